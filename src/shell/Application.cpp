@@ -1,0 +1,56 @@
+#include "shell/Application.h"
+
+#include "ftp/TFTPForm.h"
+#include "pickers/THuesForm.h"
+#include "pickers/TUOArtForm.h"
+#include "prefs/TPrefsscreen.h"
+#include "shell/TForm1.h"
+#include "shell/TInfoScreen.h"
+#include "shell/TPrintForm.h"
+#include "uikit/KitApplication.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+namespace {
+// Qt's own German texts for standard buttons and dialogs.
+void installGermanTranslations(QApplication &app)
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const QString path = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    for (const char *name : {"qtbase_de", "qt_de"}) {
+        auto *t = new QTranslator(&app);
+        if (t->load(QString::fromLatin1(name), path))
+            app.installTranslator(t);
+        else
+            delete t;
+    }
+}
+} // namespace
+
+int RunPendrake(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Pendrake"));
+    app.setApplicationDisplayName(QString());
+    installGermanTranslations(app);
+
+    TKitApplication kit;
+
+    // The windows, in their fixed order; the dialogs start hidden.
+    auto *form1 = new TForm1;
+    new TPrefsscreen(form1);
+    new TUOArtForm(form1);
+    new THuesForm(form1);
+    new TInfoScreen(form1);
+    new TPrintForm(form1);
+    new TFTPForm(form1);
+
+    form1->show();
+    form1->FormResize();
+    app.exec();
+    delete form1;
+    return 0;
+}

@@ -1,0 +1,391 @@
+#include "shell/TForm1.h"
+
+#include "shell/MDITab.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileSystemModel>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeView>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <Qsci/qsciscintilla.h>
+
+TForm1 *Form1 = nullptr;
+
+namespace {
+// Lists, trees and editors have no visible text of their own: give them
+// their name as accessible name too.
+template <typename W>
+W *named(W *w, const QString &name, bool accessible = false)
+{
+    w->setObjectName(name);
+    if (accessible)
+        w->setAccessibleName(name);
+    return w;
+}
+} // namespace
+
+TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
+{
+    Form1 = this;
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Pendrake (Beta Version)"));
+    resize(717, 550);
+    move(259, 110);
+
+    central_ = new QWidget(this);
+    central_->setObjectName(QStringLiteral("ClientArea"));
+    setCentralWidget(central_);
+
+    buildMenus();
+    buildSidePanel();
+    buildPageArea();
+    buildStatusBar();
+    buildStartPanel();
+
+    LoadRunner = named(new QTimer(this), QStringLiteral("LoadRunner"));
+    LoadRunner->setInterval(10);
+    LoadRunner->setSingleShot(true);
+
+    ChildeWindowStateTester = named(new QTimer(this), QStringLiteral("ChildeWindowStateTester"));
+    ChildeWindowStateTester->setInterval(500);
+
+    // Hidden scratch editor used to build the section tree and to expand
+    // folds before saving.
+    SynTemp = named(new QsciScintilla(this), QStringLiteral("SynTemp"), true);
+    SynTemp->hide();
+}
+
+TForm1::~TForm1()
+{
+    if (Form1 == this)
+        Form1 = nullptr;
+}
+
+QAction *TForm1::action(const QString &name) const
+{
+    return findChild<QAction *>(name, Qt::FindDirectChildrenOnly);
+}
+
+QAction *TForm1::addAction_(const QString &name, const QString &caption, const QKeySequence &shortcut)
+{
+    if (QAction *a = action(name))
+        return a;
+    auto *a = new QAction(caption, this);
+    a->setObjectName(name);
+    if (!shortcut.isEmpty()) {
+        a->setShortcut(shortcut);
+        a->setShortcutContext(Qt::WindowShortcut);
+    }
+    QMainWindow::addAction(a);
+    return a;
+}
+
+QList<QAction *> TForm1::actions_() const
+{
+    return findChildren<QAction *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+void TForm1::buildMenus()
+{
+    QMenuBar *bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+    auto menu = [&](const QString &name, const QString &caption) {
+        QMenu *m = bar->addMenu(caption);
+        m->setObjectName(name);
+        return m;
+    };
+    Datei1 = menu(QStringLiteral("Datei1"), QStringLiteral("Datei"));
+    Bearbeiten1 = menu(QStringLiteral("Bearbeiten1"), QStringLiteral("Bearbeiten"));
+    Suchen1 = menu(QStringLiteral("Suchen1"), QStringLiteral("Suchen"));
+    Ansicht1 = menu(QStringLiteral("Ansicht1"), QStringLiteral("Ansicht"));
+    Script1 = menu(QStringLiteral("Script1"), QStringLiteral("Script"));
+    ScriptVorlagen1 = menu(QStringLiteral("ScriptVorlagen1"), QStringLiteral("Script Vorlagen"));
+    Makro1 = menu(QStringLiteral("Makro1"), QStringLiteral("Makro"));
+    Tools1 = menu(QStringLiteral("Tools1"), QStringLiteral("Tools"));
+    Fenster1 = menu(QStringLiteral("Fenster1"), QStringLiteral("Fenster"));
+    Hilfe1 = menu(QStringLiteral("Hilfe1"), QStringLiteral("Hilfe"));
+    Links1 = Hilfe1->addMenu(QStringLiteral("Links"));
+    Links1->setObjectName(QStringLiteral("Links1"));
+
+    EditFeldPopup = named(new QMenu(this), QStringLiteral("EditFeldPopup"));
+    MDIPopUp = named(new QMenu(this), QStringLiteral("MDIPopUp"));
+    PopupMenu1 = named(new QMenu(this), QStringLiteral("PopupMenu1"));
+
+    ToolBar1 = named(new QToolBar(QStringLiteral("Werkzeugleiste"), this), QStringLiteral("ToolBar1"));
+    ToolBar1->setMovable(false);
+    addToolBar(Qt::TopToolBarArea, ToolBar1);
+}
+
+void TForm1::buildSidePanel()
+{
+    Inspector = named(new QWidget, QStringLiteral("Inspector"));
+    auto *lay = new QVBoxLayout(Inspector);
+    lay->setContentsMargins(0, 0, 0, 0);
+    PageControl_Inspector = named(new QTabWidget, QStringLiteral("PageControl_Inspector"), true);
+    lay->addWidget(PageControl_Inspector);
+
+    // Page "Dateien": folder list above, file list with mask below.
+    auto *files = new QWidget;
+    files->setObjectName(QStringLiteral("TabSheet_Dateien"));
+    auto *fl = new QVBoxLayout(files);
+    fl->setContentsMargins(2, 2, 2, 2);
+    Splitter1 = named(new QSplitter(Qt::Vertical), QStringLiteral("Splitter1"));
+
+    DirModel = new QFileSystemModel(this);
+    DirModel->setObjectName(QStringLiteral("DirModel"));
+    DirModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
+    DirModel->setRootPath(QString());
+    JvDirectoryListBox1 = named(new QTreeView, QStringLiteral("JvDirectoryListBox1"), true);
+    JvDirectoryListBox1->setModel(DirModel);
+    for (int c = 1; c < DirModel->columnCount(); ++c)
+        JvDirectoryListBox1->hideColumn(c);
+    JvDirectoryListBox1->header()->hide();
+
+    FileModel = new QFileSystemModel(this);
+    FileModel->setObjectName(QStringLiteral("FileModel"));
+    FileModel->setFilter(QDir::Files);
+    FileModel->setNameFilterDisables(false);
+    JvFileListBox1 = named(new QListView, QStringLiteral("JvFileListBox1"), true);
+    JvFileListBox1->setModel(FileModel);
+
+    auto *bottom = new QWidget;
+    auto *bl = new QVBoxLayout(bottom);
+    bl->setContentsMargins(0, 0, 0, 0);
+    bl->addWidget(JvFileListBox1);
+    MaskEdit = named(new QLineEdit, QStringLiteral("MaskEdit"), true);
+    bl->addWidget(MaskEdit);
+
+    Splitter1->addWidget(JvDirectoryListBox1);
+    Splitter1->addWidget(bottom);
+    Splitter1->setSizes({127, 300});
+    fl->addWidget(Splitter1);
+    PageControl_Inspector->addTab(files, QStringLiteral("Dateien"));
+
+    // Page "Code Explorer": the section tree.
+    TreeView1 = named(new QTreeWidget, QStringLiteral("TreeView1"), true);
+    TreeView1->setHeaderHidden(true);
+    PageControl_Inspector->addTab(TreeView1, QStringLiteral("Code Explorer"));
+
+    connect(JvDirectoryListBox1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &cur) {
+                if (cur.isValid())
+                    setBrowserDir(DirModel->filePath(cur));
+            });
+    connect(MaskEdit, &QLineEdit::returnPressed, this, [this] { setBrowserMask(MaskEdit->text()); });
+
+    setBrowserMask(QStringLiteral("*.scp;*.txt"));
+    setBrowserDir(QDir::homePath());
+}
+
+QString TForm1::browserDir() const
+{
+    return FileModel->rootPath();
+}
+
+void TForm1::setBrowserDir(const QString &dir)
+{
+    if (dir.isEmpty() || !QDir(dir).exists())
+        return;
+    const QString clean = QDir::cleanPath(QDir(dir).absolutePath());
+    if (FileModel->rootPath() != clean) {
+        JvFileListBox1->setRootIndex(FileModel->setRootPath(clean));
+    }
+    const QModelIndex di = DirModel->index(clean);
+    if (di.isValid() && JvDirectoryListBox1->currentIndex() != di) {
+        JvDirectoryListBox1->setCurrentIndex(di);
+        JvDirectoryListBox1->scrollTo(di);
+    }
+}
+
+QString TForm1::browserMask() const
+{
+    return FileModel->nameFilters().join(QLatin1Char(';'));
+}
+
+void TForm1::setBrowserMask(const QString &mask)
+{
+    QStringList parts;
+    for (const QString &p : mask.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QString t = p.trimmed();
+        if (!t.isEmpty())
+            parts << t;
+    }
+    if (parts.isEmpty())
+        parts << QStringLiteral("*.*");
+    FileModel->setNameFilters(parts);
+    MaskEdit->setText(parts.join(QLatin1Char(';')));
+}
+
+void TForm1::buildPageArea()
+{
+    Splitter2 = named(new QSplitter(Qt::Horizontal), QStringLiteral("Splitter2"));
+    Splitter2->addWidget(Inspector);
+
+    auto *right = new QWidget;
+    right->setObjectName(QStringLiteral("PageArea"));
+    auto *rl = new QVBoxLayout(right);
+    rl->setContentsMargins(0, 0, 0, 0);
+    rl->setSpacing(0);
+    MDITab1 = new TMDITab;
+    rl->addWidget(MDITab1);
+    MdiArea = named(new QMdiArea, QStringLiteral("MdiArea"), true);
+    MdiArea->setViewMode(QMdiArea::SubWindowView);
+    rl->addWidget(MdiArea, 1);
+    Splitter2->addWidget(right);
+    Splitter2->setStretchFactor(1, 1);
+    Splitter2->setSizes({137, 580});
+
+    // Error list below the pages.
+    Panel2 = named(new QWidget, QStringLiteral("Panel2"));
+    auto *pl = new QVBoxLayout(Panel2);
+    pl->setContentsMargins(0, 0, 0, 0);
+    pl->setSpacing(0);
+    auto *header = new QWidget;
+    header->setObjectName(QStringLiteral("Panel2Header"));
+    header->setAutoFillBackground(true);
+    header->setStyleSheet(QStringLiteral(
+        "#Panel2Header { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #d8d8e8, stop:1 #ffffff); }"));
+    auto *hl = new QHBoxLayout(header);
+    hl->setContentsMargins(4, 1, 2, 1);
+    SpeedButton1 = named(new QPushButton(QStringLiteral("×")), QStringLiteral("SpeedButton1"));
+    SpeedButton1->setFlat(true);
+    SpeedButton1->setFixedSize(16, 16);
+    SpeedButton1->setAccessibleName(QStringLiteral("Schließen"));
+    auto *title = new QLabel(QStringLiteral("Fehler Information"));
+    title->setObjectName(QStringLiteral("Panel2Title"));
+    title->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    SpeedButton6 = named(new QPushButton(QStringLiteral("×")), QStringLiteral("SpeedButton6"));
+    SpeedButton6->setFlat(true);
+    SpeedButton6->setFixedSize(16, 16);
+    SpeedButton6->setAccessibleName(QStringLiteral("Schließen"));
+    hl->addWidget(SpeedButton1);
+    hl->addWidget(title, 1);
+    hl->addWidget(SpeedButton6);
+    pl->addWidget(header);
+    ErrLog = named(new QListWidget, QStringLiteral("ErrLog"), true);
+    ErrLog->setToolTip(QStringLiteral("Doppelklick um in Fehlerzeile zu springen...."));
+    ErrLog->setContextMenuPolicy(Qt::CustomContextMenu);
+    pl->addWidget(ErrLog);
+    Panel2->setFixedHeight(80);
+    Panel2->hide();
+
+    auto *cl = new QVBoxLayout(central_);
+    cl->setContentsMargins(0, 0, 0, 0);
+    cl->setSpacing(0);
+    cl->addWidget(Splitter2, 1);
+    cl->addWidget(Panel2);
+}
+
+void TForm1::buildStatusBar()
+{
+    KitStatusBar1 = named(new QWidget, QStringLiteral("KitStatusBar1"), true);
+    KitStatusBar1->setFixedHeight(19);
+    auto *l = new QHBoxLayout(KitStatusBar1);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    static const char *const starts[4] = {"Verändert", "Zeile:0, Spalte:0", "Gefaltet:100", "Typ: Datei"};
+    static const int widths[4] = {80, 150, 80, 70};
+    for (int i = 0; i < 4; ++i) {
+        auto *lab = new QLabel(QString::fromUtf8(starts[i]));
+        lab->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        lab->setFrameShape(QFrame::Panel);
+        lab->setFrameShadow(QFrame::Sunken);
+        lab->setFixedWidth(widths[i]);
+        if (i == 0)
+            lab->setAlignment(Qt::AlignCenter);
+        StatusPanel[i] = lab;
+        l->addWidget(lab);
+    }
+    auto lockPanel = [&](const QString &name, const QString &text) {
+        auto *lab = new QLabel(text);
+        lab->setObjectName(name);
+        lab->setFrameShape(QFrame::Panel);
+        lab->setFrameShadow(QFrame::Sunken);
+        lab->setFixedWidth(60);
+        l->addSpacing(3);
+        l->addWidget(lab);
+        return lab;
+    };
+    Panel4 = lockPanel(QStringLiteral("Panel4"), QStringLiteral("Num:Aus"));
+    Panel6 = lockPanel(QStringLiteral("Panel6"), QStringLiteral("Roll:Aus"));
+    Panel3 = lockPanel(QStringLiteral("Panel3"), QStringLiteral("Caps:Aus"));
+    KitInformationLabel1 = lockPanel(QStringLiteral("KitInformationLabel1"), QString());
+    KitInformationLabel1->setFixedWidth(70);
+    KitInformationLabel1->setAlignment(Qt::AlignCenter);
+    l->addStretch(1);
+    statusBar()->setObjectName(QStringLiteral("StatusBarHost"));
+    statusBar()->addWidget(KitStatusBar1, 1);
+    statusBar()->setSizeGripEnabled(true);
+}
+
+void TForm1::buildStartPanel()
+{
+    StartPanel = named(new QFrame(this), QStringLiteral("StartPanel"));
+    StartPanel->setFrameShape(QFrame::Panel);
+    StartPanel->setFrameShadow(QFrame::Raised);
+    StartPanel->setAutoFillBackground(true);
+    StartPanel->resize(353, 137);
+    auto *l = new QVBoxLayout(StartPanel);
+    l->setContentsMargins(0, 0, 0, 6);
+    auto *caption = new QLabel(QStringLiteral("  Pendrake"));
+    caption->setObjectName(QStringLiteral("StartPanelCaption"));
+    caption->setStyleSheet(QStringLiteral("background: #0a246a; color: white; font-weight: bold; padding: 2px;"));
+    l->addWidget(caption);
+    auto *body = new QWidget;
+    auto *bl = new QVBoxLayout(body);
+    bl->setContentsMargins(10, 4, 10, 0);
+    SText1 = named(new QLabel(QStringLiteral("Pendrake System Loader")), QStringLiteral("SText1"));
+    QFont f = SText1->font();
+    f.setBold(true);
+    SText1->setFont(f);
+    PBar1 = named(new QProgressBar, QStringLiteral("PBar1"), true);
+    PBar1->setTextVisible(false);
+    Label3 = named(new QLabel, QStringLiteral("Label3"));
+    Button1 = named(new QPushButton(QStringLiteral("Abbrechen")), QStringLiteral("Button1"));
+    Button1->setEnabled(false);
+    bl->addWidget(SText1);
+    bl->addWidget(PBar1);
+    bl->addWidget(Label3);
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(Button1);
+    bl->addLayout(row);
+    l->addWidget(body, 1);
+    StartPanel->raise();
+    StartPanel->show();
+}
+
+void TForm1::FormResize()
+{
+    if (!StartPanel)
+        return;
+    const QSize outer = frameGeometry().size();
+    // Integer division that rounds toward zero, like the original's div.
+    StartPanel->move(outer.width() / 2 - StartPanel->width() / 2,
+                     outer.height() / 2 - StartPanel->height() / 2);
+    StartPanel->raise();
+}
+
+void TForm1::resizeEvent(QResizeEvent *e)
+{
+    QMainWindow::resizeEvent(e);
+    FormResize();
+}

@@ -1,0 +1,5 @@
+#include "uikit/KitApplication.h"
+
+TKitApplication *KitApplication = nullptr;
+
+TKitApplication::TKitApplication() { KitApplication = this; }

@@ -1,0 +1,48 @@
+#pragma once
+// Helpers shared by the tests.
+
+#include "shell/Dialogs.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QTemporaryDir>
+#include <deque>
+
+// Installs a dialog responder for its lifetime: every request is recorded,
+// answers are taken from a queue (or a default when the queue is empty).
+class DialogScript
+{
+public:
+    DialogScript();
+    ~DialogScript();
+
+    // Queue answers in the order the dialogs will be asked.
+    DialogScript &answer(unsigned button);
+    DialogScript &answerText(const QString &text, unsigned button = Dialogs::Ok);
+    // Answer given when the queue is empty (default: Cancel / empty).
+    void setDefault(const Dialogs::Answer &a) { default_ = a; }
+
+    const QList<Dialogs::Request> &requests() const { return requests_; }
+    QStringList texts() const;
+
+private:
+    std::deque<Dialogs::Answer> queue_;
+    QList<Dialogs::Request> requests_;
+    Dialogs::Answer default_;
+};
+
+// A temporary folder that also becomes the program folder for its lifetime.
+class TempProgramDir
+{
+public:
+    TempProgramDir();
+    ~TempProgramDir();
+    QString path() const { return dir_.path(); }
+    QString file(const QString &name) const;
+    void write(const QString &name, const QByteArray &bytes) const;
+    QByteArray read(const QString &name) const;
+
+private:
+    QTemporaryDir dir_;
+};
