@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -26,6 +27,8 @@
 #include <QVBoxLayout>
 
 #include <Qsci/qsciscintilla.h>
+
+#include <type_traits>
 
 TForm1 *Form1 = nullptr;
 
@@ -36,8 +39,10 @@ template <typename W>
 W *named(W *w, const QString &name, bool accessible = false)
 {
     w->setObjectName(name);
-    if (accessible)
-        w->setAccessibleName(name);
+    if constexpr (std::is_base_of_v<QWidget, W>) {
+        if (accessible)
+            w->setAccessibleName(name);
+    }
     return w;
 }
 } // namespace

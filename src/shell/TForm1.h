@@ -110,6 +110,9 @@ public:
     // Keeps StartPanel in the middle of the window.
     void FormResize();
 
+    // Refreshes the status bar from the active page.
+    void Statusbar_AktExecute();
+
 protected:
     void resizeEvent(QResizeEvent *e) override;
 

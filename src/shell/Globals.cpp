@@ -1,0 +1,3 @@
+#include "shell/Globals.h"
+
+std::atomic<int32_t> AbortRequested{0};

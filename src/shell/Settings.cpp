@@ -1,0 +1,3 @@
+#include "shell/Settings.h"
+
+TSettings Settings;

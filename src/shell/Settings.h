@@ -1,0 +1,56 @@
+#pragma once
+// All options of the program: one global record, read from "Pendrake.ini"
+// when the main window is created and written back when it closes.
+
+#include <QString>
+#include <array>
+#include <cstdint>
+
+struct TPendrake_FTP {
+    QString Host;             // HOST
+    QString User;             // USER
+    QString Pass;             // PASS
+    int32_t Port = 0;         // PORT
+    bool AutoClose = false;   // AUTOCLOSE
+    bool ShowLog = false;     // SHOWLOG
+    int32_t TransferType = 0; // TYPE: 0 binary, 1 text
+    QString OpenDir;          // OPENDIR
+};
+
+// Window state given to new pages.
+enum class TWindowState { wsNormal, wsMinimized, wsMaximized };
+
+// Colours are 32-bit values with red in the low byte, then green, then blue.
+using TColor = int32_t;
+
+struct TSettings {
+    TPendrake_FTP FTP;
+    bool Info = false;
+    TWindowState ChildState = TWindowState::wsNormal;
+    QString Fontname;
+    int32_t Fontsize = 0;
+    int32_t Cursor = 0;        // caret shape 0..3
+    bool Zeilennum = false;
+    int32_t Profil = 0;        // -1: no profile
+    TColor Hintergrundfarbe = 0;
+    int32_t Tabweite = 0;
+    TColor Linecolor = 0;
+    bool Linestate = false;
+    TColor Textfarbe = 0;
+    bool Objins = false;
+    bool Backup = false;
+    bool Close = false;
+    bool Autosave = false;
+    QString ShortkeyAC;
+    QString ShortkeyAIO;
+    bool NOPM = false;
+    QString UODir;
+    std::array<QString, 10> Prg;        // tool slot 1..10 at index 0..9
+    std::array<QString, 10> PrgName;
+    std::array<QString, 10> PrgWorkDir;
+    std::array<QString, 10> PrgParam;
+    bool ArtControlPresent = false;     // not stored
+};
+
+// The one settings record of the program.
+extern TSettings Settings;

@@ -1,0 +1,5 @@
+#include "shell/TForm1.h"
+
+void TForm1::Statusbar_AktExecute()
+{
+}
