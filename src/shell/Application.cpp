@@ -4,6 +4,8 @@
 #include "pickers/THuesForm.h"
 #include "pickers/TUOArtForm.h"
 #include "prefs/TPrefsscreen.h"
+#include "shell/CrashGuard.h"
+#include "shell/NichtDoppeltStarten.h"
 #include "shell/TForm1.h"
 #include "shell/TInfoScreen.h"
 #include "shell/TPrintForm.h"
@@ -32,12 +34,20 @@ void installGermanTranslations(QApplication &app)
 
 int RunPendrake(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    // Exceptions that reach the event dispatch end in the crash handler;
+    // fatal signals leave recovery copies of modified pages.
+    PendrakeApplication app(argc, argv);
+    CrashGuard::installSignalHandlers();
     QApplication::setApplicationName(QStringLiteral("Pendrake"));
     app.setApplicationDisplayName(QString());
     installGermanTranslations(app);
 
     TKitApplication kit;
+
+    // One instance at a time; a refused start creates no window.
+    NichtDoppeltStarten guard;
+    if (!CheckSingleInstance(guard))
+        return 0;
 
     // The windows, in their fixed order; the dialogs start hidden.
     auto *form1 = new TForm1;
@@ -52,5 +62,6 @@ int RunPendrake(int argc, char **argv)
     form1->FormResize();
     app.exec();
     delete form1;
+    guard.release();
     return 0;
 }

@@ -1,6 +1,8 @@
 #include "shell/Dialogs.h"
 
+#include <QCloseEvent>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -73,8 +75,33 @@ QString kindTitle(Kind k)
 void setResponder(Responder r) { responder() = std::move(r); }
 bool hasResponder() { return static_cast<bool>(responder()); }
 
+namespace {
+// A message box that tells Escape from the title bar's close button.
+class SeamMessageBox : public QMessageBox
+{
+public:
+    using QMessageBox::QMessageBox;
+    bool escapePressed = false;
+    bool closedByFrame = false;
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override
+    {
+        if (e->key() == Qt::Key_Escape)
+            escapePressed = true;
+        QMessageBox::keyPressEvent(e);
+    }
+    void closeEvent(QCloseEvent *e) override
+    {
+        if (!escapePressed)
+            closedByFrame = true;
+        QMessageBox::closeEvent(e);
+    }
+};
+} // namespace
+
 unsigned messageBox(QWidget *parent, Kind kind, const QString &text, unsigned buttons,
-                    const QString &title)
+                    const QString &title, unsigned closeButton)
 {
     if (buttons == None)
         buttons = Ok;
@@ -85,9 +112,10 @@ unsigned messageBox(QWidget *parent, Kind kind, const QString &text, unsigned bu
         q.title = title.isEmpty() ? kindTitle(kind) : title;
         q.text = text;
         q.buttons = buttons;
+        q.closeButton = closeButton;
         return responder()(q).button;
     }
-    QMessageBox box(parent);
+    SeamMessageBox box(parent);
     box.setWindowTitle(title.isEmpty() ? kindTitle(kind) : title);
     box.setText(text);
     switch (kind) {
@@ -114,6 +142,8 @@ unsigned messageBox(QWidget *parent, Kind kind, const QString &text, unsigned bu
     if (!map.isEmpty())
         box.setDefaultButton(qobject_cast<QPushButton *>(map.first().first));
     box.exec();
+    if (box.closedByFrame && closeButton != 0)
+        return closeButton;
     for (auto &p : map) {
         if (box.clickedButton() == p.first)
             return p.second;

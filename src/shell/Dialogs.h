@@ -41,6 +41,8 @@ struct Request {
     QString title;
     QString text;           // message text, input prompt
     unsigned buttons = Ok;  // message boxes
+    unsigned closeButton = 0; // message boxes: answer of the title bar's
+                              // close button (0: the same as Escape)
     QString value;          // input box: the preset value
     QString dir;            // file dialogs: start folder or file
     QString filter;         // file dialogs: "Scripts (*.scp);;..."
@@ -61,8 +63,10 @@ bool hasResponder();
 
 // A message box.  Returns the pressed button; closing the box returns Cancel
 // when it has a Cancel button, else No when it has No, else Ok.
+// `closeButton` is the answer given when the box is closed with the title
+// bar's close button; 0 means the same answer as Escape.
 unsigned messageBox(QWidget *parent, Kind kind, const QString &text, unsigned buttons,
-                    const QString &title = QString());
+                    const QString &title = QString(), unsigned closeButton = 0);
 
 // Shorthands.
 void information(QWidget *parent, const QString &text);

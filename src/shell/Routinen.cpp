@@ -3,6 +3,16 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// The version numbers come from the build (project version in CMake).  An
+// empty number counts as 0.
+#define PD_VERSION_PART(x) (x + 0)
+
 QString RepeatString(const QString &text, int count)
 {
     if (count <= 0)
@@ -38,11 +48,11 @@ QString GetWordAt(const QString &line, int pos)
     const int len = line.size();
     if (len == 0)
         return QString();
-    if (pos < 1)
-        pos = 1;
+    if (pos < 0)
+        pos = 0;
     if (pos > len)
         pos = len;
-    // Nearest delimiter at or before pos (1-based).
+    // Nearest delimiter at or before pos (1-based; 0 looks at nothing).
     int start = 1;
     for (int i = pos; i >= 1; --i) {
         if (isWordDelimiter(line.at(i - 1))) {
@@ -152,4 +162,61 @@ int32_t GetFileSizeOf(const QString &fileName)
     if (!fi.exists() || !fi.isFile())
         return 0;
     return int32_t(fi.size());
+}
+
+QString ProgramVersionString()
+{
+    return QStringLiteral("%1.%2.%3.%4")
+        .arg(PD_VERSION_PART(PENDRAKE_VERSION_MAJOR))
+        .arg(PD_VERSION_PART(PENDRAKE_VERSION_MINOR))
+        .arg(PD_VERSION_PART(PENDRAKE_VERSION_PATCH))
+        .arg(PD_VERSION_PART(PENDRAKE_VERSION_TWEAK));
+}
+
+bool GetFileVersion(const QString &fileName, uint16_t &major, uint16_t &minor,
+                    uint16_t &release, uint16_t &build)
+{
+    // Linux files carry no version record; every file of the program (and
+    // any other existing file) reports the version of this build.
+    const QFileInfo fi(fileName);
+    if (fileName.isEmpty() || !fi.exists() || !fi.isFile())
+        return false;
+    major = uint16_t(PD_VERSION_PART(PENDRAKE_VERSION_MAJOR));
+    minor = uint16_t(PD_VERSION_PART(PENDRAKE_VERSION_MINOR));
+    release = uint16_t(PD_VERSION_PART(PENDRAKE_VERSION_PATCH));
+    build = uint16_t(PD_VERSION_PART(PENDRAKE_VERSION_TWEAK));
+    return true;
+}
+
+QString GetFileVersionString(const QString &fileName)
+{
+    uint16_t a = 0, b = 0, c = 0, d = 0;
+    if (!GetFileVersion(fileName, a, b, c, d))
+        return QString();
+    return QStringLiteral("%1.%2.%3.%4").arg(a).arg(b).arg(c).arg(d);
+}
+
+bool IsFileInUse(const QString &fileName)
+{
+    if (fileName.isEmpty())
+        return false;
+    const QByteArray path = QFile::encodeName(fileName);
+    struct stat st;
+    if (::stat(path.constData(), &st) != 0 || S_ISDIR(st.st_mode))
+        return false;
+    // A file nobody may write to is the read-only file of Windows: it cannot
+    // be opened for writing (this holds for the super-user too).
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        return true;
+    const int fd = ::open(path.constData(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return true;
+    // Exclusive access: another holder of a lock on the file makes it busy.
+    bool busy = false;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        busy = errno == EWOULDBLOCK;
+    else
+        ::flock(fd, LOCK_UN);
+    ::close(fd);
+    return busy;
 }

@@ -8,7 +8,8 @@
 enum class TRegRoot { HKEY_CLASSES_ROOT, HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE, HKEY_USERS };
 
 // A registry string: "ERR" when the key can't be opened, "N/A" when the key
-// has no value of that name.
+// has no value of that name.  The registry is that of the Wine prefix (see
+// WineRegistry.h); keys of 32-bit programs below Wow6432Node are found too.
 QString ReadRegString(TRegRoot root, const QString &key, const QString &value);
 
 // Version of a program file.  For our own executable it is the version set in
@@ -26,7 +27,9 @@ int32_t GetFileSizeOf(const QString &fileName);
 // The text repeated count times; empty when count <= 0.
 QString RepeatString(const QString &text, int count);
 
-// True when the file exists and cannot be opened for reading and writing.
+// True when the file exists and cannot be opened for reading and writing
+// with exclusive access: a read-only file (no write permission bit) or one
+// another process holds a lock on counts as in use.
 bool IsFileInUse(const QString &fileName);
 
 // False when the name holds one of \ / : * ? " < > |.

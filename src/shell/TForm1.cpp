@@ -76,6 +76,20 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     // folds before saving.
     SynTemp = named(new QsciScintilla(this), QStringLiteral("SynTemp"), true);
     SynTemp->hide();
+
+    setupDocuments();
+    setupStatus();
+    setupCheck();
+    setupEdit();
+    setupSearch();
+    setupTemplates();
+    setupLoader();
+    setupSectionTree();
+    setupFolding();
+
+    // Reading the settings is the window's creation handler: keep it the
+    // last step of construction, after every component exists.
+    FormCreate();
 }
 
 TForm1::~TForm1()

@@ -4,6 +4,8 @@
 // lives in controller classes; the handlers here forward to them.
 
 #include <QMainWindow>
+#include <QStringList>
+#include <functional>
 
 class QAction;
 class QFrame;
@@ -25,6 +27,8 @@ class QWidget;
 class QsciScintilla;
 class QFileSystemModel;
 class TMDITab;
+class TEd_Child;
+class TIniFile;
 
 class TForm1 : public QMainWindow
 {
@@ -81,6 +85,32 @@ public:
     QMdiArea *MdiArea = nullptr;
     TMDITab *MDITab1 = nullptr;
 
+    // Pages and document commands (TForm1_Documents.cpp).
+    void setupDocuments();
+    // Creates a page with the caption (origin 0, no file) and gives it a tab.
+    TEd_Child *NewChild(const QString &caption);
+    // The active page, or nullptr.
+    TEd_Child *ActiveChild() const;
+    // All pages in tab order.
+    QList<TEd_Child *> Pages() const;
+    // True when a page holds the file (case-insensitive).
+    bool IsFileOpen(const QString &fileName) const;
+    // Opens a file in a page, or brings the page that holds it to the front.
+    TEd_Child *OpenPath(const QString &path);
+    // Puts the path first in the recent-files list and rebuilds its menu.
+    void AddRecentFile(const QString &path);
+    // The recent-files list: full paths, newest first ("last.sav").
+    QStringList RecentFiles;
+    void Neue_SeiteExecute();
+    void Open_FileExecute();
+    void Save_FileExecute();
+    void SaveAs_FileExecute();
+    void Close_SeiteExecute();
+    void Clear_SeiteExecute();
+    void Close_all_ausser_ak_DateiExecute();
+    void Close_All_sidesExecute();
+    void JvFileListBox1DblClick();
+
     // --- error list ---------------------------------------------------------
     QWidget *Panel2 = nullptr;
     QListWidget *ErrLog = nullptr;
@@ -113,8 +143,118 @@ public:
     // Refreshes the status bar from the active page.
     void Statusbar_AktExecute();
 
+    // --- status bar, error list, command enabling, exit ---------------------
+    // (TForm1_Status.cpp, TForm1_Enabling.cpp, TForm1_Exit.cpp,
+    //  TForm1_Recovery.cpp)
+    void setupStatus();
+    void setupEnabling();
+    void setupExit();
+    void ShowCaretPos(int line, int column);   // panel 1 "Zeile:%d, Spalte:%d"
+    void ShowNoPageStatus();                   // texts when no page is open
+    void UpdateLockKeyPanels();
+    void ChildeWindowStateTesterTimer();
+    void ErrLogChange();
+    void ErrLogDblClick();
+    void SpeedButton1Click();
+    // Caret to the start of the 1-based line, scrolled to the middle.
+    static void GotoLineAndCenter(QsciScintilla *editor, int line);
+    // Re-evaluates the enabled state of every command (runs by itself on
+    // page switches, editor changes, focus changes and when idle).
+    void UpdateActions();
+    // Replaces (or, for a command without a rule, adds) the enabling rule
+    // of a command; an empty function removes it.
+    void setEnablingRule(const QString &name, std::function<bool()> rule);
+    struct CommandContext CommandSituation();
+    bool FormCloseQuery();
+    void FormClose();
+    bool AskSaveAll();                // false when the user chose Cancel
+    void Pendrake_CloseExecute();
+    void Button1Click();
+    void ApplicationEvents1Exception(const QString &message);
+    void SnapshotPage(class TEd_Child *page, bool force);
+    void RefreshRecoveryCopies();
+
+    // --- settings file (TForm1_Settings.cpp) --------------------------------
+    QString VersionText;          // the program's version text
+    QString IniPath;              // "Pendrake.ini" beside the program
+    TIniFile *IniFile = nullptr;  // open from FormCreate until WriteSettings
+    // Reads "Pendrake.ini" into Settings and the window; enables LoadRunner.
+    void FormCreate();
+    // Writes Settings and the window's values to "Pendrake.ini", then
+    // releases IniFile.  False when the file could not be written.
+    bool WriteSettings();
+
+    // --- editing commands, search, templates, profiles ----------------------
+    // (TForm1_Edit.cpp, TForm1_Search.cpp, TForm1_Templates.cpp,
+    //  TForm1_Profiles.cpp)
+    void setupEdit();
+    void setupSearch();
+    void setupTemplates();
+    // False while the find or replace dialog or another dialog shows, or
+    // the quick-search box has the focus: clipboard, select-all, undo and
+    // redo then leave the editor alone.
+    bool EditorMayAct() const;
+    QFrame *GoToPanel = nullptr;                 // "Geh zu..."
+    class QSpinBox *GoTo_Edit = nullptr;
+    void GotoZeileExecute();
+    void GoToOkClick();
+    class TFindDialog *FindDialog1 = nullptr;
+    class TReplaceDialog *ReplaceDialog1 = nullptr;
+    class QComboBox *ComboBox1 = nullptr;        // quick search, "such.sav"
+    QLabel *SuchenLabel = nullptr;
+    void SuchenExecute();
+    void WeitersuchenExecute();
+    void ErsetzenExecute();
+    void FindDialog1Find();
+    void ReplaceDialog1Find();
+    void ReplaceDialog1Replace();
+    void ReplaceDialog1ReplaceAll();
+    void ComboBox1KeyUp(int key, Qt::KeyboardModifiers shift);
+    void QuickSearch();
+    class TFileListBox *JvFileListBox2 = nullptr;  // hidden file list
+    void LoadTemplates();
+    void TempClickExecute(QObject *sender);
+    void LoadProfiles();
+    void ApplyProfile(const QString &fileName);
+
+    // --- script check and re-indent (TForm1_Check.cpp) ----------------------
+    // Both run on the active page while StartPanel shows (the busy sign).
+    void setupCheck();
+    void ScriptCheckExecute();
+    void ScriptSortExecute();
+
+    // --- highlighter, word lists, start-up loader (TForm1_Loader.cpp) -------
+    void setupLoader();
+    class TSynUniSyn *SynUniSyn1 = nullptr;   // the one highlighter of every page
+    void LoadRunnerTimer();
+    void LoadSyntaxFile(const QString &fileName);
+    void LoadHintList(const QString &fileName);
+    void LoadAllInOneList(const QString &fileName);
+    void BuildReopenMenu();
+    void BuildToolsMenu();
+    void BuildLinksMenu();
+
+    // --- section tree, folding, completion (TForm1_SectionTree.cpp,
+    //     TForm1_Folding.cpp) -------------------------------------------------
+    void setupSectionTree();
+    void setupFolding();
+    QPushButton *SpeedButton5 = nullptr;        // "Aktualisieren"
+    void BuildSectionTree();
+    void ClearSectionRoots();
+    void TreeView1DblClick();
+    void TreeView1Collapsed(class QTreeWidgetItem *node);
+    void TreeView1Expanded(class QTreeWidgetItem *node);
+    void TreeView1Click();
+    void SpeedButton5Click();
+    QString FirstLineOf(const QString &Text) const;
+    void FaltenExecute();
+    void EntfaltenExecute();
+    void All_FaltenExecute();
+    void All_EntfaltenExecute();
+
 protected:
     void resizeEvent(QResizeEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
 
 private:
     void buildMenus();

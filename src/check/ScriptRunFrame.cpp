@@ -1,0 +1,130 @@
+#include "check/ScriptRunFrame.h"
+
+#include "editor/SynEdit.h"
+#include "editor/TEd_Child.h"
+#include "shell/Globals.h"
+#include "shell/MDITab.h"
+#include "shell/Settings.h"
+#include "shell/TForm1.h"
+
+#include <QCoreApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QToolBar>
+
+int TScriptRunFrame::RefreshIntervalMs = 16;
+
+bool ScriptJobRunning()
+{
+    return Form1 && Form1->StartPanel && Form1->StartPanel->isVisibleTo(Form1);
+}
+
+QString ScriptFilePart(const QString &fileName)
+{
+    qsizetype cut = -1;
+    for (qsizetype i = fileName.size() - 1; i >= 0; --i) {
+        const QChar c = fileName.at(i);
+        if (c == QLatin1Char('\\') || c == QLatin1Char('/') || c == QLatin1Char(':')) {
+            cut = i;
+            break;
+        }
+    }
+    return fileName.mid(cut + 1);
+}
+
+TScriptRunFrame::TScriptRunFrame(Kind kind, TEd_Child *page, int lineCount)
+    : kind_(kind), page_(page), lineCount_(lineCount)
+{
+}
+
+void TScriptRunFrame::start()
+{
+    TForm1 *f = Form1;
+    f->StartPanel->show();
+    f->StartPanel->raise();
+    const QString file = page_ ? ScriptFilePart(page_->FileName) : QString();
+    f->SText1->setText(kind_ == Kind::Check ? QStringLiteral("Prüfe Script %1").arg(file)
+                                            : QStringLiteral("Sortiere Script %1").arg(file));
+    f->PBar1->setMinimum(0);
+    f->PBar1->setMaximum(qMax(0, lineCount_ - 1));
+    f->PBar1->setValue(0);
+
+    processMessages_ = !Settings.NOPM;
+    AbortRequested = 0;
+    f->Button1->setEnabled(true);
+    if (Settings.NOPM)
+        f->Button1->setEnabled(false);
+
+    if (kind_ == Kind::Check) {
+        if (page_)
+            page_->SynEdit1->setReadOnly(true);
+        f->Inspector->setEnabled(false);
+        f->ToolBar1->setEnabled(false);
+        f->MDITab1->setEnabled(false);
+        QCoreApplication::processEvents();
+    } else {
+        QCoreApplication::processEvents();
+        if (page_)
+            page_->SynEdit1->setReadOnly(true);
+        f->Inspector->setEnabled(false);
+        f->ToolBar1->setEnabled(false);
+    }
+    clock_.start();
+    lastRefresh_ = clock_.elapsed();
+}
+
+void TScriptRunFrame::showProgress(int index)
+{
+    Form1->PBar1->setValue(index);
+    Form1->Label3->setText(QStringLiteral("Noch %1 Zeilen").arg(lineCount_ - index));
+}
+
+bool TScriptRunFrame::poll(int index, const std::function<void()> &beforeRefresh)
+{
+    lastIndex_ = index;
+    // Repainting and processing messages on every line would dominate the
+    // run time; doing it at screen rate looks and reacts the same.
+    if (processMessages_ && (RefreshIntervalMs <= 0 || clock_.elapsed() - lastRefresh_ >= RefreshIntervalMs)) {
+        if (beforeRefresh)
+            beforeRefresh();
+        showProgress(index);
+        QCoreApplication::processEvents();
+        lastRefresh_ = clock_.elapsed();
+    }
+    // The page must not vanish under a running job; should it happen all
+    // the same, stop as if asked to.
+    if (!page_)
+        return false;
+    return AbortRequested.load() != 1;
+}
+
+void TScriptRunFrame::finish()
+{
+    TForm1 *f = Form1;
+    // Leave the panel showing the last line handled, as if it had been
+    // updated on every line.
+    if (lastIndex_ >= 0)
+        showProgress(lastIndex_);
+    if (kind_ == Kind::Check) {
+        f->ToolBar1->setEnabled(true);
+        if (page_)
+            page_->SynEdit1->setReadOnly(false);
+        f->Button1->setEnabled(false);
+        f->StartPanel->hide();
+        f->Inspector->setEnabled(true);
+        f->MDITab1->setEnabled(true);
+    } else {
+        f->StartPanel->hide();
+        if (page_) {
+            page_->State = 2;
+            page_->UpdateCaption();
+        }
+        f->Statusbar_AktExecute();
+        if (page_)
+            page_->SynEdit1->setReadOnly(false);
+        f->Inspector->setEnabled(true);
+        f->ToolBar1->setEnabled(true);
+    }
+}

@@ -1,0 +1,70 @@
+#include "check/ScriptSort.h"
+
+#include "check/ScriptCheck.h"
+#include "shell/Routinen.h"
+
+namespace {
+
+QStringView trimmedView(const QString &line)
+{
+    const QChar *d = line.constData();
+    qsizetype b = 0;
+    qsizetype e = line.size();
+    while (b < e && d[b].unicode() <= 32)
+        ++b;
+    while (e > b && d[e - 1].unicode() <= 32)
+        --e;
+    return QStringView(d + b, e - b);
+}
+
+inline bool begins(QStringView v, const char *kw)
+{
+    return BeginsWithCI(v, QLatin1String(kw));
+}
+
+} // namespace
+
+QString TScriptSorter::step(const QString &line)
+{
+    const QStringView t = trimmedView(line);
+    bool opens = false;
+    if (begins(t, "IF") || begins(t, "DORAND") || begins(t, "BEGIN") || begins(t, "FOR"))
+        opens = true;
+    if (begins(t, "FORENSICS"))
+        opens = false;
+    if (begins(t, "WHILE") || begins(t, "DOSWITCH"))
+        opens = true;
+    if (begins(t, "END"))
+        --depth_;
+    if (begins(t, "ELSE") || begins(t, "ELIF") || begins(t, "ELSIF")) {
+        --depth_;
+        opens = true;
+    }
+    if (begins(t, "ON") || begins(t, "["))
+        depth_ = 0;
+    if (depth_ < 0)
+        depth_ = 0;
+
+    QString out;
+    if (depth_ > 0 && !t.isEmpty()) {
+        out = RepeatString(QStringLiteral(" "), depth_ * tabWidth_);
+        out.append(t);
+    } else if (t.size() == line.size()) {
+        out = line; // unchanged: share the data
+    } else {
+        out = t.toString();
+    }
+    if (opens)
+        ++depth_;
+    return out;
+}
+
+QStringList SortScriptLines(const QStringList &lines, int tabWidth)
+{
+    TScriptSorter s(tabWidth);
+    QStringList out;
+    out.reserve(lines.size());
+    for (const QString &l : lines)
+        out << s.step(l);
+    return out;
+}

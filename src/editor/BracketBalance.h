@@ -1,0 +1,31 @@
+#pragma once
+// Bracket balance of one script line and the gutter glyph a line deserves.
+// Plain functions; the page's gutter (GutterMarks.h) applies the result.
+
+#include <QString>
+#include <functional>
+
+// Glyphs of the gutter, also the images of the page's glyph list.
+enum GutterGlyph : int {
+    GlyphNone = -1,
+    GlyphSection = 0,     // section header
+    GlyphUnbalanced = 1,  // brackets do not balance
+    GlyphFolded = 2,      // folded section header
+};
+
+// Whether the brackets Open/Close balance in the line.  On a condition line
+// (Open "<" and the line begins with IF, ELSEIF, ELIF, WHILE or QVAL and a
+// blank) comparison operators are told apart from angle brackets, and one
+// unpaired sign is allowed.  Text behind "//" does not count.
+bool BracketsBalanced(const QString &line, const QString &open, const QString &close);
+
+// The glyph for a line, computed in the order section header, folded,
+// brackets.  trimmed is the line trimmed of blanks; folded tells whether the
+// line carries a fold.  Each step runs guarded: when a step throws, onError
+// receives the step (2, 3 or 4) and the next step runs.
+int GutterGlyphFor(const QString &trimmed, const std::function<bool()> &folded,
+                   const std::function<void(int step)> &onError = {});
+
+// Test seam: called at the start of steps 2, 3 and 4 of GutterGlyphFor with
+// the step number; a test may throw from it to see the guard at work.
+extern std::function<void(int step)> GutterStepProbe;

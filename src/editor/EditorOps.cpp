@@ -1,0 +1,217 @@
+#include "editor/EditorOps.h"
+
+#include "editor/TextSearch.h"
+#include "editor/TextTransforms.h"
+
+#include <Qsci/qsciscintilla.h>
+
+namespace EditorOps {
+
+namespace {
+using SB = QsciScintillaBase;
+
+QByteArray encode(QsciScintilla *e, const QString &text)
+{
+    return e->isUtf8() ? text.toUtf8() : text.toLatin1();
+}
+
+QString textBetween(QsciScintilla *e, long from, long to)
+{
+    if (to <= from)
+        return QString();
+    return e->text(int(from), int(to));
+}
+
+long lineStart(QsciScintilla *e, int line)
+{
+    return e->SendScintilla(SB::SCI_POSITIONFROMLINE, line);
+}
+
+long lineContentEnd(QsciScintilla *e, int line)
+{
+    return e->SendScintilla(SB::SCI_GETLINEENDPOSITION, line);
+}
+
+int lineOf(QsciScintilla *e, long pos)
+{
+    return int(e->SendScintilla(SB::SCI_LINEFROMPOSITION, pos));
+}
+} // namespace
+
+qsizetype charIndex(QsciScintilla *e, long pos)
+{
+    return qsizetype(e->SendScintilla(SB::SCI_COUNTCODEUNITS, 0L, pos));
+}
+
+long position(QsciScintilla *e, qsizetype index)
+{
+    return e->SendScintilla(SB::SCI_POSITIONRELATIVECODEUNITS, 0L, long(index));
+}
+
+void replaceRange(QsciScintilla *e, long from, long to, const QString &text)
+{
+    const QByteArray bytes = encode(e, text);
+    e->SendScintilla(SB::SCI_SETTARGETSTART, from);
+    e->SendScintilla(SB::SCI_SETTARGETEND, to);
+    e->SendScintilla(SB::SCI_REPLACETARGET, long(bytes.size()), bytes.constData());
+}
+
+QString lineEnd(QsciScintilla *e)
+{
+    switch (e->eolMode()) {
+    case QsciScintilla::EolWindows: return QStringLiteral("\r\n");
+    case QsciScintilla::EolMac: return QStringLiteral("\r");
+    default: return QStringLiteral("\n");
+    }
+}
+
+bool convertSelection(QsciScintilla *e, const std::function<QString(const QString &)> &convert)
+{
+    if (!e || e->isReadOnly() || !e->hasSelectedText())
+        return false;
+    const long anchor = e->SendScintilla(SB::SCI_GETANCHOR);
+    const long caret = e->SendScintilla(SB::SCI_GETCURRENTPOS);
+    const long from = std::min(anchor, caret);
+    const long to = std::max(anchor, caret);
+    const QString sel = textBetween(e, from, to);
+    const QString conv = convert(sel);
+    if (conv == sel)
+        return true;
+    e->SendScintilla(SB::SCI_BEGINUNDOACTION);
+    replaceRange(e, from, to, conv);
+    e->SendScintilla(SB::SCI_ENDUNDOACTION);
+    const long newTo = from + long(encode(e, conv).size());
+    if (anchor <= caret)
+        e->SendScintilla(SB::SCI_SETSEL, from, newTo);
+    else
+        e->SendScintilla(SB::SCI_SETSEL, newTo, from);
+    return true;
+}
+
+bool replaceSelectionIf(QsciScintilla *e, const std::function<bool(const QString &, QString &)> &convert)
+{
+    if (!e || e->isReadOnly() || !e->hasSelectedText())
+        return false;
+    QString out;
+    if (!convert(e->selectedText(), out))
+        return false;
+    e->replaceSelectedText(out);
+    return true;
+}
+
+void commentLines(QsciScintilla *e, bool comment)
+{
+    if (!e || e->isReadOnly())
+        return;
+    const long anchor = e->SendScintilla(SB::SCI_GETANCHOR);
+    const long caret = e->SendScintilla(SB::SCI_GETCURRENTPOS);
+    const long selStart = std::min(anchor, caret);
+    const long selEnd = std::max(anchor, caret);
+    const int first = lineOf(e, selStart);
+    const int last = lineOf(e, selEnd);
+    // Caret afterwards: the selection's end, as line and character column.
+    const int caretLine = last;
+    const long caretCol = e->SendScintilla(SB::SCI_COUNTCHARACTERS, lineStart(e, last), selEnd);
+
+    QStringList lines;
+    for (int l = first; l <= last; ++l)
+        lines << textBetween(e, lineStart(e, l), lineContentEnd(e, l));
+    const QStringList changed = comment ? CommentLines(lines) : UncommentLines(lines);
+
+    e->SendScintilla(SB::SCI_BEGINUNDOACTION);
+    if (changed != lines) {
+        // Rewrite the block between the first line's start and the last
+        // line's end, keeping every line's own line end.
+        QString block;
+        for (int l = first; l <= last; ++l) {
+            block += changed.at(l - first);
+            if (l < last)
+                block += textBetween(e, lineContentEnd(e, l), lineStart(e, l + 1));
+        }
+        replaceRange(e, lineStart(e, first), lineContentEnd(e, last), block);
+    }
+    e->SendScintilla(SB::SCI_ENDUNDOACTION);
+    const long ls = lineStart(e, caretLine);
+    const long le = lineContentEnd(e, caretLine);
+    const long chars = e->SendScintilla(SB::SCI_COUNTCHARACTERS, ls, le);
+    const long pos = e->SendScintilla(SB::SCI_POSITIONRELATIVE, ls, std::min(caretCol, chars));
+    e->SendScintilla(SB::SCI_SETEMPTYSELECTION, pos);
+}
+
+void deleteLine(QsciScintilla *e)
+{
+    if (!e || e->isReadOnly())
+        return;
+    e->SendScintilla(SB::SCI_LINEDELETE);
+    e->markerDeleteAll(-1);
+}
+
+void insertText(QsciScintilla *e, const QString &crlfText)
+{
+    if (!e || e->isReadOnly())
+        return;
+    QString t = crlfText;
+    const QString eol = lineEnd(e);
+    if (eol != QLatin1String("\r\n"))
+        t.replace(QStringLiteral("\r\n"), eol);
+    e->replaceSelectedText(t);
+}
+
+bool findNext(QsciScintilla *e, const QString &pattern, const TSearchOptions &opts)
+{
+    if (!e || pattern.isEmpty())
+        return false;
+    const QString text = e->text();
+    const long caret = e->SendScintilla(SB::SCI_GETCURRENTPOS);
+    const qsizetype from = charIndex(e, caret);
+    const qsizetype m = FindInText(text, pattern, from, opts);
+    if (m < 0)
+        return false;
+    const long start = position(e, m);
+    const long end = position(e, m + pattern.size());
+    const int line = lineOf(e, start);
+    e->ensureLineVisible(line);
+    e->SendScintilla(SB::SCI_SETSEL, start, end);
+    e->SendScintilla(SB::SCI_SCROLLCARET);
+    return true;
+}
+
+int replaceAll(QsciScintilla *e, const QString &pattern, const QString &replacement,
+               const TSearchOptions &opts)
+{
+    if (!e || e->isReadOnly() || pattern.isEmpty())
+        return 0;
+    const QString text = e->text();
+    const long caret = e->SendScintilla(SB::SCI_GETCURRENTPOS);
+    const qsizetype from = charIndex(e, caret);
+    const ReplaceAllResult r = ReplaceAllInText(text, from, pattern, replacement, opts);
+    if (r.count == 0)
+        return 0;
+    // Only the stretch from the first to the last occurrence changes.
+    const qsizetype tail = text.size() - r.lastMatchEnd;
+    const QString segment = r.text.mid(r.firstMatch, r.text.size() - tail - r.firstMatch);
+    const long a = position(e, r.firstMatch);
+    const long b = position(e, r.lastMatchEnd);
+    e->SendScintilla(SB::SCI_BEGINUNDOACTION);
+    replaceRange(e, a, b, segment);
+    e->SendScintilla(SB::SCI_ENDUNDOACTION);
+    const long newCaret = a + long(encode(e, segment).size());
+    e->SendScintilla(SB::SCI_SETEMPTYSELECTION, newCaret);
+    e->SendScintilla(SB::SCI_SCROLLCARET);
+    return r.count;
+}
+
+void gotoLine(QsciScintilla *e, int line)
+{
+    if (!e)
+        return;
+    const int lines = e->lines();
+    line = std::clamp(line, 0, std::max(lines - 1, 0));
+    e->ensureLineVisible(line);
+    e->SendScintilla(SB::SCI_GOTOLINE, line);
+    const long onScreen = e->SendScintilla(SB::SCI_LINESONSCREEN);
+    const long visible = e->SendScintilla(SB::SCI_VISIBLEFROMDOCLINE, line);
+    e->SendScintilla(SB::SCI_SETFIRSTVISIBLELINE, std::max(0L, visible - onScreen / 2));
+}
+
+} // namespace EditorOps

@@ -1,0 +1,56 @@
+#pragma once
+// Editing commands and searches carried out on one editor control.  They
+// read the decoded text, transform it with the routines of TextTransforms
+// and TextSearch, and write the result back as one step of the editor's
+// undo list.  Marking the page modified is the caller's business.
+
+#include "editor/SearchOptions.h"
+
+#include <QString>
+#include <functional>
+
+class QsciScintilla;
+
+namespace EditorOps {
+
+// Positions: the editor's own positions (bytes) versus indices into the
+// decoded text (QString code units).
+qsizetype charIndex(QsciScintilla *e, long pos);
+long position(QsciScintilla *e, qsizetype index);
+// Replaces the editor text between two positions.
+void replaceRange(QsciScintilla *e, long from, long to, const QString &text);
+// The editor's line end ("\r\n", "\n" or "\r").
+QString lineEnd(QsciScintilla *e);
+
+// Replaces the selection by its conversion and selects the result again.
+// False (nothing done) without a selection or on a read-only editor.
+bool convertSelection(QsciScintilla *e, const std::function<QString(const QString &)> &convert);
+
+// Replaces the selection by `out` when `convert` accepts the selected
+// text; the caret ends behind the new text.  False when nothing changed.
+bool replaceSelectionIf(QsciScintilla *e, const std::function<bool(const QString &, QString &)> &convert);
+
+// Comments ("//" in front) or uncomments the lines from the selection's
+// start line to its end line (the caret line without a selection).  The
+// selection is dropped; the caret stays at its line and column, clipped.
+void commentLines(QsciScintilla *e, bool comment);
+
+// Removes the caret line and every marker of the editor.
+void deleteLine(QsciScintilla *e);
+
+// Replaces the selection (or inserts at the caret) with text whose lines
+// end in CR LF, written with the editor's own line end.
+void insertText(QsciScintilla *e, const QString &crlfText);
+
+// Searches forward from the caret and selects the occurrence.
+bool findNext(QsciScintilla *e, const QString &pattern, const TSearchOptions &opts);
+
+// Replaces every occurrence from the caret on in one undo step; the caret
+// ends behind the last replacement.  Returns the number replaced.
+int replaceAll(QsciScintilla *e, const QString &pattern, const QString &replacement,
+               const TSearchOptions &opts);
+
+// Caret to the start of the 0-based line, that line scrolled to the middle.
+void gotoLine(QsciScintilla *e, int line);
+
+} // namespace EditorOps

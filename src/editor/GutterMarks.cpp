@@ -1,0 +1,185 @@
+#include "editor/GutterMarks.h"
+
+#include "editor/BracketBalance.h"
+#include "shell/Routinen.h"
+#include "shell/TForm1.h"
+
+#include <QEvent>
+#include <QListWidget>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <Qsci/qsciscintilla.h>
+
+TGutterMarks::TGutterMarks(QsciScintilla *editor, QObject *parent) : QObject(parent), ed_(editor)
+{
+    for (int g = 0; g < 3; ++g)
+        ed_->markerDefine(GlyphImage(g), GlyphMarkerBase + g);
+    ed_->setMarginType(GutterMargin, QsciScintilla::SymbolMargin);
+    ed_->setMarginWidth(GutterMargin, GlyphWidth + 4);
+    ed_->setMarginMarkerMask(GutterMargin, int(glyphMask()));
+    // The line-number margin shows no glyphs.
+    ed_->setMarginMarkerMask(0, 0);
+
+    reportError = [](const QString &t) {
+        if (Form1 && Form1->ErrLog)
+            Form1->ErrLog->addItem(t);
+    };
+
+    connect(ed_, &QsciScintillaBase::SCN_PAINTED, this, [this] {
+        if (dirty_) {
+            dirty_ = false;
+            MarkVisibleLines();
+        }
+    });
+    connect(ed_, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) { dirty_ = true; });
+    connect(ed_, &QsciScintillaBase::SCN_MODIFIED, this, [this] { dirty_ = true; });
+    ed_->viewport()->installEventFilter(this);
+}
+
+bool TGutterMarks::eventFilter(QObject *obj, QEvent *ev)
+{
+    if (ev->type() == QEvent::Resize || ev->type() == QEvent::Show)
+        dirty_ = true;
+    return QObject::eventFilter(obj, ev);
+}
+
+unsigned TGutterMarks::glyphMask() const
+{
+    return 7u << GlyphMarkerBase;
+}
+
+bool TGutterMarks::HasMark(int lineNo) const
+{
+    return GlyphAt(lineNo - 1) >= 0;
+}
+
+int TGutterMarks::GlyphAt(int line0) const
+{
+    if (line0 < 0 || line0 >= ed_->lines())
+        return -1;
+    const unsigned bits = unsigned(ed_->markersAtLine(line0)) & glyphMask();
+    for (int g = 0; g < 3; ++g) {
+        if (bits & (1u << (GlyphMarkerBase + g)))
+            return g;
+    }
+    return -1;
+}
+
+void TGutterMarks::RemoveMarks(int line0)
+{
+    if (line0 < 0 || line0 >= ed_->lines())
+        return;
+    const unsigned bits = unsigned(ed_->markersAtLine(line0)) & glyphMask();
+    for (int g = 0; g < 3; ++g) {
+        if (bits & (1u << (GlyphMarkerBase + g)))
+            ed_->markerDelete(line0, GlyphMarkerBase + g);
+    }
+    dirty_ = true;
+}
+
+void TGutterMarks::RemoveAllMarks()
+{
+    for (int g = 0; g < 3; ++g)
+        ed_->markerDeleteAll(GlyphMarkerBase + g);
+    dirty_ = true;
+}
+
+void TGutterMarks::PlaceGlyph(int line0, int glyph)
+{
+    if (line0 < 0 || line0 >= ed_->lines() || glyph < 0 || glyph > 2)
+        return;
+    RemoveMarks(line0);
+    ed_->markerAdd(line0, GlyphMarkerBase + glyph);
+}
+
+QString TGutterMarks::StepErrorText(int step, When when)
+{
+    const bool key = when == When::KeyUp;
+    switch (step) {
+    case 2:
+        return key ? QStringLiteral("Fehler beim erkennen der Defnames (KeyUp)")
+                   : QStringLiteral("Fehler beim erkennen der Defnames (Gutter)");
+    case 3:
+        return key ? QStringLiteral("Fehler beim erkennen von Falten (KeyUp)")
+                   : QStringLiteral("Fehler beim erkennen der Falten (Gutter)");
+    case 4:
+        return key ? QStringLiteral("Fehler bei Auswertung der Klammerpaare (KeyUp)")
+                   : QStringLiteral("Fehler beim erkennen der Klammerpaare (Gutter)");
+    }
+    return QString();
+}
+
+void TGutterMarks::MarkLine(int line0, When when)
+{
+    if (line0 < 0 || line0 >= ed_->lines())
+        return;
+    RemoveMarks(line0);
+    QString text = ed_->text(line0);
+    const QString t = DelphiTrim(text);
+    const int glyph = GutterGlyphFor(
+        t, [&] { return isLineFolded && isLineFolded(line0); },
+        [&](int step) {
+            if (reportError)
+                reportError(StepErrorText(step, when));
+        });
+    if (glyph >= 0)
+        PlaceGlyph(line0, glyph);
+}
+
+void TGutterMarks::MarkVisibleLines()
+{
+    const int n = ed_->lines();
+    const long first = ed_->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE);
+    const long count = ed_->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN) + 1;
+    for (long v = first; v < first + count; ++v) {
+        const int line = int(ed_->SendScintilla(QsciScintillaBase::SCI_DOCLINEFROMVISIBLE, static_cast<unsigned long>(v)));
+        if (line >= n)
+            break;
+        if (!HasMark(line + 1))
+            MarkLine(line, When::Painting);
+    }
+    dirty_ = false;
+}
+
+QImage TGutterMarks::GlyphImage(int glyph)
+{
+    QImage img(GlyphWidth, GlyphHeight, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    switch (glyph) {
+    case 0: {  // section header: a blue section sign on a light tab
+        p.setPen(QColor(0x1f, 0x4e, 0x9c));
+        p.setBrush(QColor(0xdc, 0xe8, 0xfa));
+        p.drawRoundedRect(QRectF(0.5, 1.5, 10, 11), 2, 2);
+        p.setPen(QPen(QColor(0x1f, 0x4e, 0x9c), 1.4));
+        p.drawLine(QPointF(3, 4), QPointF(3, 10));
+        p.drawLine(QPointF(3, 4), QPointF(5, 4));
+        p.drawLine(QPointF(3, 10), QPointF(5, 10));
+        p.drawLine(QPointF(6.5, 7), QPointF(8.5, 7));
+        break;
+    }
+    case 1: {  // unbalanced brackets: a red disc with an exclamation mark
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xd0, 0x20, 0x20));
+        p.drawEllipse(QRectF(0.5, 2, 10, 10));
+        p.setPen(QPen(Qt::white, 1.6));
+        p.drawLine(QPointF(5.5, 4), QPointF(5.5, 8));
+        p.drawPoint(QPointF(5.5, 10));
+        break;
+    }
+    case 2: {  // folded header: a framed plus
+        p.setPen(QColor(0x40, 0x40, 0x40));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(1.5, 2.5, 8, 8));
+        p.setPen(QPen(Qt::black, 1.2));
+        p.drawLine(QPointF(3.5, 6.5), QPointF(7.5, 6.5));
+        p.drawLine(QPointF(5.5, 4.5), QPointF(5.5, 8.5));
+        break;
+    }
+    default:
+        break;
+    }
+    return img;
+}

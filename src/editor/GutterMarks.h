@@ -1,0 +1,57 @@
+#pragma once
+// The gutter of a page: per line at most one glyph - section header (0),
+// unbalanced brackets (1), folded section header (2) - drawn as editor
+// markers in the page's symbol margin.  Lines are marked after a key
+// release (the caret line) and lazily when a line without a mark is shown.
+
+#include <QObject>
+#include <QImage>
+#include <functional>
+
+class QsciScintilla;
+
+class TGutterMarks : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int GlyphMarkerBase = 20;  // glyph g is editor marker 20 + g
+    static constexpr int GutterMargin = 1;      // the symbol margin
+    static constexpr int GlyphWidth = 11;
+    static constexpr int GlyphHeight = 14;
+
+    enum class When { KeyUp, Painting };
+
+    explicit TGutterMarks(QsciScintilla *editor, QObject *parent = nullptr);
+
+    // Whether the 0-based line carries a fold (set by the page).
+    std::function<bool(int line0)> isLineFolded;
+    // Where errors of the guarded steps go (default: the main window's
+    // error list).
+    std::function<void(const QString &)> reportError;
+
+    // Whether any glyph sits on the 1-based line.
+    bool HasMark(int lineNo) const;
+    // The glyph on the 0-based line, -1 for none.
+    int GlyphAt(int line0) const;
+    void RemoveMarks(int line0);
+    void RemoveAllMarks();
+    // All marks of the line removed, then glyph g placed.
+    void PlaceGlyph(int line0, int glyph);
+    // Computes the line's glyph: header, folded, brackets, in this order.
+    void MarkLine(int line0, When when);
+    // Marks the lines on screen that have no mark yet.
+    void MarkVisibleLines();
+
+    // The error-list text of a failing step (2, 3, 4).
+    static QString StepErrorText(int step, When when);
+    static QImage GlyphImage(int glyph);
+
+protected:
+    bool eventFilter(QObject *obj, QEvent *ev) override;
+
+private:
+    unsigned glyphMask() const;
+
+    QsciScintilla *ed_;
+    bool dirty_ = true;
+};

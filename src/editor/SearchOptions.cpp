@@ -1,0 +1,3 @@
+#include "editor/SearchOptions.h"
+
+TSearchOptions LastSearchOptions;

@@ -1,0 +1,241 @@
+#include "editor/SynEdit.h"
+
+#include <QAction>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QPainter>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+bool hasLocalFiles(const QMimeData *m)
+{
+    if (!m || !m->hasUrls())
+        return false;
+    for (const QUrl &u : m->urls()) {
+        if (u.isLocalFile())
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+TSynEdit::TSynEdit(QWidget *parent) : QsciScintilla(parent)
+{
+    setUtf8(true);
+    blink_ = new QTimer(this);
+    blink_->setInterval(530);
+    connect(blink_, &QTimer::timeout, this, [this] {
+        blinkOn_ = !blinkOn_;
+        viewport()->update(lastCaret_.isValid() ? lastCaret_.adjusted(-1, -1, 1, 1) : viewport()->rect());
+    });
+    connect(this, &QsciScintilla::cursorPositionChanged, this, [this] {
+        if (shape_ == HalfBlock || shape_ == HorizontalLine)
+            restartBlink();
+    });
+    // Scrolling moves the caret on screen without moving it in the text.
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) {
+        if (shape_ == HalfBlock || shape_ == HorizontalLine) {
+            const QRect r = drawnCaretRect();
+            if (r != lastCaret_)
+                viewport()->update();
+        }
+    });
+    setCaretShape(VerticalLine);
+}
+
+void TSynEdit::setCaretShape(int shape)
+{
+    switch (shape) {
+    case 0:
+        shape_ = Block;
+        break;
+    case 1:
+        shape_ = HalfBlock;
+        break;
+    case 2:
+        shape_ = HorizontalLine;
+        break;
+    default:
+        shape_ = VerticalLine;
+        break;
+    }
+    // Scintilla draws the block and the line; the other two are ours.
+    long style = CARETSTYLE_LINE;
+    if (shape_ == Block)
+        style = CARETSTYLE_BLOCK;
+    else if (shape_ == HalfBlock || shape_ == HorizontalLine)
+        style = CARETSTYLE_INVISIBLE;
+    SendScintilla(SCI_SETCARETSTYLE, style);
+    if (style == CARETSTYLE_INVISIBLE && hasFocus())
+        restartBlink();
+    else
+        blink_->stop();
+    viewport()->update();
+}
+
+QByteArray TSynEdit::bytes() const
+{
+    const long len = SendScintilla(SCI_GETLENGTH);
+    if (len <= 0)
+        return QByteArray();
+    const char *p = reinterpret_cast<const char *>(SendScintilla(SCI_GETCHARACTERPOINTER));
+    return QByteArray(p, len);
+}
+
+QByteArray TSynEdit::bytesView() const
+{
+    const long len = SendScintilla(SCI_GETLENGTH);
+    if (len <= 0)
+        return QByteArray();
+    const char *p = reinterpret_cast<const char *>(SendScintilla(SCI_GETCHARACTERPOINTER));
+    return QByteArray::fromRawData(p, len);
+}
+
+void TSynEdit::setBytes(const QByteArray &utf8)
+{
+    const bool ro = isReadOnly();
+    if (ro)
+        SendScintilla(SCI_SETREADONLY, 0L);
+    SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
+    SendScintilla(SCI_CLEARALL);
+    SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(utf8.size() + 1));
+    if (!utf8.isEmpty())
+        SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), utf8.constData());
+    SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
+    SendScintilla(SCI_SETSAVEPOINT);
+    SendScintilla(SCI_GOTOPOS, 0L);
+    if (ro)
+        SendScintilla(SCI_SETREADONLY, 1L);
+}
+
+void TSynEdit::setNewLineMode(int sciEolMode)
+{
+    SendScintilla(SCI_SETEOLMODE, static_cast<long>(sciEolMode));
+}
+
+bool TSynEdit::event(QEvent *e)
+{
+    // Shortcuts of the main window's commands win over the editor's own key
+    // bindings (Ctrl+L opens a file rather than cutting the line).
+    if (e->type() == QEvent::ShortcutOverride) {
+        auto *ke = static_cast<QKeyEvent *>(e);
+        const QKeySequence seq(ke->keyCombination());
+        if (QWidget *w = window(); w && w != this) {
+            for (QAction *a : w->findChildren<QAction *>(QString(), Qt::FindDirectChildrenOnly)) {
+                if (a->isEnabled() && !a->shortcut().isEmpty() && a->shortcut() == seq) {
+                    ke->ignore();
+                    return false;
+                }
+            }
+        }
+    }
+    return QsciScintilla::event(e);
+}
+
+void TSynEdit::keyPressEvent(QKeyEvent *e)
+{
+    emit keyDown(e);
+    QsciScintilla::keyPressEvent(e);
+}
+
+void TSynEdit::keyReleaseEvent(QKeyEvent *e)
+{
+    QsciScintilla::keyReleaseEvent(e);
+    emit keyUp(e);
+}
+
+QRect TSynEdit::drawnCaretRect() const
+{
+    const long pos = SendScintilla(SCI_GETCURRENTPOS);
+    const int x = int(SendScintilla(SCI_POINTXFROMPOSITION, 0UL, pos));
+    const int y = int(SendScintilla(SCI_POINTYFROMPOSITION, 0UL, pos));
+    const long line = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(pos));
+    const int h = int(SendScintilla(SCI_TEXTHEIGHT, static_cast<unsigned long>(line)));
+    int w = 0;
+    const long lineEnd = SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
+    if (pos < lineEnd) {
+        const long next = SendScintilla(SCI_POSITIONAFTER, static_cast<unsigned long>(pos));
+        w = int(SendScintilla(SCI_POINTXFROMPOSITION, 0UL, next)) - x;
+    }
+    if (w <= 0)
+        w = int(SendScintilla(SCI_TEXTWIDTH, static_cast<unsigned long>(STYLE_DEFAULT), "n"));
+    if (w <= 0)
+        w = 8;
+    if (shape_ == HalfBlock)
+        return QRect(x, y + h / 2, w, h - h / 2);
+    return QRect(x, y + h - 2, w, 2);
+}
+
+void TSynEdit::paintEvent(QPaintEvent *e)
+{
+    QsciScintilla::paintEvent(e);
+    if (shape_ != HalfBlock && shape_ != HorizontalLine)
+        return;
+    lastCaret_ = drawnCaretRect();
+    if (!hasFocus() || !blinkOn_)
+        return;
+    QPainter p(viewport());
+    p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    p.fillRect(lastCaret_, Qt::white);
+}
+
+void TSynEdit::restartBlink()
+{
+    blinkOn_ = true;
+    if (shape_ == HalfBlock || shape_ == HorizontalLine) {
+        if (hasFocus())
+            blink_->start();
+        viewport()->update();
+    }
+}
+
+void TSynEdit::focusInEvent(QFocusEvent *e)
+{
+    QsciScintilla::focusInEvent(e);
+    restartBlink();
+}
+
+void TSynEdit::focusOutEvent(QFocusEvent *e)
+{
+    QsciScintilla::focusOutEvent(e);
+    blink_->stop();
+    viewport()->update();
+}
+
+void TSynEdit::dragEnterEvent(QDragEnterEvent *e)
+{
+    if (hasLocalFiles(e->mimeData())) {
+        e->acceptProposedAction();
+        return;
+    }
+    QsciScintilla::dragEnterEvent(e);
+}
+
+void TSynEdit::dragMoveEvent(QDragMoveEvent *e)
+{
+    if (hasLocalFiles(e->mimeData())) {
+        e->acceptProposedAction();
+        return;
+    }
+    QsciScintilla::dragMoveEvent(e);
+}
+
+void TSynEdit::dropEvent(QDropEvent *e)
+{
+    if (hasLocalFiles(e->mimeData())) {
+        QStringList paths;
+        for (const QUrl &u : e->mimeData()->urls()) {
+            if (u.isLocalFile())
+                paths << u.toLocalFile();
+        }
+        e->acceptProposedAction();
+        emit filesDropped(paths);
+        return;
+    }
+    QsciScintilla::dropEvent(e);
+}

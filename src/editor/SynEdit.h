@@ -1,0 +1,59 @@
+#pragma once
+// The editor control of a page: QScintilla plus what the pages need beyond
+// it: key events reported before (down) and after (up) the editor handles
+// them, dropped files, the four caret shapes (block, half block, horizontal
+// line, vertical line; the two middle ones are drawn here), and byte-exact
+// access to the text, NUL characters included.
+
+#include <Qsci/qsciscintilla.h>
+
+class QTimer;
+
+class TSynEdit : public QsciScintilla
+{
+    Q_OBJECT
+public:
+    enum CaretShape { Block = 0, HalfBlock = 1, HorizontalLine = 2, VerticalLine = 3 };
+
+    explicit TSynEdit(QWidget *parent = nullptr);
+
+    // 0 block, 1 half block, 2 horizontal line, anything else vertical line.
+    void setCaretShape(int shape);
+    CaretShape caretShape() const { return shape_; }
+
+    // The editor's bytes (UTF-8) exactly, NULs included.
+    QByteArray bytes() const;
+    // The same without a copy: valid only until the text changes.
+    QByteArray bytesView() const;
+    // Replaces the whole text with the bytes; clears undo and the modified
+    // flag.  Works while read-only is off.
+    void setBytes(const QByteArray &utf8);
+
+    // The line end given to new lines: 0 CR LF, 1 CR, 2 LF (Scintilla's).
+    void setNewLineMode(int sciEolMode);
+
+signals:
+    void keyDown(QKeyEvent *e);
+    void keyUp(QKeyEvent *e);
+    void filesDropped(const QStringList &paths);
+
+protected:
+    bool event(QEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void keyReleaseEvent(QKeyEvent *e) override;
+    void paintEvent(QPaintEvent *e) override;
+    void dragEnterEvent(QDragEnterEvent *e) override;
+    void dragMoveEvent(QDragMoveEvent *e) override;
+    void dropEvent(QDropEvent *e) override;
+    void focusInEvent(QFocusEvent *e) override;
+    void focusOutEvent(QFocusEvent *e) override;
+
+private:
+    QRect drawnCaretRect() const;
+    void restartBlink();
+
+    CaretShape shape_ = VerticalLine;
+    QTimer *blink_ = nullptr;
+    bool blinkOn_ = true;
+    QRect lastCaret_;
+};

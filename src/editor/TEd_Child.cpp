@@ -1,0 +1,666 @@
+#include "editor/TEd_Child.h"
+#include "language/SynUniLexer.h"
+#include "language/SynUniSyn.h"
+
+#include "editor/PageKeys.h"
+#include "editor/SynEdit.h"
+#include "shell/Dialogs.h"
+#include "shell/Globals.h"
+#include "shell/MDITab.h"
+#include "shell/Settings.h"
+#include "shell/StatusTexts.h"
+#include "shell/TForm1.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFont>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QSaveFile>
+#include <QTimer>
+
+#include <Qsci/qsciscintilla.h>
+
+int KeyDownLineCount = 0;
+
+namespace {
+
+// Files above this size are refused with a message instead of being opened.
+constexpr qint64 kMaxFileSize = 64ll * 1024 * 1024;
+
+QColor toQColor(TColor c, const QColor &fallback)
+{
+    const quint32 v = quint32(c);
+    if ((v >> 24) != 0)   // a system colour index: use the fallback
+        return fallback;
+    return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
+}
+
+int sciEolMode(LineEnd e)
+{
+    switch (e) {
+    case LineEnd::LF:
+        return QsciScintilla::EolUnix;
+    case LineEnd::CR:
+        return QsciScintilla::EolMac;
+    case LineEnd::CRLF:
+        break;
+    }
+    return QsciScintilla::EolWindows;
+}
+
+// The readable reason why a file cannot be written.
+QString writeFailureReason(const QString &path, const QString &qtError)
+{
+    const QFileInfo fi(path);
+    const QFileInfo dir(fi.absolutePath());
+    if (!dir.exists() || !dir.isDir())
+        return QStringLiteral("Der Ordner \"%1\" existiert nicht.").arg(QDir::toNativeSeparators(fi.absolutePath()));
+    if (fi.isDir())
+        return QStringLiteral("Unter diesem Namen gibt es bereits einen Ordner.");
+    if (!dir.isWritable() || (fi.exists() && !fi.isWritable()))
+        return QStringLiteral("Keine Schreibberechtigung.");
+    return QStringLiteral("Fehler beim Schreiben (Datenträger voll?): %1").arg(qtError);
+}
+
+void showWriteError(QWidget *parent, const QString &path, const QString &reason)
+{
+    Dialogs::error(parent, QStringLiteral("Die Datei \"%1\" konnte nicht gespeichert werden.\n%2\n"
+                                          "Die Datei auf dem Datenträger ist unverändert.")
+                               .arg(QDir::toNativeSeparators(path), reason));
+}
+
+} // namespace
+
+TEd_ChildHooks &TEd_Child::hooks()
+{
+    static TEd_ChildHooks h;
+    return h;
+}
+
+QString TEd_Child::saveDialogTitle()
+{
+    return QStringLiteral("Vandor Script speichern...");
+}
+
+QString TEd_Child::fileFilter()
+{
+    return QStringLiteral("VandorScript (*.scp);;Textdatei (*.txt);;Alle Dateien (*)");
+}
+
+TEd_Child::TEd_Child(QWidget *parent) : QMdiSubWindow(parent)
+{
+    setObjectName(QStringLiteral("Ed_Child"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(480, 360);
+
+    SynEdit1 = new TSynEdit(this);
+    SynEdit1->setObjectName(QStringLiteral("SynEdit1"));
+    SynEdit1->setAccessibleName(QStringLiteral("SynEdit1"));
+    setWidget(SynEdit1);
+    setFocusProxy(SynEdit1);
+
+    // Window state comes from the settings when the page is shown
+    // (TForm1::NewChild).  Folds are all free, the editor is empty.
+    Folds.fill(QString());
+    SectionExpanded.fill(false);
+
+    // Editor behaviour.
+    SynEdit1->setAutoIndent(true);
+    SynEdit1->setIndentationsUseTabs(false);
+    SynEdit1->setTabIndents(true);
+    SynEdit1->setBackspaceUnindents(false);
+    SynEdit1->setEdgeMode(QsciScintilla::EdgeNone);
+    SynEdit1->setWrapMode(QsciScintilla::WrapNone);
+    SynEdit1->setMarginType(0, QsciScintilla::NumberMargin);
+    SynEdit1->setEolMode(QsciScintilla::EolWindows);
+    SynEdit1->SendScintilla(QsciScintilla::SCI_SETSCROLLWIDTHTRACKING, 1L);
+    SynEdit1->SendScintilla(QsciScintilla::SCI_SETSCROLLWIDTH, 1L);
+    // Ctrl+Y and Ctrl+Shift+Y do nothing; Ctrl+E deletes the line and
+    // Ctrl+Shift+E deletes to the end of the line.
+    const long ctrl = long(QsciScintilla::SCMOD_CTRL) << 16;
+    const long shift = long(QsciScintilla::SCMOD_SHIFT) << 16;
+    SynEdit1->SendScintilla(QsciScintilla::SCI_CLEARCMDKEY, static_cast<unsigned long>('Y' | ctrl));
+    SynEdit1->SendScintilla(QsciScintilla::SCI_CLEARCMDKEY, static_cast<unsigned long>('Y' | ctrl | shift));
+    SynEdit1->SendScintilla(QsciScintilla::SCI_ASSIGNCMDKEY, static_cast<unsigned long>('E' | ctrl),
+                            long(QsciScintilla::SCI_LINEDELETE));
+    SynEdit1->SendScintilla(QsciScintilla::SCI_ASSIGNCMDKEY, static_cast<unsigned long>('E' | ctrl | shift),
+                            long(QsciScintilla::SCI_DELLINERIGHT));
+
+    if (Form1 && Form1->EditFeldPopup) {
+        SynEdit1->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(SynEdit1, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) {
+            if (Form1 && Form1->EditFeldPopup && !Form1->EditFeldPopup->isEmpty())
+                Form1->EditFeldPopup->popup(SynEdit1->viewport()->mapToGlobal(p));
+        });
+    }
+
+    InstallPageLexer(this);   // colours from the shared highlighter
+    applyEditorSettings(Settings.Cursor);
+
+    connect(SynEdit1, &TSynEdit::keyDown, this, [this](QKeyEvent *e) {
+        SynEdit1KeyDown(QtKeyToVirtualKey(e->key(), e->text()), e->modifiers());
+    });
+    connect(SynEdit1, &TSynEdit::keyUp, this, [this](QKeyEvent *e) {
+        SynEdit1KeyUp(QtKeyToVirtualKey(e->key(), e->text()), e->modifiers());
+    });
+    connect(SynEdit1, &TSynEdit::filesDropped, this, [this](const QStringList &files) { SynEdit1DropFiles(files); });
+    connect(SynEdit1, &QsciScintilla::cursorPositionChanged, this, [this](int, int) { SynEdit1StatusChange(); });
+    connect(SynEdit1, &QsciScintilla::selectionChanged, this, [this] {
+        int line = 0, col = 0;
+        SynEdit1->getCursorPosition(&line, &col);
+        if (Form1 && Form1->ActiveChild() == this)
+            Form1->ShowCaretPos(line + 1, col + 1);
+    });
+    connect(SynEdit1, &QsciScintilla::textChanged, this, [this] { editedSinceCaretMove_ = true; });
+    connect(SynEdit1, &QsciScintilla::linesChanged, this, [this] {
+        if (SynEdit1->marginLineNumbers(0)) {
+            const int digits = std::max(2, int(QString::number(SynEdit1->lines()).size()));
+            SynEdit1->setMarginWidth(0, QString(digits + 1, QLatin1Char('0')));
+        }
+    });
+    connect(this, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates o, Qt::WindowStates n) {
+        if (!(o & Qt::WindowActive) && (n & Qt::WindowActive) && !closing_) {
+            emit activated(this);
+            if (OnActivate)
+                OnActivate(this);
+        }
+    });
+
+    OnActivate = [](TEd_Child *p) { p->FormActivate(); };
+
+    for (const auto &h : hooks().created)
+        h(this);
+}
+
+TEd_Child::~TEd_Child()
+{
+    closing_ = true;
+    if (OnDestroy) {
+        auto d = std::move(OnDestroy);
+        OnDestroy = nullptr;
+        d(this);
+    }
+}
+
+// --- caption ---------------------------------------------------------------
+
+QString TEd_Child::Caption() const
+{
+    return windowTitle();
+}
+
+void TEd_Child::SetCaption(const QString &caption)
+{
+    setWindowTitle(caption);
+    RefreshTabText();
+}
+
+void TEd_Child::RefreshTabText()
+{
+    if (!Form1 || !Form1->MDITab1)
+        return;
+    Form1->MDITab1->SetTabCaption(Form1->MDITab1->indexOfForm(this), Caption());
+}
+
+void TEd_Child::UpdateCaption()
+{
+    QString cap = TextDocument::filePart(FileName);
+    if (State == 2 && !cap.contains(QLatin1Char('*')))
+        cap += QLatin1Char('*');
+    SetCaption(cap);
+}
+
+void TEd_Child::MarkModified()
+{
+    State = 2;
+    if (Form1)
+        Form1->Statusbar_AktExecute();
+    if (!Caption().contains(QLatin1Char('*')))
+        SetCaption(Caption() + QLatin1Char('*'));
+}
+
+// --- whole text --------------------------------------------------------------
+
+QString TEd_Child::Text() const
+{
+    const QByteArray b = SynEdit1->bytes();
+    return QString::fromUtf8(b.constData(), b.size());
+}
+
+void TEd_Child::SetText(const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    const bool ro = SynEdit1->isReadOnly();
+    if (ro)
+        SynEdit1->SendScintilla(QsciScintilla::SCI_SETREADONLY, 0L);
+    const long len = SynEdit1->SendScintilla(QsciScintilla::SCI_GETLENGTH);
+    SynEdit1->SendScintilla(QsciScintilla::SCI_BEGINUNDOACTION);
+    SynEdit1->SendScintilla(QsciScintilla::SCI_SETTARGETSTART, 0L);
+    SynEdit1->SendScintilla(QsciScintilla::SCI_SETTARGETEND, len);
+    SynEdit1->SendScintilla(QsciScintilla::SCI_REPLACETARGET, static_cast<unsigned long>(utf8.size()),
+                            utf8.constData());
+    SynEdit1->SendScintilla(QsciScintilla::SCI_ENDUNDOACTION);
+    if (ro)
+        SynEdit1->SendScintilla(QsciScintilla::SCI_SETREADONLY, 1L);
+}
+
+QStringList TEd_Child::Lines() const
+{
+    return TextDocument::splitLines(Text());
+}
+
+void TEd_Child::SetLines(const QStringList &lines)
+{
+    SetText(TextDocument::joinLines(lines, format_.lineEnd));
+}
+
+int TEd_Child::LineCount() const
+{
+    const long len = SynEdit1->SendScintilla(QsciScintilla::SCI_GETLENGTH);
+    if (len <= 0)
+        return 0;
+    const int n = SynEdit1->lines();
+    const char last = char(SynEdit1->SendScintilla(QsciScintilla::SCI_GETCHARAT, len - 1));
+    return (last == '\n' || last == '\r') ? n - 1 : n;
+}
+
+void TEd_Child::SetFormat(const TextFormat &f)
+{
+    format_ = f;
+    SynEdit1->setNewLineMode(sciEolMode(f.lineEnd));
+}
+
+// --- settings ----------------------------------------------------------------
+
+void TEd_Child::applyEditorSettings(int cursorShape)
+{
+    const QColor paper = toQColor(Settings.Hintergrundfarbe, Qt::white);
+    const QColor ink = toQColor(Settings.Textfarbe, Qt::black);
+    QFont font(Settings.Fontname.isEmpty() ? QStringLiteral("Courier New") : Settings.Fontname);
+    font.setStyleHint(QFont::TypeWriter);
+    font.setPointSize(Settings.Fontsize > 0 ? Settings.Fontsize : 10);
+    SynEdit1->setFont(font);
+    SynEdit1->setPaper(paper);
+    SynEdit1->setColor(ink);
+    SynEdit1->setCaretForegroundColor(ink);
+    SynEdit1->setTabWidth(Settings.Tabweite > 0 ? Settings.Tabweite : 8);
+    SynEdit1->setMarginLineNumbers(0, Settings.Zeilennum);
+    QFont gutter(QStringLiteral("Arial"));
+    gutter.setPointSize(8);
+    SynEdit1->setMarginsFont(gutter);
+    if (Settings.Zeilennum) {
+        const int digits = std::max(2, int(QString::number(SynEdit1->lines()).size()));
+        SynEdit1->setMarginWidth(0, QString(digits + 1, QLatin1Char('0')));
+    } else {
+        SynEdit1->setMarginWidth(0, 0);
+    }
+    SynEdit1->setCaretLineVisible(Settings.Linestate);
+    if (Settings.Linestate)
+        SynEdit1->setCaretLineBackgroundColor(toQColor(Settings.Linecolor, QColor(255, 255, 224)));
+    SynEdit1->setCaretShape(cursorShape);
+}
+
+void TEd_Child::ApplyPrefs()
+{
+    applyEditorSettings(Settings.Cursor);
+    for (const auto &h : hooks().applyPrefs)
+        h(this);
+}
+
+// --- events ------------------------------------------------------------------
+
+void TEd_Child::FormActivate()
+{
+    if (Caption().contains(QLatin1Char('*')))
+        State = 2;
+    // The tree is built right after the activation, not inside it: the build
+    // lets pending events run, which must not happen in the middle of Qt
+    // showing or activating windows.
+    if (hooks().buildSectionTree && !treeBuildPending_) {
+        treeBuildPending_ = true;
+        QTimer::singleShot(0, this, [this] {
+            treeBuildPending_ = false;
+            if (!closing_ && hooks().buildSectionTree && Form1 && Form1->ActiveChild() == this)
+                hooks().buildSectionTree();
+        });
+    }
+    if (!Form1)
+        return;
+    Form1->Statusbar_AktExecute();
+    int line = 0, col = 0;
+    SynEdit1->getCursorPosition(&line, &col);
+    Form1->ShowCaretPos(line + 1, col + 1);
+}
+
+bool TEd_Child::FormCloseQuery()
+{
+    if (Form1 && Form1->StartPanel && Form1->StartPanel->isVisible() && SynEdit1->isReadOnly()) {
+        AbortRequested = 1;
+        return false;
+    }
+    return true;
+}
+
+void TEd_Child::FormClose()
+{
+    if (State == 2)
+        AskSave();
+    for (const auto &h : hooks().closing)
+        h(this);
+    qDeleteAll(HintProposals);
+    HintProposals.clear();
+    Folds.fill(QString());
+    closing_ = true;
+    bool last = true;
+    if (Form1 && Form1->MDITab1) {
+        for (TEd_Child *p : Form1->MDITab1->forms()) {
+            if (p != this && !p->isClosing())
+                last = false;
+        }
+    }
+    if (last && Form1)
+        Form1->ShowNoPageStatus();
+}
+
+void TEd_Child::closeEvent(QCloseEvent *e)
+{
+    if (closing_) {
+        QMdiSubWindow::closeEvent(e);
+        return;
+    }
+    if (!FormCloseQuery()) {
+        e->ignore();
+        return;
+    }
+    FormClose();
+    QMdiSubWindow::closeEvent(e);
+}
+
+void TEd_Child::SynEdit1KeyDown(int Key, Qt::KeyboardModifiers)
+{
+    KeyDownLineCount = SynEdit1->lines();
+    if (KeyDownMarksModified(Key))
+        MarkModified();
+}
+
+void TEd_Child::SynEdit1KeyUp(int Key, Qt::KeyboardModifiers)
+{
+    if (Form1)
+        Form1->UpdateLockKeyPanels();
+    if (Key == VK::Back || Key == VK::Delete) {
+        for (const auto &h : hooks().removeCaretLineMarks)
+            h(this);
+    }
+    for (const auto &h : hooks().hideMessageHint)
+        h(this);
+    if (Key == VK::F3)
+        return;
+    if (Key == VK::Return || Key == VK::Space)
+        MarkModified();
+    if (SynEdit1->lines() != KeyDownLineCount)
+        MarkModified();
+    for (const auto &h : hooks().updateCaretLineMarks)
+        h(this);
+}
+
+void TEd_Child::SynEdit1StatusChange()
+{
+    int line = 0, col = 0;
+    SynEdit1->getCursorPosition(&line, &col);
+    if (Form1 && Form1->ActiveChild() == this)
+        Form1->ShowCaretPos(line + 1, col + 1);
+    // Undo steps never span a caret move (one made by typing is no move:
+    // typed characters still undo together).
+    if (!editedSinceCaretMove_) {
+        SynEdit1->SendScintilla(QsciScintilla::SCI_BEGINUNDOACTION);
+        SynEdit1->SendScintilla(QsciScintilla::SCI_ENDUNDOACTION);
+    }
+    editedSinceCaretMove_ = false;
+}
+
+void TEd_Child::SynEdit1DropFiles(const QStringList &Files)
+{
+    if (!Form1)
+        return;
+    for (const QString &path : Files) {
+        const QFileInfo fi(path);
+        if (fi.isDir())
+            continue;
+        if (Form1->IsFileOpen(path))
+            continue;
+        if (SynEdit1->length() == 0) {
+            LoadFile(path);
+        } else {
+            TEd_Child *page = Form1->NewChild(TextDocument::filePart(path));
+            if (!page->LoadFile(path))
+                page->close();
+        }
+    }
+}
+
+// --- loading -----------------------------------------------------------------
+
+bool TEd_Child::LoadFile(const QString &Path)
+{
+    if (SynEdit1->isReadOnly())
+        return false;
+    const QFileInfo fi(Path);
+    const QString shown = QDir::toNativeSeparators(Path);
+    QString problem;
+    QByteArray bytes;
+    if (!fi.exists()) {
+        problem = QStringLiteral("Die Datei \"%1\" wurde nicht gefunden.").arg(shown);
+    } else if (fi.isDir()) {
+        problem = QStringLiteral("\"%1\" ist ein Ordner und keine Datei.").arg(shown);
+    } else if (!fi.isFile()) {
+        problem = QStringLiteral("\"%1\" ist keine gewöhnliche Datei und kann nicht geöffnet werden.").arg(shown);
+    } else if (fi.size() > kMaxFileSize) {
+        problem = QStringLiteral("Die Datei \"%1\" ist zu groß (%2 MB). Es können nur Dateien bis %3 MB "
+                                 "geöffnet werden.")
+                      .arg(shown)
+                      .arg(fi.size() / (1024 * 1024))
+                      .arg(kMaxFileSize / (1024 * 1024));
+    } else {
+        QFile f(Path);
+        if (!f.open(QIODevice::ReadOnly)) {
+            problem = QStringLiteral("Die Datei \"%1\" konnte nicht geöffnet werden (keine Leseberechtigung?).\n%2")
+                          .arg(shown, f.errorString());
+        } else {
+            bytes = f.read(kMaxFileSize + 1);
+            if (f.error() != QFileDevice::NoError)
+                problem = QStringLiteral("Die Datei \"%1\" konnte nicht gelesen werden.\n%2").arg(shown, f.errorString());
+        }
+    }
+    if (!problem.isEmpty()) {
+        Dialogs::error(this, problem);
+        return false;
+    }
+
+    TextDocument::Decoded d = TextDocument::decode(bytes);
+    bytes.clear();
+    SetFormat(d.format);
+    SynEdit1->setBytes(d.utf8);
+
+    State = 1;
+    FileName = Path;
+    Origin = 0;
+    SetCaption(TextDocument::filePart(Path));
+    if (Form1)
+        Form1->Statusbar_AktExecute();
+    UpdateCaption();
+    if (hooks().buildSectionTree)
+        hooks().buildSectionTree();
+    if (Form1)
+        Form1->AddRecentFile(Path);
+    return true;
+}
+
+// --- saving ------------------------------------------------------------------
+
+QByteArray TEd_Child::bytesForSave(bool &ok)
+{
+    ok = true;
+    QByteArray utf8;
+    if (FoldCount > 0 && hooks().unfoldedText) {
+        QString text;
+        if (!hooks().unfoldedText(this, text)) {
+            ok = false;
+            return QByteArray();
+        }
+        utf8 = text.toUtf8();
+    } else {
+        utf8 = SynEdit1->bytesView();   // encode() below makes its own copy
+    }
+    bool lossless = true;
+    QByteArray out = TextDocument::encode(utf8, format_.encoding, &lossless);
+    if (!lossless) {
+        // Characters outside Windows-1252: keep them by writing UTF-8.
+        format_.encoding = TextEncoding::Utf8;
+        out = TextDocument::encode(utf8, format_.encoding);
+        if (Form1 && Form1->ErrLog)
+            Form1->ErrLog->addItem(QStringLiteral("Hinweis: \"%1\" enthält Zeichen, die es in Windows-1252 nicht "
+                                                  "gibt, und wird als UTF-8 gespeichert.")
+                                       .arg(Caption()));
+    }
+    return out;
+}
+
+bool TEd_Child::writeAtomically(const QString &path, const QByteArray &bytes, bool backup)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) {
+        showWriteError(this, path, writeFailureReason(path, f.errorString()));
+        return false;
+    }
+    if (f.write(bytes) != bytes.size()) {
+        const QString err = f.errorString();
+        f.cancelWriting();
+        showWriteError(this, path, writeFailureReason(path, err));
+        return false;
+    }
+    const QString bak = path + QStringLiteral(".bak");
+    bool movedToBackup = false;
+    if (backup) {
+        MakeBackup(path);
+        movedToBackup = !QFileInfo::exists(path) && QFileInfo::exists(bak);
+    }
+    if (!f.commit()) {
+        const QString err = f.errorString();
+        if (movedToBackup)
+            QFile::rename(bak, path);
+        showWriteError(this, path, writeFailureReason(path, err));
+        return false;
+    }
+    return true;
+}
+
+bool TEd_Child::WriteTo(const QString &path, bool backup)
+{
+    bool ok = true;
+    const QByteArray bytes = bytesForSave(ok);
+    if (!ok)
+        return false;
+    return writeAtomically(path, bytes, backup);
+}
+
+void TEd_Child::MakeBackup(const QString &Path)
+{
+    if (!Settings.Backup || !QFileInfo::exists(FileName))
+        return;
+    const QString bak = FileName + QStringLiteral(".bak");
+    if (QFileInfo::exists(bak))
+        QFile::remove(bak);
+    if (!QFile::rename(FileName, bak))
+        Dialogs::error(this, QStringLiteral("Backup von \"%1\" konnte nicht erstellt werden!").arg(Path));
+}
+
+bool TEd_Child::Save()
+{
+    if (SynEdit1->isReadOnly())
+        return true;
+    if (Origin == 1) {
+        SaveToFTP();
+        return true;
+    }
+    const QFileInfo fi(FileName);
+    if (!FileName.isEmpty() && fi.isAbsolute() && fi.exists() && fi.isFile() && QFileInfo(fi.absolutePath()).isDir()) {
+        const bool result = WriteTo(FileName, true);
+        if (result) {
+            QString cap = Caption();
+            if (cap.contains(QLatin1Char('*')))
+                cap.chop(1);
+            State = 1;
+            SetCaption(cap);
+        }
+        if (Form1)
+            Form1->Statusbar_AktExecute();
+        return result;
+    }
+    SaveAs();
+    return true;
+}
+
+bool TEd_Child::SaveAs()
+{
+    if (SynEdit1->isReadOnly())
+        return false;
+    QString start;
+    if (FileName.isEmpty()) {
+        start = QStringLiteral("unbekannt.scp");
+    } else {
+        const QString folder = TextDocument::folderPart(FileName);
+        start = folder.isEmpty() ? TextDocument::filePart(FileName)
+                                 : folder + QLatin1Char('/') + TextDocument::filePart(FileName);
+    }
+    const QString chosen = Dialogs::saveFile(this, saveDialogTitle(), start, fileFilter());
+    if (chosen.isEmpty())
+        return false;
+    if (QFileInfo::exists(chosen)) {
+        const unsigned a = Dialogs::messageBox(
+            this, Dialogs::Kind::Warning,
+            QStringLiteral("Datei existiert bereits.\nSoll die Datei überschrieben werden?"),
+            Dialogs::Yes | Dialogs::No);
+        if (a != Dialogs::Yes)
+            return false;
+    }
+    if (!WriteTo(chosen, false))
+        return false;
+    FileName = chosen;
+    SetCaption(TextDocument::filePart(chosen));
+    State = 1;
+    if (Form1)
+        Form1->Statusbar_AktExecute();
+    if (hooks().refreshFileBrowser)
+        hooks().refreshFileBrowser();
+    return true;
+}
+
+bool TEd_Child::AskSave()
+{
+    if (SynEdit1->isReadOnly())
+        return true;
+    if (Settings.Autosave)
+        return Save();
+    const unsigned a = Dialogs::confirm(this, QStringLiteral("%1 speichern?").arg(Caption()), Dialogs::Yes | Dialogs::No);
+    if (a == Dialogs::Yes)
+        return Save();
+    return true;
+}
+
+void TEd_Child::SaveToFTP()
+{
+    if (hooks().saveToFTP) {
+        hooks().saveToFTP(this);
+        return;
+    }
+    // FTP transfers are not available in this build: nothing is written and
+    // the page stays as it is.
+    Dialogs::error(this, QStringLiteral("Die Datei \"%1\" konnt nicht auf \"%2\" übertragen werden.")
+                             .arg(FileName, FTPHost));
+}

@@ -1,0 +1,360 @@
+#include "editor/TextDocument.h"
+
+#include <array>
+#include <cstring>
+
+namespace TextDocument {
+
+namespace {
+
+// Windows-1252 0x80..0x9F; the five unassigned bytes keep the control
+// character of their own number so that they survive a round trip.
+constexpr char16_t kHigh[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+char16_t ansiChar(uchar b)
+{
+    return (b >= 0x80 && b < 0xA0) ? kHigh[b - 0x80] : char16_t(b);
+}
+
+// UTF-8 form of every byte value read as Windows-1252.
+struct Utf8Table {
+    std::array<std::array<char, 3>, 256> bytes{};
+    std::array<uchar, 256> len{};
+    Utf8Table()
+    {
+        for (int b = 0; b < 256; ++b) {
+            const char16_t u = ansiChar(uchar(b));
+            if (u < 0x80) {
+                bytes[b][0] = char(u);
+                len[b] = 1;
+            } else if (u < 0x800) {
+                bytes[b][0] = char(0xC0 | (u >> 6));
+                bytes[b][1] = char(0x80 | (u & 0x3F));
+                len[b] = 2;
+            } else {
+                bytes[b][0] = char(0xE0 | (u >> 12));
+                bytes[b][1] = char(0x80 | ((u >> 6) & 0x3F));
+                bytes[b][2] = char(0x80 | (u & 0x3F));
+                len[b] = 3;
+            }
+        }
+    }
+};
+
+const Utf8Table &utf8Table()
+{
+    static const Utf8Table t;
+    return t;
+}
+
+// The Windows-1252 byte of a character, or -1.
+int ansiByte(char32_t u)
+{
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
+        return int(u);
+    for (int i = 0; i < 32; ++i) {
+        if (kHigh[i] == u)
+            return 0x80 + i;
+    }
+    return -1;
+}
+
+inline bool allAscii8(const char *p)
+{
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    return (v & 0x8080808080808080ull) == 0;
+}
+
+} // namespace
+
+const char *lineEndBytes(LineEnd e)
+{
+    switch (e) {
+    case LineEnd::LF:
+        return "\n";
+    case LineEnd::CR:
+        return "\r";
+    case LineEnd::CRLF:
+        break;
+    }
+    return "\r\n";
+}
+
+LineEnd dominantLineEnd(const QByteArray &bytes, LineEnd fallback)
+{
+    const char *p = bytes.constData();
+    const qsizetype n = bytes.size();
+    const char *end = p + n;
+    // Every CR, and those followed by LF; lone LFs are all LFs minus those.
+    qsizetype cr = 0, crlf = 0, lfAll = 0;
+    for (const char *q = p; (q = static_cast<const char *>(std::memchr(q, '\r', end - q))) != nullptr; ++q) {
+        ++cr;
+        if (q + 1 < end && q[1] == '\n')
+            ++crlf;
+    }
+    for (const char *q = p; (q = static_cast<const char *>(std::memchr(q, '\n', end - q))) != nullptr; ++q)
+        ++lfAll;
+    const qsizetype lf = lfAll - crlf;
+    cr -= crlf;
+    if (crlf == 0 && lf == 0 && cr == 0)
+        return fallback;
+    if (crlf >= lf && crlf >= cr)
+        return LineEnd::CRLF;
+    if (lf >= cr)
+        return LineEnd::LF;
+    return LineEnd::CR;
+}
+
+bool isValidUtf8(const char *data, qsizetype size, bool *nonAscii)
+{
+    const auto *s = reinterpret_cast<const uchar *>(data);
+    bool high = false;
+    qsizetype i = 0;
+    while (i < size) {
+        if (i + 8 <= size && allAscii8(data + i)) {
+            i += 8;
+            continue;
+        }
+        const uchar c = s[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        high = true;
+        int extra;
+        char32_t cp;
+        if (c >= 0xC2 && c <= 0xDF) {
+            extra = 1;
+            cp = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            extra = 2;
+            cp = c & 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            extra = 3;
+            cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + extra >= size)
+            return false;
+        for (int k = 1; k <= extra; ++k) {
+            const uchar d = s[i + k];
+            if ((d & 0xC0) != 0x80)
+                return false;
+            cp = (cp << 6) | (d & 0x3F);
+        }
+        if ((extra == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)))
+            || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)))
+            return false;
+        i += extra + 1;
+    }
+    if (nonAscii)
+        *nonAscii = high;
+    return true;
+}
+
+TextEncoding detectEncoding(const QByteArray &fileBytes)
+{
+    const bool bom = fileBytes.startsWith("\xEF\xBB\xBF");
+    const qsizetype off = bom ? 3 : 0;
+    bool nonAscii = false;
+    if (!isValidUtf8(fileBytes.constData() + off, fileBytes.size() - off, &nonAscii))
+        return TextEncoding::Ansi;
+    if (bom)
+        return TextEncoding::Utf8Bom;
+    return nonAscii ? TextEncoding::Utf8 : TextEncoding::Ansi;
+}
+
+QByteArray ansiToUtf8(const char *data, qsizetype size)
+{
+    const Utf8Table &t = utf8Table();
+    QByteArray out;
+    out.resize(size * 3);
+    char *d = out.data();
+    qsizetype o = 0;
+    qsizetype i = 0;
+    while (i < size) {
+        // Copy the ASCII run up to the next byte >= 0x80 in one go.
+        qsizetype j = i;
+        while (j + 8 <= size && allAscii8(data + j))
+            j += 8;
+        while (j < size && uchar(data[j]) < 0x80)
+            ++j;
+        if (j > i) {
+            std::memcpy(d + o, data + i, size_t(j - i));
+            o += j - i;
+            i = j;
+        }
+        if (i >= size)
+            break;
+        const uchar b = uchar(data[i++]);
+        const int l = t.len[b];
+        d[o] = t.bytes[b][0];
+        if (l > 1)
+            d[o + 1] = t.bytes[b][1];
+        if (l > 2)
+            d[o + 2] = t.bytes[b][2];
+        o += l;
+    }
+    out.truncate(o);
+    return out;
+}
+
+QByteArray utf8ToAnsi(const char *data, qsizetype size, bool *lossless)
+{
+    const auto *s = reinterpret_cast<const uchar *>(data);
+    QByteArray out;
+    out.resize(size);
+    char *d = out.data();
+    qsizetype o = 0;
+    bool ok = true;
+    qsizetype i = 0;
+    while (i < size) {
+        // Copy the ASCII run up to the next byte >= 0x80 in one go.
+        qsizetype j = i;
+        while (j + 8 <= size && allAscii8(data + j))
+            j += 8;
+        while (j < size && s[j] < 0x80)
+            ++j;
+        if (j > i) {
+            std::memcpy(d + o, data + i, size_t(j - i));
+            o += j - i;
+            i = j;
+        }
+        if (i >= size)
+            break;
+        const uchar c = s[i];
+        int extra = 0;
+        char32_t cp = 0;
+        if (c >= 0xC0 && c <= 0xDF) {
+            extra = 1;
+            cp = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            extra = 2;
+            cp = c & 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF7) {
+            extra = 3;
+            cp = c & 0x07;
+        } else {
+            // A stray continuation byte: not produced by the editor.
+            d[o++] = '?';
+            ok = false;
+            ++i;
+            continue;
+        }
+        int k = 1;
+        for (; k <= extra && i + k < size && (s[i + k] & 0xC0) == 0x80; ++k)
+            cp = (cp << 6) | (s[i + k] & 0x3F);
+        if (k <= extra) {
+            d[o++] = '?';
+            ok = false;
+            i += k;
+            continue;
+        }
+        i += extra + 1;
+        const int b = ansiByte(cp);
+        if (b < 0) {
+            d[o++] = '?';
+            ok = false;
+        } else {
+            d[o++] = char(b);
+        }
+    }
+    out.truncate(o);
+    if (lossless)
+        *lossless = ok;
+    return out;
+}
+
+Decoded decode(const QByteArray &fileBytes)
+{
+    Decoded r;
+    r.format.encoding = detectEncoding(fileBytes);
+    r.format.lineEnd = dominantLineEnd(fileBytes);
+    switch (r.format.encoding) {
+    case TextEncoding::Ansi:
+        r.utf8 = ansiToUtf8(fileBytes.constData(), fileBytes.size());
+        break;
+    case TextEncoding::Utf8:
+        r.utf8 = fileBytes;
+        break;
+    case TextEncoding::Utf8Bom:
+        r.utf8 = fileBytes.mid(3);
+        break;
+    }
+    return r;
+}
+
+QByteArray encode(const QByteArray &utf8, TextEncoding encoding, bool *lossless)
+{
+    if (lossless)
+        *lossless = true;
+    switch (encoding) {
+    case TextEncoding::Ansi:
+        return utf8ToAnsi(utf8.constData(), utf8.size(), lossless);
+    case TextEncoding::Utf8:
+        return QByteArray(utf8.constData(), utf8.size());  // own copy, even of raw data
+    case TextEncoding::Utf8Bom:
+        return QByteArray("\xEF\xBB\xBF", 3) + utf8;
+    }
+    return QByteArray(utf8.constData(), utf8.size());
+}
+
+QStringList splitLines(const QString &text)
+{
+    QStringList out;
+    const qsizetype n = text.size();
+    const QChar *p = text.constData();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = p[i].unicode();
+        if (c == u'\r' || c == u'\n') {
+            out << QString(p + start, i - start);
+            if (c == u'\r' && i + 1 < n && p[i + 1] == u'\n')
+                ++i;
+            start = i + 1;
+        }
+    }
+    if (start < n)
+        out << QString(p + start, n - start);
+    return out;
+}
+
+QString joinLines(const QStringList &lines, LineEnd e)
+{
+    const QString le = QString::fromLatin1(lineEndBytes(e));
+    qsizetype total = 0;
+    for (const QString &l : lines)
+        total += l.size() + le.size();
+    QString out;
+    out.reserve(total);
+    for (const QString &l : lines) {
+        out += l;
+        out += le;
+    }
+    return out;
+}
+
+QString filePart(const QString &path)
+{
+    const qsizetype i = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    return path.mid(i + 1);
+}
+
+QString folderPart(const QString &path)
+{
+    const qsizetype i = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    if (i < 0)
+        return QString();
+    if (i == 0)
+        return path.left(1);
+    return path.left(i);
+}
+
+} // namespace TextDocument

@@ -1,0 +1,38 @@
+#pragma once
+// The main window's hidden file list box (JvFileListBox2): lists the files
+// of one folder that match a mask, sorted by name without regard to case.
+// The template loader uses it first, the profile loader then leaves it on
+// the profile folder with the mask "*.profil"; the profile editor takes the
+// profile folder from its directory and the next free profile number from
+// its item count.
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+// File names (no folders) in `folder` matching `mask` ("*.txt", "*.profil";
+// several masks separated by ";"), compared without regard to case as
+// Windows does, sorted alphabetically without regard to case.
+QStringList ListFolderFiles(const QString &folder, const QString &mask);
+
+class TFileListBox : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TFileListBox(QObject *parent = nullptr);
+
+    QString Mask() const { return mask_; }
+    void setMask(const QString &mask);
+    QString Directory() const { return dir_; }
+    void setDirectory(const QString &dir);
+    // Lists the folder again.
+    void Update();
+
+    const QStringList &Items() const { return items_; }
+    int Count() const { return int(items_.size()); }
+
+private:
+    QString mask_ = QStringLiteral("*.*");
+    QString dir_;
+    QStringList items_;
+};

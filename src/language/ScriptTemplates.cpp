@@ -1,0 +1,110 @@
+#include "language/ScriptTemplates.h"
+
+#include "language/DataFiles.h"
+#include "language/FileListBox.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+QString TScriptTemplate::Text() const
+{
+    QString t;
+    for (const QString &l : Body) {
+        t += l;
+        t += QStringLiteral("\r\n");
+    }
+    return t;
+}
+
+QStringList TScriptTemplate::QuickInsertLines() const
+{
+    QStringList out;
+    if (!HasShortcut)
+        return out;
+    out << Shortcut;
+    for (const QString &l : Body)
+        out << QLatin1Char('=') + l;
+    return out;
+}
+
+bool ReadTemplateLines(const QString &fileName, QStringList &lines)
+{
+    const QFileInfo fi(fileName);
+    if (!fi.isFile() || fi.size() > MaxTemplateFileSize)
+        return false;
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = f.read(MaxTemplateFileSize + 1);
+    if (bytes.size() > MaxTemplateFileSize || bytes.contains('\0'))
+        return false;
+    lines = SplitDataLines(DecodeDataText(bytes));
+    return true;
+}
+
+bool ParseTemplate(QStringList lines, TScriptTemplate &out)
+{
+    TScriptTemplate t;
+    // Caption line.
+    if (lines.isEmpty())
+        return false;
+    if (lines.first().toUpper().contains(QStringLiteral("INFO="))) {
+        t.Caption = lines.first().mid(5);
+        lines.removeFirst();
+    } else {
+        t.Caption = QStringLiteral("Unbekannt");
+    }
+    // Shortcut line, right after the caption line.
+    if (lines.isEmpty())
+        return false;
+    if (lines.first().toUpper().contains(QStringLiteral("SHOT="))) {
+        t.HasShortcut = true;
+        t.Shortcut = lines.first().mid(5);
+        if (t.Shortcut.isEmpty())
+            t.Shortcut = t.Caption;
+        lines.removeFirst();
+    }
+    t.Body = lines;
+    out = t;
+    return true;
+}
+
+TTemplateFolder LoadTemplateFolder(const QString &folder, const std::function<void(int)> &progress)
+{
+    return LoadTemplateFiles(folder, ListFolderFiles(folder, QStringLiteral("*.txt")), progress);
+}
+
+TTemplateFolder LoadTemplateFiles(const QString &folder, const QStringList &files,
+                                  const std::function<void(int)> &progress)
+{
+    TTemplateFolder r;
+    r.Texts << QString();
+    if (!QFileInfo(folder).isDir()) {
+        r.FolderMissing = true;
+        r.Errors << QStringLiteral("Warnung: \"%1\" konnte nicht geladen werden!")
+                        .arg(QDir::toNativeSeparators(folder));
+        return r;
+    }
+    r.Files = files;
+    for (int i = 0; i < r.Files.size(); ++i) {
+        if (progress)
+            progress(i);
+        while (r.Texts.size() < i + 1)
+            r.Texts << QString();
+        r.Captions << QString();
+        const QString path = QDir(folder).filePath(r.Files.at(i));
+        QStringList lines;
+        TScriptTemplate t;
+        if (!ReadTemplateLines(path, lines) || !ParseTemplate(lines, t)) {
+            r.Errors << QStringLiteral("Fehler: %1 konnte nicht geladen werden.")
+                            .arg(QDir::toNativeSeparators(path));
+            continue;
+        }
+        r.QuickInsert << t.QuickInsertLines();
+        r.Texts[i] = t.Text();
+        r.Captions[i] = t.Caption;
+        r.Loaded << i;
+    }
+    return r;
+}

@@ -1,0 +1,67 @@
+#pragma once
+// The lexer of one editor page.  It colours the page from the shared rule
+// tree (TSynUniSyn) and styles only the text Scintilla asks for.
+//
+// Ranges (comments, strings, <...> expressions) open at their open symbol
+// and close at their close symbol, at a blank (CloseOnTerm) or at the end of
+// the line (CloseOnEol; every range built from "Syntax.dat" has it).  A
+// range without CloseOnEol carries over to the next line; that state is
+// kept as the line state of each line.  Plain text takes the editor font
+// and colours of Settings (Fontname, Fontsize, Textfarbe,
+// Hintergrundfarbe).
+
+#include <Qsci/qscilexercustom.h>
+
+#include <QPointer>
+#include <vector>
+
+class TSynUniSyn;
+class TEd_Child;
+class QsciScintilla;
+
+class TSynUniLexer : public QsciLexerCustom
+{
+    Q_OBJECT
+public:
+    explicit TSynUniLexer(TSynUniSyn *rules, QObject *parent = nullptr);
+    ~TSynUniLexer() override;
+
+    const char *language() const override;
+    QString description(int style) const override;
+    void styleText(int start, int end) override;
+    bool caseSensitive() const override { return false; }
+    int styleBitsNeeded() const override { return 8; }
+
+    QColor defaultColor(int style) const override;
+    QColor defaultPaper(int style) const override;
+    QFont defaultFont(int style) const override;
+    using QsciLexer::defaultColor;
+    using QsciLexer::defaultFont;
+    using QsciLexer::defaultPaper;
+
+    TSynUniSyn *rules() const { return rules_; }
+
+    // Re-reads every style from the tree and Settings.
+    void refreshStyles();
+    // Drops all styling so the text is coloured again from the top.
+    void restyleAll();
+
+private:
+    enum class Kind { None, Plain, Range, RangeNumber, Group };
+    struct StyleInfo {
+        Kind kind = Kind::None;
+        int index = -1;
+    };
+    StyleInfo styleInfo(int style) const;
+    const class TSynHighlighterAttributes *attributes(int style) const;
+    void rulesChanged();
+
+    QPointer<TSynUniSyn> rules_;
+    std::vector<uint8_t> buffer_;
+};
+
+// Puts a lexer for the shared highlighter (Form1->SynUniSyn1) on a page's
+// editor.  Without a main window nothing happens.
+void InstallPageLexer(TEd_Child *page);
+// The same for any editor and highlighter (tests, benchmarks).
+TSynUniLexer *InstallLexer(QsciScintilla *editor, TSynUniSyn *rules);

@@ -1,0 +1,276 @@
+#include "language/SyntaxFile.h"
+
+#include "language/DataFiles.h"
+#include "shell/Routinen.h"
+
+#include <algorithm>
+
+namespace {
+
+// Present when the upper-cased line holds the key anywhere; the value is the
+// line as read from the key's length on.
+bool keyValue(const QString &line, const QString &upper, const QString &key, QString &value)
+{
+    if (!upper.contains(key))
+        return false;
+    value = line.mid(key.size());
+    return true;
+}
+
+int32_t number(const QString &value, int line, QStringList &messages)
+{
+    int32_t v = 0;
+    if (TryStrToInt(value, v))
+        return v;
+    messages.append(SyntaxNumberError(line, value));
+    return 0;
+}
+
+TFontStyles styleOf(int32_t bold, int32_t italic, int32_t underline)
+{
+    TFontStyles s = 0;
+    if (bold == 1)
+        s |= fsBold;
+    if (italic == 1)
+        s |= fsItalic;
+    if (underline == 1)
+        s |= fsUnderline;
+    return s;
+}
+
+QString upperAt(const TSyntaxParseContext &ctx, int i)
+{
+    if (ctx.Upper.size() == ctx.Lines.size())
+        return ctx.Upper.at(i);
+    return ctx.Lines.at(i).toUpper();
+}
+
+} // namespace
+
+QString SyntaxNumberError(int line, const QString &value)
+{
+    return QStringLiteral("Zeile %1: Fehler in der Syntax.dat. - %2 ist keine Zahl").arg(line).arg(value);
+}
+
+QString LoadWarning(const QString &fileName)
+{
+    return QStringLiteral("Warnung: \"%1\" konnte nicht geladen werden!").arg(fileName);
+}
+
+int SyntaxBlockEnd(const QStringList &lines, int start)
+{
+    const int n = int(lines.size());
+    int j = start + 1;
+    while (j < n) {
+        // Only the first character matters; upper-casing never makes a "[".
+        const QString &l = lines.at(j);
+        if (!l.isEmpty() && l.at(0) == QLatin1Char('['))
+            break;
+        ++j;
+    }
+    return std::min(j - 1, n - 1);
+}
+
+QStringList SplitCommaText(const QString &text)
+{
+    QStringList out;
+    const int n = int(text.size());
+    int p = 0;
+    auto blank = [&](int i) { return i < n && text.at(i).unicode() >= 1 && text.at(i).unicode() <= 32; };
+    while (blank(p))
+        ++p;
+    while (p < n) {
+        QString s;
+        if (text.at(p) == QLatin1Char('"')) {
+            ++p;
+            while (p < n) {
+                if (text.at(p) == QLatin1Char('"')) {
+                    if (p + 1 < n && text.at(p + 1) == QLatin1Char('"')) {
+                        s.append(QLatin1Char('"'));
+                        p += 2;
+                        continue;
+                    }
+                    ++p;
+                    break;
+                }
+                s.append(text.at(p));
+                ++p;
+            }
+        } else {
+            const int b = p;
+            while (p < n && text.at(p).unicode() > 32 && text.at(p) != QLatin1Char(','))
+                ++p;
+            s = text.mid(b, p - b);
+        }
+        out.append(s);
+        while (blank(p))
+            ++p;
+        if (p < n && text.at(p) == QLatin1Char(',')) {
+            if (p + 1 >= n)
+                out.append(QString());
+            do {
+                ++p;
+            } while (blank(p));
+        }
+    }
+    return out;
+}
+
+int ParseInfoBlock(int start, TSyntaxParseContext &ctx)
+{
+    const int last = SyntaxBlockEnd(ctx.Lines, start);
+    static const QString kAuthor = QStringLiteral("AUTHOR="), kEmail = QStringLiteral("EMAIL="),
+                         kWeb = QStringLiteral("WEB="), kCopyright = QStringLiteral("COPYRIGHT="),
+                         kCompany = QStringLiteral("COMPANY="), kRemark = QStringLiteral("REMARK=");
+    for (int i = start; i <= last; ++i) {
+        const QString &line = ctx.Lines.at(i);
+        const QString up = upperAt(ctx, i);
+        QString v;
+        if (keyValue(line, up, kAuthor, v))
+            ctx.Info.Author = v;
+        if (keyValue(line, up, kEmail, v))
+            ctx.Info.Email = v;
+        if (keyValue(line, up, kWeb, v))
+            ctx.Info.Web = v;
+        if (keyValue(line, up, kCopyright, v))
+            ctx.Info.Copyright = v;
+        if (keyValue(line, up, kCompany, v))
+            ctx.Info.Company = v;
+        if (keyValue(line, up, kRemark, v))
+            ctx.Info.Remark = v;
+    }
+    return last;
+}
+
+int ParseKeywordBlock(int start, TSyntaxParseContext &ctx)
+{
+    const int last = SyntaxBlockEnd(ctx.Lines, start);
+    static const QString kName = QStringLiteral("NAME="), kColor = QStringLiteral("COLOR="),
+                         kBold = QStringLiteral("BOLD="), kItalic = QStringLiteral("ITALIC="),
+                         kUnderline = QStringLiteral("UNDERLINE="), kList = QStringLiteral("LIST=");
+    QString name;
+    int32_t color = 0, bold = 0, italic = 0, underline = 0;
+    QString list;
+    bool anyList = false;
+    for (int i = start; i <= last; ++i) {
+        const QString &line = ctx.Lines.at(i);
+        const QString up = upperAt(ctx, i);
+        QString v;
+        if (keyValue(line, up, kName, v))
+            name = v;
+        if (keyValue(line, up, kColor, v))
+            color = number(v, i, ctx.Messages);
+        if (keyValue(line, up, kBold, v))
+            bold = number(v, i, ctx.Messages);
+        if (keyValue(line, up, kItalic, v))
+            italic = number(v, i, ctx.Messages);
+        if (keyValue(line, up, kUnderline, v))
+            underline = number(v, i, ctx.Messages);
+        if (keyValue(line, up, kList, v)) {
+            if (anyList)
+                list.append(QLatin1Char(','));
+            list.append(DelphiTrim(v));
+            anyList = true;
+        }
+    }
+    auto attr = std::make_unique<TSynHighlighterAttributes>(name);
+    attr->Foreground = color;
+    attr->Background = ctx.Background;
+    attr->Style = styleOf(bold, italic, underline);
+    auto group = std::make_unique<TSynSymbolGroup>(QString(), std::move(attr));
+    group->Name = name;
+    QStringList words = SplitCommaText(list.toLower());
+    std::stable_sort(words.begin(), words.end(), [](const QString &a, const QString &b) {
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    });
+    group->KeywordsList = words;
+    ctx.Root.AddSymbolGroup(std::move(group));
+    return last;
+}
+
+int ParseRangeBlock(int start, TSyntaxParseContext &ctx)
+{
+    const int last = SyntaxBlockEnd(ctx.Lines, start);
+    static const QString kName = QStringLiteral("NAME="), kFrom = QStringLiteral("FROM="),
+                         kTo = QStringLiteral("TO="), kColor = QStringLiteral("COLOR="),
+                         kBold = QStringLiteral("BOLD="), kItalic = QStringLiteral("ITALIC="),
+                         kUnderline = QStringLiteral("UNDERLINE="),
+                         kCloseOnTerm = QStringLiteral("CLOSEONTERM=");
+    QString name, from, to;
+    int32_t color = 0, bold = 0, italic = 0, underline = 0, closeOnTerm = 0;
+    for (int i = start; i <= last; ++i) {
+        const QString &line = ctx.Lines.at(i);
+        const QString up = upperAt(ctx, i);
+        QString v;
+        if (keyValue(line, up, kName, v))
+            name = v;
+        if (keyValue(line, up, kFrom, v))
+            from = v;
+        if (keyValue(line, up, kTo, v))
+            to = v;
+        if (keyValue(line, up, kColor, v))
+            color = number(v, i, ctx.Messages);
+        if (keyValue(line, up, kBold, v))
+            bold = number(v, i, ctx.Messages);
+        if (keyValue(line, up, kItalic, v))
+            italic = number(v, i, ctx.Messages);
+        if (keyValue(line, up, kUnderline, v))
+            underline = number(v, i, ctx.Messages);
+        if (keyValue(line, up, kCloseOnTerm, v))
+            closeOnTerm = number(v, i, ctx.Messages);
+    }
+    auto range = std::make_unique<TSynRange>(from, to);
+    range->Name = name;
+    range->DefaultAttri.Foreground = color;
+    range->DefaultAttri.Background = ctx.Background;
+    range->DefaultAttri.Style = styleOf(bold, italic, underline);
+    range->NumberAttri.Foreground = color;
+    range->NumberAttri.Background = ctx.Background;
+    range->CaseSensitive = false;
+    range->CloseOnTerm = closeOnTerm == 1;
+    range->CloseOnEol = true;
+    range->OpenSymbol.AnyTerm = true;
+    ctx.Root.AddRange(std::move(range));
+    return last;
+}
+
+void ParseSyntaxLines(const QStringList &lines, TSynRange &root, TSynInfo &info,
+                      QStringList &messages, TColor background,
+                      const std::function<void(int, int)> &progress)
+{
+    TSyntaxParseContext ctx{lines, root, info, messages, background, {}};
+    const int n = int(lines.size());
+    ctx.Upper.reserve(n);
+    for (const QString &l : lines)
+        ctx.Upper.append(l.toUpper());
+    static const QString kKeyword = QStringLiteral("[KEYWORD]"), kRange = QStringLiteral("[RANGE]"),
+                         kInfo = QStringLiteral("[INFO]");
+    for (int i = 0; i < n; ++i) {
+        if (progress)
+            progress(i, n);
+        const QString &up = ctx.Upper.at(i);
+        if (up.contains(kKeyword))
+            ParseKeywordBlock(i, ctx);
+        if (up.contains(kRange))
+            ParseRangeBlock(i, ctx);
+        if (up.contains(kInfo))
+            i = ParseInfoBlock(i, ctx);
+    }
+}
+
+TSyntaxLoadResult LoadSyntaxDefinition(const QString &fileName, TColor background,
+                                       const std::function<void(int, int)> &progress)
+{
+    TSyntaxLoadResult r;
+    QStringList lines;
+    if (!ReadDataFileLines(fileName, lines)) {
+        r.Messages.append(LoadWarning(fileName));
+        return r;
+    }
+    r.FileFound = true;
+    r.Root = std::make_unique<TSynRange>();
+    r.Root->Reset();
+    r.Root->CaseSensitive = false;
+    ParseSyntaxLines(lines, *r.Root, r.Info, r.Messages, background, progress);
+    return r;
+}

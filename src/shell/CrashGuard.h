@@ -1,0 +1,95 @@
+#pragma once
+// Last-resort handling of failures.
+//
+// PendrakeApplication catches every exception that reaches Qt's event
+// dispatch and hands its text to the installed handler (the main window's
+// crash handler).  Fatal signals (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT)
+// cannot be recovered from; for them the text of every modified page is
+// written to a recovery copy before the program dies:
+//   <program folder>/Wiederherstellung/<name>.<pid>.<slot>.<ext>
+// or, when that folder cannot be written,
+//   <temp folder>/Pendrake-Wiederherstellung/<name>.<pid>.<slot>.<ext>
+// The copies come from snapshots that the main window refreshes while the
+// program runs (RecoveryStore); the signal handler only writes those bytes.
+
+#include <QApplication>
+#include <QByteArray>
+#include <QString>
+#include <exception>
+#include <functional>
+
+class PendrakeApplication : public QApplication
+{
+public:
+    PendrakeApplication(int &argc, char **argv);
+    bool notify(QObject *receiver, QEvent *event) override;
+};
+
+namespace CrashGuard {
+
+// Called with the exception's text for an exception that reached the event
+// dispatch.  Without a handler the text goes to stderr and the program ends.
+using ExceptionHandler = std::function<void(const QString &message)>;
+void setExceptionHandler(ExceptionHandler handler);
+
+// Runs the exception path as if an exception with this text had reached the
+// event dispatch (the one place both routes share).
+void handleUncaught(const QString &message);
+
+
+// Calls `call` and turns any exception it throws into handleUncaught();
+// returns false then.  The body of PendrakeApplication::notify.
+template <typename F>
+bool dispatchGuarded(F &&call)
+{
+    try {
+        return call();
+    } catch (const std::exception &e) {
+        handleUncaught(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        handleUncaught(QStringLiteral("Unbekannter Fehler"));
+    }
+    return false;
+}
+
+// Ends the program at once with exit code 0 (no settings or history files
+// are written).  Tests replace it; an empty function restores the default.
+void setTerminator(std::function<void()> terminator);
+void terminate();
+
+// True while the crash handler runs or after it ran.
+bool crashing();
+// Resets the flag (tests).
+void resetCrashing();
+
+// Installs the fatal-signal handlers (once).
+void installSignalHandlers();
+
+} // namespace CrashGuard
+
+// Fixed number of page slots whose last known text survives a fatal signal.
+namespace RecoveryStore {
+
+constexpr int kSlots = 64;
+
+// Takes a free slot; -1 when all are in use.
+int acquire();
+// Forgets a slot's text and frees it.
+void release(int slot);
+// Replaces the slot's snapshot.  `name` is the page's file name or caption
+// (only its file part is used); an empty `bytes` with modified == false
+// clears the snapshot.
+void update(int slot, const QString &name, const QByteArray &bytes, bool modified);
+// Drops every snapshot (after the user has decided about each page).
+void clearAll();
+
+// Folder of the recovery copies, and its fallback.
+QString folder();
+QString fallbackFolder();
+
+// Writes every modified snapshot to its file.  Async-signal-safe: used by
+// the signal handler, callable from normal code too.  Returns the number of
+// copies written.
+int writeAll();
+
+} // namespace RecoveryStore

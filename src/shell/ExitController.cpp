@@ -1,0 +1,77 @@
+#include "shell/ExitController.h"
+
+QString AskSaveText(const QString &caption)
+{
+    return QStringLiteral("%1 speichern?").arg(caption);
+}
+
+bool AskSaveAllPages(const QList<AskSavePage *> &pages, bool autosave, const AskSaveAllHooks &hooks)
+{
+    enum class Remembered { None, Yes, No, NoToAll, YesToAll };
+    Remembered remembered = Remembered::None;
+    for (AskSavePage *page : pages) {
+        if (!page)
+            continue;
+        if (page->caption().contains(QLatin1Char('*')))
+            page->setState(2);
+        if (page->state() == 2) {
+            if (autosave || remembered == Remembered::YesToAll) {
+                page->save();
+            } else if (remembered == Remembered::NoToAll) {
+                page->setState(1);
+            } else {
+                const SaveAnswer a = hooks.ask ? hooks.ask(page->caption()) : SaveAnswer::Cancel;
+                switch (a) {
+                case SaveAnswer::Yes:
+                    remembered = Remembered::Yes;
+                    page->save();
+                    break;
+                case SaveAnswer::YesToAll:
+                    remembered = Remembered::YesToAll;
+                    page->save();
+                    break;
+                case SaveAnswer::No:
+                    remembered = Remembered::No;
+                    page->setState(1);
+                    break;
+                case SaveAnswer::NoToAll:
+                    remembered = Remembered::NoToAll;
+                    page->setState(1);
+                    break;
+                case SaveAnswer::Cancel:
+                    return false;
+                }
+            }
+        }
+        if (hooks.processEvents)
+            hooks.processEvents();
+    }
+    return true;
+}
+
+bool RunCloseQuery(bool askFirst, const CloseQueryHooks &hooks)
+{
+    if (hooks.busy && hooks.busy()) {
+        if (hooks.requestAbort)
+            hooks.requestAbort();
+        return false;
+    }
+    if (askFirst && !(hooks.confirmQuit && hooks.confirmQuit()))
+        return false;
+    if (hooks.askSaveAll && !hooks.askSaveAll())
+        return false;
+    if (hooks.closeAllPages)
+        hooks.closeAllPages();
+    if (hooks.writeSettings)
+        hooks.writeSettings();
+    return true;
+}
+
+QString CrashMessage(const QString &errorText)
+{
+    return QStringLiteral("Ups, da gab es wohl einen Fehler. :o(\n"
+                          "Das Programm wird noch soweit möglich alle Texte speichern und sich dann beenden.\n"
+                          "Fehler Code: %1\n"
+                          "Fehler Nachricht: %2")
+        .arg(QString::number(0), errorText);
+}

@@ -1,0 +1,86 @@
+#include "shell/HistoryFiles.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+namespace {
+constexpr qint64 kMaxBytes = 1024 * 1024;
+constexpr int kMaxLineLength = 4096;
+
+QString decode(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text;
+    return QString::fromLatin1(bytes);
+}
+
+bool hasControlChars(const QString &line)
+{
+    for (QChar c : line) {
+        if (c.unicode() < 32 && c != QLatin1Char('\t'))
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+QStringList LoadHistoryFile(const QString &path, int maxEntries)
+{
+    QStringList out;
+    if (maxEntries <= 0)
+        return out;
+    const QFileInfo fi(path);
+    if (!fi.exists() || !fi.isFile())
+        return out;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return out;
+    QByteArray bytes = f.read(kMaxBytes);
+    if (bytes.contains('\0'))
+        return out;
+    // A cut-off last line of a huge file is no entry.
+    if (f.size() > kMaxBytes) {
+        const qsizetype cut = std::max(bytes.lastIndexOf('\n'), bytes.lastIndexOf('\r'));
+        bytes.truncate(cut < 0 ? 0 : cut);
+    }
+    const QString text = decode(bytes);
+
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    while (start < n && out.size() < maxEntries) {
+        qsizetype end = start;
+        while (end < n && text.at(end) != QLatin1Char('\r') && text.at(end) != QLatin1Char('\n'))
+            ++end;
+        const QString line = text.mid(start, end - start);
+        if (end < n && text.at(end) == QLatin1Char('\r') && end + 1 < n && text.at(end + 1) == QLatin1Char('\n'))
+            ++end;
+        start = end + 1;
+        if (line.size() > kMaxLineLength || hasControlChars(line))
+            continue;
+        out << line;
+    }
+    return out;
+}
+
+bool WriteHistoryFile(const QString &path, const QStringList &entries)
+{
+    QByteArray bytes;
+    for (const QString &e : entries) {
+        QString line = e;
+        line.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        bytes += line.toUtf8();
+        bytes += "\r\n";
+    }
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    if (f.write(bytes) != bytes.size()) {
+        f.cancelWriting();
+        return false;
+    }
+    return f.commit();
+}

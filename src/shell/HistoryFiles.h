@@ -1,0 +1,19 @@
+#pragma once
+// The two history files beside the program, "such.sav" (search history) and
+// "last.sav" (recent files): one entry per line, lines ended by CR LF.
+
+#include <QString>
+#include <QStringList>
+
+// Reads at most maxEntries entries.  Tolerant of what it finds: a missing or
+// unreadable file, a folder, or a binary file (one holding a NUL byte) give
+// no entries; only the first megabyte is read; lines holding control
+// characters or longer than 4096 characters are skipped; CR LF, LF and CR
+// all end a line.  Text is read as UTF-8, or as Latin-1 when it is no valid
+// UTF-8 (files written by older versions).
+QStringList LoadHistoryFile(const QString &path, int maxEntries);
+
+// Replaces the file by the entries, each followed by CR LF, in UTF-8.  The
+// old file stays untouched when the new one cannot be written completely.
+// False when writing failed.
+bool WriteHistoryFile(const QString &path, const QStringList &entries);

@@ -1,0 +1,41 @@
+#pragma once
+// Pieces of the start-up loader (TForm1::LoadRunnerTimer) that need no
+// window.
+
+#include <QElapsedTimer>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// The command-line arguments without the program's name.  By default those
+// of the running application; tests set their own.
+QStringList StartupArguments();
+void SetStartupArguments(const QStringList &args);
+void ResetStartupArguments();
+
+// The five-line beta notice (lines separated by CR LF).
+QString BetaNoticeText();
+
+// The caption of a page opened from the command line: the text after the
+// argument's last "\", "/" or ":".
+QString CommandLineCaption(const QString &argument);
+
+// Processes pending window messages while a loader walks many lines, but
+// only every `intervalMs` milliseconds (and once at the start), so a long
+// file costs no more than a few repaints.  `onPump` runs right before the
+// messages are processed (to move the progress bar).
+class TLoaderPump
+{
+public:
+    explicit TLoaderPump(std::function<void()> onPump = {}, int intervalMs = 16);
+    // One step; true when messages were processed.
+    bool step();
+    int pumps() const { return pumps_; }
+
+private:
+    std::function<void()> onPump_;
+    int intervalMs_;
+    QElapsedTimer timer_;
+    bool first_ = true;
+    int pumps_ = 0;
+};

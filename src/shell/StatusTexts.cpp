@@ -1,0 +1,84 @@
+#include "shell/StatusTexts.h"
+
+#include "shell/Routinen.h"
+
+#include <QLocale>
+
+namespace StatusTexts {
+
+QString stateText(int state)
+{
+    switch (state) {
+    case 0: return QStringLiteral("Neu");
+    case 1: return QStringLiteral("Gespeichert");
+    case 2: return QStringLiteral("Verändert");
+    default: return QString();
+    }
+}
+
+QString caretText(int line, int column)
+{
+    return QStringLiteral("Zeile:%1, Spalte:%2").arg(line).arg(column);
+}
+
+QString foldText(int foldCount)
+{
+    return QStringLiteral("Gefaltet:%1").arg(foldCount);
+}
+
+QString originText(int origin)
+{
+    return origin == 1 ? QStringLiteral("Type: FTP") : QStringLiteral("Type: Datei");
+}
+
+QString startText(int panel)
+{
+    switch (panel) {
+    case 0: return QStringLiteral("Verändert");
+    case 1: return QStringLiteral("Zeile:0, Spalte:0");
+    case 2: return QStringLiteral("Gefaltet:100");
+    case 3: return QStringLiteral("Typ: Datei");
+    default: return QString();
+    }
+}
+
+QString noPageText(int panel)
+{
+    switch (panel) {
+    case 0: return QStringLiteral("..ooOOoo..");
+    case 1: return QStringLiteral("Zeile:0, Spalte:0");
+    case 2: return QStringLiteral("Gefaltet:0");
+    case 3: return QStringLiteral("Typ: Leer");
+    default: return QString();
+    }
+}
+
+QString lockWord(bool toggledOn, bool heldDown)
+{
+    return toggledOn && !heldDown ? QStringLiteral("Ein") : QStringLiteral("Aus");
+}
+
+QString numText(const QString &word) { return QStringLiteral("Num:") + word; }
+QString scrollText(const QString &word) { return QStringLiteral("Roll:") + word; }
+QString capsText(const QString &word) { return QStringLiteral("Caps:") + word; }
+
+} // namespace StatusTexts
+
+bool ErrLogLineNumber(const QString &line, int &lineNo)
+{
+    const QString up = QLocale().toUpper(line);
+    if (!up.startsWith(QLatin1String("ZEILE")))
+        return false;
+    // Characters are counted from 1: the number starts at the 7th (index 6),
+    // and the ":" is looked for from there on.
+    if (up.size() < 7)
+        return false;
+    const int colon = up.indexOf(QLatin1Char(':'), 6);
+    if (colon < 0)
+        return false;
+    int32_t n = 0;
+    if (!TryStrToInt(up.mid(6, colon - 6), n))
+        return false;
+    lineNo = n;
+    return true;
+}

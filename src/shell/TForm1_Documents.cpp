@@ -1,0 +1,303 @@
+// Pages and the document commands of the main window: new, open, save,
+// save as, clear and close pages; the file browser's double-click; the
+// recent-files list's additions.
+
+#include "shell/TForm1.h"
+
+#include "editor/SynEdit.h"
+#include "editor/TEd_Child.h"
+#include "editor/TextDocument.h"
+#include "shell/DocumentCommands.h"
+#include "shell/Dialogs.h"
+#include "shell/MDITab.h"
+#include "shell/Settings.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QListView>
+#include <QMdiArea>
+#include <QMenu>
+#include <QToolBar>
+#include <QTreeWidget>
+
+namespace {
+constexpr int kPageImageIndex = 42;
+}
+
+void TForm1::setupDocuments()
+{
+    MDITab1->attach(this, MdiArea);
+    MDITab1->setPopupMenu(MDIPopUp);
+
+    struct Cmd {
+        const char *name;
+        const char *caption;
+        const char *hint;
+        QKeySequence shortcut;
+        void (TForm1::*handler)();
+    };
+    const Cmd cmds[] = {
+        {"Neue_Seite", "Neue Seite", "Neue Seite", QKeySequence(Qt::CTRL | Qt::Key_N), &TForm1::Neue_SeiteExecute},
+        {"Open_File", "Öffnen", "Datei öffnen", QKeySequence(Qt::CTRL | Qt::Key_L), &TForm1::Open_FileExecute},
+        {"Save_File", "Speichern", "Datei Speichern", QKeySequence(Qt::CTRL | Qt::Key_S), &TForm1::Save_FileExecute},
+        {"SaveAs_File", "Speichern unter...", "", QKeySequence(), &TForm1::SaveAs_FileExecute},
+        {"Close_Seite", "Seite Schließen", "Seite schließen", QKeySequence(), &TForm1::Close_SeiteExecute},
+        {"Close_all_ausser_ak_Datei", "Alles außer aktuelle Seite Schließen", "", QKeySequence(),
+         &TForm1::Close_all_ausser_ak_DateiExecute},
+        {"Close_All_sides", "Alle Seiten schließen", "", QKeySequence(), &TForm1::Close_All_sidesExecute},
+        {"Clear_Seite", "Seite Löschen", "", QKeySequence(), &TForm1::Clear_SeiteExecute},
+    };
+    QHash<QString, QAction *> a;
+    for (const Cmd &c : cmds) {
+        const QString name = QString::fromLatin1(c.name);
+        QAction *act = addAction_(name, QString::fromUtf8(c.caption), c.shortcut);
+        act->setText(QString::fromUtf8(c.caption));
+        if (!c.shortcut.isEmpty())
+            act->setShortcut(c.shortcut);
+        const QString hint = QString::fromUtf8(c.hint);
+        if (!hint.isEmpty()) {
+            act->setToolTip(hint);
+            act->setStatusTip(hint);
+        }
+        connect(act, &QAction::triggered, this, [this, h = c.handler] { (this->*h)(); });
+        a.insert(name, act);
+    }
+
+    // Menu "Datei": new, open, the recent files as third item, save ...
+    Datei1->addAction(a.value(QStringLiteral("Neue_Seite")));
+    Datei1->addAction(a.value(QStringLiteral("Open_File")));
+    if (!NeuOeffnen1) {
+        NeuOeffnen1 = Datei1->addMenu(QStringLiteral("Neu öffnen"));
+        NeuOeffnen1->setObjectName(QStringLiteral("NeuOeffnen1"));
+    }
+    Datei1->addSeparator();
+    Datei1->addAction(a.value(QStringLiteral("Save_File")));
+    Datei1->addAction(a.value(QStringLiteral("SaveAs_File")));
+    Datei1->addSeparator();
+    Datei1->addAction(a.value(QStringLiteral("Close_Seite")));
+    Datei1->addAction(a.value(QStringLiteral("Close_all_ausser_ak_Datei")));
+    Datei1->addAction(a.value(QStringLiteral("Close_All_sides")));
+    Datei1->addSeparator();
+
+    ToolBar1->addAction(a.value(QStringLiteral("Neue_Seite")));
+    ToolBar1->addAction(a.value(QStringLiteral("Open_File")));
+    ToolBar1->addAction(a.value(QStringLiteral("Save_File")));
+
+    MDIPopUp->addAction(a.value(QStringLiteral("Save_File")));
+    MDIPopUp->addAction(a.value(QStringLiteral("SaveAs_File")));
+    MDIPopUp->addSeparator();
+    MDIPopUp->addAction(a.value(QStringLiteral("Close_Seite")));
+    MDIPopUp->addAction(a.value(QStringLiteral("Close_all_ausser_ak_Datei")));
+    MDIPopUp->addSeparator();
+    MDIPopUp->addAction(a.value(QStringLiteral("Clear_Seite")));
+
+    connect(JvFileListBox1, &QAbstractItemView::doubleClicked, this, [this] { JvFileListBox1DblClick(); });
+}
+
+// --- pages -------------------------------------------------------------------
+
+TEd_Child *TForm1::NewChild(const QString &caption)
+{
+    auto *page = new TEd_Child;
+    MdiArea->addSubWindow(page);
+    page->SetCaption(caption);
+    page->Origin = 0;
+    switch (Settings.ChildState) {
+    case TWindowState::wsMaximized:
+        page->showMaximized();
+        break;
+    case TWindowState::wsMinimized:
+        page->showMinimized();
+        break;
+    case TWindowState::wsNormal:
+        page->show();
+        break;
+    }
+    MDITab1->AddForm(page, kPageImageIndex);
+    return page;
+}
+
+TEd_Child *TForm1::ActiveChild() const
+{
+    if (!MdiArea || !MDITab1)
+        return nullptr;
+    // The selected tab and the front child window are kept in step; the tab
+    // is right even while the main window is hidden.
+    TEd_Child *p = MDITab1->Forms(MDITab1->currentIndex());
+    if (p && !p->isClosing())
+        return p;
+    if (auto *w = qobject_cast<TEd_Child *>(MdiArea->currentSubWindow())) {
+        if (!w->isClosing())
+            return w;
+    }
+    return nullptr;
+}
+
+QList<TEd_Child *> TForm1::Pages() const
+{
+    return MDITab1 ? MDITab1->forms() : QList<TEd_Child *>();
+}
+
+bool TForm1::IsFileOpen(const QString &fileName) const
+{
+    return DocumentCommands::findPage(Pages(), fileName) != nullptr;
+}
+
+TEd_Child *TForm1::OpenPath(const QString &path)
+{
+    if (TEd_Child *open = DocumentCommands::findPage(Pages(), path)) {
+        if (open->isMinimized())
+            open->showNormal();
+        MdiArea->setActiveSubWindow(open);
+        open->raise();
+        return open;
+    }
+    TEd_Child *page = NewChild(TextDocument::filePart(path));
+    if (!page->LoadFile(path)) {
+        // Nothing could be read: the empty page goes again.
+        page->State = 0;
+        page->close();
+        return nullptr;
+    }
+    return page;
+}
+
+void TForm1::AddRecentFile(const QString &path)
+{
+    DocumentCommands::addRecent(RecentFiles, path);
+    BuildReopenMenu();
+}
+
+void TForm1::BuildReopenMenu()
+{
+    if (RecentFiles.isEmpty() || !NeuOeffnen1)
+        return;
+    NeuOeffnen1->clear();
+    for (int i = 0; i < RecentFiles.size(); ++i) {
+        QAction *entry = NeuOeffnen1->addAction(TextDocument::filePart(RecentFiles.at(i)));
+        entry->setData(i);   // the entry's index
+        entry->setToolTip(RecentFiles.at(i));
+        connect(entry, &QAction::triggered, this, [this, entry] {
+            const QString p = RecentFiles.value(entry->data().toInt());
+            if (p.isEmpty())
+                return;
+            if (!QFileInfo(p).isFile()) {
+                Dialogs::error(this, QStringLiteral("%1 nicht gefunden!").arg(p));
+                return;
+            }
+            OpenPath(p);
+        });
+    }
+}
+
+// --- commands ----------------------------------------------------------------
+
+void TForm1::Neue_SeiteExecute()
+{
+    TEd_Child *page = NewChild(QStringLiteral("unbekannt.scp"));
+    page->State = 0;
+    page->Origin = 0;
+    page->FileName = QStringLiteral("unbekannt.scp");
+    page->UpdateCaption();
+}
+
+void TForm1::Open_FileExecute()
+{
+    const QString path = Dialogs::openFile(this, QStringLiteral("Vandor Script laden..."), browserDir(),
+                                           TEd_Child::fileFilter());
+    if (path.isEmpty())
+        return;
+    if (!QFileInfo::exists(path)) {
+        Dialogs::messageBox(this, Dialogs::Kind::Error,
+                            QStringLiteral("Die Datei konnte unter dem angegebenen Pfad nicht gefunden werden\n")
+                                + path,
+                            Dialogs::Cancel);
+        return;
+    }
+    OpenPath(path);
+}
+
+void TForm1::JvFileListBox1DblClick()
+{
+    const QModelIndex idx = JvFileListBox1->currentIndex();
+    if (!idx.isValid())
+        return;
+    const QString path = FileModel->filePath(idx);
+    if (path.isEmpty() || FileModel->isDir(idx))
+        return;
+    OpenPath(path);
+}
+
+void TForm1::Save_FileExecute()
+{
+    if (TEd_Child *p = ActiveChild())
+        p->Save();
+}
+
+void TForm1::SaveAs_FileExecute()
+{
+    if (TEd_Child *p = ActiveChild())
+        p->SaveAs();
+}
+
+void TForm1::Close_SeiteExecute()
+{
+    TEd_Child *p = ActiveChild();
+    if (!p)
+        return;
+    p->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    if (MDITab1->FormCount() == 0)
+        DocumentCommands::clearSectionTree(this);
+}
+
+void TForm1::Clear_SeiteExecute()
+{
+    TEd_Child *p = ActiveChild();
+    if (!p)
+        return;
+    p->Folds.fill(QString());
+    p->SetFormat(TextFormat{});   // saved like a new page
+    p->SynEdit1->setBytes(QByteArray());
+    p->SynEdit1->markerDeleteAll();
+    p->FileName.clear();
+    p->FTPUser.clear();
+    p->FTPPassword.clear();
+    p->FTPHost.clear();
+    p->FTPDir.clear();
+    p->FoldCount = 0;
+    p->setWindowTitle(QStringLiteral("unbekannt.scp"));
+    p->State = 0;
+    MDITab1->SetTabCaption(MDITab1->TabIndex(), p->Caption());
+    Statusbar_AktExecute();
+    DocumentCommands::clearSectionTree(this);
+}
+
+void TForm1::Close_all_ausser_ak_DateiExecute()
+{
+    if (MDITab1->FormCount() < 2)
+        return;
+    if (!AskSaveAll())
+        return;
+    const int keep = MDITab1->TabIndex();
+    const int n = MDITab1->FormCount();
+    for (int i = 0; i < n; ++i) {
+        if (i == keep)
+            continue;
+        if (TEd_Child *p = MDITab1->Forms(i))
+            p->close();
+    }
+}
+
+void TForm1::Close_All_sidesExecute()
+{
+    if (!AskSaveAll())
+        return;
+    MDITab1->CloseAll();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    DocumentCommands::clearSectionTree(this);
+}

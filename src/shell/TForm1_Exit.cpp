@@ -1,0 +1,189 @@
+// Quitting the program: the close query with its questions, the close
+// handler that writes the history files, the stop commands and the crash
+// handler for exceptions that reach the event dispatch.
+
+#include "shell/TForm1.h"
+
+#include "editor/SynEdit.h"
+#include "editor/TEd_Child.h"
+#include "shell/AppPaths.h"
+#include "shell/CrashGuard.h"
+#include "shell/Dialogs.h"
+#include "shell/ExitController.h"
+#include "shell/Globals.h"
+#include "shell/HistoryFiles.h"
+#include "shell/MDITab.h"
+#include "shell/Settings.h"
+#include "shell/StatusExitState.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+
+#include <Qsci/qsciscintilla.h>
+
+namespace {
+class PageAdapter : public AskSavePage
+{
+public:
+    explicit PageAdapter(TEd_Child *p) : page_(p) {}
+    QString caption() const override { return page_ ? page_->Caption() : QString(); }
+    int state() const override { return page_ ? page_->State : 1; }
+    void setState(int s) override
+    {
+        if (page_)
+            page_->State = s;
+    }
+    bool save() override { return page_ && page_->Save(); }
+
+private:
+    QPointer<TEd_Child> page_;
+};
+
+SaveAnswer toAnswer(unsigned button)
+{
+    switch (button) {
+    case Dialogs::Yes: return SaveAnswer::Yes;
+    case Dialogs::No: return SaveAnswer::No;
+    case Dialogs::NoToAll: return SaveAnswer::NoToAll;
+    case Dialogs::YesToAll: return SaveAnswer::YesToAll;
+    default: return SaveAnswer::Cancel;
+    }
+}
+
+// The quick-search box of the main window (not the preferences dialog's).
+QComboBox *quickSearchBox(TForm1 *f)
+{
+    for (QComboBox *c : f->findChildren<QComboBox *>(QStringLiteral("ComboBox1"))) {
+        if (c->window() == f)
+            return c;
+    }
+    return nullptr;
+}
+} // namespace
+
+void TForm1::setupExit()
+{
+    QAction *quit = addAction_(QStringLiteral("Pendrake_Close"), QStringLiteral("Beenden"));
+    quit->setToolTip(QStringLiteral("Beenden"));
+    quit->setStatusTip(QStringLiteral("Beenden"));
+    if (!Datei1->actions().contains(quit))
+        Datei1->addAction(quit);
+    connect(quit, &QAction::triggered, this, [this] { Pendrake_CloseExecute(); });
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+
+    CrashGuard::setExceptionHandler([this](const QString &m) { ApplicationEvents1Exception(m); });
+    connect(this, &QObject::destroyed, [] { CrashGuard::setExceptionHandler({}); });
+}
+
+void TForm1::closeEvent(QCloseEvent *e)
+{
+    if (!FormCloseQuery()) {
+        e->ignore();
+        return;
+    }
+    FormClose();
+    e->accept();
+}
+
+bool TForm1::FormCloseQuery()
+{
+    CloseQueryHooks h;
+    h.busy = [this] { return StartPanel && StartPanel->isVisibleTo(this); };
+    h.requestAbort = [] { AbortRequested = 1; };
+    h.confirmQuit = [this] {
+        return Dialogs::confirm(this, QStringLiteral("Wirklich beenden?"), Dialogs::Yes | Dialogs::No) == Dialogs::Yes;
+    };
+    h.askSaveAll = [this] { return AskSaveAll(); };
+    h.closeAllPages = [this] {
+        // Every page has had its say; what the user declined is not kept.
+        RecoveryStore::clearAll();
+        closeAllPages(this);
+    };
+    h.writeSettings = [this] {
+        if (!WriteSettings()) {
+            Dialogs::error(this, QStringLiteral("Die Einstellungen konnten nicht in \"%1\" gespeichert werden.")
+                                     .arg(AppPaths::file(QStringLiteral("Pendrake.ini"))));
+        }
+    };
+    return RunCloseQuery(Settings.Close, h);
+}
+
+bool TForm1::AskSaveAll()
+{
+    std::vector<std::unique_ptr<PageAdapter>> own;
+    QList<AskSavePage *> pages;
+    for (TEd_Child *p : allPages(this)) {
+        own.push_back(std::make_unique<PageAdapter>(p));
+        pages << own.back().get();
+    }
+    AskSaveAllHooks hooks;
+    hooks.ask = [this](const QString &caption) {
+        return toAnswer(Dialogs::confirm(this, AskSaveText(caption),
+                                         Dialogs::Yes | Dialogs::No | Dialogs::Cancel | Dialogs::NoToAll |
+                                             Dialogs::YesToAll));
+    };
+    hooks.processEvents = [] { QCoreApplication::processEvents(); };
+    return AskSaveAllPages(pages, Settings.Autosave, hooks);
+}
+
+void TForm1::FormClose()
+{
+    QStringList failed;
+    if (QComboBox *box = quickSearchBox(this)) {
+        QStringList entries;
+        for (int i = 0; i < box->count(); ++i)
+            entries << box->itemText(i);
+        const QString path = AppPaths::file(QStringLiteral("such.sav"));
+        if (!WriteHistoryFile(path, entries))
+            failed << path;
+    }
+    {
+        const QString path = AppPaths::file(QStringLiteral("last.sav"));
+        if (!WriteHistoryFile(path, RecentFiles))
+            failed << path;
+    }
+    if (!failed.isEmpty()) {
+        Dialogs::error(this, QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden.")
+                                 .arg(failed.join(QStringLiteral("\", \""))));
+    }
+    RecentFiles.clear();
+}
+
+void TForm1::Pendrake_CloseExecute()
+{
+    close();
+}
+
+void TForm1::Button1Click()
+{
+    AbortRequested = 1;
+}
+
+void TForm1::ApplicationEvents1Exception(const QString &message)
+{
+    Dialogs::messageBox(this, Dialogs::Kind::Error, CrashMessage(message), Dialogs::Ok);
+    // A job's busy sign must not keep a page from asking about its text.
+    if (StartPanel)
+        StartPanel->hide();
+    RefreshRecoveryCopies();
+    for (TEd_Child *p : allPages(this)) {
+        if (p && p->SynEdit1)
+            p->SynEdit1->setReadOnly(false);
+    }
+    closeAllPages(this);
+    // Pages that are still open and modified (their close was refused) get
+    // a recovery copy; pages the user answered have been dealt with.
+    RecoveryStore::clearAll();
+    for (TEd_Child *p : allPages(this)) {
+        if (p && !p->isClosing() && p->State == 2)
+            SnapshotPage(p, true);
+    }
+    RecoveryStore::writeAll();
+    CrashGuard::terminate();
+}

@@ -1,0 +1,286 @@
+// The start-up loader: runs once from the first tick of LoadRunner, behind
+// the visible StartPanel, and fills the highlighter and the word lists.
+
+#include "shell/TForm1.h"
+
+#include "editor/TEd_Child.h"
+#include "language/DataFiles.h"
+#include "language/ShortCutText.h"
+#include "language/SynUniSyn.h"
+#include "language/SyntaxFile.h"
+#include "language/WordLists.h"
+#include "shell/AppPaths.h"
+#include "shell/CrashGuard.h"
+#include "shell/Dialogs.h"
+#include "shell/HistoryFiles.h"
+#include "shell/Settings.h"
+#include "shell/StartupLoader.h"
+#include "shell/TInfoScreen.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QTimer>
+
+#include <optional>
+
+// --- plain pieces ------------------------------------------------------------
+
+namespace {
+std::optional<QStringList> &argumentOverride()
+{
+    static std::optional<QStringList> args;
+    return args;
+}
+} // namespace
+
+QStringList StartupArguments()
+{
+    if (argumentOverride())
+        return *argumentOverride();
+    return QCoreApplication::arguments().mid(1);
+}
+
+void SetStartupArguments(const QStringList &args) { argumentOverride() = args; }
+void ResetStartupArguments() { argumentOverride().reset(); }
+
+QString BetaNoticeText()
+{
+    return QStringLiteral("Dieses Programm befindet sich im Beta Status. \r\n"
+                          "Deshalb  können noch unbekannte sowie als auch bekannte Bugs im Programm sein.\r\n"
+                          "Mit dem Klick aus \"Ja\" ist dir das egal, und du benutzt das Programm auf eigenes Risiko.\r\n"
+                          "Schau bitte auch in die Datei \"Bugs.doc\" wo bekannte Probleme der aktuellen Beta aufgelistet sind.\r\n"
+                          "Viel Spass...");
+}
+
+QString CommandLineCaption(const QString &argument)
+{
+    int cut = -1;
+    for (QChar c : {QLatin1Char('\\'), QLatin1Char('/'), QLatin1Char(':')})
+        cut = std::max(cut, int(argument.lastIndexOf(c)));
+    return argument.mid(cut + 1);
+}
+
+TLoaderPump::TLoaderPump(std::function<void()> onPump, int intervalMs)
+    : onPump_(std::move(onPump)), intervalMs_(intervalMs)
+{
+    timer_.start();
+}
+
+bool TLoaderPump::step()
+{
+    if (!first_ && timer_.elapsed() < intervalMs_)
+        return false;
+    first_ = false;
+    if (onPump_)
+        onPump_();
+    QCoreApplication::processEvents();
+    ++pumps_;
+    timer_.restart();
+    return true;
+}
+
+// --- main window -------------------------------------------------------------
+
+namespace {
+// Moves the progress bar to `i` whenever the pump lets messages through.
+struct ProgressLoop {
+    QProgressBar *bar;
+    int i = 0;
+    TLoaderPump pump;
+    ProgressLoop(QProgressBar *b, int count)
+        : bar(b), pump([this] {
+              if (bar)
+                  bar->setValue(i);
+          })
+    {
+        if (bar) {
+            bar->setMaximum(count);
+            bar->setValue(0);
+        }
+    }
+    void at(int index)
+    {
+        i = index;
+        pump.step();
+    }
+    void finish(int count)
+    {
+        if (bar && count > 0)
+            bar->setValue(count - 1);
+    }
+};
+} // namespace
+
+void TForm1::setupLoader()
+{
+    SynUniSyn1 = new TSynUniSyn(this);
+    connect(LoadRunner, &QTimer::timeout, this, &TForm1::LoadRunnerTimer);
+}
+
+void TForm1::LoadSyntaxFile(const QString &fileName)
+{
+    ProgressLoop loop(PBar1, 0);
+    TSyntaxLoadResult r = LoadSyntaxDefinition(fileName, Settings.Hintergrundfarbe, [&](int i, int count) {
+        if (i == 0 && PBar1)
+            PBar1->setMaximum(count);
+        loop.at(i);
+    });
+    for (const QString &m : r.Messages)
+        ErrLog->addItem(m);
+    if (!r.FileFound)
+        return;
+    SynUniSyn1->Info = r.Info;
+    SynUniSyn1->SetRules(std::move(r.Root));
+}
+
+void TForm1::LoadHintList(const QString &fileName)
+{
+    Hints.Clear();
+    QStringList lines;
+    ReadDataFileLines(fileName, lines);
+    SText1->setText(QStringLiteral("Lade Hint Liste..."));
+    ProgressLoop loop(PBar1, int(lines.size()));
+    for (int i = 0; i < lines.size(); ++i) {
+        loop.at(i);
+        AddHintLine(lines.at(i), Hints);
+    }
+    loop.finish(int(lines.size()));
+}
+
+void TForm1::LoadAllInOneList(const QString &fileName)
+{
+    QStringList lines;
+    ReadDataFileLines(fileName, lines);
+    SText1->setText(QStringLiteral("Lade AllInOne Liste..."));
+    ProgressLoop loop(PBar1, int(lines.size()));
+    for (int i = 0; i < lines.size(); ++i) {
+        loop.at(i);
+        AddAllInOneLine(lines.at(i), AllInOneDisplayList, AllInOneInsertList);
+    }
+    loop.finish(int(lines.size()));
+}
+
+void TForm1::LoadRunnerTimer()
+{
+    // 1. Never again.
+    LoadRunner->stop();
+    // 2.
+    FormResize();
+
+    // 3. The beta notice until it has been accepted once.  No (or no answer
+    // at all) ends the program without writing anything.
+    if (!Settings.Info) {
+        const unsigned answer = Dialogs::messageBox(this, Dialogs::Kind::Information, BetaNoticeText(),
+                                                    Dialogs::Yes | Dialogs::No, QString(),
+                                                    /*closeButton=*/Dialogs::Yes);
+        if (answer == Dialogs::No || answer == Dialogs::None) {
+            CrashGuard::terminate();
+            return;
+        }
+        Settings.Info = true;
+    }
+
+    // 4. Search history.
+    const QString suchSav = AppPaths::file(QStringLiteral("such.sav"));
+    if (QFileInfo(suchSav).isFile() && ComboBox1) {
+        const QStringList entries = LoadHistoryFile(suchSav, 100000);
+        ComboBox1->clear();
+        ComboBox1->addItems(entries);
+        if (ComboBox1->count() > 0)
+            ComboBox1->setCurrentIndex(0);
+    }
+    // 5. Recent files.
+    const QString lastSav = AppPaths::file(QStringLiteral("last.sav"));
+    if (QFileInfo(lastSav).isFile()) {
+        RecentFiles = LoadHistoryFile(lastSav, 10);
+        BuildReopenMenu();
+    }
+
+    // 6.
+    StartPanel->show();
+    StartPanel->raise();
+    // 7. (The hint groups start empty as well, so that a missing "Hint.dat"
+    // leaves no groups.)
+    CreateWordLists();
+    Hints.Clear();
+    // 8.
+    LoadSyntaxFile(AppPaths::file(QStringLiteral("Syntax.dat")));
+    // 9.
+    {
+        QStringList lines;
+        if (ReadDataFileLines(AppPaths::file(QStringLiteral("QuickInsert.dat")), lines))
+            QuickInsertList = lines;
+    }
+    // 10., 11.
+    LoadTemplates();
+    LoadProfiles();
+
+    // 12. Defnames.
+    {
+        const QString path = AppPaths::file(QStringLiteral("Defnames.dat"));
+        QStringList lines;
+        if (ReadDataFileLines(path, lines)) {
+            SText1->setText(QStringLiteral("Lade Defnames..."));
+            ProgressLoop loop(PBar1, int(lines.size()));
+            DefnameInsertList.reserve(lines.size());
+            DefnameDisplayList.reserve(lines.size());
+            for (int i = 0; i < lines.size(); ++i) {
+                loop.at(i);
+                AddDefnameLine(lines.at(i), DefnameInsertList, DefnameDisplayList);
+            }
+            loop.finish(int(lines.size()));
+        } else {
+            ErrLog->addItem(LoadWarning(path));
+        }
+    }
+    // 13. Hints.
+    {
+        const QString path = AppPaths::file(QStringLiteral("Hint.dat"));
+        if (QFileInfo(path).isFile())
+            LoadHintList(path);
+        else
+            ErrLog->addItem(LoadWarning(path));
+    }
+    // 14. All-in-one list (silently skipped when missing).
+    {
+        const QString path = AppPaths::file(QStringLiteral("AllInOne.dat"));
+        if (QFileInfo(path).isFile())
+            LoadAllInOneList(path);
+    }
+
+    // 15. Completion shortcuts, all-in-one first.
+    AioShortCut = ShortCutToKeySequence(TextToShortCut(Settings.ShortkeyAIO));
+    AcShortCut = ShortCutToKeySequence(TextToShortCut(Settings.ShortkeyAC));
+
+    // 16. Version on the info window.
+    if (InfoScreen) {
+        if (auto *label = InfoScreen->findChild<QLabel *>(QStringLiteral("Label3")))
+            label->setText(QStringLiteral("Version ") + VersionText);
+    }
+
+    // 17.
+    BuildToolsMenu();
+    BuildLinksMenu();
+
+    // 18.
+    StartPanel->hide();
+
+    // 19. The file named on the command line, or one empty page.
+    const QStringList args = StartupArguments();
+    if (!args.isEmpty()) {
+        const QString arg = args.first();
+        const QFileInfo fi(arg);
+        if (!arg.isEmpty() && fi.isFile()) {
+            TEd_Child *page = NewChild(CommandLineCaption(arg));
+            if (page)
+                page->LoadFile(fi.absoluteFilePath());
+        }
+        return;
+    }
+    Neue_SeiteExecute();
+}

@@ -1,0 +1,106 @@
+// Colour profiles: listed at start into the preferences dialog's profile
+// box, and the chosen one applied to the shared highlighter.
+
+#include "shell/TForm1.h"
+
+#include "language/ColourProfiles.h"
+#include "language/FileListBox.h"
+#include "language/SynUniSyn.h"
+#include "prefs/TPrefsscreen.h"
+#include "shell/Settings.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+
+namespace {
+
+// Shows the profile box state on the preferences dialog's controls, as far
+// as the dialog has them.
+void showProfileBox()
+{
+    if (!Prefsscreen)
+        return;
+    if (auto *box = Prefsscreen->findChild<QComboBox *>(QStringLiteral("ComboBox1"))) {
+        const QSignalBlocker block(box);
+        box->clear();
+        box->addItems(ProfileBox.Items);
+        box->setCurrentIndex(ProfileBox.ItemIndex < box->count() ? ProfileBox.ItemIndex : -1);
+        box->setEnabled(ProfileBox.Enabled && box->isEnabled());
+    }
+    for (const char *name : {"Label21", "BitBtn1"}) {
+        if (auto *w = Prefsscreen->findChild<QWidget *>(QString::fromLatin1(name)))
+            w->setEnabled(ProfileBox.Enabled && w->isEnabled());
+    }
+}
+
+TFontStyles styleOf(const TProfileStyle &s)
+{
+    TFontStyles st = 0;
+    if (s.Bold)
+        st |= fsBold;
+    if (s.Italic)
+        st |= fsItalic;
+    if (s.Underline)
+        st |= fsUnderline;
+    return st;
+}
+
+} // namespace
+
+void TForm1::LoadProfiles()
+{
+    const QString folder = ProfileFolder();
+    if (!QFileInfo(folder).isDir()) {
+        ErrLog->addItem(QStringLiteral("Ordner %1 nicht gefunden!").arg(QDir::toNativeSeparators(folder)));
+        ErrLog->addItem(QStringLiteral("Standard Werte werden benutzt"));
+        ProfileBox.Enabled = false;
+        showProfileBox();
+        return;
+    }
+    JvFileListBox2->setMask(QStringLiteral("*.profil"));
+    JvFileListBox2->setDirectory(folder);
+    const int n = JvFileListBox2->Count();
+    if (n == 0)
+        return;
+    PBar1->setMaximum(n);
+    ProfileBox.Items.clear();
+    for (int i = 0; i < n; ++i) {
+        PBar1->setValue(i);
+        ProfileBox.Items << ReadProfileName(ProfileFileName(folder, i));
+    }
+    showProfileBox();
+    ApplyProfile(ProfileFileName(folder, Settings.Profil));
+}
+
+void TForm1::ApplyProfile(const QString &fileName)
+{
+    if (Settings.Profil == -1)
+        return;
+    TSynUniSyn *syn = SynUniSyn1;
+    const int groups = syn ? syn->SymbolGroupCount() : 0;
+    const int ranges = syn ? syn->RangeCount() : 0;
+    const TProfileData p = ReadProfile(fileName, groups, ranges);
+    SText1->setText(QStringLiteral("Lade Profil ") + p.Name);
+    if (syn) {
+        syn->BeginUpdate();
+        PBar1->setMaximum(groups);
+        for (int i = 0; i < groups; ++i) {
+            PBar1->setValue(i);
+            syn->SetKeywordStyle(i, p.Keywords[size_t(i)].Color, Settings.Hintergrundfarbe,
+                                 styleOf(p.Keywords[size_t(i)]));
+        }
+        PBar1->setMaximum(ranges);
+        for (int i = 0; i < ranges; ++i) {
+            PBar1->setValue(i);
+            syn->SetRangeStyle(i, p.Ranges[size_t(i)].Color, Settings.Hintergrundfarbe,
+                               styleOf(p.Ranges[size_t(i)]));
+        }
+        syn->EndUpdate();
+    }
+    ProfileBox.ItemIndex = (Settings.Profil >= 0 && Settings.Profil < ProfileBox.Items.size()) ? Settings.Profil : -1;
+    showProfileBox();
+}

@@ -1,0 +1,223 @@
+// The section tree "Code Explorer": the sections of the active page by kind,
+// a jump to a section on double-click, and each page's expanded kinds.
+
+#include "shell/TForm1.h"
+
+#include "editor/SynEdit.h"
+#include "editor/TEd_Child.h"
+#include "language/SectionKeywords.h"
+#include "language/SectionTree.h"
+#include "shell/Settings.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QIcon>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <Qsci/qsciscintilla.h>
+
+std::array<QTreeWidgetItem *, 12> SectionRoots{};
+
+namespace {
+
+int buildGeneration = 0;
+
+// The tree's image list: index 1 general, 2 regions, 3 dialogs, 4 types,
+// 5 items, 6 characters.
+QIcon treeImage(int index)
+{
+    static QList<QIcon> icons;
+    if (icons.isEmpty()) {
+        const struct { QColor color; const char *letter; } looks[] = {
+            {QColor(0x80, 0x80, 0x80), ""},  {QColor(0x5a, 0x7d, 0xb5), "S"}, {QColor(0x3c, 0x9a, 0x50), "R"},
+            {QColor(0x8a, 0x5a, 0xb5), "D"}, {QColor(0xc0, 0x7a, 0x20), "T"}, {QColor(0xb5, 0x9a, 0x20), "I"},
+            {QColor(0xb5, 0x4a, 0x4a), "C"},
+        };
+        for (const auto &l : looks) {
+            QPixmap pm(16, 16);
+            pm.fill(Qt::transparent);
+            QPainter p(&pm);
+            p.setRenderHint(QPainter::Antialiasing, true);
+            p.setPen(l.color.darker(140));
+            p.setBrush(l.color);
+            p.drawRoundedRect(QRectF(1.5, 1.5, 13, 13), 3, 3);
+            QFont f = p.font();
+            f.setPixelSize(10);
+            f.setBold(true);
+            p.setFont(f);
+            p.setPen(Qt::white);
+            p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, QString::fromLatin1(l.letter));
+            p.end();
+            icons << QIcon(pm);
+        }
+    }
+    return index >= 0 && index < icons.size() ? icons.at(index) : QIcon();
+}
+
+// The tree's click handler sees every click, also on empty space.
+class TreeClickFilter : public QObject
+{
+public:
+    using QObject::QObject;
+    std::function<void()> onClick;
+
+protected:
+    bool eventFilter(QObject *obj, QEvent *ev) override
+    {
+        if (ev->type() == QEvent::MouseButtonRelease && onClick)
+            onClick();
+        return QObject::eventFilter(obj, ev);
+    }
+};
+
+} // namespace
+
+void TForm1::setupSectionTree()
+{
+    // "Code Explorer": the refresh button above the tree.
+    if (PageControl_Inspector && TreeView1) {
+        const int idx = PageControl_Inspector->indexOf(TreeView1);
+        auto *page = new QWidget;
+        page->setObjectName(QStringLiteral("TabSheet_CodeExplorer"));
+        auto *lay = new QVBoxLayout(page);
+        lay->setContentsMargins(2, 2, 2, 2);
+        lay->setSpacing(2);
+        SpeedButton5 = new QPushButton(QStringLiteral("Aktualisieren"));
+        SpeedButton5->setObjectName(QStringLiteral("SpeedButton5"));
+        SpeedButton5->setFlat(true);
+        lay->addWidget(SpeedButton5);
+        if (idx >= 0)
+            PageControl_Inspector->removeTab(idx);
+        lay->addWidget(TreeView1, 1);
+        PageControl_Inspector->insertTab(idx >= 0 ? idx : PageControl_Inspector->count(), page,
+                                         QStringLiteral("Code Explorer"));
+        connect(SpeedButton5, &QPushButton::clicked, this, [this] { SpeedButton5Click(); });
+    }
+    TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TreeView1->setExpandsOnDoubleClick(false);
+    connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, [this] { TreeView1DblClick(); });
+    connect(TreeView1, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem *n) { TreeView1Collapsed(n); });
+    connect(TreeView1, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *n) { TreeView1Expanded(n); });
+    auto *clicks = new TreeClickFilter(TreeView1);
+    clicks->onClick = [this] { TreeView1Click(); };
+    TreeView1->viewport()->installEventFilter(clicks);
+
+    TEd_Child::hooks().buildSectionTree = [this] { BuildSectionTree(); };
+    TEd_Child::hooks().clearSectionRoots = [this] { ClearSectionRoots(); };
+}
+
+void TForm1::ClearSectionRoots()
+{
+    SectionRoots.fill(nullptr);
+}
+
+void TForm1::BuildSectionTree()
+{
+    const int generation = ++buildGeneration;
+    QPointer<TEd_Child> page = ActiveChild();
+    TreeView1->clear();
+    ClearSectionRoots();
+    if (!page || !Settings.Objins)
+        return;
+    const QStringList lines = page->Lines();
+    if (lines.isEmpty())
+        return;
+    QApplication::processEvents();
+    if (generation != buildGeneration || !page)
+        return;
+
+    // Keep the window alive on long scripts; a newer build or a closed page
+    // makes this one pointless.
+    QElapsedTimer clock;
+    clock.start();
+    bool stale = false;
+    const QList<SectionTreeRoot> roots = BuildSectionTreeEntries(lines, [&] {
+        if (stale || clock.elapsed() < 50)
+            return;
+        clock.restart();
+        QApplication::processEvents();
+        stale = generation != buildGeneration || !page;
+    });
+    if (stale || generation != buildGeneration || !page)
+        return;
+
+    const QSignalBlocker block(TreeView1);
+    TreeView1->setUpdatesEnabled(false);
+    for (const SectionTreeRoot &r : roots) {
+        auto *root = new QTreeWidgetItem(TreeView1, QStringList(SectionCaptions[r.kind]));
+        const QIcon icon = treeImage(SectionImageIndexes[r.kind]);
+        root->setIcon(0, icon);
+        SectionRoots[r.kind] = root;
+        QList<QTreeWidgetItem *> kids;
+        kids.reserve(r.children.size());
+        for (const SectionTreeChild &c : r.children) {
+            auto *kid = new QTreeWidgetItem(QStringList(c.text));
+            kid->setIcon(0, icon);
+            kids << kid;
+        }
+        root->addChildren(kids);
+        root->setExpanded(page->SectionExpanded[r.kind]);
+    }
+    TreeView1->setUpdatesEnabled(true);
+}
+
+void TForm1::TreeView1DblClick()
+{
+    TEd_Child *page = ActiveChild();
+    QTreeWidgetItem *node = TreeView1->currentItem();
+    if (!page || TreeView1->topLevelItemCount() == 0 || !node || !node->parent())
+        return;
+    const QString text = SectionJumpText(node->parent()->text(0), node->text(0));
+    const TextPos at = FindTextNoCase(page->Lines(), text);
+    if (at.line < 0)
+        return;
+    QsciScintilla *ed = page->SynEdit1;
+    const long ls = ed->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(at.line));
+    const long pos = ed->SendScintilla(QsciScintillaBase::SCI_POSITIONRELATIVE, static_cast<unsigned long>(ls),
+                                       long(at.column));
+    ed->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(pos));
+    ed->SendScintilla(QsciScintillaBase::SCI_SCROLLCARET);
+    ed->setFocus();
+}
+
+void TForm1::TreeView1Collapsed(QTreeWidgetItem *node)
+{
+    TEd_Child *page = ActiveChild();
+    if (!page || !node)
+        return;
+    for (int k = 0; k < SectionKindCount; ++k) {
+        if (SectionRoots[k] == node)
+            page->SectionExpanded[k] = false;
+    }
+}
+
+void TForm1::TreeView1Expanded(QTreeWidgetItem *node)
+{
+    TEd_Child *page = ActiveChild();
+    if (!page || !node)
+        return;
+    for (int k = 0; k < SectionKindCount; ++k) {
+        if (SectionRoots[k] == node)
+            page->SectionExpanded[k] = true;
+    }
+}
+
+void TForm1::TreeView1Click()
+{
+    if (!ActiveChild()) {
+        TreeView1->clear();
+        ClearSectionRoots();
+    }
+}
+
+void TForm1::SpeedButton5Click()
+{
+    if (ActiveChild())
+        BuildSectionTree();
+}

@@ -1,0 +1,118 @@
+// Script templates: loaded at start into the two "Script Vorlagen" menus
+// and the template auto-completion list; a menu entry inserts its text.
+
+#include "shell/TForm1.h"
+
+#include "editor/EditorOps.h"
+#include "editor/SynEdit.h"
+#include "editor/TEd_Child.h"
+#include "language/FileListBox.h"
+#include "language/ScriptTemplates.h"
+#include "language/WordLists.h"
+#include "shell/AppPaths.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QLabel>
+#include <QProgressBar>
+
+namespace {
+
+const QString kTemplateMenu = QStringLiteral("Script Vorlagen");
+
+// The section tree is rebuilt after a template went in (when the main
+// window has a section tree).
+template <typename F>
+void rebuildSectionTree(F *f)
+{
+    if constexpr (requires { f->BuildSectionTree(); })
+        f->BuildSectionTree();
+}
+
+// The submenu with the caption among the top-level items of a menu.
+QMenu *findSubmenu(const QList<QAction *> &items)
+{
+    for (QAction *a : items) {
+        if (a->menu() && a->text().remove(QLatin1Char('&')) == kTemplateMenu)
+            return a->menu();
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void TForm1::setupTemplates()
+{
+    JvFileListBox2 = new TFileListBox(this);
+    addAction_(QStringLiteral("TempClick"), QStringLiteral("TempClick"));
+    // The editor's context menu carries its own "Script Vorlagen" submenu.
+    if (!findSubmenu(EditFeldPopup->actions())) {
+        QMenu *m = EditFeldPopup->addMenu(kTemplateMenu);
+        m->setObjectName(QStringLiteral("ScriptVorlagen2"));
+    }
+}
+
+void TForm1::LoadTemplates()
+{
+    TemplateTexts = QStringList{QString()};
+    const QString folder = AppPaths::file(QStringLiteral("Template"));
+    if (!QFileInfo(folder).isDir()) {
+        ErrLog->addItem(QStringLiteral("Warnung: \"%1\" konnte nicht geladen werden!")
+                            .arg(QDir::toNativeSeparators(folder)));
+        return;
+    }
+    JvFileListBox2->setMask(QStringLiteral("*.txt"));
+    JvFileListBox2->setDirectory(folder);
+    const QStringList files = JvFileListBox2->Items();
+    if (files.isEmpty())
+        return;
+    SText1->setText(QStringLiteral("Lade Templates..."));
+    PBar1->setMaximum(std::max(int(files.size()) - 1, 0));
+
+    QMenu *mainParent = findSubmenu(menuBar()->actions());
+    QMenu *popupParent = findSubmenu(EditFeldPopup->actions());
+
+    const TTemplateFolder r = LoadTemplateFiles(folder, files, [this](int i) { PBar1->setValue(i); });
+    TemplateTexts = r.Texts;
+    QuickInsertList << r.QuickInsert;
+    int err = 0;
+    int loaded = 0;
+    for (int i = 0; i < r.Files.size(); ++i) {
+        if (loaded < r.Loaded.size() && r.Loaded.at(loaded) == i) {
+            ++loaded;
+            QString caption = r.Captions.at(i);
+            caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
+            for (QMenu *parent : {mainParent, popupParent}) {
+                if (!parent)
+                    continue;
+                auto *item = new QAction(caption, this);
+                item->setObjectName(QStringLiteral("Template%1").arg(i));
+                item->setProperty("Tag", i);
+                connect(item, &QAction::triggered, this, [this, item] { TempClickExecute(item); });
+                parent->addAction(item);
+            }
+        } else if (err < r.Errors.size()) {
+            ErrLog->addItem(r.Errors.at(err++));
+        }
+    }
+}
+
+void TForm1::TempClickExecute(QObject *sender)
+{
+    TEd_Child *page = ActiveChild();
+    if (!page || !page->SynEdit1 || !sender)
+        return;
+    const int index = sender->property("Tag").toInt();
+    if (index < 0 || index >= TemplateTexts.size())
+        return;
+    EditorOps::insertText(page->SynEdit1, TemplateTexts.at(index));
+    page->SynEdit1->setFocus();
+    page->State = 2;
+    page->UpdateCaption();
+    Statusbar_AktExecute();
+    rebuildSectionTree(this);
+}

@@ -1,0 +1,355 @@
+// The script check and the re-indent on a real page in the main window:
+// locking, progress panel, abort, error list, undo.
+
+#include "check/ScriptJobs.h"
+#include "check/ScriptRunFrame.h"
+#include "editor/SearchOptions.h"
+#include "editor/SynEdit.h"
+#include "editor/TEd_Child.h"
+#include "shell/Globals.h"
+#include "shell/MDITab.h"
+#include "shell/Settings.h"
+#include "shell/TForm1.h"
+
+#include "TestSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+QStringList errLog()
+{
+    QStringList out;
+    for (int i = 0; i < Form1->ErrLog->count(); ++i)
+        out << Form1->ErrLog->item(i)->text();
+    return out;
+}
+
+class ScriptJobs : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        savedSettings_ = Settings;
+        savedInterval_ = TScriptRunFrame::RefreshIntervalMs;
+        // Refresh on every line so the progress bar can act as a clock.
+        TScriptRunFrame::RefreshIntervalMs = 0;
+        Settings.NOPM = false;
+        Settings.Tabweite = 4;
+        form_ = std::make_unique<TForm1>();
+        form_->LoadRunner->stop();
+        form_->StartPanel->hide(); // what the start-up loader does at its end
+        form_->show();
+        page_ = form_->NewChild(QStringLiteral("test.scp"));
+        page_->FileName = QStringLiteral("/tmp/scripts/test.scp");
+        page_->SynEdit1->setTabWidth(4);
+        QApplication::processEvents();
+    }
+
+    void TearDown() override
+    {
+        if (page_)
+            page_->State = 1; // no save question on the way out
+        form_.reset();
+        Settings = savedSettings_;
+        TScriptRunFrame::RefreshIntervalMs = savedInterval_;
+        LastSearchOptions = TSearchOptions();
+        AbortRequested = 0;
+    }
+
+    void setText(const QString &t)
+    {
+        page_->SetText(t);
+        page_->State = 1;
+        page_->UpdateCaption();
+    }
+
+    // Runs `f` once when the progress bar reaches `value` during a job.
+    void atProgress(int value, std::function<void()> f)
+    {
+        auto once = std::make_shared<bool>(false);
+        QObject::connect(form_->PBar1, &QProgressBar::valueChanged, form_.get(), [=](int v) {
+            if (v == value && !*once && ScriptJobRunning()) {
+                *once = true;
+                f();
+            }
+        });
+    }
+
+    static QString numbered(int n, const QString &pattern)
+    {
+        QStringList l;
+        for (int i = 0; i < n; ++i)
+            l << pattern.arg(i);
+        return l.join(QLatin1Char('\n'));
+    }
+
+    TempProgramDir dir_;
+    DialogScript dialogs_;
+    TSettings savedSettings_;
+    int savedInterval_ = 16;
+    std::unique_ptr<TForm1> form_;
+    TEd_Child *page_ = nullptr;
+};
+
+TEST_F(ScriptJobs, ActionsSitInScriptMenuAndToolBar)
+{
+    for (auto [name, caption, hint] :
+         {std::tuple{"ScriptCheck", "Script Check", "Prüft das Script auf Fehler (Testversion)"},
+          std::tuple{"ScriptSort", "Script Sort", "Rückt den Scriptcode ein (Testversion)"}}) {
+        QAction *a = form_->action(QString::fromUtf8(name));
+        ASSERT_NE(a, nullptr) << name;
+        EXPECT_EQ(a->text(), QString::fromUtf8(caption));
+        EXPECT_EQ(a->toolTip(), QString::fromUtf8(hint));
+        EXPECT_TRUE(form_->Script1->actions().contains(a));
+        EXPECT_TRUE(form_->ToolBar1->actions().contains(a));
+    }
+}
+
+TEST_F(ScriptJobs, CheckFillsErrorListAndRestoresEverything)
+{
+    setText(QStringLiteral("[ITEMDEF 1]\r\nIF a\r\nENDIF\r\nENDIF\r\n[EOF]\r\n"));
+    form_->ErrLog->addItem(QStringLiteral("alte Zeile"));
+    const QByteArray before = page_->SynEdit1->bytes();
+
+    form_->action(QStringLiteral("ScriptCheck"))->trigger();
+
+    EXPECT_EQ(errLog(), QStringList{"Zeile 4: fehlerhafte IF Konstruktion - ENDIF ohne IF"});
+    EXPECT_EQ(page_->SynEdit1->bytes(), before);
+    EXPECT_EQ(page_->State, 1);
+    EXPECT_EQ(form_->SText1->text(), QStringLiteral("Prüfe Script test.scp"));
+    EXPECT_EQ(form_->PBar1->maximum(), 4);
+    EXPECT_EQ(form_->Label3->text(), QStringLiteral("Noch 1 Zeilen"));
+    EXPECT_FALSE(ScriptJobRunning());
+    EXPECT_FALSE(page_->SynEdit1->isReadOnly());
+    EXPECT_TRUE(form_->Inspector->isEnabled());
+    EXPECT_TRUE(form_->ToolBar1->isEnabled());
+    EXPECT_TRUE(form_->MDITab1->isEnabled());
+    EXPECT_FALSE(form_->Button1->isEnabled());
+}
+
+TEST_F(ScriptJobs, LockedWhileRunning)
+{
+    setText(numbered(20, QStringLiteral("x%1")));
+    struct Seen {
+        bool panel, readOnly, inspector, toolBar, tabBar, button;
+        QString title;
+    };
+    Seen check{}, sort{};
+    auto snap = [this](Seen &s) {
+        s = {form_->StartPanel->isVisible(), page_->SynEdit1->isReadOnly(), form_->Inspector->isEnabled(),
+             form_->ToolBar1->isEnabled(), form_->MDITab1->isEnabled(), form_->Button1->isEnabled(),
+             form_->SText1->text()};
+    };
+    atProgress(5, [&] { snap(check); });
+    CheckScript();
+    EXPECT_TRUE(check.panel);
+    EXPECT_TRUE(check.readOnly);
+    EXPECT_FALSE(check.inspector);
+    EXPECT_FALSE(check.toolBar);
+    EXPECT_FALSE(check.tabBar);
+    EXPECT_TRUE(check.button);
+
+    form_->PBar1->disconnect(form_.get());
+    atProgress(5, [&] { snap(sort); });
+    SortScript();
+    EXPECT_TRUE(sort.panel);
+    EXPECT_TRUE(sort.readOnly);
+    EXPECT_FALSE(sort.inspector);
+    EXPECT_FALSE(sort.toolBar);
+    EXPECT_TRUE(sort.tabBar); // the re-indent leaves the tab bar alone
+    EXPECT_TRUE(sort.button);
+    EXPECT_EQ(sort.title, QStringLiteral("Sortiere Script test.scp"));
+    EXPECT_TRUE(form_->Button1->isEnabled()); // the re-indent keeps its state
+    EXPECT_FALSE(page_->SynEdit1->isReadOnly());
+}
+
+TEST_F(ScriptJobs, NothingHappensOnEmptyPageOrWhileBusy)
+{
+    setText(QString());
+    form_->ErrLog->addItem(QStringLiteral("bleibt"));
+    CheckScript();
+    SortScript();
+    EXPECT_EQ(errLog(), QStringList{"bleibt"});
+    EXPECT_EQ(page_->State, 1);
+    EXPECT_FALSE(ScriptJobRunning());
+
+    setText(QStringLiteral("IF a\n  x"));
+    form_->StartPanel->show(); // another job runs
+    CheckScript();
+    SortScript();
+    EXPECT_EQ(errLog(), QStringList{"bleibt"});
+    EXPECT_EQ(page_->Text(), QStringLiteral("IF a\n  x"));
+    EXPECT_EQ(page_->State, 1);
+    form_->StartPanel->hide();
+}
+
+TEST_F(ScriptJobs, AbortedCheckStillSummarisesAndCountsEof)
+{
+    QStringList l{"[A]", "IF a"};
+    for (int i = 0; i < 80; ++i)
+        l << QStringLiteral("x");
+    l << "ENDIF" << "[EOF]";
+    setText(l.join(QLatin1Char('\n')));
+    atProgress(40, [this] { form_->Button1->click(); });
+    CheckScript();
+    EXPECT_EQ(AbortRequested.load(), 1);
+    EXPECT_EQ(errLog(), QStringList{"Zeile 2: fehlerhafte IF Konstruktion - Zu wenig Endif"});
+    EXPECT_FALSE(ScriptJobRunning());
+    EXPECT_FALSE(page_->SynEdit1->isReadOnly());
+
+    // The same script checked to its end is fine.
+    form_->PBar1->disconnect(form_.get());
+    CheckScript();
+    EXPECT_TRUE(errLog().isEmpty());
+    EXPECT_EQ(AbortRequested.load(), 0);
+}
+
+TEST_F(ScriptJobs, ClosingPageOrWindowDuringRunIsRefusedAndAborts)
+{
+    setText(numbered(60, QStringLiteral("IF %1")));
+    bool pageClosed = true;
+    bool windowClosed = true;
+    atProgress(10, [&] {
+        pageClosed = page_->close();
+        windowClosed = form_->close();
+    });
+    CheckScript();
+    EXPECT_FALSE(pageClosed);
+    EXPECT_FALSE(windowClosed);
+    EXPECT_EQ(AbortRequested.load(), 1);
+    EXPECT_TRUE(form_->isVisible());
+    ASSERT_EQ(form_->ActiveChild(), page_);
+    // Stopped at line 11: only the first IF's summary, the EOF count.
+    EXPECT_EQ(errLog(), (QStringList{"Zeile 1: fehlerhafte IF Konstruktion - Zu wenig Endif",
+                                     "Kein [EOF] am Dateiende gefunden."}));
+}
+
+TEST_F(ScriptJobs, EofCountUsesLastSearchOptions)
+{
+    setText(QStringLiteral("x\n[eof]\n"));
+    CheckScript();
+    EXPECT_TRUE(errLog().isEmpty());
+    LastSearchOptions.MatchCase = true;
+    CheckScript();
+    EXPECT_EQ(errLog(), QStringList{"Kein [EOF] am Dateiende gefunden."});
+}
+
+TEST_F(ScriptJobs, NopmKeepsAbortButtonDisabled)
+{
+    Settings.NOPM = true;
+    setText(QStringLiteral("ENDIF\nIF a\nENDIF\nENDIF\n[EOF]"));
+    bool buttonDuringRun = true;
+    bool panelDuringRun = false;
+    QObject::connect(form_->ErrLog->model(), &QAbstractItemModel::rowsInserted, form_.get(), [&] {
+        buttonDuringRun = form_->Button1->isEnabled();
+        panelDuringRun = ScriptJobRunning();
+    });
+    CheckScript();
+    EXPECT_FALSE(buttonDuringRun);
+    EXPECT_TRUE(panelDuringRun);
+    EXPECT_EQ(errLog().size(), 2);
+    EXPECT_EQ(form_->Label3->text(), QStringLiteral("Noch 1 Zeilen"));
+}
+
+TEST_F(ScriptJobs, SortRewritesLinesKeepsLineEndsAndUndoesInOneStep)
+{
+    const QString original = QStringLiteral("[FUNCTION f]\r\nIF a\r\n\t x  \nELSE\r  y\r\n   \r\nENDIF\r\n[EOF]");
+    setText(original);
+    page_->SynEdit1->setCursorPosition(4, 2);
+    form_->action(QStringLiteral("ScriptSort"))->trigger();
+
+    EXPECT_EQ(page_->Text(),
+              QStringLiteral("[FUNCTION f]\r\nIF a\r\n    x\nELSE\r    y\r\n\r\nENDIF\r\n[EOF]"));
+    EXPECT_EQ(page_->State, 2);
+    EXPECT_TRUE(page_->Caption().endsWith(QLatin1Char('*')));
+    EXPECT_EQ(form_->StatusPanel[0]->text(), QStringLiteral("Verändert"));
+    EXPECT_FALSE(page_->SynEdit1->isReadOnly());
+    EXPECT_TRUE(form_->Inspector->isEnabled());
+    EXPECT_TRUE(form_->ToolBar1->isEnabled());
+    int line = -1, col = -1;
+    page_->SynEdit1->getCursorPosition(&line, &col);
+    EXPECT_EQ(line, 4);
+
+    page_->SynEdit1->undo();
+    EXPECT_EQ(page_->Text(), original);
+    page_->SynEdit1->redo();
+    EXPECT_EQ(page_->Text(),
+              QStringLiteral("[FUNCTION f]\r\nIF a\r\n    x\nELSE\r    y\r\n\r\nENDIF\r\n[EOF]"));
+}
+
+TEST_F(ScriptJobs, SortMarksModifiedEvenWithoutChanges)
+{
+    setText(QStringLiteral("IF a\n    x\nENDIF"));
+    SortScript();
+    EXPECT_EQ(page_->Text(), QStringLiteral("IF a\n    x\nENDIF"));
+    EXPECT_EQ(page_->State, 2);
+    EXPECT_TRUE(page_->Caption().endsWith(QLatin1Char('*')));
+}
+
+TEST_F(ScriptJobs, AbortedSortKeepsHandledLinesAndIsOneUndoStep)
+{
+    const QString original = numbered(100, QStringLiteral("  IF %1"));
+    setText(original);
+    atProgress(30, [this] { form_->Button1->click(); });
+    SortScript();
+
+    const QStringList now = page_->Text().split(QLatin1Char('\n'));
+    ASSERT_EQ(now.size(), 100);
+    for (int i = 0; i < 100; ++i) {
+        const QString expected = i < 30 ? QString(i * 4, QLatin1Char(' ')) + QStringLiteral("IF %1").arg(i)
+                                        : QStringLiteral("  IF %1").arg(i);
+        EXPECT_EQ(now[i], expected) << i;
+    }
+    EXPECT_EQ(page_->State, 2);
+    EXPECT_FALSE(ScriptJobRunning());
+    EXPECT_FALSE(page_->SynEdit1->isReadOnly());
+    page_->SynEdit1->undo();
+    EXPECT_EQ(page_->Text(), original);
+}
+
+TEST_F(ScriptJobs, SortUsesTheEditorsTabWidth)
+{
+    page_->SynEdit1->setTabWidth(2);
+    setText(QStringLiteral("WHILE a\nb\nENDWHILE"));
+    SortScript();
+    EXPECT_EQ(page_->Text(), QStringLiteral("WHILE a\n  b\nENDWHILE"));
+}
+
+TEST_F(ScriptJobs, BinaryTextWithNulsSurvives)
+{
+    QString t = QStringLiteral("DORAND 1\n a");
+    t += QChar(0);
+    t += QStringLiteral("b  \nENDDO\n[EOF]\n");
+    setText(t);
+    CheckScript();
+    EXPECT_TRUE(errLog().isEmpty());
+    SortScript();
+    QString expected = QStringLiteral("DORAND 1\n    a");
+    expected += QChar(0);
+    expected += QStringLiteral("b\nENDDO\n[EOF]\n");
+    EXPECT_EQ(page_->Text(), expected);
+}
+
+TEST(ScriptRunFrame, FilePart)
+{
+    EXPECT_EQ(ScriptFilePart(QStringLiteral("C:\\Scripts\\a.scp")), QStringLiteral("a.scp"));
+    EXPECT_EQ(ScriptFilePart(QStringLiteral("/home/u/b.scp")), QStringLiteral("b.scp"));
+    EXPECT_EQ(ScriptFilePart(QStringLiteral("C:c.scp")), QStringLiteral("c.scp"));
+    EXPECT_EQ(ScriptFilePart(QString()), QString());
+}
+
+} // namespace

@@ -1,0 +1,115 @@
+#include "editor/BracketBalance.h"
+
+#include <QList>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+struct BalanceCase {
+    const char *line;
+    const char *open;
+    const char *close;
+    bool balanced;
+};
+
+TEST(BracketsBalanced, Table)
+{
+    const BalanceCase cases[] = {
+        // condition lines: comparison signs are not brackets
+        {"IF (<SRC.STR> > 10)", "<", ">", true},
+        {"IF (<SRC.STR> > 10)", "(", ")", true},
+        {"IF <SRC.STR> >= 10 && <ARGN> < 3", "<", ">", true},
+        {"IF <SRC.STR >= 5", "<", ">", false},
+        {"IF <SRC.STR> == 5", "<", ">", true},
+        {"IF <SRC.STR == 5>", "<", ">", false},
+        {"IF <A <= 5>", "<", ">", false},
+        {"IF <A <> 5>", "<", ">", false},
+        {"IF <A != 5>", "<", ">", false},
+        {"IF <A >== 5", "<", ">", true},           // ">=" followed by "=" is no error by itself
+        {"ELSEIF <A> < 3", "<", ">", true},
+        {"elif <A> > 3", "<", ">", true},
+        {"WHILE <LOCAL.I> < 10", "<", ">", true},
+        {"QVAL <A> > 1 ? 1 : 0", "<", ">", true},
+        {"IF <A", "<", ">", true},                  // one unpaired sign allowed
+        {"IF <<A", "<", ">", false},
+        {"IF <A> > 1 && <<B> > 1", "<", ">", false}, // comparison while "<" is open
+        {"IF <<A> && <B>", "<", ">", true},        // "&&" with difference 1 levels the counters
+        {"IF <<<A> && <B>", "<", ">", false},      // difference 2 at "&&"
+        {"IF <A> || <B> > 2", "<", ">", true},
+        {"IFX <A", "<", ">", false},                // no condition line without the blank
+        {"  IF <A", "<", ">", false},               // the caller trims; untrimmed is no condition
+        // plain lines
+        {"SAY <NAME> // a > b", "<", ">", true},
+        {"LOCAL.X=)(", "(", ")", false},
+        {"LOCAL.X=((", "(", ")", false},
+        {"LOCAL.X=(1)", "(", ")", true},
+        {"[ITEMDEF i_x", "[", "]", false},
+        {"[ITEMDEF i_x]", "[", "]", true},
+        {"SAY a > b", "<", ">", false},             // closing before opening
+        {"", "(", ")", true},
+        {"   ", "(", ")", true},
+        {"// (((", "(", ")", true},
+        {"{ a } }", "{", "}", false},
+        {"{ a { b } }", "{", "}", true},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(BracketsBalanced(QString::fromLatin1(c.line), QString::fromLatin1(c.open),
+                                   QString::fromLatin1(c.close)),
+                  c.balanced)
+            << c.line << " " << c.open << c.close;
+    }
+}
+
+TEST(BracketsBalanced, HugeLineIsQuick)
+{
+    const QString line = QStringLiteral("[") + QString(1 << 20, QLatin1Char('('));
+    EXPECT_FALSE(BracketsBalanced(line, QStringLiteral("("), QStringLiteral(")")));
+}
+
+struct GlyphCase {
+    const char *line;
+    bool folded;
+    int glyph;
+};
+
+TEST(GutterGlyph, Table)
+{
+    const GlyphCase cases[] = {
+        {"[CHARDEF c_man]", false, GlyphSection},
+        {"[charDef 0x190]", false, GlyphSection},
+        {"[EOF]", false, GlyphNone},
+        {"[ITEMDEF i_x", false, GlyphUnbalanced},
+        {"[ITEMDEF i_x]", true, GlyphFolded},
+        {"[ITEMDEF i_x", true, GlyphUnbalanced},
+        {"[COMMENT x]", true, GlyphFolded},   // any folded line shows the folded glyph
+        {"[COMMENT x]", false, GlyphNone},
+        {"SAY hello", false, GlyphNone},
+        {"LOCAL.X=)(", false, GlyphUnbalanced},
+        {"x [ITEMDEF]", false, GlyphNone},     // keyword but no "[" at the start
+        {"IF <A> > 1", false, GlyphNone},
+        {"SAY {a", false, GlyphUnbalanced},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(GutterGlyphFor(QString::fromLatin1(c.line), [&] { return c.folded; }), c.glyph) << c.line;
+    }
+}
+
+TEST(GutterGlyph, EachStepGuardedAndReported)
+{
+    for (int failing = 2; failing <= 4; ++failing) {
+        QList<int> reported;
+        GutterStepProbe = [failing](int step) {
+            if (step == failing)
+                throw std::runtime_error("boom");
+        };
+        const int g = GutterGlyphFor(QStringLiteral("[ITEMDEF i_x]"), [] { return true; },
+                                     [&](int step) { reported << step; });
+        GutterStepProbe = nullptr;
+        EXPECT_EQ(reported, QList<int>{failing});
+        // the remaining steps still ran
+        if (failing == 3)
+            EXPECT_EQ(g, GlyphSection);
+        else
+            EXPECT_EQ(g, GlyphFolded);
+    }
+}

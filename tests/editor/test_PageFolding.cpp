@@ -1,0 +1,335 @@
+// Folding and gutter marks on real pages of a main window: saving folded
+// pages byte for byte, the refusal when a fold can't be placed, the page for
+// lost folds, the commands and their enabling, and the gutter glyphs.
+
+#include "TestSupport.h"
+
+#include "editor/BracketBalance.h"
+#include "editor/FoldEngine.h"
+#include "editor/FoldModel.h"
+#include "editor/GutterMarks.h"
+#include "editor/PageFolding.h"
+#include "editor/SynEdit.h"
+#include "editor/TEd_Child.h"
+#include "shell/Settings.h"
+#include "shell/TForm1.h"
+#include "shell/WineRegistry.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class PageFolding : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        WineRegistry::setPrefixOverride(prefix_.path());
+        saved_ = Settings;
+        form_ = std::make_unique<TForm1>();
+        form_->LoadRunner->stop();
+        form_->StartPanel->hide();
+        form_->show();
+        Settings.Backup = false;
+        Settings.Autosave = false;
+        Settings.Tabweite = 4;
+        settle();
+    }
+    void TearDown() override
+    {
+        form_.reset();
+        Settings = saved_;
+        WineRegistry::setPrefixOverride(QString());
+    }
+    static void settle()
+    {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+    }
+    QString write(const QString &name, const QByteArray &bytes) const
+    {
+        const QString p = QDir(files_.path()).filePath(name);
+        QFile f(p);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return p;
+    }
+    static QByteArray read(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+    }
+    TEd_Child *open(const QByteArray &bytes, const QString &name = QStringLiteral("t.scp"))
+    {
+        file_ = write(name, bytes);
+        TEd_Child *page = form_->OpenPath(file_);
+        settle();
+        return page;
+    }
+    static void key(TEd_Child *p, int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString &text = {})
+    {
+        QKeyEvent down(QEvent::KeyPress, qtKey, mods, text);
+        QApplication::sendEvent(p->SynEdit1, &down);
+        QKeyEvent up(QEvent::KeyRelease, qtKey, mods, text);
+        QApplication::sendEvent(p->SynEdit1, &up);
+    }
+    static void caret(TEd_Child *p, int line0, int col = 0) { p->SynEdit1->setCursorPosition(line0, col); }
+    bool enabled(const char *action)
+    {
+        form_->UpdateActions();
+        QAction *a = form_->action(QString::fromLatin1(action));
+        return a && a->isEnabled();
+    }
+
+    TempProgramDir dir_;
+    QTemporaryDir prefix_;
+    QTemporaryDir files_;
+    DialogScript dialogs_;
+    TSettings saved_;
+    std::unique_ptr<TForm1> form_;
+    QString file_;
+};
+
+const QByteArray kScript =
+    "// header comment\r\n"
+    "[ITEMDEF i_sword]  \t\r\n"
+    "ID=0x0f5e\r\n"
+    "NAME=sword\r\n"
+    "[ITEMDEF i_sword]\r\n"
+    "ID=0x0f5f\r\n"
+    " [ITEMDEF indented]\r\n"
+    "[CHARDEF c_man] // a man\r\n"
+    "ID=0x190\r\n"
+    "\r\n"
+    "[EOF]\r\n";
+
+} // namespace
+
+TEST_F(PageFolding, ActionsExistWithTheirCaptions)
+{
+    const char *names[][2] = {{"Falten", "Falten"}, {"Entfalten", "Entfalten"},
+                              {"All_Falten", "Alles Falten"}, {"All_Entfalten", "Alles Entfalten"}};
+    for (const auto &n : names) {
+        QAction *a = form_->action(QString::fromLatin1(n[0]));
+        ASSERT_NE(a, nullptr) << n[0];
+        EXPECT_EQ(a->text(), QString::fromLatin1(n[1]));
+    }
+    // no page: all four are off
+    for (const auto &n : names)
+        EXPECT_FALSE(enabled(n[0])) << n[0];
+    EXPECT_EQ(form_->FirstLineOf(QStringLiteral("[A]\rx")), QStringLiteral("[A]"));
+    EXPECT_EQ(form_->FirstLineOf(QStringLiteral("abc")), QStringLiteral("abc"));
+}
+
+TEST_F(PageFolding, FoldSaveReopenGivesTheFullText)
+{
+    TEd_Child *page = open(kScript);
+    ASSERT_NE(page, nullptr);
+    caret(page, 4);  // the second i_sword
+    EXPECT_TRUE(enabled("Falten"));
+    EXPECT_FALSE(enabled("Entfalten"));
+    form_->FaltenExecute();
+    EXPECT_EQ(page->FoldCount, 1);
+    EXPECT_EQ(form_->StatusPanel[2]->text(), QStringLiteral("Gefaltet:1"));
+    EXPECT_EQ(page->State, 1);  // folding does not mark the page modified
+    EXPECT_TRUE(enabled("Entfalten"));
+    EXPECT_TRUE(enabled("All_Entfalten"));
+    caret(page, 1);  // the first i_sword with the same text: not folded
+    EXPECT_TRUE(enabled("Falten"));
+    EXPECT_FALSE(enabled("Entfalten"));
+    form_->All_FaltenExecute();
+    // the indented header went with the body of the second i_sword; [EOF]
+    // is never folded
+    EXPECT_EQ(page->FoldCount, 3);
+    EXPECT_EQ(page->SynEdit1->lines(), 6);
+
+    // Edit around the folds, then save: everything is written in place.
+    page->SynEdit1->insertAt(QStringLiteral("// new first line\r\n"), 0, 0);
+    page->MarkModified();
+    ASSERT_TRUE(page->Save());
+    const QByteArray expected = "// new first line\r\n" + kScript;
+    EXPECT_EQ(read(file_), expected);
+    EXPECT_EQ(page->FoldCount, 3);  // the page keeps its folds
+    EXPECT_EQ(page->State, 1);
+
+    form_->All_EntfaltenExecute();
+    EXPECT_EQ(page->FoldCount, 0);
+    EXPECT_EQ(page->SynEdit1->bytes(), expected);
+    EXPECT_TRUE(form_->Pages().size() == 1);
+}
+
+TEST_F(PageFolding, EditedFoldedHeaderRefusesTheSaveAndKeepsTheFile)
+{
+    TEd_Child *page = open(kScript);
+    page->FoldAt(5);
+    page->FoldAt(2);
+    // rename the folded header on line 2
+    page->SynEdit1->setSelection(1, 9, 1, 16);
+    page->SynEdit1->replaceSelectedText(QStringLiteral("i_axe"));
+    page->MarkModified();
+    EXPECT_FALSE(page->Save());
+    EXPECT_EQ(read(file_), kScript);
+    ASSERT_FALSE(dialogs_.requests().isEmpty());
+    EXPECT_EQ(dialogs_.requests().last().kind, Dialogs::Kind::Warning);
+    EXPECT_EQ(dialogs_.requests().last().text, SaveRefusedWarning());
+    EXPECT_EQ(page->State, 2);
+    EXPECT_EQ(page->FoldCount, 2);
+    EXPECT_FALSE(page->SaveUnfolded(file_ + ".copy"));
+    EXPECT_FALSE(QFile::exists(file_ + ".copy"));
+
+    // "Alles Entfalten": the lost block goes to a new page "unbekannt".
+    const int before = int(form_->Pages().size());
+    form_->All_EntfaltenExecute();
+    settle();
+    EXPECT_EQ(dialogs_.requests().last().text, FoldsLostWarning());
+    EXPECT_EQ(page->FoldCount, 0);
+    ASSERT_EQ(int(form_->Pages().size()), before + 1);
+    TEd_Child *lost = form_->Pages().last();
+    EXPECT_EQ(lost->FileName, QStringLiteral("unbekannt.scp"));
+    EXPECT_EQ(lost->Origin, 0);
+    const QStringList want = {"[ITEMDEF i_sword]", "ID=0x0f5e", "NAME=sword", "", "<--------->Cut<--------->", ""};
+    QStringList got = lost->Lines();
+    while (got.size() > want.size() && got.last().isEmpty())
+        got.removeLast();
+    EXPECT_EQ(got, want);
+    // the other fold went back behind its own header (the second i_sword)
+    EXPECT_TRUE(page->Text().contains(QStringLiteral("[ITEMDEF i_axe]  \t\r\n[ITEMDEF i_sword]\r\nID=0x0f5f\r\n")));
+}
+
+TEST_F(PageFolding, LostBlockPageIsReindented)
+{
+    TEd_Child *page = open("[FUNCTION f]\nIF 1\nSAY x\nENDIF\n");
+    page->FoldAt(1);
+    page->SynEdit1->setSelection(0, 0, 0, 12);
+    page->SynEdit1->replaceSelectedText(QStringLiteral("[FUNCTION g]"));
+    form_->All_EntfaltenExecute();
+    settle();
+    TEd_Child *lost = form_->Pages().last();
+    ASSERT_NE(lost, page);
+    const QStringList l = lost->Lines();
+    ASSERT_GE(l.size(), 4);
+    EXPECT_EQ(l[0], QStringLiteral("[FUNCTION f]"));
+    EXPECT_EQ(l[1], QStringLiteral("IF 1"));
+    EXPECT_EQ(l[2], QStringLiteral("    SAY x"));
+    EXPECT_EQ(l[3], QStringLiteral("ENDIF"));
+    EXPECT_TRUE(l.contains(QStringLiteral("<--------->Cut<--------->")));
+}
+
+TEST_F(PageFolding, FiftyFoldsAndTheHint)
+{
+    QByteArray text;
+    for (int i = 0; i < 51; ++i)
+        text += "[ITEMDEF i_" + QByteArray::number(i) + "]\nID=1\n";
+    TEd_Child *page = open(text);
+    form_->ErrLog->clear();
+    form_->All_FaltenExecute();
+    EXPECT_EQ(page->FoldCount, 50);
+    ASSERT_GE(form_->ErrLog->count(), 1);
+    EXPECT_EQ(form_->ErrLog->item(form_->ErrLog->count() - 1)->text(),
+              QString::fromUtf8("Hinweis: falten ist auf maximal 50 pro Seite beschränkt."));
+    EXPECT_FALSE(enabled("All_Falten"));
+    caret(page, 50);
+    EXPECT_TRUE(enabled("Falten"));  // enabled, but does nothing
+    form_->FaltenExecute();
+    EXPECT_EQ(page->FoldCount, 50);
+    page->MarkModified();
+    ASSERT_TRUE(page->Save());
+    EXPECT_EQ(read(file_), text);
+}
+
+TEST_F(PageFolding, GutterGlyphsFollowKeysAndFolds)
+{
+    TEd_Child *page = open("[CHARDEF c_man]\nID=1\n[ITEMDEF i_x\nLOCAL.X=)(\nplain\n");
+    TGutterMarks *g = GutterOf(page);
+    ASSERT_NE(g, nullptr);
+    for (int l = 0; l < 5; ++l)
+        g->MarkLine(l, TGutterMarks::When::KeyUp);
+    EXPECT_EQ(g->GlyphAt(0), GlyphSection);
+    EXPECT_EQ(g->GlyphAt(1), GlyphNone);
+    EXPECT_EQ(g->GlyphAt(2), GlyphUnbalanced);
+    EXPECT_EQ(g->GlyphAt(3), GlyphUnbalanced);
+    EXPECT_TRUE(page->HasMark(1));
+    EXPECT_FALSE(page->HasMark(2));
+
+    page->FoldAt(1);
+    EXPECT_EQ(g->GlyphAt(0), GlyphFolded);
+    page->UnfoldAt(1);
+    EXPECT_EQ(g->GlyphAt(0), GlyphNone);
+
+    // change the header to a plain line and release a key on it
+    caret(page, 0, 15);
+    page->SynEdit1->setSelection(0, 0, 0, 15);
+    page->SynEdit1->replaceSelectedText(QStringLiteral("x"));
+    g->PlaceGlyph(0, GlyphSection);
+    key(page, Qt::Key_End);
+    EXPECT_EQ(g->GlyphAt(0), GlyphNone);
+
+    // backspace removes the caret line's marks before they are computed anew
+    caret(page, 2, 12);
+    key(page, Qt::Key_Backspace);
+    EXPECT_EQ(page->SynEdit1->text(2).trimmed(), QStringLiteral("[ITEMDEF i_"));
+    EXPECT_EQ(g->GlyphAt(2), GlyphUnbalanced);
+    QKeyEvent br(QEvent::KeyPress, Qt::Key_BracketRight, Qt::NoModifier, QStringLiteral("]"));
+    QApplication::sendEvent(page->SynEdit1, &br);
+    QKeyEvent brUp(QEvent::KeyRelease, Qt::Key_BracketRight, Qt::NoModifier, QStringLiteral("]"));
+    QApplication::sendEvent(page->SynEdit1, &brUp);
+    EXPECT_EQ(g->GlyphAt(2), GlyphSection);
+}
+
+TEST_F(PageFolding, GuardedStepsReportToTheErrorList)
+{
+    TEd_Child *page = open("[ITEMDEF a]\n");
+    TGutterMarks *g = GutterOf(page);
+    struct { int step; TGutterMarks::When when; const char *text; } cases[] = {
+        {2, TGutterMarks::When::KeyUp, "Fehler beim erkennen der Defnames (KeyUp)"},
+        {3, TGutterMarks::When::KeyUp, "Fehler beim erkennen von Falten (KeyUp)"},
+        {4, TGutterMarks::When::KeyUp, "Fehler bei Auswertung der Klammerpaare (KeyUp)"},
+        {2, TGutterMarks::When::Painting, "Fehler beim erkennen der Defnames (Gutter)"},
+        {3, TGutterMarks::When::Painting, "Fehler beim erkennen der Falten (Gutter)"},
+        {4, TGutterMarks::When::Painting, "Fehler beim erkennen der Klammerpaare (Gutter)"},
+    };
+    for (const auto &c : cases) {
+        form_->ErrLog->clear();
+        GutterStepProbe = [&](int step) {
+            if (step == c.step)
+                throw 1;
+        };
+        g->MarkLine(0, c.when);
+        GutterStepProbe = nullptr;
+        ASSERT_EQ(form_->ErrLog->count(), 1) << c.text;
+        EXPECT_EQ(form_->ErrLog->item(0)->text(), QString::fromLatin1(c.text));
+    }
+}
+
+TEST_F(PageFolding, PaintingMarksOnlyTheLinesOnScreen)
+{
+    QByteArray text;
+    for (int i = 0; i < 5000; ++i)
+        text += "[ITEMDEF i_" + QByteArray::number(i) + "]\n";
+    TEd_Child *page = open(text);
+    page->showMaximized();
+    settle();
+    page->SynEdit1->repaint();
+    settle();
+    TGutterMarks *g = GutterOf(page);
+    EXPECT_EQ(g->GlyphAt(0), GlyphSection);
+    EXPECT_EQ(g->GlyphAt(4000), GlyphNone);
+    page->SynEdit1->setFirstVisibleLine(4000);
+    page->SynEdit1->repaint();
+    settle();
+    EXPECT_EQ(g->GlyphAt(4001), GlyphSection);
+    EXPECT_EQ(g->GlyphAt(2000), GlyphNone);
+}

@@ -1,0 +1,981 @@
+// Editor pages in a real main window: loading and saving byte for byte,
+// the modified state, backups, failures, the tab bar and the document
+// commands.
+
+#include "TestSupport.h"
+
+#include "editor/SynEdit.h"
+#include "editor/TEd_Child.h"
+#include "shell/Globals.h"
+#include "shell/MDITab.h"
+#include "shell/Settings.h"
+#include "shell/TForm1.h"
+#include "shell/WineRegistry.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListView>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class Pages : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        WineRegistry::setPrefixOverride(prefix_.path());
+        saved_ = Settings;
+        form_ = std::make_unique<TForm1>();
+        form_->LoadRunner->stop();
+        form_->StartPanel->hide();
+        form_->show();
+        Settings.Backup = false;
+        Settings.Autosave = false;
+        settle();
+    }
+    void TearDown() override
+    {
+        form_.reset();
+        Settings = saved_;
+        WineRegistry::setPrefixOverride(QString());
+    }
+
+    static void settle()
+    {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    QString write(const QString &name, const QByteArray &bytes) const
+    {
+        const QString p = QDir(files_.path()).filePath(name);
+        QFile f(p);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return p;
+    }
+    static QByteArray read(const QString &path)
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return QByteArray("<unreadable>");
+        return f.readAll();
+    }
+    QString path(const QString &name) const { return QDir(files_.path()).filePath(name); }
+
+    static void key(TEd_Child *p, int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString &text = {})
+    {
+        QKeyEvent down(QEvent::KeyPress, qtKey, mods, text);
+        QApplication::sendEvent(p->SynEdit1, &down);
+        QKeyEvent up(QEvent::KeyRelease, qtKey, mods, text);
+        QApplication::sendEvent(p->SynEdit1, &up);
+    }
+
+    TEd_Child *open(const QString &p)
+    {
+        TEd_Child *page = form_->OpenPath(p);
+        settle();
+        return page;
+    }
+
+    QStringList tabTexts() const
+    {
+        QStringList t;
+        for (int i = 0; i < form_->MDITab1->count(); ++i)
+            t << form_->MDITab1->tabText(i);
+        return t;
+    }
+
+    TempProgramDir dir_;
+    QTemporaryDir prefix_;
+    QTemporaryDir files_;
+    DialogScript dialogs_;
+    TSettings saved_;
+    std::unique_ptr<TForm1> form_;
+};
+
+struct FileCase {
+    const char *name;
+    QByteArray bytes;
+};
+
+const FileCase kFiles[] = {
+    {"cp1252.scp", QByteArray("[ITEMDEF 0f51]\r\nNAME=Gr\xF6\xDF" "e \x80\r\n")},
+    {"utf8.scp", QByteArray("NAME=Gr\xC3\xB6\xC3\x9F" "e\nTEXT=\xE2\x82\xAC\n")},
+    {"bom.scp", QByteArray("\xEF\xBB\xBF[DEFNAME x]\r\nA=\xC3\xA4")},
+    {"mixed.scp", QByteArray("a\r\nb\nc\rd\r\n")},
+    {"nul.scp", QByteArray("A\0B\r\n\0\0\r\n", 9)},
+    {"nofinal.scp", QByteArray("ONE\r\nTWO")},
+    {"binary.bin", QByteArray("\x7F" "ELF\x02\x01\x01\0\0\0\xFF\xFE\x80\x81\x8D\r\r\n\n", 19)},
+    {"empty.scp", QByteArray()},
+};
+
+} // namespace
+
+TEST_F(Pages, OpenAndSaveUnchangedGivesIdenticalBytes)
+{
+    for (const FileCase &c : kFiles) {
+        SCOPED_TRACE(c.name);
+        const QString p = write(QString::fromLatin1(c.name), c.bytes);
+        TEd_Child *page = open(p);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->State, 1);
+        EXPECT_EQ(page->Origin, 0);
+        EXPECT_EQ(page->FileName, p);
+        EXPECT_EQ(page->Caption(), QString::fromLatin1(c.name));
+        EXPECT_TRUE(page->Save());
+        EXPECT_EQ(read(p), c.bytes);
+        // Marked modified and saved again: still the same bytes.
+        page->MarkModified();
+        EXPECT_TRUE(page->Save());
+        EXPECT_EQ(read(p), c.bytes);
+        EXPECT_EQ(page->State, 1);
+        EXPECT_EQ(page->Caption(), QString::fromLatin1(c.name));
+    }
+    EXPECT_TRUE(dialogs_.requests().isEmpty()) << dialogs_.texts().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(Pages, UmlautsShowForBothEncodings)
+{
+    TEd_Child *a = open(write("a.scp", QByteArray("Gr\xF6\xDF" "e")));
+    TEd_Child *b = open(write("b.scp", QByteArray("Gr\xC3\xB6\xC3\x9F" "e")));
+    EXPECT_EQ(a->Text(), QStringLiteral("Größe"));
+    EXPECT_EQ(b->Text(), QStringLiteral("Größe"));
+    EXPECT_EQ(a->Format().encoding, TextEncoding::Ansi);
+    EXPECT_EQ(b->Format().encoding, TextEncoding::Utf8);
+}
+
+TEST_F(Pages, NewLinesTakeTheFilesDominantLineEnd)
+{
+    const QString p = write("lf.scp", QByteArray("a\nb\r\nc\n"));
+    TEd_Child *page = open(p);
+    page->SynEdit1->setCursorPosition(0, 1);
+    page->SynEdit1->SendScintilla(QsciScintilla::SCI_NEWLINE);
+    page->MarkModified();
+    ASSERT_TRUE(page->Save());
+    EXPECT_EQ(read(p), QByteArray("a\n\nb\r\nc\n"));
+
+    form_->Neue_SeiteExecute();
+    TEd_Child *fresh = form_->ActiveChild();
+    ASSERT_NE(fresh, nullptr);
+    fresh->SynEdit1->SendScintilla(QsciScintilla::SCI_NEWLINE);
+    EXPECT_EQ(fresh->SynEdit1->bytes(), QByteArray("\r\n"));
+}
+
+TEST_F(Pages, CharactersOutsideCp1252AreKeptAsUtf8)
+{
+    const QString p = write("x.scp", QByteArray("\xE4"));
+    TEd_Child *page = open(p);
+    page->SetText(QString::fromUtf16(u"ä\u4E2D"));
+    page->MarkModified();
+    ASSERT_TRUE(page->Save());
+    EXPECT_EQ(QString::fromUtf8(read(p)), QString::fromUtf16(u"ä\u4E2D"));
+    EXPECT_EQ(form_->ErrLog->count(), 1);
+}
+
+TEST_F(Pages, KeysDecideTheModifiedState)
+{
+    struct {
+        int key;
+        Qt::KeyboardModifiers mods;
+        const char *text;
+        bool marks;
+    } cases[] = {
+        {Qt::Key_Control, Qt::ControlModifier, "", false},
+        {Qt::Key_Shift, Qt::ShiftModifier, "", false},
+        {Qt::Key_Left, Qt::NoModifier, "", false},
+        {Qt::Key_PageDown, Qt::NoModifier, "", false},
+        {Qt::Key_F5, Qt::NoModifier, "", false},
+        {Qt::Key_Escape, Qt::NoModifier, "", false},
+        {Qt::Key_A, Qt::NoModifier, "a", true},
+        {Qt::Key_Delete, Qt::NoModifier, "", true},
+        {Qt::Key_Backspace, Qt::NoModifier, "", true},
+        {Qt::Key_Return, Qt::NoModifier, "\r", true},   // on release
+        {Qt::Key_Space, Qt::NoModifier, " ", true},
+    };
+    const QString p = write("k.scp", QByteArray("[ITEMDEF 1]\r\nNAME=x\r\n"));
+    TEd_Child *page = open(p);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.key);
+        page->State = 1;
+        page->SetCaption(QStringLiteral("k.scp"));
+        key(page, c.key, c.mods, QString::fromUtf8(c.text));
+        EXPECT_EQ(page->State, c.marks ? 2 : 1);
+        EXPECT_EQ(page->Caption(), c.marks ? QStringLiteral("k.scp*") : QStringLiteral("k.scp"));
+        EXPECT_EQ(form_->MDITab1->tabText(form_->MDITab1->indexOfForm(page)), page->Caption());
+    }
+}
+
+TEST_F(Pages, TypingUndoesTogetherButNotAcrossACaretMove)
+{
+    form_->Neue_SeiteExecute();
+    TEd_Child *page = form_->ActiveChild();
+    page->SynEdit1->setFocus();
+    for (const char *c : {"a", "b", "c"})
+        key(page, Qt::Key_A + (c[0] - 'a'), Qt::NoModifier, QString::fromLatin1(c));
+    key(page, Qt::Key_Left);
+    key(page, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    ASSERT_EQ(page->Text(), QStringLiteral("abxc"));
+    page->SynEdit1->undo();
+    EXPECT_EQ(page->Text(), QStringLiteral("abc"));
+    page->SynEdit1->undo();
+    EXPECT_EQ(page->Text(), QString());
+}
+
+TEST_F(Pages, CaptionRules)
+{
+    TEd_Child *page = form_->NewChild(QStringLiteral("x"));
+    page->FileName = QStringLiteral("/some/where/Test.scp");
+    page->State = 2;
+    page->UpdateCaption();
+    EXPECT_EQ(page->Caption(), QStringLiteral("Test.scp*"));
+    page->MarkModified();  // one "*" only
+    EXPECT_EQ(page->Caption(), QStringLiteral("Test.scp*"));
+    page->State = 1;
+    page->UpdateCaption();
+    EXPECT_EQ(page->Caption(), QStringLiteral("Test.scp"));
+    // A "*" present when the page is activated puts State back to 2.
+    page->SetCaption(QStringLiteral("Test.scp*"));
+    page->FormActivate();
+    EXPECT_EQ(page->State, 2);
+}
+
+TEST_F(Pages, SavingAPageThatIsNotSelectedRefreshesItsOwnTab)
+{
+    const QString p1 = write("one.scp", "1");
+    const QString p2 = write("two.scp", "2");
+    TEd_Child *one = open(p1);
+    TEd_Child *two = open(p2);
+    one->MarkModified();
+    two->MarkModified();
+    ASSERT_EQ(form_->MDITab1->TabIndex(), 1);
+    ASSERT_TRUE(one->Save());
+    EXPECT_EQ(tabTexts(), QStringList({"one.scp", "two.scp*"}));
+}
+
+TEST_F(Pages, BackupKeepsTheTextBeforeTheLastSave)
+{
+    Settings.Backup = true;
+    const QString p = write("Test.scp", "first\r\n");
+    TEd_Child *page = open(p);
+    page->SetText(QStringLiteral("second\r\n"));
+    page->MarkModified();
+    ASSERT_TRUE(page->Save());
+    EXPECT_EQ(read(p + ".bak"), QByteArray("first\r\n"));
+    page->SetText(QStringLiteral("third\r\n"));
+    ASSERT_TRUE(page->Save());
+    EXPECT_EQ(read(p), QByteArray("third\r\n"));
+    EXPECT_EQ(read(p + ".bak"), QByteArray("second\r\n"));
+    Settings.Backup = false;
+    page->SetText(QStringLiteral("fourth\r\n"));
+    ASSERT_TRUE(page->Save());
+    EXPECT_EQ(read(p + ".bak"), QByteArray("second\r\n"));
+}
+
+TEST_F(Pages, FailedBackupIsReportedAndTheSaveGoesOn)
+{
+    Settings.Backup = true;
+    const QString p = write("Test.scp", "old");
+    QDir(files_.path()).mkpath("Test.scp.bak/inner");  // cannot be replaced
+    TEd_Child *page = open(p);
+    page->SetText(QStringLiteral("new"));
+    ASSERT_TRUE(page->Save());
+    EXPECT_EQ(read(p), QByteArray("new"));
+    ASSERT_EQ(dialogs_.requests().size(), 1);
+    EXPECT_EQ(dialogs_.requests()[0].kind, Dialogs::Kind::Error);
+    EXPECT_EQ(dialogs_.requests()[0].text, QStringLiteral("Backup von \"%1\" konnte nicht erstellt werden!").arg(p));
+}
+
+TEST_F(Pages, FailedWriteLeavesFileAndPageAsTheyWere)
+{
+    Settings.Backup = true;
+    // A file that exists but whose folder nobody can write into.
+    TEd_Child *page = form_->NewChild(QStringLiteral("version"));
+    const QByteArray before = read("/proc/version");
+    page->FileName = QStringLiteral("/proc/version");
+    page->SetText(QStringLiteral("nothing"));
+    page->MarkModified();
+    EXPECT_FALSE(page->Save());
+    EXPECT_EQ(page->State, 2);
+    EXPECT_EQ(page->Caption(), QStringLiteral("version*"));
+    EXPECT_EQ(read("/proc/version"), before);
+    ASSERT_EQ(dialogs_.requests().size(), 1);
+    EXPECT_EQ(dialogs_.requests()[0].kind, Dialogs::Kind::Error);
+    EXPECT_TRUE(dialogs_.requests()[0].text.startsWith(
+        QStringLiteral("Die Datei \"/proc/version\" konnte nicht gespeichert werden.")));
+}
+
+TEST_F(Pages, SaveAsToPlacesThatCannotBeWritten)
+{
+    const QString p = write("keep.scp", "keep");
+    const QString targets[] = {
+        path("gone/sub.scp"),          // folder does not exist
+        p + "/under-a-file.scp",        // "folder" is a file
+        QStringLiteral("/proc/pendrake.scp"),
+    };
+    for (const QString &t : targets) {
+        SCOPED_TRACE(t.toStdString());
+        TEd_Child *page = open(p);
+        page->SetText(QStringLiteral("changed"));
+        page->MarkModified();
+        dialogs_.answerText(t);
+        EXPECT_FALSE(page->SaveAs());
+        EXPECT_EQ(page->FileName, p);
+        EXPECT_EQ(page->State, 2);
+        EXPECT_EQ(page->Caption(), QStringLiteral("keep.scp*"));
+        EXPECT_FALSE(QFileInfo::exists(t));
+        EXPECT_EQ(read(p), QByteArray("keep"));
+        EXPECT_EQ(dialogs_.requests().last().kind, Dialogs::Kind::Error);
+    }
+    // No temporary file is left behind.
+    EXPECT_EQ(QDir(files_.path()).entryList(QDir::Files), QStringList({"keep.scp"}));
+}
+
+TEST_F(Pages, SaveOfANewPageAsksForAName)
+{
+    form_->Neue_SeiteExecute();
+    TEd_Child *page = form_->ActiveChild();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->State, 0);
+    EXPECT_TRUE(page->Save());  // cancelled dialog
+    ASSERT_EQ(dialogs_.requests().size(), 1);
+    EXPECT_EQ(dialogs_.requests()[0].type, Dialogs::Request::SaveFile);
+    EXPECT_EQ(dialogs_.requests()[0].dir, QStringLiteral("unbekannt.scp"));
+    EXPECT_EQ(dialogs_.requests()[0].title, QStringLiteral("Vandor Script speichern..."));
+    EXPECT_EQ(page->State, 0);
+
+    const QString target = path("neu.scp");
+    page->SetText(QStringLiteral("X"));
+    dialogs_.answerText(target);
+    EXPECT_TRUE(page->Save());
+    EXPECT_EQ(read(target), QByteArray("X"));
+    EXPECT_EQ(page->FileName, target);
+    EXPECT_EQ(page->Caption(), QStringLiteral("neu.scp"));
+    EXPECT_EQ(page->State, 1);
+}
+
+TEST_F(Pages, SaveOfAFileDeletedOutsideOpensTheDialogThere)
+{
+    const QString p = write("weg.scp", "x");
+    TEd_Child *page = open(p);
+    QFile::remove(p);
+    page->MarkModified();
+    EXPECT_TRUE(page->Save());
+    ASSERT_EQ(dialogs_.requests().size(), 1);
+    EXPECT_EQ(dialogs_.requests()[0].dir, p);
+    EXPECT_FALSE(QFileInfo::exists(p));
+    EXPECT_EQ(page->State, 2);
+}
+
+TEST_F(Pages, SaveAsOverwriteQuestion)
+{
+    const QString p = write("a.scp", "A");
+    const QString other = write("b.scp", "B");
+    TEd_Child *page = open(p);
+    page->MarkModified();
+    dialogs_.answerText(other).answer(Dialogs::No);
+    EXPECT_FALSE(page->SaveAs());
+    EXPECT_EQ(read(other), QByteArray("B"));
+    EXPECT_EQ(page->FileName, p);
+    EXPECT_EQ(page->Caption(), QStringLiteral("a.scp*"));
+    ASSERT_EQ(dialogs_.requests().size(), 2);
+    EXPECT_EQ(dialogs_.requests()[1].kind, Dialogs::Kind::Warning);
+    EXPECT_EQ(dialogs_.requests()[1].text,
+              QStringLiteral("Datei existiert bereits.\nSoll die Datei überschrieben werden?"));
+
+    Settings.Backup = true;  // save-as makes no backup
+    dialogs_.answerText(other).answer(Dialogs::Yes);
+    EXPECT_TRUE(page->SaveAs());
+    EXPECT_EQ(read(other), QByteArray("A"));
+    EXPECT_FALSE(QFileInfo::exists(other + ".bak"));
+    EXPECT_EQ(page->FileName, other);
+    EXPECT_EQ(page->Caption(), QStringLiteral("b.scp"));
+    EXPECT_EQ(page->State, 1);
+    EXPECT_EQ(tabTexts(), QStringList({"b.scp"}));
+}
+
+TEST_F(Pages, NothingHappensWhileAJobRunsOnThePage)
+{
+    const QString p = write("busy.scp", "A");
+    TEd_Child *page = open(p);
+    page->SetText(QStringLiteral("B"));
+    page->MarkModified();
+    page->SynEdit1->setReadOnly(true);
+    EXPECT_TRUE(page->Save());
+    EXPECT_FALSE(page->SaveAs());
+    EXPECT_TRUE(page->AskSave());
+    EXPECT_FALSE(page->LoadFile(p));
+    EXPECT_EQ(read(p), QByteArray("A"));
+    EXPECT_TRUE(dialogs_.requests().isEmpty());
+    // While the progress panel shows, the busy page refuses to close.
+    form_->StartPanel->show();
+    AbortRequested = 0;
+    EXPECT_FALSE(page->close());
+    EXPECT_EQ(AbortRequested.load(), 1);
+    AbortRequested = 0;
+    form_->StartPanel->hide();
+    page->SynEdit1->setReadOnly(false);
+}
+
+TEST_F(Pages, ClosingAModifiedPageAsks)
+{
+    const QString p = write("c.scp", "A");
+    TEd_Child *page = open(p);
+    page->SetText(QStringLiteral("B"));
+    page->MarkModified();
+    dialogs_.answer(Dialogs::Yes);
+    EXPECT_TRUE(page->close());
+    settle();
+    ASSERT_EQ(dialogs_.requests().size(), 1);
+    EXPECT_EQ(dialogs_.requests()[0].text, QStringLiteral("c.scp* speichern?"));
+    EXPECT_EQ(read(p), QByteArray("B"));
+    EXPECT_EQ(form_->MDITab1->FormCount(), 0);
+    EXPECT_EQ(form_->StatusPanel[0]->text(), QStringLiteral("..ooOOoo.."));
+    EXPECT_EQ(form_->StatusPanel[3]->text(), QStringLiteral("Typ: Leer"));
+
+    // "No" keeps the file; the page still closes.
+    TEd_Child *again = open(p);
+    again->SetText(QStringLiteral("C"));
+    again->MarkModified();
+    dialogs_.answer(Dialogs::No);
+    EXPECT_TRUE(again->close());
+    settle();
+    EXPECT_EQ(read(p), QByteArray("B"));
+    EXPECT_EQ(form_->MDITab1->FormCount(), 0);
+}
+
+TEST_F(Pages, AutosaveSavesWithoutAsking)
+{
+    Settings.Autosave = true;
+    const QString p = write("auto.scp", "A");
+    TEd_Child *page = open(p);
+    page->SetText(QStringLiteral("B"));
+    page->MarkModified();
+    page->close();
+    settle();
+    EXPECT_EQ(read(p), QByteArray("B"));
+    EXPECT_TRUE(dialogs_.requests().isEmpty());
+    // A new page then opens the save dialog.
+    form_->Neue_SeiteExecute();
+    form_->ActiveChild()->MarkModified();
+    form_->ActiveChild()->close();
+    settle();
+    ASSERT_EQ(dialogs_.requests().size(), 1);
+    EXPECT_EQ(dialogs_.requests()[0].type, Dialogs::Request::SaveFile);
+}
+
+TEST_F(Pages, BadFilesGiveAMessageAndNoPage)
+{
+    QFile big(path("big.scp"));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(big.resize(200ll * 1024 * 1024));  // sparse
+    big.close();
+    QDir(files_.path()).mkdir("folder.scp");
+    const QString cases[] = {path("vanished.scp"), path("folder.scp"), path("big.scp"), QStringLiteral("/dev/zero")};
+    for (const QString &c : cases) {
+        SCOPED_TRACE(c.toStdString());
+        const int before = dialogs_.requests().size();
+        EXPECT_EQ(open(c), nullptr);
+        EXPECT_EQ(form_->MDITab1->FormCount(), 0);
+        ASSERT_EQ(dialogs_.requests().size(), before + 1);
+        EXPECT_EQ(dialogs_.requests().last().kind, Dialogs::Kind::Error);
+        EXPECT_TRUE(dialogs_.requests().last().text.contains(QFileInfo(c).fileName()));
+    }
+    EXPECT_TRUE(form_->RecentFiles.isEmpty());
+}
+
+// --- tab bar -------------------------------------------------------------------
+
+TEST_F(Pages, TabBarFollowsThePages)
+{
+    TMDITab *bar = form_->MDITab1;
+    EXPECT_EQ(bar->TabIndex(), -1);
+    EXPECT_EQ(bar->FormCount(), 0);
+    TEd_Child *a = form_->NewChild("a");
+    TEd_Child *b = form_->NewChild("b");
+    TEd_Child *c = form_->NewChild("c");
+    settle();
+    EXPECT_EQ(tabTexts(), QStringList({"a", "b", "c"}));
+    EXPECT_EQ(bar->TabIndex(), 2);
+    EXPECT_EQ(form_->ActiveChild(), c);
+    EXPECT_EQ(form_->Pages(), QList<TEd_Child *>({a, b, c}));
+
+    bar->AddForm(b, 42);  // twice: still one tab
+    EXPECT_EQ(bar->FormCount(), 3);
+    EXPECT_EQ(bar->ImageIndex(1), 42);
+    EXPECT_EQ(bar->Forms(-1), nullptr);
+    EXPECT_EQ(bar->Forms(3), nullptr);
+    bar->SetTabCaption(3, "x");
+    bar->SetTabCaption(-1, "x");
+    EXPECT_EQ(tabTexts(), QStringList({"a", "b", "c"}));
+
+    // Selecting a tab activates its page; activating a page selects its tab.
+    bar->setCurrentIndex(0);
+    settle();
+    EXPECT_EQ(form_->MdiArea->currentSubWindow(), a);
+    form_->MdiArea->setActiveSubWindow(b);
+    settle();
+    EXPECT_EQ(bar->TabIndex(), 1);
+
+    // Closing the middle page keeps the others in order.
+    b->close();
+    settle();
+    EXPECT_EQ(tabTexts(), QStringList({"a", "c"}));
+    for (int i : {1, 0}) {
+        bar->setCurrentIndex(i);
+        settle();
+        EXPECT_EQ(form_->MdiArea->currentSubWindow(), bar->Forms(i));
+    }
+
+    // A minimised page comes back when its tab is chosen.
+    c->showMinimized();
+    settle();
+    bar->setCurrentIndex(0);
+    settle();
+    bar->setCurrentIndex(1);
+    settle();
+    EXPECT_FALSE(c->isMinimized());
+    EXPECT_EQ(form_->MdiArea->currentSubWindow(), c);
+}
+
+TEST_F(Pages, TabBarChainsThePagesOwnHandlers)
+{
+    TMDITab *bar = form_->MDITab1;
+    TEd_Child *first = form_->NewChild("first");
+    auto *page = new TEd_Child;
+    form_->MdiArea->addSubWindow(page);
+    page->SetCaption("own");
+    QList<int> seenTab;
+    int destroyedTabs = -1;
+    page->OnActivate = [&](TEd_Child *) { seenTab << bar->indexOfForm(page) * 10 + bar->TabIndex(); };
+    page->OnDestroy = [&](TEd_Child *) { destroyedTabs = bar->FormCount(); };
+    page->show();
+    bar->AddForm(page, 7);
+    settle();
+    seenTab.clear();
+    form_->MdiArea->setActiveSubWindow(first);
+    settle();
+    form_->MdiArea->setActiveSubWindow(page);
+    settle();
+    // The page's own handler ran after its tab (1) was selected.
+    ASSERT_FALSE(seenTab.isEmpty());
+    EXPECT_EQ(seenTab.last(), 11);
+    delete page;
+    EXPECT_EQ(destroyedTabs, 2);   // its tab still existed
+    EXPECT_EQ(bar->FormCount(), 1);
+}
+
+TEST_F(Pages, TabBarChangeEventsAndPopup)
+{
+    TMDITab *bar = form_->MDITab1;
+    form_->NewChild("a");
+    form_->NewChild("b");
+    settle();
+    int changes = 0;
+    bar->OnChange = [&](TMDITab *) { ++changes; };
+    bar->ShowOnChange = true;
+    bar->hide();
+    bar->setCurrentIndex(0);   // as a click does
+    settle();
+    EXPECT_GE(changes, 1);
+    EXPECT_TRUE(bar->isVisible());
+    bar->OnGetImageIndex = [](TMDITab *, int tab, int &img) { img += tab; };
+    EXPECT_EQ(bar->ImageIndex(1), 43);
+    EXPECT_EQ(bar->ImageIndex(2), -1);
+
+    // A right click opens the page pop-up and selects no other tab.
+    const QPoint inB = bar->tabRect(1).center();
+    QMouseEvent press(QEvent::MouseButtonPress, inB, bar->mapToGlobal(inB), Qt::RightButton, Qt::RightButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(bar, &press);
+    EXPECT_TRUE(form_->MDIPopUp->isVisible());
+    EXPECT_EQ(bar->TabIndex(), 0);
+    form_->MDIPopUp->hide();
+    bar->OnChange = nullptr;
+}
+
+TEST_F(Pages, TabBarCreationChecks)
+{
+    TMDITab loose;
+    try {
+        loose.attach(nullptr, form_->MdiArea);
+        FAIL();
+    } catch (const EMDITabError &e) {
+        EXPECT_STREQ(e.what(), "MDITab can be put only on Form.");
+    }
+    QWidget plain;
+    try {
+        loose.attach(&plain, nullptr);
+        FAIL();
+    } catch (const EMDITabError &e) {
+        EXPECT_STREQ(e.what(), "MDITab can be put only on MDIForm.");
+    }
+    auto *second = new TMDITab(form_.get());
+    try {
+        second->attach(form_.get(), form_->MdiArea);
+        FAIL();
+    } catch (const EMDITabError &e) {
+        EXPECT_STREQ(e.what(), "Only one MDITab can be put on MDIForm.");
+    }
+    delete second;
+}
+
+TEST_F(Pages, CloseAllGoesThroughEveryPage)
+{
+    for (const char *n : {"1.scp", "2.scp", "3.scp"}) {
+        TEd_Child *p = open(write(n, n));
+        p->MarkModified();
+    }
+    dialogs_.answer(Dialogs::No).answer(Dialogs::No).answer(Dialogs::No);
+    form_->MDITab1->CloseAll();
+    settle();
+    EXPECT_EQ(form_->MDITab1->FormCount(), 0);
+    EXPECT_EQ(dialogs_.requests().size(), 3);
+    // The window at the front is asked last.
+    EXPECT_EQ(dialogs_.requests().last().text, QStringLiteral("3.scp* speichern?"));
+}
+
+// --- document commands -------------------------------------------------------------
+
+TEST_F(Pages, CommandsHaveTheirCaptionsAndPlaces)
+{
+    struct {
+        const char *name, *caption;
+        QKeySequence key;
+        bool menu, tool, popup;
+    } cases[] = {
+        {"Neue_Seite", "Neue Seite", QKeySequence("Ctrl+N"), true, true, false},
+        {"Open_File", "Öffnen", QKeySequence("Ctrl+L"), true, true, false},
+        {"Save_File", "Speichern", QKeySequence("Ctrl+S"), true, true, true},
+        {"SaveAs_File", "Speichern unter...", QKeySequence(), true, false, true},
+        {"Close_Seite", "Seite Schließen", QKeySequence(), true, false, true},
+        {"Close_all_ausser_ak_Datei", "Alles außer aktuelle Seite Schließen", QKeySequence(), true, false, true},
+        {"Close_All_sides", "Alle Seiten schließen", QKeySequence(), true, false, false},
+        {"Clear_Seite", "Seite Löschen", QKeySequence(), false, false, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QAction *a = form_->action(QString::fromLatin1(c.name));
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->text(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(a->shortcut(), c.key);
+        EXPECT_EQ(form_->Datei1->actions().contains(a), c.menu);
+        EXPECT_EQ(form_->ToolBar1->actions().contains(a), c.tool);
+        EXPECT_EQ(form_->MDIPopUp->actions().contains(a), c.popup);
+    }
+    EXPECT_EQ(form_->action("Open_File")->toolTip(), QStringLiteral("Datei öffnen"));
+    EXPECT_EQ(form_->action("Save_File")->toolTip(), QStringLiteral("Datei Speichern"));
+    ASSERT_NE(form_->NeuOeffnen1, nullptr);
+    EXPECT_EQ(form_->Datei1->actions().value(2), form_->NeuOeffnen1->menuAction());
+}
+
+TEST_F(Pages, OpenCommand)
+{
+    form_->Open_FileExecute();  // cancelled
+    EXPECT_EQ(form_->MDITab1->FormCount(), 0);
+    ASSERT_EQ(dialogs_.requests().size(), 1);
+    EXPECT_EQ(dialogs_.requests()[0].type, Dialogs::Request::OpenFile);
+    EXPECT_EQ(dialogs_.requests()[0].title, QStringLiteral("Vandor Script laden..."));
+
+    const QString missing = path("missing.scp");
+    dialogs_.answerText(missing);
+    form_->Open_FileExecute();
+    ASSERT_EQ(dialogs_.requests().size(), 3);
+    EXPECT_EQ(dialogs_.requests()[2].kind, Dialogs::Kind::Error);
+    EXPECT_EQ(dialogs_.requests()[2].buttons, unsigned(Dialogs::Cancel));
+    EXPECT_EQ(dialogs_.requests()[2].text,
+              QStringLiteral("Die Datei konnte unter dem angegebenen Pfad nicht gefunden werden\n") + missing);
+    EXPECT_EQ(form_->MDITab1->FormCount(), 0);
+
+    const QString p = write("Axt.scp", "AXT");
+    dialogs_.answerText(p);
+    form_->Open_FileExecute();
+    settle();
+    ASSERT_EQ(form_->MDITab1->FormCount(), 1);
+    EXPECT_EQ(form_->ActiveChild()->Caption(), QStringLiteral("Axt.scp"));
+    EXPECT_EQ(form_->RecentFiles.value(0), p);
+}
+
+TEST_F(Pages, OpeningAnOpenFileInOtherCaseBringsItsPageForward)
+{
+    const QString p = write("Axt.scp", "AXT");
+    TEd_Child *page = open(p);
+    page->SetText(QStringLiteral("edited"));
+    page->MarkModified();
+    open(write("other.scp", "o"));
+    EXPECT_TRUE(form_->IsFileOpen(p.toUpper()));
+    EXPECT_FALSE(form_->IsFileOpen(path("nope.scp")));
+    TEd_Child *again = open(QFileInfo(p).path() + "/AXT.SCP");
+    EXPECT_EQ(again, page);
+    EXPECT_EQ(form_->MDITab1->FormCount(), 2);
+    EXPECT_EQ(form_->ActiveChild(), page);
+    EXPECT_EQ(page->Text(), QStringLiteral("edited"));
+    EXPECT_EQ(page->State, 2);
+}
+
+TEST_F(Pages, TwoNewPagesAreBothUnbekannt)
+{
+    form_->Neue_SeiteExecute();
+    form_->Neue_SeiteExecute();
+    settle();
+    EXPECT_EQ(tabTexts(), QStringList({"unbekannt.scp", "unbekannt.scp"}));
+    for (TEd_Child *p : form_->Pages()) {
+        EXPECT_EQ(p->State, 0);
+        EXPECT_EQ(p->Origin, 0);
+        EXPECT_EQ(p->FileName, QStringLiteral("unbekannt.scp"));
+    }
+}
+
+TEST_F(Pages, ClearPageKeepsOriginAndPort)
+{
+    TEd_Child *page = form_->NewChild("remote.scp");
+    page->Origin = 1;
+    page->FTPPort = 21;
+    page->FTPHost = "host";
+    page->FTPUser = "user";
+    page->FTPPassword = "pw";
+    page->FTPDir = "/scripts";
+    page->FileName = "remote.scp";
+    page->Folds[3] = "[ITEMDEF a]\rX";
+    page->Folds[40] = "[ITEMDEF b]\rY";
+    page->FoldCount = 2;
+    page->SetText("some text");
+    page->MarkModified();
+    form_->TreeView1->addTopLevelItem(new QTreeWidgetItem(QStringList("ITEMDEF")));
+    form_->Clear_SeiteExecute();
+    EXPECT_EQ(page->Origin, 1);
+    EXPECT_EQ(page->FTPPort, 21);
+    EXPECT_TRUE(page->FTPHost.isEmpty() && page->FTPUser.isEmpty() && page->FTPPassword.isEmpty()
+                && page->FTPDir.isEmpty() && page->FileName.isEmpty());
+    EXPECT_EQ(page->FoldCount, 0);
+    for (const QString &f : page->Folds)
+        EXPECT_TRUE(f.isEmpty());
+    EXPECT_EQ(page->SynEdit1->length(), 0);
+    EXPECT_FALSE(page->SynEdit1->isUndoAvailable());
+    EXPECT_EQ(page->Caption(), QStringLiteral("unbekannt.scp"));
+    EXPECT_EQ(page->State, 0);
+    EXPECT_EQ(tabTexts(), QStringList({"unbekannt.scp"}));
+    EXPECT_EQ(form_->TreeView1->topLevelItemCount(), 0);
+}
+
+TEST_F(Pages, CloseAllButCurrent)
+{
+    TEd_Child *a = open(write("a.scp", "a"));
+    TEd_Child *b = open(write("b.scp", "b"));
+    TEd_Child *c = open(write("c.scp", "c"));
+    Q_UNUSED(a);
+    Q_UNUSED(c);
+    form_->MdiArea->setActiveSubWindow(b);
+    settle();
+    b->MarkModified();
+    dialogs_.answer(Dialogs::No);
+    form_->Close_all_ausser_ak_DateiExecute();
+    settle();
+    EXPECT_EQ(tabTexts(), QStringList({"b.scp*"}));
+    EXPECT_EQ(dialogs_.requests().size(), 1);  // asked about the active one too
+    EXPECT_NE(b->State, 2);
+
+    // With one page nothing happens.
+    form_->Close_all_ausser_ak_DateiExecute();
+    settle();
+    EXPECT_EQ(form_->MDITab1->FormCount(), 1);
+}
+
+TEST_F(Pages, CloseAllPagesWithCancelClosesNothing)
+{
+    for (const char *n : {"a.scp", "b.scp"})
+        open(write(n, n))->MarkModified();
+    dialogs_.answer(Dialogs::Cancel);
+    form_->Close_All_sidesExecute();
+    settle();
+    EXPECT_EQ(form_->MDITab1->FormCount(), 2);
+
+    dialogs_.answer(Dialogs::NoToAll);
+    form_->TreeView1->addTopLevelItem(new QTreeWidgetItem(QStringList("ITEMDEF")));
+    form_->Close_All_sidesExecute();
+    settle();
+    EXPECT_EQ(form_->MDITab1->FormCount(), 0);
+    EXPECT_EQ(form_->TreeView1->topLevelItemCount(), 0);
+}
+
+TEST_F(Pages, CloseTheLastPageEmptiesTheSectionTree)
+{
+    open(write("a.scp", "a"));
+    form_->TreeView1->addTopLevelItem(new QTreeWidgetItem(QStringList("ITEMDEF")));
+    form_->Close_SeiteExecute();
+    EXPECT_EQ(form_->MDITab1->FormCount(), 0);
+    EXPECT_EQ(form_->TreeView1->topLevelItemCount(), 0);
+    EXPECT_EQ(form_->StatusPanel[0]->text(), QStringLiteral("..ooOOoo.."));
+    EXPECT_EQ(form_->StatusPanel[1]->text(), QStringLiteral("Zeile:0, Spalte:0"));
+    EXPECT_EQ(form_->StatusPanel[2]->text(), QStringLiteral("Gefaltet:0"));
+}
+
+TEST_F(Pages, RecentFilesKeepTenEntriesNewestFirst)
+{
+    const QString p = write("r.scp", "r");
+    for (int i = 0; i < 3; ++i) {
+        TEd_Child *page = open(p);
+        page->State = 1;
+        page->close();
+        settle();
+    }
+    EXPECT_EQ(form_->RecentFiles, QStringList({p, p, p}));
+    for (int i = 0; i < 12; ++i) {
+        TEd_Child *page = open(write(QStringLiteral("f%1.scp").arg(i), "x"));
+        page->close();
+        settle();
+    }
+    EXPECT_EQ(form_->RecentFiles.size(), 10);
+    EXPECT_EQ(form_->RecentFiles.first(), path("f11.scp"));
+    ASSERT_EQ(form_->NeuOeffnen1->actions().size(), 10);
+    EXPECT_EQ(form_->NeuOeffnen1->actions().first()->text(), QStringLiteral("f11.scp"));
+}
+
+TEST_F(Pages, ReopenFromTheRecentFilesMenu)
+{
+    const QString p = write("Axt.scp", "AXT");
+    const QString gone = write("weg.scp", "W");
+    form_->RecentFiles = {p, gone};
+    form_->BuildReopenMenu();
+    ASSERT_EQ(form_->NeuOeffnen1->actions().size(), 2);
+    EXPECT_EQ(form_->NeuOeffnen1->actions()[0]->text(), QStringLiteral("Axt.scp"));
+    TEd_Child *page = open(p);
+    open(write("other.scp", "o"));
+    // The list is now: other, Axt, Axt, weg.
+    ASSERT_EQ(form_->NeuOeffnen1->actions()[2]->text(), QStringLiteral("Axt.scp"));
+    form_->NeuOeffnen1->actions()[2]->trigger();
+    settle();
+    EXPECT_EQ(form_->ActiveChild(), page);
+    EXPECT_EQ(form_->MDITab1->FormCount(), 2);
+
+    QFile::remove(gone);
+    const QStringList before = form_->RecentFiles;
+    form_->NeuOeffnen1->actions()[3]->trigger();
+    ASSERT_FALSE(dialogs_.requests().isEmpty());
+    EXPECT_EQ(dialogs_.requests().last().text, QStringLiteral("%1 nicht gefunden!").arg(gone));
+    EXPECT_EQ(form_->RecentFiles, before);
+}
+
+TEST_F(Pages, DroppedFilesFillTheEmptyPageThenNewOnes)
+{
+    const QString f1 = write("d1.scp", "1");
+    const QString f2 = write("d2.scp", "2");
+    const QString f3 = write("d3.scp", "3");
+    QDir(files_.path()).mkdir("dir");
+    form_->Neue_SeiteExecute();
+    TEd_Child *empty = form_->ActiveChild();
+    empty->SynEdit1DropFiles({path("dir"), f1, f2, f3});
+    settle();
+    EXPECT_EQ(empty->FileName, f1);
+    EXPECT_EQ(tabTexts(), QStringList({"d1.scp", "d2.scp", "d3.scp"}));
+    // Files already open and folders are skipped.
+    empty->SynEdit1DropFiles({f2, path("dir")});
+    settle();
+    EXPECT_EQ(form_->MDITab1->FormCount(), 3);
+}
+
+TEST_F(Pages, DoubleClickInTheFileBrowserOpensTheFile)
+{
+    const QString p = write("browse.scp", "B");
+    form_->JvFileListBox1DblClick();  // nothing selected
+    EXPECT_EQ(form_->MDITab1->FormCount(), 0);
+    form_->setBrowserDir(files_.path());
+    QModelIndex idx;
+    for (int i = 0; i < 500 && !idx.isValid(); ++i) {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+        idx = form_->FileModel->index(p);
+        if (idx.isValid() && form_->FileModel->rowCount(form_->JvFileListBox1->rootIndex()) == 0)
+            idx = QModelIndex();
+    }
+    ASSERT_TRUE(idx.isValid());
+    form_->JvFileListBox1->setCurrentIndex(idx);
+    form_->JvFileListBox1DblClick();
+    settle();
+    ASSERT_EQ(form_->MDITab1->FormCount(), 1);
+    EXPECT_EQ(form_->ActiveChild()->FileName, p);
+}
+
+TEST_F(Pages, LinesAndSetLines)
+{
+    TEd_Child *page = open(write("l.scp", "a\nb\n"));
+    EXPECT_EQ(page->Lines(), QStringList({"a", "b"}));
+    EXPECT_EQ(page->LineCount(), 2);
+    page->SetText(QStringLiteral("a\r\nb"));
+    EXPECT_EQ(page->LineCount(), 2);
+    page->SetText(QString());
+    EXPECT_EQ(page->LineCount(), 0);
+    EXPECT_EQ(page->Lines(), QStringList());
+    page->SetLines({"x", "", "y"});
+    EXPECT_EQ(page->SynEdit1->bytes(), QByteArray("x\n\ny\n"));
+    EXPECT_TRUE(page->SynEdit1->isUndoAvailable());
+    EXPECT_EQ(page->State, 1);  // the caller marks the page
+}
+
+TEST_F(Pages, CaretShapes)
+{
+    struct {
+        int setting;
+        TSynEdit::CaretShape shape;
+        long sciStyle;
+    } cases[] = {
+        {0, TSynEdit::Block, QsciScintilla::CARETSTYLE_BLOCK},
+        {1, TSynEdit::HalfBlock, QsciScintilla::CARETSTYLE_INVISIBLE},
+        {2, TSynEdit::HorizontalLine, QsciScintilla::CARETSTYLE_INVISIBLE},
+        {3, TSynEdit::VerticalLine, QsciScintilla::CARETSTYLE_LINE},
+        {7, TSynEdit::VerticalLine, QsciScintilla::CARETSTYLE_LINE},
+    };
+    for (const auto &c : cases) {
+        Settings.Cursor = c.setting;
+        TEd_Child *page = form_->NewChild("c");
+        EXPECT_EQ(page->SynEdit1->caretShape(), c.shape);
+        EXPECT_EQ(page->SynEdit1->SendScintilla(QsciScintilla::SCI_GETCARETSTYLE) & 0x0F, c.sciStyle);
+        page->SynEdit1->grab();  // paints the drawn carets without trouble
+    }
+}
+
+TEST(PagesHidden, NewestPageIsActiveWhileTheWindowIsHidden)
+{
+    TempProgramDir dir;
+    QTemporaryDir prefix;
+    WineRegistry::setPrefixOverride(prefix.path());
+    auto form = std::make_unique<TForm1>();
+    form->LoadRunner->stop();
+    TEd_Child *a = form->NewChild("a");
+    EXPECT_EQ(form->ActiveChild(), a);
+    TEd_Child *b = form->NewChild("b");
+    EXPECT_EQ(form->MDITab1->TabIndex(), 1);
+    EXPECT_EQ(form->ActiveChild(), b);
+    TEd_Child *c = form->NewChild("c");
+    EXPECT_EQ(form->ActiveChild(), c);
+    dir.write("x.scp", "x");
+    for (int i = 0; i < 3; ++i) {
+        TEd_Child *p = form->NewChild("x.scp");
+        EXPECT_TRUE(p->LoadFile(dir.file("x.scp")));
+        EXPECT_EQ(form->ActiveChild(), p) << i;
+    }
+    form->show();
+    QApplication::processEvents();
+    EXPECT_EQ(form->ActiveChild(), form->MDITab1->Forms(5));
+    form.reset();
+    WineRegistry::setPrefixOverride(QString());
+}

@@ -1,0 +1,179 @@
+#include "editor/PageKeys.h"
+#include "editor/TextDocument.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+using namespace TextDocument;
+
+namespace {
+
+struct RoundTripCase {
+    const char *name;
+    QByteArray bytes;
+    TextEncoding encoding;
+    LineEnd lineEnd;
+    const char16_t *shown;   // what the editor shows (nullptr: not checked)
+};
+
+QByteArray B(const char *s, int n = -1)
+{
+    return n < 0 ? QByteArray(s) : QByteArray(s, n);
+}
+
+QByteArray allBytes()
+{
+    QByteArray b;
+    for (int i = 0; i < 256; ++i)
+        b.append(char(i));
+    return b;
+}
+
+QByteArray longLine()
+{
+    QByteArray b(200000, 'x');
+    b.append("\r\nEND");
+    return b;
+}
+
+} // namespace
+
+TEST(TextDocument, RoundTripIsByteExact)
+{
+    const RoundTripCase cases[] = {
+        {"empty", B(""), TextEncoding::Ansi, LineEnd::CRLF, u""},
+        {"ascii crlf", B("[ITEMDEF 01]\r\nNAME=Axt\r\n"), TextEncoding::Ansi, LineEnd::CRLF, nullptr},
+        {"ascii lf", B("a\nb\n"), TextEncoding::Ansi, LineEnd::LF, nullptr},
+        {"ascii cr", B("a\rb\r"), TextEncoding::Ansi, LineEnd::CR, nullptr},
+        {"no final break", B("a\r\nb"), TextEncoding::Ansi, LineEnd::CRLF, nullptr},
+        {"mixed, lf wins", B("a\r\nb\nc\nd\r"), TextEncoding::Ansi, LineEnd::LF, nullptr},
+        {"cp1252 umlauts", B("Gr\xF6\xDF" "e \xE4\xFC\r\n"), TextEncoding::Ansi, LineEnd::CRLF, u"Größe äü\r\n"},
+        {"cp1252 typographic", B("\x80 \x84\x93\x94\x96\r\n"), TextEncoding::Ansi, LineEnd::CRLF, u"€ „“”–\r\n"},
+        {"cp1252 unassigned bytes", B("\x81\x8D\x8F\x90\x9D"), TextEncoding::Ansi, LineEnd::CRLF, nullptr},
+        {"utf8 umlauts", B("Gr\xC3\xB6\xC3\x9F" "e\n"), TextEncoding::Utf8, LineEnd::LF, u"Größe\n"},
+        {"utf8 with bom", B("\xEF\xBB\xBFNAME=\xC3\xA4\r\n"), TextEncoding::Utf8Bom, LineEnd::CRLF, u"NAME=ä\r\n"},
+        {"bom only ascii", B("\xEF\xBB\xBF" "abc"), TextEncoding::Utf8Bom, LineEnd::CRLF, u"abc"},
+        {"bom then invalid", B("\xEF\xBB\xBF\xFF"), TextEncoding::Ansi, LineEnd::CRLF, nullptr},
+        {"truncated utf8", B("ab\xC3"), TextEncoding::Ansi, LineEnd::CRLF, u"abÃ"},
+        {"overlong utf8", B("\xC0\xAF"), TextEncoding::Ansi, LineEnd::CRLF, nullptr},
+        {"utf8 surrogate", B("\xED\xA0\x80"), TextEncoding::Ansi, LineEnd::CRLF, nullptr},
+        {"nul bytes", B("a\0b\r\n\0", 6), TextEncoding::Ansi, LineEnd::CRLF, nullptr},
+        {"every byte value", allBytes(), TextEncoding::Ansi, LineEnd::LF, nullptr},  // one LF, one CR
+        {"long line", longLine(), TextEncoding::Ansi, LineEnd::CRLF, nullptr},
+        {"four byte utf8", B("\xF0\x9F\x98\x80\n"), TextEncoding::Utf8, LineEnd::LF, nullptr},
+    };
+    for (const RoundTripCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Decoded d = decode(c.bytes);
+        EXPECT_EQ(d.format.encoding, c.encoding);
+        EXPECT_EQ(d.format.lineEnd, c.lineEnd);
+        EXPECT_TRUE(isValidUtf8(d.utf8.constData(), d.utf8.size()));
+        if (c.shown)
+            EXPECT_EQ(QString::fromUtf8(d.utf8), QString::fromUtf16(c.shown));
+        bool lossless = false;
+        EXPECT_EQ(encode(d.utf8, d.format.encoding, &lossless), c.bytes);
+        EXPECT_TRUE(lossless);
+    }
+}
+
+TEST(TextDocument, CharactersOutsideCp1252AreReported)
+{
+    bool lossless = true;
+    EXPECT_EQ(encode(QString::fromUtf16(u"a\u4E2Db").toUtf8(), TextEncoding::Ansi, &lossless), QByteArray("a?b"));
+    EXPECT_FALSE(lossless);
+    EXPECT_EQ(encode(QString::fromUtf16(u"€").toUtf8(), TextEncoding::Ansi, &lossless), QByteArray("\x80"));
+    EXPECT_TRUE(lossless);
+    EXPECT_EQ(encode(QString::fromUtf16(u"\u4E2D").toUtf8(), TextEncoding::Utf8, &lossless),
+              QString::fromUtf16(u"\u4E2D").toUtf8());
+    EXPECT_TRUE(lossless);
+}
+
+TEST(TextDocument, DominantLineEnd)
+{
+    EXPECT_EQ(dominantLineEnd("abc"), LineEnd::CRLF);
+    EXPECT_EQ(dominantLineEnd("abc", LineEnd::LF), LineEnd::LF);
+    EXPECT_EQ(dominantLineEnd("a\r\nb\n"), LineEnd::CRLF);  // tie: CR LF
+    EXPECT_EQ(dominantLineEnd("a\nb\rc\r"), LineEnd::CR);
+    EXPECT_EQ(dominantLineEnd("a\n\rb\n\r"), LineEnd::LF);  // LF CR is no pair
+    EXPECT_EQ(dominantLineEnd("\r"), LineEnd::CR);
+}
+
+TEST(TextDocument, SplitAndJoinLines)
+{
+    struct {
+        const char *text;
+        QStringList lines;
+    } cases[] = {
+        {"", {}},
+        {"a", {"a"}},
+        {"a\r\n", {"a"}},
+        {"a\r\nb", {"a", "b"}},
+        {"a\r\n\r\n", {"a", ""}},
+        {"a\rb\nc\r\nd", {"a", "b", "c", "d"}},
+        {"\n", {""}},
+        {"\n\r", {"", ""}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(splitLines(QString::fromLatin1(c.text)), c.lines);
+    }
+    EXPECT_EQ(joinLines({"a", "b"}, LineEnd::CRLF), QStringLiteral("a\r\nb\r\n"));
+    EXPECT_EQ(joinLines({"a", ""}, LineEnd::LF), QStringLiteral("a\n\n"));
+    EXPECT_EQ(joinLines({}, LineEnd::CR), QString());
+    EXPECT_EQ(splitLines(joinLines({"x", "", "y"}, LineEnd::CR)), QStringList({"x", "", "y"}));
+}
+
+TEST(TextDocument, FileAndFolderPart)
+{
+    EXPECT_EQ(filePart(QStringLiteral("/srv/scripts/test.scp")), QStringLiteral("test.scp"));
+    EXPECT_EQ(filePart(QStringLiteral("C:\\Scripte\\Axt.scp")), QStringLiteral("Axt.scp"));
+    EXPECT_EQ(filePart(QStringLiteral("unbekannt.scp")), QStringLiteral("unbekannt.scp"));
+    EXPECT_EQ(filePart(QString()), QString());
+    EXPECT_EQ(folderPart(QStringLiteral("/srv/scripts/test.scp")), QStringLiteral("/srv/scripts"));
+    EXPECT_EQ(folderPart(QStringLiteral("/test.scp")), QStringLiteral("/"));
+    EXPECT_EQ(folderPart(QStringLiteral("test.scp")), QString());
+}
+
+TEST(PageKeys, WhichKeysMarkThePageModified)
+{
+    struct {
+        int qtKey;
+        const char *text;
+        int vk;
+        bool marks;
+    } cases[] = {
+        {Qt::Key_A, "a", 'A', true},
+        {Qt::Key_5, "5", '5', true},
+        {Qt::Key_Space, " ", 32, true},
+        {Qt::Key_Backspace, "", 8, true},
+        {Qt::Key_Delete, "", 46, true},
+        {Qt::Key_Return, "\r", 13, false},
+        {Qt::Key_Tab, "\t", 9, false},
+        {Qt::Key_Escape, "", 27, false},
+        {Qt::Key_Shift, "", 16, false},
+        {Qt::Key_Control, "", 17, false},
+        {Qt::Key_Alt, "", 18, false},
+        {Qt::Key_CapsLock, "", 20, false},
+        {Qt::Key_PageUp, "", 33, false},
+        {Qt::Key_Down, "", 40, false},
+        {Qt::Key_Home, "", 36, false},
+        {Qt::Key_Insert, "", 45, false},
+        {Qt::Key_Menu, "", 93, false},
+        {Qt::Key_F1, "", 112, false},
+        {Qt::Key_F12, "", 123, false},
+        {Qt::Key_NumLock, "", 144, false},
+        {Qt::Key_ScrollLock, "", 145, false},
+        {Qt::Key_Adiaeresis, "ä", -1, true},
+        {Qt::Key_Period, ".", -1, true},
+        {Qt::Key_unknown, "´", -1, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.qtKey);
+        const int vk = QtKeyToVirtualKey(c.qtKey, QString::fromUtf8(c.text));
+        if (c.vk >= 0)
+            EXPECT_EQ(vk, c.vk);
+        EXPECT_EQ(KeyDownMarksModified(vk), c.marks);
+    }
+}

@@ -1,0 +1,120 @@
+#include "language/ColourProfiles.h"
+
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+TEST(ColourProfiles, FileNames)
+{
+    EXPECT_EQ(ProfileFileName(QStringLiteral("/p/Profile"), 3), QStringLiteral("/p/Profile/Profil_3.profil"));
+    TempProgramDir prog;
+    EXPECT_EQ(ProfileFolder(), prog.file(QStringLiteral("Profile")));
+}
+
+TEST(ColourProfiles, ReadValuesAndDefaults)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Profil_0.profil"));
+    writeFile(file,
+              "[INFO]\r\nNAME=Hell\r\n"
+              "[KEYWORD]\r\n"
+              "COLOR_0=255\r\nBOLD_0=1\r\nITALIC_0=0\r\nUNDERLINE_0=1\r\n"
+              "COLOR_1=-1\r\nBOLD_1=2\r\nITALIC_1=1\r\n"
+              "COLOR_2=rot\r\nBOLD_2=ja\r\nITALIC_2= 1 \r\nUNDERLINE_2=1.0\r\n"
+              "COLOR_9=123\r\n"
+              "[RANGE]\r\nCOLOR_0=$FF0000\r\nITALIC_0=1\r\n");
+    const TProfileData p = ReadProfile(file, 4, 2);
+    EXPECT_EQ(p.Name, QStringLiteral("Hell"));
+    struct Row { int32_t color; bool b, i, u; };
+    const Row kw[] = {
+        {255, true, false, true},        // plain values
+        {-1, false, true, false},        // bold 2 is not bold
+        {0, false, true, false},         // garbage reads as 0; blanks around values are ignored
+        {0, false, false, false},        // a group the file does not know: black and plain
+    };
+    ASSERT_EQ(p.Keywords.size(), 4u);
+    for (int g = 0; g < 4; ++g) {
+        EXPECT_EQ(p.Keywords[g].Color, kw[g].color) << g;
+        EXPECT_EQ(p.Keywords[g].Bold, kw[g].b) << g;
+        EXPECT_EQ(p.Keywords[g].Italic, kw[g].i) << g;
+        EXPECT_EQ(p.Keywords[g].Underline, kw[g].u) << g;
+    }
+    ASSERT_EQ(p.Ranges.size(), 2u);
+    EXPECT_EQ(p.Ranges[0].Color, 0xFF0000);
+    EXPECT_TRUE(p.Ranges[0].Italic);
+    EXPECT_EQ(p.Ranges[1], TProfileStyle());
+}
+
+TEST(ColourProfiles, MissingFileReadsAsUnknownAndBlack)
+{
+    QTemporaryDir dir;
+    const TProfileData p = ReadProfile(dir.filePath(QStringLiteral("Profil_5.profil")), 2, 1);
+    EXPECT_EQ(p.Name, QStringLiteral("unbekannt"));
+    ASSERT_EQ(p.Keywords.size(), 2u);
+    EXPECT_EQ(p.Keywords[0], TProfileStyle());
+    EXPECT_EQ(p.Ranges[0], TProfileStyle());
+}
+
+TEST(ColourProfiles, GarbageFileReadsAsDefaults)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Profil_0.profil"));
+    QByteArray junk(4096, '\0');
+    for (int i = 0; i < junk.size(); ++i)
+        junk[i] = char((i * 37) & 0xFF);
+    writeFile(file, junk);
+    const TProfileData p = ReadProfile(file, 3, 3);
+    EXPECT_EQ(p.Keywords.size(), 3u);
+    EXPECT_EQ(p.Ranges.size(), 3u);
+}
+
+TEST(ColourProfiles, NamesByCountNotByFileNames)
+{
+    QTemporaryDir dir;
+    writeFile(ProfileFileName(dir.path(), 0), "[INFO]\r\nNAME=Null\r\n");
+    writeFile(ProfileFileName(dir.path(), 2), "[INFO]\r\nNAME=Zwei\r\n");
+    writeFile(dir.filePath(QStringLiteral("readme.txt")), "x");
+    const int n = CountProfileFiles(dir.path());
+    EXPECT_EQ(n, 2);
+    EXPECT_EQ(ReadProfileNames(dir.path(), n), (QStringList{QStringLiteral("Null"), QStringLiteral("unbekannt")}));
+    EXPECT_EQ(CountProfileFiles(dir.filePath(QStringLiteral("missing"))), 0);
+}
+
+TEST(ColourProfiles, WriteKeepsForeignKeysAndReadsBack)
+{
+    QTemporaryDir dir;
+    const QString file = ProfileFileName(dir.path(), 0);
+    writeFile(file, "[KEYWORD]\r\nCOLOR_7=4711\r\n");
+    TProfileData p;
+    p.Name = QStringLiteral("Dunkel");
+    p.Keywords = {{0x00FFFF, true, false, false}, {0x123456, false, true, true}};
+    p.Ranges = {{0x808080, false, true, false}};
+    ASSERT_TRUE(WriteProfile(file, p));
+    const TProfileData back = ReadProfile(file, 2, 1);
+    EXPECT_EQ(back.Name, p.Name);
+    EXPECT_EQ(back.Keywords, p.Keywords);
+    EXPECT_EQ(back.Ranges, p.Ranges);
+    EXPECT_EQ(ReadProfile(file, 8, 0).Keywords[7].Color, 4711);
+}
+
+TEST(ColourProfiles, ColourChannels)
+{
+    EXPECT_EQ(ProfileRed(0x00112233), 0x33);
+    EXPECT_EQ(ProfileGreen(0x00112233), 0x22);
+    EXPECT_EQ(ProfileBlue(0x00112233), 0x11);
+    EXPECT_EQ(ProfileBlue(-1), 0xFF);
+}
+
+} // namespace

@@ -1,0 +1,336 @@
+// The section tree and the completion pop-ups on real pages of a main window.
+
+#include "TestSupport.h"
+
+#include "editor/SynEdit.h"
+#include "editor/TEd_Child.h"
+#include "language/Completion.h"
+#include "language/SectionTree.h"
+#include "language/WordHintWindow.h"
+#include "language/WordLists.h"
+#include "shell/Settings.h"
+#include "shell/TForm1.h"
+#include "shell/WineRegistry.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class PageLanguage : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        WineRegistry::setPrefixOverride(prefix_.path());
+        saved_ = Settings;
+        form_ = std::make_unique<TForm1>();
+        form_->LoadRunner->stop();
+        form_->StartPanel->hide();
+        form_->show();
+        Settings.Objins = true;
+        settle();
+    }
+    void TearDown() override
+    {
+        form_.reset();
+        Settings = saved_;
+        QuickInsertList.clear();
+        AllInOneDisplayList.clear();
+        AllInOneInsertList.clear();
+        DefnameDisplayList.clear();
+        DefnameInsertList.clear();
+        Hints.Clear();
+        AcShortCut = QKeySequence();
+        AioShortCut = QKeySequence();
+        WineRegistry::setPrefixOverride(QString());
+    }
+    static void settle()
+    {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+    }
+    TEd_Child *open(const QByteArray &bytes, const QString &name)
+    {
+        const QString p = QDir(files_.path()).filePath(name);
+        QFile f(p);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        TEd_Child *page = form_->OpenPath(p);
+        settle();
+        return page;
+    }
+    QString tree() const
+    {
+        QStringList parts;
+        for (int i = 0; i < form_->TreeView1->topLevelItemCount(); ++i) {
+            QTreeWidgetItem *r = form_->TreeView1->topLevelItem(i);
+            QStringList kids;
+            for (int k = 0; k < r->childCount(); ++k)
+                kids << r->child(k)->text(0);
+            parts << r->text(0) + QLatin1Char(':') + kids.join(QLatin1Char('|'));
+        }
+        return parts.join(QLatin1Char(';'));
+    }
+    static void type(TEd_Child *p, const QString &text)
+    {
+        for (QChar c : text) {
+            QKeyEvent down(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(p->SynEdit1, &down);
+            QKeyEvent up(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(p->SynEdit1, &up);
+        }
+    }
+    static void key(TEd_Child *p, int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString &text = {})
+    {
+        QKeyEvent down(QEvent::KeyPress, qtKey, mods, text);
+        QApplication::sendEvent(p->SynEdit1, &down);
+        QKeyEvent up(QEvent::KeyRelease, qtKey, mods, text);
+        QApplication::sendEvent(p->SynEdit1, &up);
+    }
+    static QString lineText(TEd_Child *p, int line)
+    {
+        QString t = p->SynEdit1->text(line);
+        while (t.endsWith(QLatin1Char('\n')) || t.endsWith(QLatin1Char('\r')))
+            t.chop(1);
+        return t;
+    }
+
+    TempProgramDir dir_;
+    QTemporaryDir prefix_;
+    QTemporaryDir files_;
+    DialogScript dialogs_;
+    TSettings saved_;
+    std::unique_ptr<TForm1> form_;
+};
+
+const QByteArray kScript = "[CHARDEF c_man]\r\nID=1\r\n//[ITEMDEF i_old]\r\n[itemdef i_sword]\r\n"
+                           "[DIALOG d_test TEXT]\r\n[ITEMDEF i_axe] // axe\r\n[EOF]\r\n";
+
+} // namespace
+
+TEST_F(PageLanguage, TreeListsSectionsByKind)
+{
+    ASSERT_NE(form_->SpeedButton5, nullptr);
+    EXPECT_EQ(form_->SpeedButton5->text(), QStringLiteral("Aktualisieren"));
+    open(kScript, "a.scp");
+    EXPECT_EQ(tree(), QStringLiteral("Itemdef:i_sword|i_axe] // ax;Chardef:c_man;Dialog:d_test TEXT"));
+    EXPECT_EQ(SectionRoots[0], form_->TreeView1->topLevelItem(0));
+    EXPECT_EQ(SectionRoots[1], form_->TreeView1->topLevelItem(1));
+    EXPECT_EQ(SectionRoots[2], nullptr);
+}
+
+TEST_F(PageLanguage, ObjinsOffKeepsTheTreeEmpty)
+{
+    Settings.Objins = false;
+    open(kScript, "a.scp");
+    EXPECT_EQ(form_->TreeView1->topLevelItemCount(), 0);
+    form_->SpeedButton5Click();
+    EXPECT_EQ(form_->TreeView1->topLevelItemCount(), 0);
+    for (auto *r : SectionRoots)
+        EXPECT_EQ(r, nullptr);
+}
+
+TEST_F(PageLanguage, DoubleClickJumpsToTheHeader)
+{
+    TEd_Child *page = open(kScript, "a.scp");
+    struct { int root, child; int line; } cases[] = {
+        {0, 0, 3},   // [Itemdef i_sword] found without regard to case
+        {2, 0, 4},   // d_test TEXT
+        {0, 1, -1},  // trailing text: not found, caret stays
+        {1, -1, -1}, // a root node: nothing
+    };
+    for (const auto &c : cases) {
+        page->SynEdit1->setCursorPosition(1, 1);
+        QTreeWidgetItem *r = form_->TreeView1->topLevelItem(c.root);
+        form_->TreeView1->setCurrentItem(c.child >= 0 ? r->child(c.child) : r);
+        form_->TreeView1DblClick();
+        int line = 0, col = 0;
+        page->SynEdit1->getCursorPosition(&line, &col);
+        if (c.line >= 0) {
+            EXPECT_EQ(line, c.line);
+            EXPECT_EQ(col, 0);
+            EXPECT_FALSE(page->SynEdit1->hasSelectedText());
+        } else {
+            EXPECT_EQ(line, 1);
+            EXPECT_EQ(col, 1);
+        }
+    }
+}
+
+TEST_F(PageLanguage, ExpandedKindsAreKeptPerPage)
+{
+    TEd_Child *a = open(kScript, "a.scp");
+    TEd_Child *b = open("[ITEMDEF i_b]\r\n", "b.scp");
+    ASSERT_NE(a, b);
+    form_->MdiArea->setActiveSubWindow(a);
+    settle();
+    form_->TreeView1->topLevelItem(0)->setExpanded(true);   // Itemdef
+    EXPECT_TRUE(a->SectionExpanded[0]);
+    EXPECT_FALSE(a->SectionExpanded[1]);
+    form_->MdiArea->setActiveSubWindow(b);
+    settle();
+    EXPECT_EQ(tree(), QStringLiteral("Itemdef:i_b"));
+    EXPECT_FALSE(form_->TreeView1->topLevelItem(0)->isExpanded());
+    form_->MdiArea->setActiveSubWindow(a);
+    settle();
+    EXPECT_TRUE(form_->TreeView1->topLevelItem(0)->isExpanded());
+    form_->TreeView1->topLevelItem(0)->setExpanded(false);
+    EXPECT_FALSE(a->SectionExpanded[0]);
+    // a child node changes nothing
+    QTreeWidgetItem *kid = form_->TreeView1->topLevelItem(0)->child(0);
+    form_->TreeView1Expanded(kid);
+    EXPECT_FALSE(a->SectionExpanded[0]);
+}
+
+TEST_F(PageLanguage, RefreshShowsEditsAndClickWithoutPagesClears)
+{
+    TEd_Child *page = open("[ITEMDEF i_a]\r\n", "a.scp");
+    page->SynEdit1->append(QStringLiteral("[SPAWN s_1]\r\n"));
+    EXPECT_EQ(tree(), QStringLiteral("Itemdef:i_a"));  // typing does not rebuild
+    form_->SpeedButton5Click();
+    EXPECT_EQ(tree(), QStringLiteral("Itemdef:i_a;Spawn:s_1"));
+    page->close();
+    settle();
+    form_->TreeView1Click();
+    EXPECT_EQ(form_->TreeView1->topLevelItemCount(), 0);
+    EXPECT_EQ(SectionRoots[0], nullptr);
+}
+
+TEST_F(PageLanguage, TemplateAutoCompletionOnItsShortcut)
+{
+    QuickInsertList = {"ife", "=IF <ARGN>", "=ENDIF"};
+    AcShortCut = QKeySequence(Qt::SHIFT | Qt::Key_Space);
+    form_->Neue_SeiteExecute();
+    TEd_Child *page = form_->ActiveChild();
+    ASSERT_NE(page, nullptr);
+    type(page, QStringLiteral("x ife"));
+    key(page, Qt::Key_Space, Qt::ShiftModifier, QStringLiteral(" "));
+    EXPECT_EQ(page->Text(), QStringLiteral("x IF <ARGN>\r\nENDIF"));
+    // a word that is no shortcut: nothing happens (and no blank is typed)
+    type(page, QStringLiteral(" if"));
+    key(page, Qt::Key_Space, Qt::ShiftModifier, QStringLiteral(" "));
+    EXPECT_EQ(page->Text(), QStringLiteral("x IF <ARGN>\r\nENDIF if"));
+}
+
+TEST_F(PageLanguage, PreferencesChangeTheShortcuts)
+{
+    AcShortCut = QKeySequence(Qt::SHIFT | Qt::Key_Space);
+    form_->Neue_SeiteExecute();
+    TEd_Child *page = form_->ActiveChild();
+    TCompletion *c = CompletionOf(page);
+    EXPECT_EQ(c->AutoCompleteShortCut, AcShortCut);
+    Settings.ShortkeyAC = QStringLiteral("Strg+Leerzeichen");
+    Settings.ShortkeyAIO = QStringLiteral("Alt+A");
+    page->ApplyPrefs();
+    EXPECT_EQ(c->AutoCompleteShortCut, QKeySequence(Qt::CTRL | Qt::Key_Space));
+    EXPECT_EQ(c->AllInOneShortCut, QKeySequence(Qt::ALT | Qt::Key_A));
+}
+
+TEST_F(PageLanguage, AllInOneListShowsKeysInsertsValues)
+{
+    AllInOneDisplayList = {"NAME", "NEWITEM", "ID"};
+    AllInOneInsertList = {"NAME=<SRC.NAME>", "NEWITEM i_", "ID=0"};
+    AioShortCut = QKeySequence(Qt::CTRL | Qt::Key_Y);
+    form_->Neue_SeiteExecute();
+    TEd_Child *page = form_->ActiveChild();
+    TCompletion *c = CompletionOf(page);
+    ASSERT_NE(c, nullptr);
+    type(page, QStringLiteral("SRC."));
+    settle();
+    EXPECT_EQ(c->ActiveList(), TCompletion::AllInOneList);
+    EXPECT_EQ(c->ShownItems(), AllInOneDisplayList);
+    type(page, QStringLiteral("NE"));
+    key(page, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    EXPECT_EQ(page->Text(), QStringLiteral("SRC.NEWITEM i_"));
+    EXPECT_EQ(page->State, 2);
+
+    // the shortcut offers the keys that begin with the word before the caret
+    page->SetText(QString());
+    type(page, QStringLiteral("x n"));
+    key(page, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(c->ActiveList(), TCompletion::AllInOneList);
+    EXPECT_EQ(c->ShownItems(), QStringList({"NAME", "NEWITEM"}));
+    key(page, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+    EXPECT_EQ(page->Text(), QStringLiteral("x NAME=<SRC.NAME>"));
+}
+
+TEST_F(PageLanguage, DefnameListOnlyForDefnameGroups)
+{
+    DefnameInsertList = {"i_", "c_"};
+    DefnameDisplayList = {"i_sword", "c_man", "i_axe"};
+    form_->Neue_SeiteExecute();
+    TEd_Child *page = form_->ActiveChild();
+    TCompletion *c = CompletionOf(page);
+    c->TimerInterval = 1;
+    type(page, QStringLiteral("x_"));
+    EXPECT_FALSE(c->RunAutoVV());
+    EXPECT_EQ(c->ActiveList(), TCompletion::NoList);
+    page->SetText(QString());
+    type(page, QStringLiteral("NEWITEM I_"));
+
+    for (int i = 0; i < 20 && c->ActiveList() == TCompletion::NoList; ++i) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    EXPECT_EQ(c->ActiveList(), TCompletion::DefnameList);
+    EXPECT_EQ(c->ShownItems(), QStringList({"i_sword", "i_axe"}));
+    type(page, QStringLiteral("a"));
+    key(page, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    EXPECT_EQ(page->Text(), QStringLiteral("NEWITEM i_axe"));
+}
+
+TEST_F(PageLanguage, WordHintShowsTheGroupsText)
+{
+    Hints.Clear();
+    ParseHintLines({"[(]", "FUNC(a,b)&(Does a thing)", "OTHER(x)"}, Hints);
+    form_->Neue_SeiteExecute();
+    TEd_Child *page = form_->ActiveChild();
+    TCompletion *c = CompletionOf(page);
+    ASSERT_EQ(page->HintProposals.size(), 1);
+    ASSERT_EQ(c->HintLists.size(), 1);
+    EXPECT_EQ(c->HintLists[0]->TriggerChars, QStringLiteral("("));
+    type(page, QStringLiteral("x func("));
+    EXPECT_TRUE(c->WordHintExecute(c->HintLists[0]));
+    EXPECT_TRUE(c->KitMessageHint1->IsShowing());
+    EXPECT_EQ(c->KitMessageHint1->text(), QStringLiteral("a,b\nDoes a thing"));
+    EXPECT_EQ(c->ActiveList(), TCompletion::NoList);  // no list opens
+    key(page, Qt::Key_Right);
+    EXPECT_FALSE(c->KitMessageHint1->IsShowing());
+    type(page, QStringLiteral(" nope("));
+    EXPECT_FALSE(c->WordHintExecute(c->HintLists[0]));
+    EXPECT_FALSE(c->KitMessageHint1->IsShowing());
+
+    // the timer runs the hint by itself
+    c->TimerInterval = 1;
+    page->SetText(QString());
+    type(page, QStringLiteral("other("));
+    for (int i = 0; i < 20 && !c->KitMessageHint1->IsShowing(); ++i)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(c->KitMessageHint1->IsShowing());
+    EXPECT_EQ(c->KitMessageHint1->text(), QStringLiteral("x"));
+}
+
+TEST_F(PageLanguage, NoHintGroupsNoHintLists)
+{
+    Hints.Clear();
+    form_->Neue_SeiteExecute();
+    EXPECT_TRUE(form_->ActiveChild()->HintProposals.isEmpty());
+    ParseHintLines({"[(]", "A(x)", "[<]", "B<y>", "[{]", "C{z}"}, Hints);
+    form_->Neue_SeiteExecute();
+    TCompletion *c = CompletionOf(form_->ActiveChild());
+    ASSERT_EQ(c->HintLists.size(), 3);
+    EXPECT_EQ(c->HintLists[2]->TriggerChars, QStringLiteral("{"));
+    EXPECT_EQ(c->HintLists[2]->Tag, 2);
+}

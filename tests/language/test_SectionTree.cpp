@@ -1,0 +1,130 @@
+#include "language/SectionKeywords.h"
+#include "language/SectionTree.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList L(std::initializer_list<const char *> lines)
+{
+    QStringList out;
+    for (const char *l : lines)
+        out << QString::fromUtf8(l);
+    return out;
+}
+
+// Flattens the tree into "Caption:child|child;Caption:..." for compact tables.
+QString flat(const QList<SectionTreeRoot> &roots)
+{
+    QStringList parts;
+    for (const auto &r : roots) {
+        QStringList kids;
+        for (const auto &c : r.children)
+            kids << c.text;
+        parts << SectionCaptions[r.kind] + QLatin1Char(':') + kids.join(QLatin1Char('|'));
+    }
+    return parts.join(QLatin1Char(';'));
+}
+
+} // namespace
+
+TEST(SectionKeywords, TableInOrderWithCaptionsAndImages)
+{
+    const char *kw[] = {"ITEMDEF", "CHARDEF", "FUNCTION", "TYPEDEF", "DEFNAME", "DIALOG",
+                        "SPAWN", "EVENTS", "REGIONRESOURCE", "REGIONTYPE", "SKILLMENU", "TEMPLATE"};
+    const char *cap[] = {"Itemdef", "Chardef", "Function", "Typedef", "Defname", "Dialog",
+                         "Spawn", "Events", "RegionResource", "RegionType", "SkillMenu", "Template"};
+    const int img[] = {5, 6, 1, 4, 1, 3, 1, 1, 2, 1, 1, 1};
+    for (int i = 0; i < SectionKindCount; ++i) {
+        EXPECT_EQ(SectionKeywords[i], QString::fromLatin1(kw[i]));
+        EXPECT_EQ(SectionCaptions[i], QString::fromLatin1(cap[i]));
+        EXPECT_EQ(SectionImageIndexes[i], img[i]);
+    }
+}
+
+struct TreeCase {
+    const char *name;
+    QStringList lines;
+    const char *expected;
+};
+
+TEST(SectionTree, BuildTable)
+{
+    const TreeCase cases[] = {
+        {"chardef first line, itemdef later: roots in table order",
+         L({"[CHARDEF c_man]", "ID=1", "[ITEMDEF i_sword]", "[ITEMDEF i_axe]"}),
+         "Itemdef:i_sword|i_axe;Chardef:c_man"},
+        {"comment line skipped, lower case found",
+         L({"//[ITEMDEF i_old]", "  // [ITEMDEF i_old2]", "[itemdef i_sword]"}), "Itemdef:i_sword"},
+        {"name with blank kept", L({"[DIALOG d_test TEXT]"}), "Dialog:d_test TEXT"},
+        {"comment behind header cut at last char", L({"[ITEMDEF i_axe] // axe"}), "Itemdef:i_axe] // ax"},
+        {"blanks and tabs around the line trimmed", L({" \t[FUNCTION f_test]\t "}), "Function:f_test"},
+        {"match in the middle of a line counts", L({"x=1 [EVENTS e_x]"}), "Events:NTS e_x"},
+        {"two matches in one line give two children", L({"[SPAWN a] [SPAWN b]"}), "Spawn:a] [SPAWN b|a] [SPAWN b"},
+        {"no closing bracket: last char dropped", L({"[ITEMDEF i_x"}), "Itemdef:i_"},
+        {"header only keyword", L({"[ITEMDEF]", "[ITEMDEF"}), "Itemdef:|"},
+        {"not whole word: prefix counts", L({"[REGIONTYPEX r_1]"}), "RegionType: r_1"},
+        {"EOF and unknown headers ignored", L({"[EOF]", "[COMMENT x]", "[DEFNAMES d]"}), "Defname: d"},
+        {"no sections", L({"IF 1", "ENDIF"}), ""},
+        {"empty script", QStringList(), ""},
+        {"all twelve kinds",
+         L({"[TEMPLATE t]", "[SKILLMENU s]", "[REGIONTYPE r]", "[REGIONRESOURCE rr]", "[EVENTS e]",
+            "[SPAWN sp]", "[DIALOG d]", "[DEFNAME dn]", "[TYPEDEF td]", "[FUNCTION f]", "[CHARDEF c]",
+            "[ITEMDEF i]"}),
+         "Itemdef:i;Chardef:c;Function:f;Typedef:td;Defname:dn;Dialog:d;Spawn:sp;Events:e;"
+         "RegionResource:rr;RegionType:r;SkillMenu:s;Template:t"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(flat(BuildSectionTreeEntries(c.lines)), QString::fromUtf8(c.expected)) << c.name;
+}
+
+TEST(SectionTree, ChildLinesAndMatchCallback)
+{
+    int matches = 0;
+    const auto roots = BuildSectionTreeEntries(L({"", "[ITEMDEF a]", "//[ITEMDEF b]", "[CHARDEF c]"}),
+                                               [&] { ++matches; });
+    ASSERT_EQ(roots.size(), 2);
+    EXPECT_EQ(roots[0].children[0].line, 1);
+    EXPECT_EQ(roots[1].children[0].line, 3);
+    EXPECT_EQ(matches, 3);  // the skipped comment match counts too
+}
+
+TEST(SectionTree, BadInputNeverBreaks)
+{
+    // A 1 MB "[" line and 10,000 sections.
+    QStringList lines;
+    lines << QString(1 << 20, QLatin1Char('['));
+    lines << QStringLiteral("[ITEMDEF ") + QString(1 << 20, QLatin1Char('x'));
+    for (int i = 0; i < 10000; ++i)
+        lines << QStringLiteral("[ITEMDEF i_%1]").arg(i) << QStringLiteral("ID=%1").arg(i);
+    const auto roots = BuildSectionTreeEntries(lines);
+    ASSERT_EQ(roots.size(), 1);
+    EXPECT_EQ(roots[0].children.size(), 10001);
+    EXPECT_EQ(roots[0].children[0].text.size(), (1 << 20) - 1);
+    EXPECT_EQ(roots[0].children[10000].text, QStringLiteral("i_9999"));
+}
+
+TEST(SectionTree, JumpTextAndSearch)
+{
+    EXPECT_EQ(SectionJumpText(QStringLiteral("Itemdef"), QStringLiteral("i_sword")),
+              QStringLiteral("[Itemdef i_sword]"));
+    const QStringList lines = L({"x", "  [ITEMDEF i_sword]", "[DIALOG d_test TEXT]", "[ITEMDEF  i_two]",
+                                 "[ITEMDEF i_axe] // axe"});
+    struct {
+        const char *caption, *child;
+        int line, col;
+    } cases[] = {
+        {"Itemdef", "i_sword", 1, 2},
+        {"Dialog", "d_test TEXT", 2, 0},
+        {"Itemdef", "i_two", -1, 0},          // two blanks before the name
+        {"Itemdef", "i_axe] // ax", -1, 0},   // trailing text
+    };
+    for (const auto &c : cases) {
+        const TextPos p = FindTextNoCase(lines, SectionJumpText(QString::fromLatin1(c.caption),
+                                                                QString::fromLatin1(c.child)));
+        EXPECT_EQ(p.line, c.line) << c.child;
+        if (c.line >= 0) {
+            EXPECT_EQ(p.column, c.col) << c.child;
+        }
+    }
+}

@@ -1,0 +1,671 @@
+// Editing commands, search and replace, templates and colour profiles on a
+// real main window with real pages, offscreen.
+
+#include "editor/EditorOps.h"
+#include "editor/SearchDialogs.h"
+#include "editor/SearchOptions.h"
+#include "editor/SynEdit.h"
+#include "editor/TEd_Child.h"
+#include "language/ColourProfiles.h"
+#include "language/FileListBox.h"
+#include "language/SynUniSyn.h"
+#include "language/WordLists.h"
+#include "shell/Globals.h"
+#include "shell/IniFile.h"
+#include "shell/Settings.h"
+#include "shell/TForm1.h"
+
+#include "TestSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using SB = QsciScintillaBase;
+
+class EditSearchForm : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Settings = TSettings{};
+        LastSearchOptions = TSearchOptions{};
+        form = std::make_unique<TForm1>();
+        form->LoadRunner->stop();
+        form->StartPanel->hide();
+        Settings.Close = false;
+        Settings.Autosave = false;
+    }
+    void TearDown() override
+    {
+        if (form) {
+            for (TEd_Child *p : form->Pages()) {
+                p->State = 1;
+                p->SetCaption(p->Caption().remove(QLatin1Char('*')));
+            }
+        }
+        DialogScript quiet;
+        quiet.setDefault(Dialogs::Answer{Dialogs::No, {}, {}});
+        form.reset();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // A saved page holding the text.
+    TEd_Child *page(const QString &text, const QString &name = QStringLiteral("test.scp"))
+    {
+        dir.write(name, text.toUtf8());
+        TEd_Child *p = form->NewChild(name);
+        EXPECT_TRUE(p->LoadFile(dir.file(name)));
+        p->State = 1;
+        p->UpdateCaption();
+        return p;
+    }
+    QsciScintilla *ed(TEd_Child *p) { return p->SynEdit1; }
+    void select(TEd_Child *p, qsizetype from, qsizetype to)
+    {
+        ed(p)->SendScintilla(SB::SCI_SETSEL, EditorOps::position(ed(p), from), EditorOps::position(ed(p), to));
+    }
+    qsizetype caret(TEd_Child *p)
+    {
+        return EditorOps::charIndex(ed(p), ed(p)->SendScintilla(SB::SCI_GETCURRENTPOS));
+    }
+    void run(const char *name)
+    {
+        QAction *a = form->action(QString::fromLatin1(name));
+        ASSERT_TRUE(a) << name;
+        form->UpdateActions();   // as the idle update does
+        a->trigger();
+    }
+    QStringList errLines() const
+    {
+        QStringList out;
+        for (int i = 0; i < form->ErrLog->count(); ++i)
+            out << form->ErrLog->item(i)->text();
+        return out;
+    }
+    QStringList historyItems() const
+    {
+        QStringList out;
+        for (int i = 0; i < form->ComboBox1->count(); ++i)
+            out << form->ComboBox1->itemText(i);
+        return out;
+    }
+
+    TempProgramDir dir;
+    std::unique_ptr<TForm1> form;
+};
+
+// --- editing commands -------------------------------------------------------
+
+TEST_F(EditSearchForm, ActionsCarryCaptionsAndShortcuts)
+{
+    struct Row { const char *name, *caption, *key; };
+    const Row rows[] = {
+        {"EditCut1", "&Ausschneiden", "Ctrl+X"},
+        {"EditCopy1", "&Kopieren", "Ctrl+C"},
+        {"EditDelete1", "&Löschen", ""},
+        {"EditPaste1", "&Einfügen", "Ctrl+V"},
+        {"EditSelectAll1", "Alles &markieren", "Ctrl+A"},
+        {"EditUndo1", "&Rückgängig", "Ctrl+Z"},
+        {"EditRedo1", "Wiederrufen", "Ctrl+Shift+Z"},
+        {"EditDeleteLine", "Zeile löschen", "Ctrl+E"},
+        {"UpperChar", "Großbuchstaben", "Alt+F5"},
+        {"LowerChar", "Kleinbuchstaben", "Ctrl+F5"},
+        {"FirstUpperChar", "Erstes Zeichen Groß", "F5"},
+        {"Auskommentieren", "Auskommentieren", "Ctrl+."},
+        {"Entkommentieren", "Entkommentieren", "Ctrl+,"},
+        {"Hex2Dec", "Hex -> Dec", ""},
+        {"Dec2Hex", "Dec -> Hex", ""},
+        {"GotoZeile", "Geh zu Zeile", "Ctrl+G"},
+        {"Suchen", "Su&chen...", "Ctrl+F"},
+        {"Weitersuchen", "&Weitersuchen", "F3"},
+        {"Ersetzen", "Ersetzen", ""},
+    };
+    for (const Row &r : rows) {
+        QAction *a = form->action(QString::fromLatin1(r.name));
+        ASSERT_TRUE(a) << r.name;
+        EXPECT_EQ(a->text(), QString::fromUtf8(r.caption)) << r.name;
+        EXPECT_EQ(a->shortcut(), QKeySequence(QString::fromLatin1(r.key))) << r.name;
+    }
+    for (const char *n : {"EditCut1", "UpperChar", "Auskommentieren", "Hex2Dec", "GotoZeile"})
+        EXPECT_TRUE(form->Bearbeiten1->actions().contains(form->action(QString::fromLatin1(n)))) << n;
+    for (const char *n : {"EditCopy1", "EditPaste1", "Entkommentieren", "Dec2Hex"})
+        EXPECT_TRUE(form->EditFeldPopup->actions().contains(form->action(QString::fromLatin1(n)))) << n;
+    EXPECT_TRUE(form->Suchen1->actions().contains(form->action(QStringLiteral("Suchen"))));
+}
+
+TEST_F(EditSearchForm, CaseCommandsConvertAndMarkModified)
+{
+    struct Row { const char *action, *result; };
+    const Row rows[] = {
+        {"UpperChar", "x HELLO WORLD(FOO)-BAR_BAZ Ä.Ö y"},
+        {"LowerChar", "x hello world(foo)-bar_baz ä.ö y"},
+        {"FirstUpperChar", "x Hello World(Foo)-Bar_Baz Ä.ö y"},
+    };
+    for (const Row &r : rows) {
+        TEd_Child *p = page(QString::fromUtf8("x hello World(foo)-bar_BAZ ä.Ö y"));
+        select(p, 2, 30);
+        run(r.action);
+        EXPECT_EQ(ed(p)->text(), QString::fromUtf8(r.result)) << r.action;
+        EXPECT_EQ(p->State, 2) << r.action;
+        EXPECT_TRUE(p->Caption().endsWith(QLatin1Char('*'))) << r.action;
+        p->State = 1;
+        p->UpdateCaption();
+        p->close();
+    }
+}
+
+TEST_F(EditSearchForm, CommentMarksModifiedEvenWhenNothingChanges)
+{
+    TEd_Child *p = page(QStringLiteral("a\r\nb\r\nc\r\n"));
+    select(p, 0, 3);   // ends at the start of line 2
+    run("Auskommentieren");
+    EXPECT_EQ(ed(p)->text(), QStringLiteral("//a\r\n//b\r\nc\r\n"));
+    EXPECT_EQ(p->State, 2);
+    p->State = 1;
+    p->UpdateCaption();
+    select(p, 12, 12);   // line "c": nothing to uncomment
+    run("Entkommentieren");
+    EXPECT_EQ(ed(p)->text(), QStringLiteral("//a\r\n//b\r\nc\r\n"));
+    EXPECT_EQ(p->State, 2);
+    EXPECT_TRUE(p->Caption().endsWith(QLatin1Char('*')));
+}
+
+TEST_F(EditSearchForm, NumberConversionLeavesStateAlone)
+{
+    TEd_Child *p = page(QStringLiteral("COLOR=1F\r\n"));
+    select(p, 6, 8);
+    run("Hex2Dec");
+    EXPECT_EQ(ed(p)->text(), QStringLiteral("COLOR=31\r\n"));
+    select(p, 6, 8);
+    run("Dec2Hex");
+    EXPECT_EQ(ed(p)->text(), QStringLiteral("COLOR=1F\r\n"));
+    select(p, 0, 5);
+    run("Hex2Dec");   // "COLOR" is no number: unchanged, silently
+    EXPECT_EQ(ed(p)->text(), QStringLiteral("COLOR=1F\r\n"));
+    EXPECT_EQ(p->State, 1);
+    EXPECT_FALSE(p->Caption().contains(QLatin1Char('*')));
+}
+
+TEST_F(EditSearchForm, DeleteLineClearsMarksButNotState)
+{
+    TEd_Child *p = page(QStringLiteral("[ITEMDEF a]\r\nb\r\nc\r\n"));
+    const int m = ed(p)->markerDefine(QsciScintilla::Circle, 20);
+    ed(p)->markerAdd(0, m);
+    ed(p)->markerAdd(2, m);
+    select(p, 14, 14);
+    run("EditDeleteLine");
+    EXPECT_EQ(ed(p)->text(), QStringLiteral("[ITEMDEF a]\r\nc\r\n"));
+    EXPECT_EQ(ed(p)->markerFindNext(0, 1u << m), -1);
+    EXPECT_EQ(p->State, 1);
+    EXPECT_FALSE(p->Caption().contains(QLatin1Char('*')));
+}
+
+TEST_F(EditSearchForm, ClipboardAndUndoOnlyWhenTheEditorMayAct)
+{
+    TEd_Child *p = page(QStringLiteral("abc\r\n"));
+    EXPECT_TRUE(form->EditorMayAct());
+    QGuiApplication::clipboard()->setText(QStringLiteral("XY"));
+    select(p, 0, 1);
+    form->FindDialog1->show();
+    EXPECT_FALSE(form->EditorMayAct());
+    run("EditPaste1");
+    run("EditCut1");
+    run("EditSelectAll1");
+    EXPECT_EQ(ed(p)->text(), QStringLiteral("abc\r\n"));
+    EXPECT_EQ(ed(p)->selectedText(), QStringLiteral("a"));
+    EXPECT_EQ(p->State, 1);
+    form->FindDialog1->hide();
+    form->ReplaceDialog1->show();
+    EXPECT_FALSE(form->EditorMayAct());
+    form->ReplaceDialog1->hide();
+    EXPECT_TRUE(form->EditorMayAct());
+
+    run("EditPaste1");
+    EXPECT_EQ(ed(p)->text(), QStringLiteral("XYbc\r\n"));
+    EXPECT_EQ(p->State, 2);
+    p->State = 1;
+    p->UpdateCaption();
+    run("EditUndo1");
+    EXPECT_EQ(ed(p)->text(), QStringLiteral("abc\r\n"));
+    EXPECT_EQ(p->State, 2);   // undo marks the page whatever it restores
+    run("EditRedo1");
+    EXPECT_EQ(ed(p)->text(), QStringLiteral("XYbc\r\n"));
+    run("EditSelectAll1");
+    EXPECT_EQ(ed(p)->selectedText(), QStringLiteral("XYbc\r\n"));
+    run("EditCopy1");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("XYbc\r\n"));
+    select(p, 0, 2);
+    run("EditDelete1");
+    EXPECT_EQ(ed(p)->text(), QStringLiteral("bc\r\n"));
+}
+
+TEST_F(EditSearchForm, QuickSearchBoxFocusBlocksEditorCommands)
+{
+    page(QStringLiteral("abc\r\n"));
+    form->resize(2400, 700);   // wide enough for the whole tool bar
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();   // the page takes the focus first
+    form->ComboBox1->setEnabled(true);
+    form->ComboBox1->lineEdit()->setFocus();
+    if (QApplication::focusWidget() == nullptr)
+        GTEST_SKIP() << "no focus handling on this platform";
+    ASSERT_TRUE(form->ComboBox1->isAncestorOf(QApplication::focusWidget()) ||
+                QApplication::focusWidget() == form->ComboBox1)
+        << QApplication::focusWidget()->objectName().toStdString();
+    EXPECT_FALSE(form->EditorMayAct());
+    form->ActiveChild()->SynEdit1->setFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(form->EditorMayAct());
+}
+
+TEST_F(EditSearchForm, GoToPanel)
+{
+    QString text;
+    for (int i = 1; i <= 120; ++i)
+        text += QStringLiteral("line %1\r\n").arg(i);
+    TEd_Child *p = page(text);
+    form->resize(800, 600);
+    run("GotoZeile");
+    ASSERT_TRUE(form->GoToPanel->isVisibleTo(form.get()));
+    EXPECT_EQ(form->GoTo_Edit->maximum(), 120);
+    EXPECT_EQ(form->GoTo_Edit->minimum(), 0);
+    EXPECT_EQ(form->GoToPanel->x(), form->width() / 2 - form->GoToPanel->width() / 2);
+    EXPECT_EQ(form->GoToPanel->y(), form->height() / 2 - form->GoToPanel->height() / 2);
+    // A second Ctrl+G hides it.
+    run("GotoZeile");
+    EXPECT_FALSE(form->GoToPanel->isVisibleTo(form.get()));
+
+    struct Row { int number, line; };
+    for (const Row r : {Row{60, 59}, Row{120, 119}, Row{0, 0}}) {
+        run("GotoZeile");
+        form->GoTo_Edit->setValue(r.number);
+        form->GoToOkClick();
+        EXPECT_FALSE(form->GoToPanel->isVisibleTo(form.get()));
+        int line = -1, col = -1;
+        ed(p)->getCursorPosition(&line, &col);
+        EXPECT_EQ(line, r.line) << r.number;
+        EXPECT_EQ(col, 0);
+    }
+    // Enter released in the number box works like "Ok".
+    run("GotoZeile");
+    form->GoTo_Edit->setValue(10);
+    QKeyEvent up(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(form->GoTo_Edit, &up);
+    EXPECT_FALSE(form->GoToPanel->isVisibleTo(form.get()));
+    int line = -1, col = -1;
+    ed(p)->getCursorPosition(&line, &col);
+    EXPECT_EQ(line, 9);
+    // "Abbrechen" only hides.
+    run("GotoZeile");
+    form->GoTo_Edit->setValue(100);
+    form->GoToPanel->findChild<QPushButton *>(QStringLiteral("GoToCancel"))->click();
+    EXPECT_FALSE(form->GoToPanel->isVisibleTo(form.get()));
+    ed(p)->getCursorPosition(&line, &col);
+    EXPECT_EQ(line, 9);
+}
+
+// --- search and replace ---------------------------------------------------
+
+TEST_F(EditSearchForm, FindDialogTextsAndButtons)
+{
+    TFindDialog *f = form->FindDialog1;
+    EXPECT_EQ(f->objectName(), QStringLiteral("FindDialog1"));
+    EXPECT_EQ(f->MatchCaseBox->text(), QString::fromUtf8("Groß-/Kleinschreibung"));
+    EXPECT_EQ(f->WholeWordBox->text(), QStringLiteral("Nur ganzes Wort"));
+    EXPECT_TRUE(f->findChild<QLabel *>(QStringLiteral("FindLabel"))->text() == QStringLiteral("Suchen nach:"));
+    TReplaceDialog *r = form->ReplaceDialog1;
+    EXPECT_EQ(r->objectName(), QStringLiteral("ReplaceDialog1"));
+    EXPECT_EQ(r->findChild<QLabel *>(QStringLiteral("ReplaceLabel"))->text(), QStringLiteral("Ersetzen durch:"));
+    EXPECT_EQ(r->ReplaceButton->text(), QStringLiteral("Ersetzen"));
+    EXPECT_EQ(r->ReplaceAllButton->text(), QStringLiteral("Alle ersetzen"));
+    page(QStringLiteral("x\r\n"));   // the commands need a page
+    run("Suchen");
+    EXPECT_TRUE(f->isVisible());
+    f->hide();
+    run("Ersetzen");
+    EXPECT_TRUE(r->isVisible());
+    r->hide();
+}
+
+TEST_F(EditSearchForm, FindClosesDialogSelectsAndReportsTheEnd)
+{
+    TEd_Child *p = page(QStringLiteral("[ITEMDEF i_x]\r\nITEM=1\r\nitem=2\r\n"));
+    select(p, 0, 0);
+    TFindDialog *f = form->FindDialog1;
+    f->setFindText(QStringLiteral("ITEM"));
+    f->WholeWordBox->setChecked(true);
+    f->show();
+    DialogScript ds;
+    f->FindButton->click();
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(caret(p), 19);   // not inside ITEMDEF
+    EXPECT_EQ(ed(p)->selectedText(), QStringLiteral("ITEM"));
+    EXPECT_TRUE(LastSearchOptions.WholeWord);
+    EXPECT_FALSE(LastSearchOptions.MatchCase);
+    run("Weitersuchen");
+    EXPECT_EQ(caret(p), 27);
+    EXPECT_TRUE(ds.requests().isEmpty());
+    run("Weitersuchen");
+    ASSERT_EQ(ds.requests().size(), 1);
+    EXPECT_EQ(ds.requests().first().text, QStringLiteral("Kein weiterer Suchtext gefunden"));
+    EXPECT_EQ(ds.requests().first().kind, Dialogs::Kind::Information);
+    // Match case set: F3 uses it.
+    f->MatchCaseBox->setChecked(true);
+    select(p, 0, 0);
+    run("Weitersuchen");
+    EXPECT_EQ(caret(p), 19);
+    run("Weitersuchen");
+    EXPECT_EQ(ds.requests().size(), 2);
+    EXPECT_TRUE(LastSearchOptions.MatchCase);
+}
+
+TEST_F(EditSearchForm, ReplaceDialogFindReplaceAndReplaceAll)
+{
+    TEd_Child *p = page(QStringLiteral("aaa\r\nb a\r\n"));
+    TReplaceDialog *r = form->ReplaceDialog1;
+    r->setFindText(QStringLiteral("a"));
+    r->setReplaceText(QStringLiteral("aa"));
+    r->show();
+    select(p, 0, 0);
+    DialogScript ds;
+    r->FindButton->click();
+    EXPECT_TRUE(r->isVisible());
+    EXPECT_EQ(ed(p)->selectedText(), QStringLiteral("a"));
+    r->ReplaceButton->click();
+    EXPECT_EQ(ed(p)->text(), QStringLiteral("aaaa\r\nb a\r\n"));
+    EXPECT_FALSE(ed(p)->hasSelectedText());
+    EXPECT_EQ(caret(p), 2);
+    EXPECT_EQ(p->State, 2);
+    // Replace all from the caret: the "a" before it stays, the inserted
+    // text is not searched again.
+    p->State = 1;
+    r->ReplaceAllButton->click();
+    EXPECT_EQ(ed(p)->text(), QStringLiteral("aaaaaa\r\nb aa\r\n"));
+    EXPECT_FALSE(r->isVisible());
+    EXPECT_EQ(p->State, 2);
+    EXPECT_EQ(caret(p), 12);
+    EXPECT_TRUE(ds.requests().isEmpty());
+    // One undo step takes it all back.
+    ed(p)->undo();
+    EXPECT_EQ(ed(p)->text(), QStringLiteral("aaaa\r\nb a\r\n"));
+}
+
+TEST_F(EditSearchForm, ReplaceAllOfAByAaOnAaa)
+{
+    TEd_Child *p = page(QStringLiteral("aaa"));
+    select(p, 0, 0);
+    form->ReplaceDialog1->setFindText(QStringLiteral("a"));
+    form->ReplaceDialog1->setReplaceText(QStringLiteral("aa"));
+    form->ReplaceDialog1ReplaceAll();
+    EXPECT_EQ(ed(p)->text(), QStringLiteral("aaaaaa"));
+}
+
+TEST_F(EditSearchForm, QuickSearchHistoryAndFindNext)
+{
+    TEd_Child *p = page(QStringLiteral("alpha beta\r\nbeta gamma\r\n"));
+    EXPECT_EQ(form->SuchenLabel->objectName(), QStringLiteral("SuchenLabel"));
+    select(p, 0, 0);
+    DialogScript ds;
+    for (int i = 1; i <= 11; ++i) {
+        form->ComboBox1->setEditText(QStringLiteral("w%1").arg(i));
+        form->ComboBox1KeyUp(Qt::Key_Return, Qt::NoModifier);
+    }
+    EXPECT_EQ(ds.requests().size(), 11);   // none found
+    QStringList expected;
+    for (int i = 11; i >= 2; --i)
+        expected << QStringLiteral("w%1").arg(i);
+    EXPECT_EQ(historyItems(), expected);
+
+    ds.requests();
+    form->ComboBox1->setEditText(QStringLiteral("beta"));
+    QKeyEvent up(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(form->ComboBox1->lineEdit(), &up);
+    EXPECT_EQ(form->FindDialog1->FindText(), QStringLiteral("beta"));
+    EXPECT_EQ(caret(p), 10);
+    EXPECT_EQ(historyItems().first(), QStringLiteral("beta"));
+    EXPECT_EQ(historyItems().size(), 10);
+    // F3 goes on with the quick-search text.
+    run("Weitersuchen");
+    EXPECT_EQ(caret(p), 16);
+    // The same text again is added again.
+    form->ComboBox1KeyUp(Qt::Key_Return, Qt::NoModifier);
+    EXPECT_EQ(historyItems().mid(0, 2), (QStringList{QStringLiteral("beta"), QStringLiteral("beta")}));
+}
+
+TEST_F(EditSearchForm, QuickSearchBoxCtrlVAndCtrlC)
+{
+    TEd_Child *p = page(QStringLiteral("one two\r\n"));
+    select(p, 0, 0);
+    DialogScript ds;
+    QGuiApplication::clipboard()->setText(QStringLiteral("two"));
+    form->ComboBox1KeyUp(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(form->ComboBox1->currentText(), QStringLiteral("two"));
+    EXPECT_EQ(historyItems(), QStringList{QStringLiteral("two")});
+    EXPECT_EQ(form->FindDialog1->FindText(), QStringLiteral("two"));
+    EXPECT_EQ(caret(p), 0);   // no search
+    EXPECT_TRUE(ds.requests().isEmpty());
+
+    // Ctrl+Shift+V is no paste of the box.
+    QGuiApplication::clipboard()->setText(QStringLiteral("other"));
+    form->ComboBox1KeyUp(Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(form->ComboBox1->currentText(), QStringLiteral("two"));
+
+    form->ComboBox1->setEditText(QStringLiteral("one"));
+    form->ComboBox1KeyUp(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("one"));
+    EXPECT_EQ(historyItems(), (QStringList{QStringLiteral("one"), QStringLiteral("two")}));
+    EXPECT_EQ(form->FindDialog1->FindText(), QStringLiteral("one"));
+    EXPECT_EQ(caret(p), 0);
+}
+
+// --- templates ------------------------------------------------------------
+
+TEST_F(EditSearchForm, TemplatesFillMenusListsAndInsert)
+{
+    dir.write(QStringLiteral("Template/b.txt"), "INFO=Item\r\nSHOT=itm\r\n[ITEMDEF i_a]\r\nNAME=a\r\n");
+    dir.write(QStringLiteral("Template/A.txt"), "INFO=Char & Co\r\n[CHARDEF c_a]\r\n");
+    dir.write(QStringLiteral("Template/c.txt"), "INFO=Kaputt\r\n");
+    QuickInsertList = QStringList{QStringLiteral("qi"), QStringLiteral("=x")};
+    form->LoadTemplates();
+
+    QMenu *popupMenu = nullptr;
+    for (QAction *a : form->EditFeldPopup->actions())
+        if (a->menu() && a->text() == QStringLiteral("Script Vorlagen"))
+            popupMenu = a->menu();
+    ASSERT_TRUE(popupMenu);
+    for (QMenu *m : {form->ScriptVorlagen1, popupMenu}) {
+        const QList<QAction *> items = m->actions();
+        ASSERT_EQ(items.size(), 2);
+        EXPECT_EQ(items[0]->text(), QStringLiteral("Char && Co"));
+        EXPECT_EQ(items[0]->property("Tag").toInt(), 0);
+        EXPECT_EQ(items[1]->text(), QStringLiteral("Item"));
+        EXPECT_EQ(items[1]->property("Tag").toInt(), 1);
+    }
+    EXPECT_EQ(TemplateTexts, (QStringList{QStringLiteral("[CHARDEF c_a]\r\n"),
+                                          QStringLiteral("[ITEMDEF i_a]\r\nNAME=a\r\n"), QString()}));
+    EXPECT_EQ(QuickInsertList, (QStringList{QStringLiteral("qi"), QStringLiteral("=x"), QStringLiteral("itm"),
+                                            QStringLiteral("=[ITEMDEF i_a]"), QStringLiteral("=NAME=a")}));
+    EXPECT_EQ(errLines(), QStringList{QStringLiteral("Fehler: %1 konnte nicht geladen werden.")
+                                          .arg(QDir::toNativeSeparators(dir.file(QStringLiteral("Template/c.txt"))))});
+    EXPECT_EQ(form->SText1->text(), QStringLiteral("Lade Templates..."));
+
+    // Inserting replaces the selection and marks the page.
+    TEd_Child *p = page(QStringLiteral("x SEL y\r\n"));
+    select(p, 2, 5);
+    form->ScriptVorlagen1->actions()[1]->trigger();
+    EXPECT_EQ(ed(p)->text(), QStringLiteral("x [ITEMDEF i_a]\r\nNAME=a\r\n y\r\n"));
+    EXPECT_EQ(p->State, 2);
+    EXPECT_TRUE(p->Caption().endsWith(QLatin1Char('*')));
+    // The shared list box is left on the template folder.
+    EXPECT_EQ(form->JvFileListBox2->Count(), 3);
+}
+
+TEST_F(EditSearchForm, TemplateFolderMissingOrEmpty)
+{
+    form->LoadTemplates();
+    EXPECT_EQ(TemplateTexts, QStringList{QString()});
+    EXPECT_EQ(errLines(), QStringList{QStringLiteral("Warnung: \"%1\" konnte nicht geladen werden!")
+                                          .arg(QDir::toNativeSeparators(dir.file(QStringLiteral("Template"))))});
+    EXPECT_TRUE(form->ScriptVorlagen1->actions().isEmpty());
+    form->ErrLog->clear();
+    QDir(dir.path()).mkdir(QStringLiteral("Template"));
+    form->LoadTemplates();
+    EXPECT_TRUE(errLines().isEmpty());
+    EXPECT_TRUE(form->ScriptVorlagen1->actions().isEmpty());
+}
+
+TEST_F(EditSearchForm, TemplateClickWithoutPageDoesNothing)
+{
+    TemplateTexts = QStringList{QStringLiteral("x\r\n")};
+    QObject sender;
+    sender.setProperty("Tag", 0);
+    form->TempClickExecute(&sender);   // no page: nothing happens
+    EXPECT_TRUE(form->Pages().isEmpty());
+}
+
+// --- colour profiles ------------------------------------------------------
+
+class ProfileForm : public EditSearchForm
+{
+protected:
+    void SetUp() override
+    {
+        EditSearchForm::SetUp();
+        ProfileBox = TProfileBoxState{};
+        // Two keyword groups and one range.
+        dir.write(QStringLiteral("Syntax.dat"),
+                  "[KEYWORD]\r\nNAME=Sektionen\r\nCOLOR=255\r\nBOLD=1\r\nLIST=itemdef\r\n"
+                  "[KEYWORD]\r\nNAME=Befehle\r\nCOLOR=16711680\r\nLIST=if,endif\r\n"
+                  "[RANGE]\r\nNAME=Kommentar\r\nFROM=//\r\nTO=\r\nCOLOR=32768\r\nITALIC=1\r\n");
+        form->LoadSyntaxFile(dir.file(QStringLiteral("Syntax.dat")));
+        ASSERT_EQ(form->SynUniSyn1->SymbolGroupCount(), 2);
+        ASSERT_EQ(form->SynUniSyn1->RangeCount(), 1);
+        Settings.Hintergrundfarbe = 0xFFFFFF;
+    }
+    void profile(int i, const QByteArray &content)
+    {
+        dir.write(QStringLiteral("Profile/Profil_%1.profil").arg(i), content);
+    }
+    TSynHighlighterAttributes *group(int i) { return form->SynUniSyn1->SymbolGroup(i)->Attributes.get(); }
+    TSynRange *range(int i) { return form->SynUniSyn1->Range(i); }
+};
+
+TEST_F(ProfileForm, MissingFolderKeepsSyntaxColours)
+{
+    Settings.Profil = 0;
+    form->LoadProfiles();
+    const QString folder = QDir::toNativeSeparators(dir.file(QStringLiteral("Profile")));
+    EXPECT_EQ(errLines(), (QStringList{QStringLiteral("Ordner %1 nicht gefunden!").arg(folder),
+                                       QStringLiteral("Standard Werte werden benutzt")}));
+    EXPECT_FALSE(ProfileBox.Enabled);
+    EXPECT_EQ(group(0)->Foreground, 255);
+    EXPECT_EQ(group(0)->Style, TFontStyles(fsBold));
+}
+
+TEST_F(ProfileForm, NamesByCountAndProfileApplied)
+{
+    profile(0, "[INFO]\r\nNAME=Hell\r\n[KEYWORD]\r\nCOLOR_0=111\r\nITALIC_0=1\r\nCOLOR_1=222\r\nBOLD_1=2\r\n"
+               "[RANGE]\r\nCOLOR_0=333\r\nUNDERLINE_0=1\r\n");
+    profile(2, "[INFO]\r\nNAME=Zwei\r\n");
+    Settings.Profil = 0;
+    form->LoadProfiles();
+    EXPECT_TRUE(errLines().isEmpty());
+    EXPECT_EQ(ProfileBox.Items, (QStringList{QStringLiteral("Hell"), QStringLiteral("unbekannt")}));
+    EXPECT_EQ(ProfileBox.ItemIndex, 0);
+    EXPECT_EQ(form->SText1->text(), QStringLiteral("Lade Profil Hell"));
+    EXPECT_EQ(group(0)->Foreground, 111);
+    EXPECT_EQ(group(0)->Style, TFontStyles(fsItalic));
+    EXPECT_EQ(group(0)->Background, 0xFFFFFF);
+    EXPECT_EQ(group(1)->Foreground, 222);
+    EXPECT_EQ(group(1)->Style, TFontStyles(0));   // bold 2 is not bold
+    EXPECT_EQ(range(0)->DefaultAttri.Foreground, 333);
+    EXPECT_EQ(range(0)->DefaultAttri.Style, TFontStyles(fsUnderline));
+    EXPECT_EQ(range(0)->NumberAttri.Foreground, 333);
+    // The shared list box is left on the profile folder.
+    EXPECT_EQ(QDir(form->JvFileListBox2->Directory()), QDir(dir.file(QStringLiteral("Profile"))));
+    EXPECT_EQ(form->JvFileListBox2->Count(), 2);
+    EXPECT_EQ(form->JvFileListBox2->Mask(), QStringLiteral("*.profil"));
+}
+
+TEST_F(ProfileForm, NoProfileLeavesColours)
+{
+    profile(0, "[INFO]\r\nNAME=Hell\r\n[KEYWORD]\r\nCOLOR_0=111\r\n");
+    Settings.Profil = -1;
+    form->LoadProfiles();
+    EXPECT_EQ(ProfileBox.Items, QStringList{QStringLiteral("Hell")});
+    EXPECT_EQ(ProfileBox.ItemIndex, -1);
+    EXPECT_EQ(group(0)->Foreground, 255);
+}
+
+TEST_F(ProfileForm, NumberWithoutFileGivesBlackAndPlain)
+{
+    for (int i = 0; i < 3; ++i)
+        profile(i, "[INFO]\r\nNAME=P\r\n[KEYWORD]\r\nCOLOR_0=111\r\n");
+    Settings.Profil = 5;
+    form->LoadProfiles();
+    EXPECT_EQ(ProfileBox.Items.size(), 3);
+    EXPECT_EQ(ProfileBox.ItemIndex, -1);
+    EXPECT_EQ(form->SText1->text(), QStringLiteral("Lade Profil unbekannt"));
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(group(i)->Foreground, 0) << i;
+        EXPECT_EQ(group(i)->Style, TFontStyles(0)) << i;
+    }
+    EXPECT_EQ(range(0)->DefaultAttri.Foreground, 0);
+    EXPECT_EQ(range(0)->DefaultAttri.Style, TFontStyles(0));
+}
+
+TEST_F(ProfileForm, EmptyFolderIsSilent)
+{
+    QDir(dir.path()).mkdir(QStringLiteral("Profile"));
+    Settings.Profil = 0;
+    form->LoadProfiles();
+    EXPECT_TRUE(errLines().isEmpty());
+    EXPECT_TRUE(ProfileBox.Items.isEmpty());
+    EXPECT_EQ(group(0)->Foreground, 255);
+}
+
+TEST_F(ProfileForm, ShippedProfilesCoverTheShippedSyntax)
+{
+    const QString data = QStringLiteral(PENDRAKE_SOURCE_DATA_DIR);
+    if (!QFile::exists(data + QStringLiteral("/Syntax.dat")))
+        GTEST_SKIP() << "no Syntax.dat shipped";
+    form->LoadSyntaxFile(data + QStringLiteral("/Syntax.dat"));
+    const int groups = form->SynUniSyn1->SymbolGroupCount();
+    const int ranges = form->SynUniSyn1->RangeCount();
+    const QString folder = data + QStringLiteral("/Profile");
+    const int n = CountProfileFiles(folder);
+    ASSERT_GE(n, 2);
+    for (int i = 0; i < n; ++i) {
+        const QString file = ProfileFileName(folder, i);
+        ASSERT_TRUE(QFile::exists(file)) << i;
+        const TIniFile probe(file);
+        EXPECT_NE(ReadProfileName(file), QStringLiteral("unbekannt")) << i;
+        for (int g = 0; g < groups; ++g)
+            EXPECT_TRUE(probe.ValueExists(QStringLiteral("KEYWORD"), QStringLiteral("COLOR_%1").arg(g))) << i << " " << g;
+        for (int r = 0; r < ranges; ++r)
+            EXPECT_TRUE(probe.ValueExists(QStringLiteral("RANGE"), QStringLiteral("COLOR_%1").arg(r))) << i << " " << r;
+    }
+}
+
+} // namespace

@@ -1,0 +1,197 @@
+#include "shell/ExitController.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <memory>
+
+namespace {
+struct FakePage : AskSavePage {
+    QString cap;
+    int st = 1;
+    bool saveOk = true;
+    int saves = 0;
+    QString caption() const override { return cap; }
+    int state() const override { return st; }
+    void setState(int s) override { st = s; }
+    bool save() override
+    {
+        ++saves;
+        if (saveOk)
+            st = 1;
+        return saveOk;
+    }
+};
+
+// A page description: caption and state; modified pages carry "*".
+struct PageSpec {
+    const char *caption;
+    int state;
+};
+
+struct LoopCase {
+    const char *title;
+    std::vector<PageSpec> pages;
+    bool autosave;
+    std::vector<SaveAnswer> answers;   // answers in the order the questions come
+    std::vector<const char *> asked;   // captions asked
+    std::vector<int> saved;            // save() calls per page
+    std::vector<int> finalState;
+    bool result;
+};
+
+SaveAnswer Y = SaveAnswer::Yes, N = SaveAnswer::No, C = SaveAnswer::Cancel, NA = SaveAnswer::NoToAll,
+           YA = SaveAnswer::YesToAll;
+} // namespace
+
+TEST(AskSaveAll, AnswerTable)
+{
+    const std::vector<PageSpec> three = {{"a.scp*", 2}, {"b.scp*", 2}, {"c.scp*", 2}};
+    const LoopCase cases[] = {
+        {"no modified page: nothing asked", {{"a.scp", 1}, {"b.scp", 0}}, false, {}, {}, {0, 0}, {1, 0}, true},
+        {"no to all on the first", three, false, {NA}, {"a.scp*"}, {0, 0, 0}, {1, 1, 1}, true},
+        {"yes to all on the second", three, false, {N, YA}, {"a.scp*", "b.scp*"}, {0, 1, 1}, {1, 1, 1}, true},
+        {"yes, no, yes", three, false, {Y, N, Y}, {"a.scp*", "b.scp*", "c.scp*"}, {1, 0, 1}, {1, 1, 1}, true},
+        {"cancel on the second", three, false, {N, C}, {"a.scp*", "b.scp*"}, {0, 0, 0}, {1, 2, 2}, false},
+        {"cancel on the first", three, false, {C}, {"a.scp*"}, {0, 0, 0}, {2, 2, 2}, false},
+        {"yes then cancel", three, false, {Y, C}, {"a.scp*", "b.scp*"}, {1, 0, 0}, {1, 2, 2}, false},
+        {"autosave asks nothing", three, true, {}, {}, {1, 1, 1}, {1, 1, 1}, true},
+        {"autosave saves a never-saved page", {{"unbekannt.scp*", 2}, {"x.scp", 1}}, true, {}, {}, {1, 0}, {1, 1}, true},
+        {"star in caption makes a page modified", {{"a.scp*", 1}, {"b.scp", 1}}, false, {Y}, {"a.scp*"}, {1, 0}, {1, 1}, true},
+        {"state 2 without star is asked too", {{"a.scp", 2}}, false, {N}, {"a.scp"}, {0}, {1}, true},
+        {"unmodified pages between are skipped", {{"a.scp*", 2}, {"b.scp", 1}, {"c.scp*", 2}}, false, {N, N},
+         {"a.scp*", "c.scp*"}, {0, 0, 0}, {1, 1, 1}, true},
+        {"yes is remembered only for its page", three, false, {Y, Y, N}, {"a.scp*", "b.scp*", "c.scp*"}, {1, 1, 0},
+         {1, 1, 1}, true},
+        {"no to all after yes", three, false, {Y, NA}, {"a.scp*", "b.scp*"}, {1, 0, 0}, {1, 1, 1}, true},
+    };
+    for (const LoopCase &lc : cases) {
+        std::vector<std::unique_ptr<FakePage>> own;
+        QList<AskSavePage *> pages;
+        for (const PageSpec &ps : lc.pages) {
+            auto p = std::make_unique<FakePage>();
+            p->cap = QString::fromUtf8(ps.caption);
+            p->st = ps.state;
+            pages << p.get();
+            own.push_back(std::move(p));
+        }
+        std::deque<SaveAnswer> answers(lc.answers.begin(), lc.answers.end());
+        QStringList asked;
+        int pumps = 0;
+        AskSaveAllHooks hooks;
+        hooks.ask = [&](const QString &cap) {
+            asked << cap;
+            if (answers.empty()) {
+                ADD_FAILURE() << lc.title << ": unexpected question for " << cap.toStdString();
+                return SaveAnswer::Cancel;
+            }
+            SaveAnswer a = answers.front();
+            answers.pop_front();
+            return a;
+        };
+        hooks.processEvents = [&] { ++pumps; };
+        const bool r = AskSaveAllPages(pages, lc.autosave, hooks);
+        EXPECT_EQ(r, lc.result) << lc.title;
+        QStringList expAsked;
+        for (const char *a : lc.asked)
+            expAsked << QString::fromUtf8(a);
+        EXPECT_EQ(asked, expAsked) << lc.title;
+        EXPECT_TRUE(answers.empty()) << lc.title;
+        for (size_t i = 0; i < own.size(); ++i) {
+            EXPECT_EQ(own[i]->saves, lc.saved[i]) << lc.title << " page " << i;
+            EXPECT_EQ(own[i]->st, lc.finalState[i]) << lc.title << " page " << i;
+        }
+        if (lc.result) {
+            EXPECT_EQ(pumps, int(own.size())) << lc.title;
+        }
+    }
+}
+
+TEST(AskSaveAll, FailedSaveLeavesPageModifiedAndGoesOn)
+{
+    FakePage a, b;
+    a.cap = QStringLiteral("a.scp*");
+    a.st = 2;
+    a.saveOk = false;
+    b.cap = QStringLiteral("b.scp*");
+    b.st = 2;
+    AskSaveAllHooks hooks;
+    hooks.ask = [](const QString &) { return SaveAnswer::Yes; };
+    EXPECT_TRUE(AskSaveAllPages({&a, &b}, false, hooks));
+    EXPECT_EQ(a.saves, 1);
+    EXPECT_EQ(a.st, 2);
+    EXPECT_EQ(b.st, 1);
+}
+
+TEST(AskSaveAll, CancelledNoPageIsAskedAgainNextTime)
+{
+    FakePage a, b;
+    a.cap = QStringLiteral("a.scp*");
+    a.st = 2;
+    b.cap = QStringLiteral("b.scp*");
+    b.st = 2;
+    std::deque<SaveAnswer> answers = {SaveAnswer::No, SaveAnswer::Cancel, SaveAnswer::No, SaveAnswer::No};
+    QStringList asked;
+    AskSaveAllHooks hooks;
+    hooks.ask = [&](const QString &c) {
+        asked << c;
+        auto x = answers.front();
+        answers.pop_front();
+        return x;
+    };
+    EXPECT_FALSE(AskSaveAllPages({&a, &b}, false, hooks));
+    EXPECT_EQ(a.st, 1);  // answered No, although still modified
+    EXPECT_TRUE(AskSaveAllPages({&a, &b}, false, hooks));
+    EXPECT_EQ(asked, (QStringList{"a.scp*", "b.scp*", "a.scp*", "b.scp*"}));
+}
+
+TEST(AskSaveAll, QuestionText)
+{
+    EXPECT_EQ(AskSaveText(QStringLiteral("test.scp*")), QStringLiteral("test.scp* speichern?"));
+}
+
+namespace {
+struct QueryCase {
+    const char *title;
+    bool busy, askFirst, confirm, saveAll;
+    bool result;
+    const char *steps;  // letters of the steps run, in order
+};
+} // namespace
+
+TEST(CloseQuery, StepTable)
+{
+    const QueryCase cases[] = {
+        {"busy: refuse and abort, nothing asked", true, true, true, true, false, "BA"},
+        {"ask off, nothing modified", false, false, true, true, true, "BSCW"},
+        {"ask on, yes", false, true, true, true, true, "BQSCW"},
+        {"ask on, no", false, true, false, true, false, "BQ"},
+        {"cancel in the save loop", false, true, true, false, false, "BQS"},
+        {"ask off, cancel", false, false, true, false, false, "BS"},
+    };
+    for (const QueryCase &qc : cases) {
+        QString steps;
+        CloseQueryHooks h;
+        h.busy = [&] { steps += 'B'; return qc.busy; };
+        h.requestAbort = [&] { steps += 'A'; };
+        h.confirmQuit = [&] { steps += 'Q'; return qc.confirm; };
+        h.askSaveAll = [&] { steps += 'S'; return qc.saveAll; };
+        h.closeAllPages = [&] { steps += 'C'; };
+        h.writeSettings = [&] { steps += 'W'; };
+        EXPECT_EQ(RunCloseQuery(qc.askFirst, h), qc.result) << qc.title;
+        EXPECT_EQ(steps, QString::fromLatin1(qc.steps)) << qc.title;
+    }
+}
+
+TEST(CrashMessage, FourLines)
+{
+    const QString m = CrashMessage(QStringLiteral("Zugriffsverletzung %1 %s"));
+    const QStringList lines = m.split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[0], QStringLiteral("Ups, da gab es wohl einen Fehler. :o("));
+    EXPECT_EQ(lines[1], QString::fromUtf8(
+                            "Das Programm wird noch soweit möglich alle Texte speichern und sich dann beenden."));
+    EXPECT_EQ(lines[2], QStringLiteral("Fehler Code: 0"));
+    EXPECT_EQ(lines[3], QStringLiteral("Fehler Nachricht: Zugriffsverletzung %1 %s"));
+    EXPECT_FALSE(m.contains(QLatin1Char('\r')));
+}

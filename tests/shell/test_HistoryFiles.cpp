@@ -1,0 +1,93 @@
+#include "shell/HistoryFiles.h"
+
+#include "TestSupport.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+TEST(HistoryFiles, RoundTripWithCrlf)
+{
+    TempProgramDir dir;
+    const QStringList entries = {QStringLiteral("i_gold"), QString::fromUtf8("Größe"), QString(),
+                                 QStringLiteral("/home/x/a b.scp")};
+    ASSERT_TRUE(WriteHistoryFile(dir.file("such.sav"), entries));
+    EXPECT_EQ(dir.read("such.sav"), QByteArray("i_gold\r\nGr\xc3\xb6\xc3\x9f" "e\r\n\r\n/home/x/a b.scp\r\n"));
+    EXPECT_EQ(LoadHistoryFile(dir.file("such.sav"), 100), entries);
+}
+
+TEST(HistoryFiles, EmptyListWritesEmptyFile)
+{
+    TempProgramDir dir;
+    dir.write("last.sav", "old\r\n");
+    ASSERT_TRUE(WriteHistoryFile(dir.file("last.sav"), {}));
+    EXPECT_TRUE(QFile::exists(dir.file("last.sav")));
+    EXPECT_EQ(dir.read("last.sav"), QByteArray());
+}
+
+TEST(HistoryFiles, EntriesWithLineBreaksStayOneLine)
+{
+    TempProgramDir dir;
+    ASSERT_TRUE(WriteHistoryFile(dir.file("such.sav"), {QStringLiteral("a\r\nb")}));
+    EXPECT_EQ(LoadHistoryFile(dir.file("such.sav"), 10), QStringList{QStringLiteral("a  b")});
+}
+
+struct LoadCase {
+    const char *title;
+    QByteArray bytes;
+    int max;
+    QStringList expected;
+};
+
+TEST(HistoryFiles, LoadTable)
+{
+    const QString longLine(5000, QLatin1Char('x'));
+    const LoadCase cases[] = {
+        {"crlf", "a\r\nb\r\n", 10, {"a", "b"}},
+        {"lf and missing final break", "a\nb", 10, {"a", "b"}},
+        {"lone cr", "a\rb\r", 10, {"a", "b"}},
+        {"empty lines kept", "a\r\n\r\nb\r\n", 10, {"a", "", "b"}},
+        {"limit", "1\n2\n3\n4\n", 2, {"1", "2"}},
+        {"latin-1 bytes", "Gr\xf6\xdf" "e\r\n", 10, {QString::fromUtf8("Größe")}},
+        {"binary file skipped", QByteArray("abc\0def\r\n", 9), 10, {}},
+        {"control characters skip the line", "ok\r\nbad\x01line\r\nok2\r\n", 10, {"ok", "ok2"}},
+        {"tab is fine", "a\tb\r\n", 10, {"a\tb"}},
+        {"over-long line skipped", (longLine + QStringLiteral("\r\nshort\r\n")).toUtf8(), 10, {"short"}},
+        {"empty file", "", 10, {}},
+    };
+    for (const LoadCase &c : cases) {
+        TempProgramDir dir;
+        dir.write("h.sav", c.bytes);
+        EXPECT_EQ(LoadHistoryFile(dir.file("h.sav"), c.max), c.expected) << c.title;
+    }
+}
+
+TEST(HistoryFiles, MissingFolderOrHugeFile)
+{
+    TempProgramDir dir;
+    EXPECT_TRUE(LoadHistoryFile(dir.file("nothing.sav"), 10).isEmpty());
+    EXPECT_TRUE(LoadHistoryFile(dir.path(), 10).isEmpty());  // a folder
+
+    // 3 MB of lines: only the first megabyte is looked at, no half line.
+    QByteArray big;
+    for (int i = 0; big.size() < 3 * 1024 * 1024; ++i)
+        big += "/pfad/zu/einer/datei_" + QByteArray::number(i) + ".scp\r\n";
+    dir.write("big.sav", big);
+    const QStringList all = LoadHistoryFile(dir.file("big.sav"), 1000000);
+    ASSERT_FALSE(all.isEmpty());
+    EXPECT_LT(all.size(), 60000);
+    EXPECT_EQ(all.first(), QStringLiteral("/pfad/zu/einer/datei_0.scp"));
+    EXPECT_TRUE(all.last().endsWith(QLatin1String(".scp")));
+    EXPECT_EQ(LoadHistoryFile(dir.file("big.sav"), 10).size(), 10);
+}
+
+TEST(HistoryFiles, UnwritableFolderFailsAndKeepsOldFile)
+{
+    TempProgramDir dir;
+    dir.write("last.sav", "old\r\n");
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+    const bool ok = WriteHistoryFile(dir.file("last.sav"), {QStringLiteral("new")});
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (ok)
+        GTEST_SKIP() << "running with rights that ignore folder permissions";
+    EXPECT_EQ(dir.read("last.sav"), QByteArray("old\r\n"));
+}

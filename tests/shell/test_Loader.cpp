@@ -1,0 +1,328 @@
+// The start-up loader on a real (offscreen) main window with a temporary
+// program folder.
+
+#include "editor/SynEdit.h"
+#include "editor/TEd_Child.h"
+#include "language/SynUniSyn.h"
+#include "language/WordLists.h"
+#include "shell/AppPaths.h"
+#include "shell/CrashGuard.h"
+#include "shell/Settings.h"
+#include "shell/StartupLoader.h"
+#include "shell/TForm1.h"
+
+#include "TestSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QProgressBar>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class Loader : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Settings = TSettings{};
+        CrashGuard::resetCrashing();
+        CrashGuard::setTerminator([this] { terminated = true; });
+        SetStartupArguments({});
+        form = std::make_unique<TForm1>();
+        // What "Pendrake.ini" would say on a first start.
+        Settings.Info = false;
+        Settings.ShortkeyAC = QStringLiteral("Umsch+Leerzeichen");
+        Settings.ShortkeyAIO = QStringLiteral("Strg+Y");
+        Settings.Profil = -1;
+    }
+    void TearDown() override
+    {
+        CrashGuard::setTerminator({});
+        ResetStartupArguments();
+        if (form) {
+            for (TEd_Child *p : form->Pages())
+                p->State = 1;
+        }
+        DialogScript quiet;
+        quiet.setDefault(Dialogs::Answer{Dialogs::No, {}, {}});
+        form.reset();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void copyShippedData()
+    {
+        const QDir src(QStringLiteral(PENDRAKE_SOURCE_DATA_DIR));
+        for (const char *name : {"Syntax.dat", "QuickInsert.dat", "Defnames.dat", "Hint.dat", "AllInOne.dat"}) {
+            QFile f(src.filePath(QString::fromLatin1(name)));
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+            dir.write(QString::fromLatin1(name), f.readAll());
+        }
+    }
+
+    QStringList errLines() const
+    {
+        QStringList out;
+        for (int i = 0; i < form->ErrLog->count(); ++i)
+            out << form->ErrLog->item(i)->text();
+        return out;
+    }
+    // The warning lines about data files, in list order.
+    QStringList dataWarnings() const { return errLines().filter(QStringLiteral(".dat\" konnte")); }
+
+    QString warning(const QString &name) const
+    {
+        return QStringLiteral("Warnung: \"%1\" konnte nicht geladen werden!").arg(AppPaths::file(name));
+    }
+
+    TempProgramDir dir;
+    std::unique_ptr<TForm1> form;
+    bool terminated = false;
+};
+
+} // namespace
+
+TEST_F(Loader, FirstStartShowsTheBetaNoticeAndYesOpensAnEmptyPage)
+{
+    copyShippedData();
+    DialogScript dialogs;
+    dialogs.answer(Dialogs::Yes);
+    form->LoadRunnerTimer();
+    ASSERT_EQ(dialogs.requests().size(), 1);
+    const Dialogs::Request &q = dialogs.requests().first();
+    EXPECT_EQ(q.kind, Dialogs::Kind::Information);
+    EXPECT_EQ(q.buttons, unsigned(Dialogs::Yes | Dialogs::No));
+    EXPECT_EQ(q.text, BetaNoticeText());
+    EXPECT_EQ(q.text.split(QStringLiteral("\r\n")).size(), 5);
+    EXPECT_TRUE(q.text.startsWith(QStringLiteral("Dieses Programm befindet sich im Beta Status. \r\nDeshalb  können")));
+    EXPECT_TRUE(q.text.endsWith(QStringLiteral("\r\nViel Spass...")));
+    EXPECT_TRUE(Settings.Info);
+    EXPECT_FALSE(terminated);
+    EXPECT_FALSE(form->LoadRunner->isActive());
+    EXPECT_FALSE(form->StartPanel->isVisible());
+    ASSERT_EQ(form->Pages().size(), 1);
+    EXPECT_EQ(form->Pages().first()->Caption().remove(QLatin1Char('*')), QStringLiteral("unbekannt.scp"));
+    EXPECT_TRUE(dataWarnings().isEmpty()) << dataWarnings().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(Loader, BetaNoticeAnswers)
+{
+    // Yes and the window's close button go on; No and no answer end the
+    // program before anything is loaded.
+    const struct {
+        unsigned answer;
+        bool goesOn;
+    } cases[] = {{Dialogs::Yes, true}, {Dialogs::Cancel, true}, {Dialogs::No, false}, {Dialogs::None, false}};
+    for (const auto &c : cases) {
+        TearDown();
+        SetUp();
+        dir.write(QStringLiteral("such.sav"), "abc\r\n");
+        DialogScript dialogs;
+        dialogs.answer(c.answer);
+        form->LoadRunnerTimer();
+        EXPECT_EQ(Settings.Info, c.goesOn) << c.answer;
+        EXPECT_EQ(terminated, !c.goesOn) << c.answer;
+        EXPECT_EQ(form->Pages().size(), c.goesOn ? 1 : 0) << c.answer;
+        EXPECT_EQ(form->ErrLog->count() > 0, c.goesOn) << c.answer;   // nothing loaded after No
+        EXPECT_EQ(form->ComboBox1->count(), c.goesOn ? 1 : 0) << c.answer;
+    }
+}
+
+TEST_F(Loader, AcceptedNoticeIsNotShownAgain)
+{
+    Settings.Info = true;
+    DialogScript dialogs;
+    form->LoadRunnerTimer();
+    EXPECT_TRUE(dialogs.requests().isEmpty());
+    EXPECT_EQ(form->Pages().size(), 1);
+}
+
+TEST_F(Loader, MissingFilesGiveWarningsInLoadingOrder)
+{
+    Settings.Info = true;
+    form->LoadRunnerTimer();
+    EXPECT_EQ(dataWarnings(), (QStringList{warning(QStringLiteral("Syntax.dat")), warning(QStringLiteral("Defnames.dat")),
+                                           warning(QStringLiteral("Hint.dat"))}));
+    EXPECT_EQ(form->SynUniSyn1->SymbolGroupCount(), 0);
+    EXPECT_EQ(Hints.GroupCount, -1);
+    EXPECT_TRUE(QuickInsertList.isEmpty());
+    EXPECT_TRUE(AllInOneDisplayList.isEmpty());
+    EXPECT_EQ(form->Pages().size(), 1);   // the start goes on
+}
+
+TEST_F(Loader, EverythingIsLoaded)
+{
+    copyShippedData();
+    Settings.Info = true;
+    form->LoadRunnerTimer();
+    EXPECT_TRUE(dataWarnings().isEmpty());
+    EXPECT_GT(form->SynUniSyn1->SymbolGroupCount(), 0);
+    EXPECT_EQ(form->SynUniSyn1->RangeCount(), 3);
+    EXPECT_FALSE(form->SynUniSyn1->Info.Author.isEmpty());
+    EXPECT_TRUE(QuickInsertList.contains(QStringLiteral("itemdef")));
+    EXPECT_TRUE(DefnameInsertList.contains(QStringLiteral("i_")));
+    EXPECT_TRUE(DefnameDisplayList.contains(QStringLiteral("i_gold")));
+    EXPECT_GE(Hints.GroupCount, 0);
+    EXPECT_FALSE(AllInOneDisplayList.isEmpty());
+    EXPECT_EQ(AllInOneDisplayList.size(), AllInOneInsertList.size());
+    EXPECT_EQ(AcShortCut, QKeySequence(Qt::SHIFT | Qt::Key_Space));
+    EXPECT_EQ(AioShortCut, QKeySequence(Qt::CTRL | Qt::Key_Y));
+    // "AllInOne.dat" came last.
+    EXPECT_EQ(form->SText1->text(), QStringLiteral("Lade AllInOne Liste..."));
+    // The page got the shared highlighter.
+    ASSERT_EQ(form->Pages().size(), 1);
+    EXPECT_TRUE(form->Pages().first()->SynEdit1->lexer());
+}
+
+TEST_F(Loader, ProgressTitlesFollowTheOrder)
+{
+    copyShippedData();
+    QFile::remove(dir.file(QStringLiteral("AllInOne.dat")));
+    Settings.Info = true;
+    form->LoadRunnerTimer();
+    EXPECT_EQ(form->SText1->text(), QStringLiteral("Lade Hint Liste..."));
+    EXPECT_TRUE(AllInOneDisplayList.isEmpty());
+    EXPECT_TRUE(dataWarnings().isEmpty());   // a missing "AllInOne.dat" is not reported
+}
+
+TEST_F(Loader, DefnamesTitleWhenNoHintOrAllInOneFollows)
+{
+    dir.write(QStringLiteral("Defnames.dat"), "[i_]\r\ni_gold\r\n");
+    Settings.Info = true;
+    form->LoadRunnerTimer();
+    EXPECT_EQ(form->SText1->text(), QStringLiteral("Lade Defnames..."));
+}
+
+TEST_F(Loader, UnknownShortcutTextsGiveNoShortcut)
+{
+    Settings.Info = true;
+    Settings.ShortkeyAC = QStringLiteral("Alt+");
+    Settings.ShortkeyAIO = QStringLiteral("Quatsch");
+    form->LoadRunnerTimer();
+    EXPECT_TRUE(AcShortCut.isEmpty());
+    EXPECT_TRUE(AioShortCut.isEmpty());
+}
+
+TEST_F(Loader, EmptyDefnamesLeavesBothListsEmpty)
+{
+    dir.write(QStringLiteral("Defnames.dat"), QByteArray());
+    Settings.Info = true;
+    form->LoadRunnerTimer();
+    EXPECT_TRUE(DefnameInsertList.isEmpty());
+    EXPECT_TRUE(DefnameDisplayList.isEmpty());
+    EXPECT_FALSE(dataWarnings().contains(warning(QStringLiteral("Defnames.dat"))));
+}
+
+TEST_F(Loader, DefnamesProgressBarMaximumIsTheLineCount)
+{
+    dir.write(QStringLiteral("Defnames.dat"), "[i_]\r\ni_gold\r\n\r\n[c_]\r\nc_man\r\n");
+    QFile::remove(dir.file(QStringLiteral("Hint.dat")));
+    Settings.Info = true;
+    form->LoadRunnerTimer();
+    EXPECT_EQ(form->PBar1->maximum(), 5);
+    EXPECT_EQ(DefnameInsertList, (QStringList{QStringLiteral("i_"), QStringLiteral("c_")}));
+    EXPECT_EQ(DefnameDisplayList, (QStringList{QStringLiteral("i_gold"), QStringLiteral("c_man")}));
+}
+
+TEST_F(Loader, HistoryFiles)
+{
+    dir.write(QStringLiteral("such.sav"), "erstes\r\nzweites\r\n");
+    const QString a = dir.file(QStringLiteral("a.scp")), b = dir.file(QStringLiteral("b.scp"));
+    dir.write(QStringLiteral("last.sav"), (a + QStringLiteral("\r\n") + b + QStringLiteral("\r\n")).toUtf8());
+    Settings.Info = true;
+    form->LoadRunnerTimer();
+    EXPECT_EQ(form->ComboBox1->count(), 2);
+    EXPECT_EQ(form->ComboBox1->currentText(), QStringLiteral("erstes"));
+    EXPECT_EQ(form->RecentFiles, (QStringList{a, b}));
+    ASSERT_TRUE(form->NeuOeffnen1);
+    QStringList entries;
+    for (QAction *act : form->NeuOeffnen1->actions())
+        if (!act->toolTip().isEmpty() && (act->toolTip() == a || act->toolTip() == b))
+            entries << act->toolTip();
+    EXPECT_TRUE(entries.contains(a));
+    EXPECT_TRUE(entries.contains(b));
+}
+
+TEST_F(Loader, CommandLineFileIsTheOnlyPage)
+{
+    Settings.Info = true;
+    dir.write(QStringLiteral("mein script.scp"), "[ITEMDEF i_test]\r\nNAME=Test\r\n");
+    const QString path = dir.file(QStringLiteral("mein script.scp"));
+    SetStartupArguments({path, QStringLiteral("ignoriert.scp")});
+    form->LoadRunnerTimer();
+    ASSERT_EQ(form->Pages().size(), 1);
+    TEd_Child *page = form->Pages().first();
+    EXPECT_EQ(page->Caption().remove(QLatin1Char('*')), QStringLiteral("mein script.scp"));
+    EXPECT_EQ(page->FileName, path);
+    EXPECT_EQ(page->Lines().value(1), QStringLiteral("NAME=Test"));
+    ASSERT_FALSE(form->RecentFiles.isEmpty());
+    EXPECT_EQ(form->RecentFiles.first(), path);
+}
+
+TEST_F(Loader, MissingCommandLineFileOpensNothingAndSaysNothing)
+{
+    copyShippedData();
+    Settings.Info = true;
+    DialogScript dialogs;
+    SetStartupArguments({dir.file(QStringLiteral("gibtsnicht.scp"))});
+    form->LoadRunnerTimer();
+    EXPECT_TRUE(form->Pages().isEmpty());
+    EXPECT_TRUE(dialogs.requests().isEmpty());
+    EXPECT_TRUE(errLines().filter(QStringLiteral("gibtsnicht")).isEmpty());
+}
+
+TEST(LoaderPieces, CommandLineCaption)
+{
+    EXPECT_EQ(CommandLineCaption(QStringLiteral("C:\\Scripte\\a.scp")), QStringLiteral("a.scp"));
+    EXPECT_EQ(CommandLineCaption(QStringLiteral("C:a.scp")), QStringLiteral("a.scp"));
+    EXPECT_EQ(CommandLineCaption(QStringLiteral("/home/x/b.scp")), QStringLiteral("b.scp"));
+    EXPECT_EQ(CommandLineCaption(QStringLiteral("c.scp")), QStringLiteral("c.scp"));
+}
+
+TEST(LoaderPieces, PumpProcessesMessagesAtAModestRate)
+{
+    int pumped = 0;
+    TLoaderPump pump([&] { ++pumped; }, 1000);
+    for (int i = 0; i < 100000; ++i)
+        pump.step();
+    // Once at the start; a 100,000-step loop this fast needs no more.
+    EXPECT_GE(pumped, 1);
+    EXPECT_LT(pumped, 100);
+    EXPECT_EQ(pump.pumps(), pumped);
+}
+
+TEST_F(Loader, BadSyntaxFilesStillStartAndColour)
+{
+    QByteArray bin;
+    for (int i = 0; i < 8192; ++i)
+        bin.append(char((i * 131 + 7) & 0xFF));
+    QByteArray odd = "[RANGE]\r\nFROM=\r\nTO=\r\n[RANGE]\r\nFROM=\"\r\n[KEYWORD]\r\nCOLOR=rot\r\nLIST=" +
+                     QByteArray(1 << 20, 'w') + "\r\n";
+    for (const QByteArray &syntax : {QByteArray(), bin, odd}) {
+        TearDown();
+        SetUp();
+        dir.write(QStringLiteral("Syntax.dat"), syntax);
+        Settings.Info = true;
+        form->LoadRunnerTimer();
+        ASSERT_EQ(form->Pages().size(), 1);
+        TEd_Child *page = form->Pages().first();
+        page->SynEdit1->setText(QStringLiteral("IF \"offen\r\n") + QString(200000, QLatin1Char('w')) +
+                                QStringLiteral("\r\n\"<>\"\r\n"));
+        page->SynEdit1->SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0ul, -1l);
+        EXPECT_FALSE(dataWarnings().contains(warning(QStringLiteral("Syntax.dat"))));
+    }
+    // The odd file: its number error names the line.
+    EXPECT_TRUE(errLines().contains(QStringLiteral("Zeile 6: Fehler in der Syntax.dat. - rot ist keine Zahl")));
+    EXPECT_EQ(form->SynUniSyn1->RangeCount(), 2);
+    EXPECT_EQ(form->SynUniSyn1->SymbolGroupCount(), 1);
+}

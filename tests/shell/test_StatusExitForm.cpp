@@ -1,0 +1,521 @@
+// The main window's status bar, error list, command enabling, quitting and
+// crash path, driven offscreen on a real window with real pages.
+
+#include "editor/SynEdit.h"
+#include "editor/TEd_Child.h"
+#include "shell/AppPaths.h"
+#include "shell/CrashGuard.h"
+#include "shell/Globals.h"
+#include "shell/LockKeys.h"
+#include "shell/MDITab.h"
+#include "shell/Settings.h"
+#include "shell/TForm1.h"
+
+#include "TestSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+class StatusExitForm : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Settings = TSettings{};
+        AbortRequested = 0;
+        CrashGuard::resetCrashing();
+        form = std::make_unique<TForm1>();
+        form->LoadRunner->stop();  // no start-up loader in these tests
+        form->StartPanel->hide();
+        Settings.Close = false;
+        Settings.Autosave = false;
+    }
+    void TearDown() override
+    {
+        CrashGuard::setTerminator({});
+        CrashGuard::resetCrashing();
+        SetLockKeyReader(nullptr);
+        if (form) {
+            for (TEd_Child *p : form->Pages()) {
+                p->State = 1;
+                p->SetCaption(p->Caption().remove(QLatin1Char('*')));
+            }
+        }
+        DialogScript quiet;
+        quiet.setDefault(Dialogs::Answer{Dialogs::No, {}, {}});
+        form.reset();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // A page on a file of the temporary folder, modified when asked.
+    TEd_Child *page(const QString &name, bool modified, const QByteArray &bytes = "text\r\n")
+    {
+        dir.write(name, bytes);
+        TEd_Child *p = form->NewChild(name);
+        EXPECT_TRUE(p->LoadFile(dir.file(name)));
+        if (modified) {
+            p->SynEdit1->append(QStringLiteral("neu\r\n"));
+            p->MarkModified();
+        }
+        return p;
+    }
+
+    void settle()
+    {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
+
+    bool panelShown() const { return form->Panel2->isVisibleTo(form.get()); }
+    QAction *act(const char *name) { return form->addAction_(QString::fromLatin1(name), QString::fromLatin1(name)); }
+
+    TempProgramDir dir;
+    std::unique_ptr<TForm1> form;
+};
+
+} // namespace
+
+TEST_F(StatusExitForm, ErrorListOpensOnAddAndDeleteNotOnEmptying)
+{
+    QAction *show = form->action(QStringLiteral("ShowErrLog"));
+    ASSERT_TRUE(show);
+    EXPECT_EQ(show->text(), QStringLiteral("Error Log"));
+    EXPECT_TRUE(show->isCheckable());
+    EXPECT_TRUE(form->Ansicht1->actions().contains(show));
+    EXPECT_FALSE(panelShown());
+
+    form->ErrLog->addItem(QStringLiteral("Warnung: \"x\" konnte nicht geladen werden!"));
+    EXPECT_TRUE(panelShown());
+    EXPECT_TRUE(show->isChecked());
+
+    // Both header buttons close it; the lines stay.
+    for (QPushButton *b : {form->SpeedButton1, form->SpeedButton6}) {
+        form->ErrLogChange();
+        b->click();
+        EXPECT_FALSE(panelShown());
+        EXPECT_FALSE(show->isChecked());
+        EXPECT_EQ(form->ErrLog->count(), 1);
+    }
+
+    // Emptying does not open it ...
+    form->ErrLog->clear();
+    EXPECT_FALSE(panelShown());
+    // ... deleting one line does.
+    form->ErrLog->addItem(QStringLiteral("a"));
+    form->ErrLog->addItem(QStringLiteral("b"));
+    form->SpeedButton1Click();
+    delete form->ErrLog->takeItem(0);
+    EXPECT_TRUE(panelShown());
+
+    // "Text Löschen" empties the list and leaves the panel open.
+    QAction *clear = nullptr;
+    for (QAction *a : form->PopupMenu1->actions())
+        if (a->text() == QString::fromUtf8("Text Löschen"))
+            clear = a;
+    ASSERT_TRUE(clear);
+    clear->trigger();
+    EXPECT_EQ(form->ErrLog->count(), 0);
+    EXPECT_TRUE(panelShown());
+
+    // The view command shows and hides by its check mark.
+    show->trigger();
+    EXPECT_FALSE(panelShown());
+    show->trigger();
+    EXPECT_TRUE(panelShown());
+}
+
+TEST_F(StatusExitForm, StatusBarFollowsThePage)
+{
+    EXPECT_EQ(form->StatusPanel[0]->text(), QString::fromUtf8("Verändert"));
+    EXPECT_EQ(form->StatusPanel[2]->text(), QStringLiteral("Gefaltet:100"));
+    EXPECT_EQ(form->StatusPanel[3]->text(), QStringLiteral("Typ: Datei"));
+
+    TEd_Child *p = form->NewChild(QStringLiteral("unbekannt.scp"));
+    form->Statusbar_AktExecute();
+    EXPECT_EQ(form->StatusPanel[0]->text(), QStringLiteral("Neu"));
+    EXPECT_EQ(form->StatusPanel[2]->text(), QStringLiteral("Gefaltet:0"));
+    EXPECT_EQ(form->StatusPanel[3]->text(), QStringLiteral("Type: Datei"));
+
+    p->Origin = 1;
+    p->FoldCount = 3;
+    p->State = 7;
+    form->Statusbar_AktExecute();
+    EXPECT_EQ(form->StatusPanel[0]->text(), QString());
+    EXPECT_EQ(form->StatusPanel[2]->text(), QStringLiteral("Gefaltet:3"));
+    EXPECT_EQ(form->StatusPanel[3]->text(), QStringLiteral("Type: FTP"));
+    p->FoldCount = 0;
+    p->State = 1;
+
+    form->ShowCaretPos(4, 2);
+    EXPECT_EQ(form->StatusPanel[1]->text(), QStringLiteral("Zeile:4, Spalte:2"));
+
+    p->close();
+    settle();
+    const char *none[4] = {"..ooOOoo..", "Zeile:0, Spalte:0", "Gefaltet:0", "Typ: Leer"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(form->StatusPanel[i]->text(), QString::fromUtf8(none[i])) << i;
+}
+
+TEST_F(StatusExitForm, LockKeyPanels)
+{
+    form->NewChild(QStringLiteral("a.scp"));
+    form->Statusbar_AktExecute();
+    EXPECT_EQ(form->Panel4->text(), QStringLiteral("Num:Aus"));  // nothing to read offscreen
+    SetLockKeyReader([] {
+        LockKeyState s;
+        s.capsOn = true;
+        s.numOn = true;
+        s.numHeld = true;
+        s.scrollOn = false;
+        return s;
+    });
+    form->Statusbar_AktExecute();
+    EXPECT_EQ(form->Panel3->text(), QStringLiteral("Caps:Ein"));
+    EXPECT_EQ(form->Panel4->text(), QStringLiteral("Num:Aus"));  // held down right now
+    EXPECT_EQ(form->Panel6->text(), QStringLiteral("Roll:Aus"));
+}
+
+TEST_F(StatusExitForm, ClockAndWindowStateTick)
+{
+    EXPECT_TRUE(form->ChildeWindowStateTester->isActive());
+    EXPECT_EQ(form->ChildeWindowStateTester->interval(), 500);
+    const QString clock = form->KitInformationLabel1->text();
+    ASSERT_EQ(clock.size(), 8);
+    EXPECT_EQ(clock[2], QLatin1Char(':'));
+    EXPECT_EQ(clock[5], QLatin1Char(':'));
+
+    form->ChildeWindowStateTesterTimer();  // no page: nothing changes
+    EXPECT_EQ(Settings.ChildState, TWindowState::wsNormal);
+    TEd_Child *p = form->NewChild(QStringLiteral("a.scp"));
+    p->showMaximized();
+    form->ChildeWindowStateTesterTimer();
+    EXPECT_EQ(Settings.ChildState, TWindowState::wsMaximized);
+    TEd_Child *q = form->NewChild(QStringLiteral("b.scp"));
+    EXPECT_TRUE(q->isMaximized());
+    q->showNormal();
+    form->ChildeWindowStateTesterTimer();
+    EXPECT_EQ(Settings.ChildState, TWindowState::wsNormal);
+}
+
+TEST_F(StatusExitForm, DoubleClickJumpsToTheLine)
+{
+    QByteArray text;
+    for (int i = 1; i <= 200; ++i)
+        text += "Zeile " + QByteArray::number(i) + "\r\n";
+    TEd_Child *p = page(QStringLiteral("lang.scp"), false, text);
+    p->SynEdit1->setCursorPosition(0, 3);
+
+    struct Case {
+        const char *line;
+        int expectLine;  // 0-based line of the caret afterwards
+    };
+    const Case cases[] = {
+        {"Zeile 120: fehlerhafte IF Konstruktion - x", 119},
+        {"Warnung: \"x\" konnte nicht geladen werden!", 119},
+        {"Zeile 12 ohne Doppelpunkt", 119},
+        {"Zeile 12: Fehler in der Syntax.dat. - abc ist keine Zahl", 11},
+        {"Zeile 5000: hinter dem Ende", 200},  // the empty line after the last break
+    };
+    for (const Case &c : cases) {
+        form->ErrLog->clear();
+        form->ErrLog->addItem(QString::fromUtf8(c.line));
+        form->ErrLog->setCurrentRow(0);
+        form->ErrLogDblClick();
+        int line = -1, index = -1;
+        p->SynEdit1->getCursorPosition(&line, &index);
+        EXPECT_EQ(line, c.expectLine) << c.line;
+        EXPECT_EQ(index, 0) << c.line;
+    }
+    // No selected line: nothing happens.
+    p->SynEdit1->setCursorPosition(3, 2);
+    form->ErrLog->clearSelection();
+    form->ErrLog->setCurrentRow(-1);
+    form->ErrLogDblClick();
+    int line = -1, index = -1;
+    p->SynEdit1->getCursorPosition(&line, &index);
+    EXPECT_EQ(line, 3);
+}
+
+TEST_F(StatusExitForm, EnablingFollowsPagesAndSelection)
+{
+    QAction *save = act("Save_File");
+    QAction *upper = act("UpperChar");
+    QAction *allBut = act("Close_all_ausser_ak_Datei");
+    QAction *art = act("ArtFormStart");
+    QAction *macro = act("MacroPlay");
+    form->UpdateActions();
+    EXPECT_FALSE(save->isEnabled());
+    EXPECT_FALSE(upper->isEnabled());
+    EXPECT_FALSE(macro->isEnabled());
+
+    TEd_Child *p = page(QStringLiteral("a.scp"), false, "abc def\r\n");
+    form->UpdateActions();
+    EXPECT_TRUE(save->isEnabled());
+    EXPECT_FALSE(allBut->isEnabled());
+    EXPECT_FALSE(art->isEnabled());  // no art control in this run
+
+    // Selection on and off, noticed through the editor's own signals.
+    p->SynEdit1->setSelection(0, 0, 0, 1);
+    EXPECT_TRUE(upper->isEnabled());
+    p->SynEdit1->setSelection(0, 1, 0, 1);
+    EXPECT_FALSE(upper->isEnabled());
+
+    page(QStringLiteral("b.scp"), false);
+    form->UpdateActions();
+    EXPECT_TRUE(allBut->isEnabled());
+
+    // Another part may replace a rule.
+    form->setEnablingRule(QStringLiteral("Save_File"), [] { return false; });
+    form->UpdateActions();
+    EXPECT_FALSE(save->isEnabled());
+    form->setEnablingRule(QStringLiteral("Save_File"), {});
+    form->UpdateActions();
+    EXPECT_TRUE(save->isEnabled());
+}
+
+TEST_F(StatusExitForm, QuickSearchBoxFollowsSuchen)
+{
+    // The search part places the box and its label; make them when absent.
+    QWidget *box = nullptr, *label = nullptr;
+    for (QWidget *w : form->findChildren<QWidget *>(QStringLiteral("ComboBox1")))
+        if (w->window() == form.get())
+            box = w;
+    for (QWidget *w : form->findChildren<QWidget *>(QStringLiteral("SuchenLabel")))
+        if (w->window() == form.get())
+            label = w;
+    if (!box) {
+        box = new QWidget(form->ToolBar1);
+        box->setObjectName(QStringLiteral("ComboBox1"));
+    }
+    if (!label) {
+        label = new QLabel(QStringLiteral("Suchen"), form->ToolBar1);
+        label->setObjectName(QStringLiteral("SuchenLabel"));
+    }
+    form->UpdateActions();
+    EXPECT_FALSE(box->isEnabled());
+    EXPECT_FALSE(label->isEnabled());
+    TEd_Child *p = form->NewChild(QStringLiteral("a.scp"));
+    form->UpdateActions();
+    EXPECT_TRUE(box->isEnabled());
+    EXPECT_TRUE(label->isEnabled());
+    p->close();
+    settle();
+    form->UpdateActions();
+    EXPECT_FALSE(box->isEnabled());
+}
+
+TEST_F(StatusExitForm, QuitCommandAndAbortButton)
+{
+    QAction *quit = form->action(QStringLiteral("Pendrake_Close"));
+    ASSERT_TRUE(quit);
+    EXPECT_EQ(quit->text(), QStringLiteral("Beenden"));
+    EXPECT_TRUE(form->Datei1->actions().contains(quit));
+
+    form->Button1->setEnabled(true);
+    form->Button1->click();
+    EXPECT_EQ(AbortRequested.load(), 1);
+}
+
+TEST_F(StatusExitForm, QuitWhileBusyIsRefusedAndRequestsAbort)
+{
+    Settings.Close = true;
+    page(QStringLiteral("a.scp"), true);
+    form->StartPanel->show();
+    DialogScript ds;
+    EXPECT_FALSE(form->close());
+    EXPECT_EQ(AbortRequested.load(), 1);
+    EXPECT_TRUE(ds.requests().isEmpty());
+    EXPECT_FALSE(QFile::exists(dir.file("Pendrake.ini")));
+    EXPECT_EQ(form->Pages().size(), 1);
+}
+
+TEST_F(StatusExitForm, QuitWithoutQuestionWritesEverything)
+{
+    page(QStringLiteral("a.scp"), false);
+    form->RecentFiles = QStringList{dir.file("a.scp"), QStringLiteral("/x/b.scp")};
+    DialogScript ds;
+    EXPECT_TRUE(form->close());
+    settle();
+    EXPECT_TRUE(ds.requests().isEmpty()) << ds.texts().join('|').toStdString();
+    EXPECT_TRUE(QFile::exists(dir.file("Pendrake.ini")));
+    EXPECT_EQ(dir.read("last.sav"), (dir.file("a.scp") + "\r\n/x/b.scp\r\n").toUtf8());
+    EXPECT_TRUE(form->Pages().isEmpty());
+}
+
+TEST_F(StatusExitForm, QuitAskFirstAnsweredNo)
+{
+    Settings.Close = true;
+    DialogScript ds;
+    ds.answer(Dialogs::No);
+    EXPECT_FALSE(form->close());
+    EXPECT_EQ(ds.texts(), QStringList{QStringLiteral("Wirklich beenden?")});
+    EXPECT_EQ(ds.requests().first().buttons, unsigned(Dialogs::Yes | Dialogs::No));
+    EXPECT_FALSE(QFile::exists(dir.file("Pendrake.ini")));
+}
+
+struct QuitCase {
+    const char *title;
+    std::vector<unsigned> answers;  // to "%s speichern?" in tab order
+    bool closes;
+    std::vector<bool> saved;        // file on disk holds the new text
+};
+
+TEST_F(StatusExitForm, QuitWithThreeModifiedPages)
+{
+    const QuitCase cases[] = {
+        {"no to all on the first", {Dialogs::NoToAll}, true, {false, false, false}},
+        {"yes to all on the second", {Dialogs::No, Dialogs::YesToAll}, true, {false, true, true}},
+        {"cancel on the second", {Dialogs::No, Dialogs::Cancel}, false, {false, false, false}},
+        {"yes, no, yes", {Dialogs::Yes, Dialogs::No, Dialogs::Yes}, true, {true, false, true}},
+    };
+    for (const QuitCase &qc : cases) {
+        SetUp();
+        TEd_Child *pages[3] = {page(QStringLiteral("a.scp"), true), page(QStringLiteral("b.scp"), true),
+                               page(QStringLiteral("c.scp"), true)};
+        DialogScript ds;
+        ds.setDefault(Dialogs::Answer{Dialogs::No, {}, {}});
+        for (unsigned a : qc.answers)
+            ds.answer(a);
+        EXPECT_EQ(form->close(), qc.closes) << qc.title;
+        settle();
+        QStringList asked;
+        for (int i = 0; i < int(qc.answers.size()); ++i)
+            asked << QStringLiteral("%1.scp* speichern?").arg(QChar('a' + i));
+        EXPECT_EQ(ds.texts(), asked) << qc.title;
+        for (const auto &r : ds.requests())
+            EXPECT_EQ(r.buttons, unsigned(Dialogs::Yes | Dialogs::No | Dialogs::Cancel | Dialogs::NoToAll |
+                                          Dialogs::YesToAll))
+                << qc.title;
+        for (int i = 0; i < 3; ++i) {
+            const QByteArray disk = dir.read(QStringLiteral("%1.scp").arg(QChar('a' + i)));
+            EXPECT_EQ(disk.contains("neu"), qc.saved[i]) << qc.title << " page " << i;
+        }
+        EXPECT_EQ(QFile::exists(dir.file("Pendrake.ini")), qc.closes) << qc.title;
+        if (!qc.closes) {
+            EXPECT_EQ(form->Pages().size(), 3) << qc.title;
+            // The page answered No keeps its "*" and is asked again.
+            EXPECT_TRUE(pages[0]->Caption().endsWith(QLatin1Char('*'))) << qc.title;
+            DialogScript again;
+            again.answer(Dialogs::NoToAll);
+            EXPECT_TRUE(form->close()) << qc.title;
+            EXPECT_EQ(again.texts(), QStringList{QStringLiteral("a.scp* speichern?")}) << qc.title;
+            settle();
+        }
+        EXPECT_TRUE(form->Pages().isEmpty()) << qc.title;
+        TearDown();
+        QFile::remove(dir.file("Pendrake.ini"));
+    }
+}
+
+TEST_F(StatusExitForm, AutosaveSavesWithoutQuestion)
+{
+    Settings.Autosave = true;
+    page(QStringLiteral("a.scp"), true);
+    page(QStringLiteral("b.scp"), true);
+    DialogScript ds;
+    EXPECT_TRUE(form->close());
+    settle();
+    EXPECT_TRUE(ds.requests().isEmpty());
+    EXPECT_TRUE(dir.read("a.scp").contains("neu"));
+    EXPECT_TRUE(dir.read("b.scp").contains("neu"));
+}
+
+TEST_F(StatusExitForm, UnwritableSettingsAreReported)
+{
+    // A folder in the way of the settings file: it cannot be written.
+    QDir(dir.path()).mkdir(QStringLiteral("Pendrake.ini"));
+    page(QStringLiteral("a.scp"), true);
+    DialogScript ds;
+    ds.answer(Dialogs::Yes);   // save a.scp
+    ds.answer(Dialogs::Ok);    // the report
+    EXPECT_TRUE(form->close());
+    settle();
+    ASSERT_EQ(ds.requests().size(), 2) << ds.texts().join('|').toStdString();
+    EXPECT_EQ(ds.requests()[1].kind, Dialogs::Kind::Error);
+    EXPECT_TRUE(ds.requests()[1].text.contains(QStringLiteral("Einstellungen")));
+    EXPECT_TRUE(dir.read("a.scp").contains("neu"));
+}
+
+TEST_F(StatusExitForm, ExceptionShowsMessageOffersPagesAndWritesNothing)
+{
+    dir.write("Pendrake.ini", "[Editor]\r\nClose=0\r\n");
+    dir.write("such.sav", "alt\r\n");
+    dir.write("last.sav", "/alt.scp\r\n");
+    page(QStringLiteral("a.scp"), true);
+    page(QStringLiteral("b.scp"), true);
+    page(QStringLiteral("c.scp"), false);
+    form->RecentFiles = QStringList{QStringLiteral("/neu.scp")};
+    int terminated = 0;
+    CrashGuard::setTerminator([&] { ++terminated; });
+
+    // Answers by question: the pages close in the tab bar's order.
+    QList<Dialogs::Request> requests;
+    Dialogs::setResponder([&](const Dialogs::Request &q) {
+        requests << q;
+        Dialogs::Answer a;
+        a.button = q.text.startsWith(QLatin1String("a.scp")) ? Dialogs::Yes
+                   : q.text.startsWith(QLatin1String("b.scp")) ? Dialogs::No
+                                                               : Dialogs::Ok;
+        return a;
+    });
+    const bool r = CrashGuard::dispatchGuarded([]() -> bool { throw std::runtime_error("Index außerhalb"); });
+    EXPECT_FALSE(r);
+    EXPECT_EQ(terminated, 1);
+
+    Dialogs::setResponder({});
+    ASSERT_GE(requests.size(), 1);
+    const auto &msg = requests.first();
+    EXPECT_EQ(msg.kind, Dialogs::Kind::Error);
+    EXPECT_EQ(msg.buttons, unsigned(Dialogs::Ok));
+    EXPECT_EQ(msg.text, QString::fromUtf8("Ups, da gab es wohl einen Fehler. :o(\n"
+                                          "Das Programm wird noch soweit möglich alle Texte speichern und sich "
+                                          "dann beenden.\nFehler Code: 0\nFehler Nachricht: Index außerhalb"));
+    QStringList asked;
+    for (const auto &q : requests.mid(1))
+        asked << q.text;
+    asked.sort();
+    EXPECT_EQ(asked, (QStringList{QStringLiteral("a.scp* speichern?"), QStringLiteral("b.scp* speichern?")}));
+    EXPECT_TRUE(dir.read("a.scp").contains("neu"));
+    EXPECT_FALSE(dir.read("b.scp").contains("neu"));
+    // Neither settings nor history files were touched.
+    EXPECT_EQ(dir.read("Pendrake.ini"), QByteArray("[Editor]\r\nClose=0\r\n"));
+    EXPECT_EQ(dir.read("such.sav"), QByteArray("alt\r\n"));
+    EXPECT_EQ(dir.read("last.sav"), QByteArray("/alt.scp\r\n"));
+    // Pages the user answered leave no recovery copy behind.
+    EXPECT_FALSE(QDir(dir.file("Wiederherstellung")).exists());
+}
+
+TEST_F(StatusExitForm, RecoverySnapshotsFollowModifiedPages)
+{
+    TEd_Child *a = page(QStringLiteral("a.scp"), true, "alt\r\n");
+    page(QStringLiteral("b.scp"), false);
+    form->RefreshRecoveryCopies();
+    EXPECT_EQ(RecoveryStore::writeAll(), 1);
+    const QStringList files = QDir(dir.file("Wiederherstellung")).entryList(QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_TRUE(files.first().startsWith(QLatin1String("a.")));
+    EXPECT_EQ(dir.read("Wiederherstellung/" + files.first()), a->SynEdit1->bytes());
+
+    // After a save there is nothing to recover.
+    ASSERT_TRUE(a->Save());
+    form->RefreshRecoveryCopies();
+    QDir(dir.file("Wiederherstellung")).removeRecursively();
+    EXPECT_EQ(RecoveryStore::writeAll(), 0);
+}
