@@ -22,6 +22,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <functional>
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -50,11 +52,16 @@ QStringList makeScript(int lines)
     return s;
 }
 
-constexpr int kLines = 200000;
+// PENDRAKE_BENCH_LINES overrides the size.
+int scriptLines()
+{
+    const int n = qEnvironmentVariableIntValue("PENDRAKE_BENCH_LINES");
+    return n > 0 ? n : 200000;
+}
 
 const QStringList &script()
 {
-    static const QStringList s = makeScript(kLines);
+    static const QStringList s = makeScript(scriptLines());
     return s;
 }
 
@@ -145,37 +152,78 @@ void BM_SortScriptWindow(benchmark::State &state)
 }
 BENCHMARK(BM_SortScriptWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Time from the moment "Abbrechen" is wanted (200 ms into the run) to the
-// end of the job, including the wait for the next message processing.
+// Time from the moment "Abbrechen" is pressed (5 ms after the progress
+// panel appeared) to the end of the job, including the wait until the job
+// next looks at pending window messages.
+class ShowWatcher : public QObject
+{
+public:
+    std::function<void()> onShow;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Show && onShow)
+            onShow();
+        return false;
+    }
+};
+
 template <bool Sort>
 void BM_AbortLatency(benchmark::State &state)
 {
     Window &w = window();
     const QString text = script().join(QStringLiteral("\r\n"));
+    constexpr int kPressAfter = 5;
+    ShowWatcher watcher;
+    w.form->StartPanel->installEventFilter(&watcher);
+    QElapsedTimer clock;
+    qint64 pressAt = -1;
+    watcher.onShow = [&] {
+        pressAt = -1;
+        QTimer::singleShot(kPressAfter, w.form->Button1, [&] { w.form->Button1->click(); });
+        pressAt = clock.elapsed() + kPressAfter;
+    };
     double worst = 0;
     double sum = 0;
+    int aborted = 0;
     for (auto _ : state) {
         state.PauseTiming();
         w.page->SetText(text);
         state.ResumeTiming();
-        QElapsedTimer clock;
         clock.start();
-        constexpr int kWantedAt = 200;
-        QTimer::singleShot(kWantedAt, w.form->Button1, [&] { w.form->Button1->click(); });
         if (Sort)
             SortScript(w.page);
         else
             CheckScript(w.page);
-        const double latency = double(clock.elapsed() - kWantedAt);
+        const double latency = double(clock.elapsed() - pressAt);
+        aborted += AbortRequested.load() == 1;
         worst = std::max(worst, latency);
         sum += latency;
         QApplication::processEvents();
     }
+    w.form->StartPanel->removeEventFilter(&watcher);
     state.counters["latency_ms"] = sum / double(state.iterations());
     state.counters["worst_ms"] = worst;
+    state.counters["aborted"] = aborted;
 }
 BENCHMARK_TEMPLATE(BM_AbortLatency, false)->Name("BM_AbortLatency/Check")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK_TEMPLATE(BM_AbortLatency, true)->Name("BM_AbortLatency/Sort")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// Ctrl+Z after a re-indent of the whole script.
+void BM_SortUndo(benchmark::State &state)
+{
+    Window &w = window();
+    const QString text = script().join(QStringLiteral("\r\n"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.page->SetText(text);
+        SortScript(w.page);
+        state.ResumeTiming();
+        w.page->SynEdit1->undo();
+    }
+    if (w.page->Text() != text)
+        state.SkipWithError("undo did not restore the script");
+}
+BENCHMARK(BM_SortUndo)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

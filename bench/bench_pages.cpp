@@ -76,6 +76,20 @@ void BM_ScintillaTakesBytes(benchmark::State &state)
 }
 BENCHMARK(BM_ScintillaTakesBytes)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// The page's editor taking the decoded text (no file, no decoding).
+void BM_PageEditorTakesBytes(benchmark::State &state)
+{
+    const QByteArray utf8 = TextDocument::ansiToUtf8(bigScript().constData(), bigScript().size());
+    TEd_Child page;
+    for (auto _ : state) {
+        page.SynEdit1->setBytes(utf8);
+        state.PauseTiming();
+        page.SynEdit1->setBytes(QByteArray());
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PageEditorTakesBytes)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
 // The page: read the file, detect encoding and line ends, decode, show.
 void BM_PageLoadFile(benchmark::State &state)
 {

@@ -12,7 +12,6 @@
 #include <QListWidget>
 
 #include <utility>
-#include <vector>
 
 #include <Qsci/qsciscintilla.h>
 
@@ -51,50 +50,34 @@ void CheckScript(TEd_Child *page)
 
 namespace {
 
-// Puts re-indented lines back into the editor.  Each changed line gets its
-// new text in place (its line end, and so the gutter marks of the line,
-// stay); the lines handled so far are written whenever the window is about
-// to repaint, so the page shows the progress.  The caller brackets the whole
-// job in one undo action.
-class TLineWriter
+// Puts the re-indented lines into the page in one replacement of the whole
+// text: one undo step that also undoes at once, no line is removed or added
+// on the way (so folds find their lines again), every line keeps its own
+// line end, and caret and scroll position stay where they were.
+void WriteLines(TEd_Child *page, const TScriptLines &src, const QStringList &lines)
 {
-public:
-    explicit TLineWriter(QsciScintilla *ed) : ed_(ed) {}
-
-    void changed(int index, const QString &text) { pending_.push_back({index, text}); }
-
-    void flush()
-    {
-        if (pending_.empty() || !ed_)
-            return;
-        int line = 0;
-        int index = 0;
-        ed_->getCursorPosition(&line, &index);
-        const int top = ed_->firstVisibleLine();
-        const bool ro = ed_->isReadOnly();
-        const bool utf8 = ed_->isUtf8();
-        ed_->SendScintilla(QsciScintillaBase::SCI_SETREADONLY, 0UL);
-        for (const auto &[i, text] : pending_) {
-            const long from = ed_->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, i);
-            const long to = ed_->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, i);
-            const QByteArray bytes = utf8 ? text.toUtf8() : text.toLatin1();
-            ed_->SendScintilla(QsciScintillaBase::SCI_SETTARGETRANGE, from, to);
-            ed_->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, static_cast<unsigned long>(bytes.size()),
-                               bytes.constData());
-        }
-        ed_->SendScintilla(QsciScintillaBase::SCI_SETREADONLY, ro ? 1UL : 0UL);
-        pending_.clear();
-        const long start = ed_->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line);
-        const long end = ed_->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, line);
-        const int chars = int(ed_->SendScintilla(QsciScintillaBase::SCI_COUNTCHARACTERS, start, end));
-        ed_->setCursorPosition(line, qMin(index, chars));
-        ed_->setFirstVisibleLine(top);
+    QsciScintilla *ed = page->SynEdit1;
+    qsizetype size = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        size += lines.at(i).size() + src.Ends.at(i).size();
+    QString text;
+    text.reserve(size);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        text += lines.at(i);
+        text += src.Ends.at(i);
     }
 
-private:
-    QsciScintilla *ed_;
-    std::vector<std::pair<int, QString>> pending_;
-};
+    int line = 0;
+    int index = 0;
+    ed->getCursorPosition(&line, &index);
+    const int top = ed->firstVisibleLine();
+    page->SetText(text);
+    const long start = ed->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line);
+    const long end = ed->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, line);
+    const int chars = int(ed->SendScintilla(QsciScintillaBase::SCI_COUNTCHARACTERS, start, end));
+    ed->setCursorPosition(line, qMin(index, chars));
+    ed->setFirstVisibleLine(top);
+}
 
 } // namespace
 
@@ -118,20 +101,19 @@ void SortScript(TEd_Child *page)
     frame.start();
 
     TScriptSorter sorter(ed->tabWidth());
-    TLineWriter writer(ed);
-    ed->beginUndoAction();
-    auto flush = [&] { writer.flush(); };
+    QStringList out = src.Lines;
+    bool changed = false;
     for (int i = 0; i < count; ++i) {
-        if (!frame.poll(i, flush))
+        if (!frame.poll(i))
             break;
-        const QString &old = src.Lines.at(i);
-        QString t = sorter.step(old);
-        if (t != old)
-            writer.changed(i, t);
+        QString t = sorter.step(src.Lines.at(i));
+        if (t != src.Lines.at(i)) {
+            out[i] = std::move(t);
+            changed = true;
+        }
     }
-    if (frame.page()) {
-        writer.flush();
-        ed->endUndoAction();
-    }
+    // Lines not reached after an abort stay as they were.
+    if (changed && frame.page())
+        WriteLines(page, src, out);
     frame.finish();
 }

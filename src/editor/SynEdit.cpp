@@ -102,7 +102,6 @@ void TSynEdit::setBytes(const QByteArray &utf8)
         SendScintilla(SCI_SETREADONLY, 0L);
     SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
     SendScintilla(SCI_CLEARALL);
-    SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(utf8.size() + 1));
     if (!utf8.isEmpty())
         SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), utf8.constData());
     SendScintilla(SCI_SETUNDOCOLLECTION, 1L);

@@ -428,14 +428,15 @@ void TEd_Child::SynEdit1DropFiles(const QStringList &Files)
 {
     if (!Form1)
         return;
+    bool filledThis = false;
     for (const QString &path : Files) {
         const QFileInfo fi(path);
         if (fi.isDir())
             continue;
         if (Form1->IsFileOpen(path))
             continue;
-        if (SynEdit1->length() == 0) {
-            LoadFile(path);
+        if (!filledThis && SynEdit1->length() == 0) {
+            filledThis = LoadFile(path);
         } else {
             TEd_Child *page = Form1->NewChild(TextDocument::filePart(path));
             if (!page->LoadFile(path))
@@ -472,7 +473,7 @@ bool TEd_Child::LoadFile(const QString &Path)
             problem = QStringLiteral("Die Datei \"%1\" konnte nicht geöffnet werden (keine Leseberechtigung?).\n%2")
                           .arg(shown, f.errorString());
         } else {
-            bytes = f.read(kMaxFileSize + 1);
+            bytes = f.read(std::min<qint64>(fi.size(), kMaxFileSize));
             if (f.error() != QFileDevice::NoError)
                 problem = QStringLiteral("Die Datei \"%1\" konnte nicht gelesen werden.\n%2").arg(shown, f.errorString());
         }
@@ -503,70 +504,65 @@ bool TEd_Child::LoadFile(const QString &Path)
 
 // --- saving ------------------------------------------------------------------
 
-QByteArray TEd_Child::bytesForSave(bool &ok)
-{
-    ok = true;
-    QByteArray utf8;
-    if (FoldCount > 0 && hooks().unfoldedText) {
-        QString text;
-        if (!hooks().unfoldedText(this, text)) {
-            ok = false;
-            return QByteArray();
-        }
-        utf8 = text.toUtf8();
-    } else {
-        utf8 = SynEdit1->bytesView();   // encode() below makes its own copy
-    }
-    bool lossless = true;
-    QByteArray out = TextDocument::encode(utf8, format_.encoding, &lossless);
-    if (!lossless) {
-        // Characters outside Windows-1252: keep them by writing UTF-8.
-        format_.encoding = TextEncoding::Utf8;
-        out = TextDocument::encode(utf8, format_.encoding);
-        if (Form1 && Form1->ErrLog)
-            Form1->ErrLog->addItem(QStringLiteral("Hinweis: \"%1\" enthält Zeichen, die es in Windows-1252 nicht "
-                                                  "gibt, und wird als UTF-8 gespeichert.")
-                                       .arg(Caption()));
-    }
-    return out;
-}
-
-bool TEd_Child::writeAtomically(const QString &path, const QByteArray &bytes, bool backup)
-{
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
-        showWriteError(this, path, writeFailureReason(path, f.errorString()));
-        return false;
-    }
-    if (f.write(bytes) != bytes.size()) {
-        const QString err = f.errorString();
-        f.cancelWriting();
-        showWriteError(this, path, writeFailureReason(path, err));
-        return false;
-    }
-    const QString bak = path + QStringLiteral(".bak");
-    bool movedToBackup = false;
-    if (backup) {
-        MakeBackup(path);
-        movedToBackup = !QFileInfo::exists(path) && QFileInfo::exists(bak);
-    }
-    if (!f.commit()) {
-        const QString err = f.errorString();
-        if (movedToBackup)
-            QFile::rename(bak, path);
-        showWriteError(this, path, writeFailureReason(path, err));
-        return false;
-    }
-    return true;
-}
-
 bool TEd_Child::WriteTo(const QString &path, bool backup)
 {
-    bool ok = true;
-    const QByteArray bytes = bytesForSave(ok);
-    if (!ok)
-        return false;
-    return writeAtomically(path, bytes, backup);
+    // The text to write: folded sections put back, or the editor's bytes as
+    // they are (no copy).
+    QByteArray text;
+    if (FoldCount > 0 && hooks().unfoldedText) {
+        QString unfolded;
+        if (!hooks().unfoldedText(this, unfolded))
+            return false;
+        text = unfolded.toUtf8();
+    } else {
+        text = SynEdit1->bytesView();
+    }
+
+    TextEncoding encoding = format_.encoding;
+    for (;;) {
+        QSaveFile f(path);
+        if (!f.open(QIODevice::WriteOnly)) {
+            showWriteError(this, path, writeFailureReason(path, f.errorString()));
+            return false;
+        }
+        bool lossless = true;
+        const bool written = TextDocument::writeEncoded(
+            text.constData(), text.size(), encoding,
+            [&f](const char *p, qsizetype n) { return f.write(p, n) == n; }, &lossless);
+        if (written && !lossless && encoding == TextEncoding::Ansi) {
+            // Characters Windows-1252 lacks: keep them by writing UTF-8.
+            f.cancelWriting();
+            encoding = TextEncoding::Utf8;
+            if (Form1 && Form1->ErrLog)
+                Form1->ErrLog->addItem(QStringLiteral("Hinweis: \"%1\" enthält Zeichen, die es in Windows-1252 "
+                                                      "nicht gibt, und wird als UTF-8 gespeichert.")
+                                           .arg(Caption()));
+            continue;
+        }
+        if (!written) {
+            const QString err = f.errorString();
+            f.cancelWriting();
+            showWriteError(this, path, writeFailureReason(path, err));
+            return false;
+        }
+        // The new text is complete beside the target; only now does the old
+        // file move to its backup, and the new one takes its place.
+        const QString bak = path + QStringLiteral(".bak");
+        bool movedToBackup = false;
+        if (backup) {
+            MakeBackup(path);
+            movedToBackup = !QFileInfo::exists(path) && QFileInfo::exists(bak);
+        }
+        if (!f.commit()) {
+            const QString err = f.errorString();
+            if (movedToBackup)
+                QFile::rename(bak, path);
+            showWriteError(this, path, writeFailureReason(path, err));
+            return false;
+        }
+        format_.encoding = encoding;
+        return true;
+    }
 }
 
 void TEd_Child::MakeBackup(const QString &Path)
@@ -602,8 +598,10 @@ bool TEd_Child::Save()
             Form1->Statusbar_AktExecute();
         return result;
     }
-    SaveAs();
-    return true;
+    // A new page or a file gone from disk: ask for a name.  The result
+    // tells whether the text was written, so that nobody takes a cancelled
+    // dialog for a save.
+    return SaveAs();
 }
 
 bool TEd_Child::SaveAs()

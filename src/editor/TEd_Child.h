@@ -159,8 +159,6 @@ protected:
 
 private:
     void applyEditorSettings(int cursorShape);
-    bool writeAtomically(const QString &path, const QByteArray &bytes, bool backup);
-    QByteArray bytesForSave(bool &ok);
 
     TextFormat format_;
     bool closing_ = false;

@@ -1,7 +1,9 @@
 #include "editor/TextDocument.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <vector>
 
 namespace TextDocument {
 
@@ -88,8 +90,11 @@ const char *lineEndBytes(LineEnd e)
 
 LineEnd dominantLineEnd(const QByteArray &bytes, LineEnd fallback)
 {
+    // The first few megabytes decide; that is plenty for any real script
+    // and keeps opening huge files quick.
+    constexpr qsizetype kLook = 4 << 20;
     const char *p = bytes.constData();
-    const qsizetype n = bytes.size();
+    const qsizetype n = std::min(bytes.size(), kLook);
     const char *end = p + n;
     // Every CR, and those followed by LF; lone LFs are all LFs minus those.
     qsizetype cr = 0, crlf = 0, lfAll = 0;
@@ -206,14 +211,12 @@ QByteArray ansiToUtf8(const char *data, qsizetype size)
     return out;
 }
 
-QByteArray utf8ToAnsi(const char *data, qsizetype size, bool *lossless)
+namespace {
+// Converts into `d` (room for `size` bytes); returns the bytes written.
+qsizetype utf8ToAnsiInto(const char *data, qsizetype size, char *d, bool &ok)
 {
     const auto *s = reinterpret_cast<const uchar *>(data);
-    QByteArray out;
-    out.resize(size);
-    char *d = out.data();
     qsizetype o = 0;
-    bool ok = true;
     qsizetype i = 0;
     while (i < size) {
         // Copy the ASCII run up to the next byte >= 0x80 in one go.
@@ -266,10 +269,55 @@ QByteArray utf8ToAnsi(const char *data, qsizetype size, bool *lossless)
             d[o++] = char(b);
         }
     }
-    out.truncate(o);
+    return o;
+}
+} // namespace
+
+QByteArray utf8ToAnsi(const char *data, qsizetype size, bool *lossless)
+{
+    QByteArray out;
+    out.resize(size);
+    bool ok = true;
+    out.truncate(utf8ToAnsiInto(data, size, out.data(), ok));
     if (lossless)
         *lossless = ok;
     return out;
+}
+
+bool writeEncoded(const char *utf8, qsizetype size, TextEncoding encoding,
+                  const std::function<bool(const char *, qsizetype)> &sink, bool *lossless)
+{
+    if (lossless)
+        *lossless = true;
+    switch (encoding) {
+    case TextEncoding::Utf8Bom:
+        if (!sink("\xEF\xBB\xBF", 3))
+            return false;
+        [[fallthrough]];
+    case TextEncoding::Utf8:
+        return size == 0 || sink(utf8, size);
+    case TextEncoding::Ansi:
+        break;
+    }
+    constexpr qsizetype kChunk = 1 << 20;
+    std::vector<char> buf(size_t(std::min(size, kChunk)) + 4);
+    bool ok = true;
+    qsizetype pos = 0;
+    while (pos < size) {
+        qsizetype end = std::min(size, pos + kChunk);
+        // Never cut a character in two.
+        while (end < size && end > pos && (uchar(utf8[end]) & 0xC0) == 0x80)
+            --end;
+        if (end == pos)
+            end = std::min(size, pos + kChunk);
+        const qsizetype n = utf8ToAnsiInto(utf8 + pos, end - pos, buf.data(), ok);
+        if (!sink(buf.data(), n))
+            return false;
+        pos = end;
+    }
+    if (lossless)
+        *lossless = ok;
+    return true;
 }
 
 Decoded decode(const QByteArray &fileBytes)

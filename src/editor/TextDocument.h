@@ -13,6 +13,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 enum class TextEncoding {
     Ansi,     // Windows-1252 (Latin-1 with the typographic 0x80-0x9F block)
     Utf8,     // valid UTF-8 holding at least one non-ASCII character
@@ -33,7 +35,8 @@ namespace TextDocument {
 const char *lineEndBytes(LineEnd e);
 
 // The line end used most often in the bytes (CR LF, lone LF, lone CR); ties
-// go to CR LF, then LF.  Text without any line break gives `fallback`.
+// go to CR LF, then LF.  Text without any line break gives `fallback`.  Only
+// the first 4 MB are looked at.
 LineEnd dominantLineEnd(const QByteArray &bytes, LineEnd fallback = LineEnd::CRLF);
 
 // True when the bytes are valid UTF-8 (no overlong forms, no surrogates,
@@ -54,6 +57,13 @@ Decoded decode(const QByteArray &fileBytes);
 // Editor text -> file bytes.  For Ansi, characters Windows-1252 lacks become
 // '?' and `lossless` (when given) turns false.
 QByteArray encode(const QByteArray &utf8, TextEncoding encoding, bool *lossless = nullptr);
+
+// Editor text -> file bytes, handed to `sink` in pieces of at most about a
+// megabyte (no copy of the whole text).  False when the sink refused a
+// piece.  For Ansi, `lossless` turns false when a character had to become
+// '?' (the pieces written so far are then not what the user has).
+bool writeEncoded(const char *utf8, qsizetype size, TextEncoding encoding,
+                  const std::function<bool(const char *, qsizetype)> &sink, bool *lossless = nullptr);
 
 // Windows-1252 <-> UTF-8 without going through QString (fast for big files).
 QByteArray ansiToUtf8(const char *data, qsizetype size);

@@ -67,6 +67,8 @@ TIniFile::Stamp TIniFile::stamp() const
 
 const TIniFile::Content &TIniFile::content() const
 {
+    if (pending_)
+        return pendingContent_;
     const Stamp now = stamp();
     if (cacheValid_ && now == cacheStamp_)
         return cache_;
@@ -272,8 +274,30 @@ bool TIniFile::EraseSection(const QString &section)
     return save(std::move(c));
 }
 
+void TIniFile::BeginUpdate()
+{
+    ++updateDepth_;
+}
+
+bool TIniFile::EndUpdate()
+{
+    if (updateDepth_ == 0 || --updateDepth_ > 0)
+        return !writeFailed_;
+    if (!pending_)
+        return !writeFailed_;
+    Content c = std::move(pendingContent_);
+    pending_ = false;
+    pendingContent_ = Content();
+    return save(std::move(c));
+}
+
 bool TIniFile::save(Content c)
 {
+    if (updateDepth_ > 0) {
+        pendingContent_ = std::move(c);
+        pending_ = true;
+        return true;
+    }
     // A read-only file stays as it is, as on Windows (also for the super-user).
     struct stat st;
     if (::stat(QFile::encodeName(fileName_).constData(), &st) == 0 &&

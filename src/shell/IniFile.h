@@ -53,6 +53,13 @@ public:
     // True once any write of this object has failed.
     bool WriteFailed() const { return writeFailed_; }
 
+    // Between BeginUpdate and EndUpdate the writes change the file's lines in
+    // memory and EndUpdate puts them to disk in one go (one rename instead of
+    // one per key).  Reads in between see the pending values.  EndUpdate
+    // returns false when the file could not be written.
+    void BeginUpdate();
+    bool EndUpdate();
+
 private:
     struct Line {
         enum Kind { Other, Section, Key } kind = Other;
@@ -89,4 +96,7 @@ private:
     mutable Stamp cacheStamp_;
     mutable bool cacheValid_ = false;
     bool writeFailed_ = false;
+    int updateDepth_ = 0;
+    bool pending_ = false;
+    Content pendingContent_;
 };

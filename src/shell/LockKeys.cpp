@@ -25,23 +25,50 @@ Display *x11Display()
     return own;
 }
 
-bool indicatorOn(Display *d, const char *name)
+// Indicator numbers and key codes do not change during a run: look them up
+// once, so a read costs two requests to the server.
+struct X11Keys {
+    int capsNdx = -1, numNdx = -1, scrollNdx = -1;
+    KeyCode capsCode = 0, numCode = 0, scrollCode = 0;
+    unsigned numMask = 0;
+};
+
+int indicatorIndex(Display *d, const char *name)
 {
     Atom atom = XInternAtom(d, name, True);
     if (atom == None)
-        return false;
-    Bool on = False;
-    if (!XkbGetNamedIndicator(d, atom, nullptr, &on, nullptr, nullptr))
-        return false;
-    return on;
+        return -1;
+    int ndx = -1;
+    if (!XkbGetNamedIndicator(d, atom, &ndx, nullptr, nullptr, nullptr))
+        return -1;
+    return ndx;
 }
 
-bool keyHeld(Display *d, const char keys[32], KeySym sym)
+const X11Keys &x11Keys(Display *d)
 {
-    const KeyCode code = XKeysymToKeycode(d, sym);
-    if (code == 0)
-        return false;
-    return (keys[code / 8] >> (code % 8)) & 1;
+    static Display *forDisplay = nullptr;
+    static X11Keys k;
+    if (forDisplay != d) {
+        forDisplay = d;
+        k.capsNdx = indicatorIndex(d, "Caps Lock");
+        k.numNdx = indicatorIndex(d, "Num Lock");
+        k.scrollNdx = indicatorIndex(d, "Scroll Lock");
+        k.capsCode = XKeysymToKeycode(d, XK_Caps_Lock);
+        k.numCode = XKeysymToKeycode(d, XK_Num_Lock);
+        k.scrollCode = XKeysymToKeycode(d, XK_Scroll_Lock);
+        k.numMask = XkbKeysymToModifiers(d, XK_Num_Lock);
+    }
+    return k;
+}
+
+bool bitOn(unsigned state, int ndx)
+{
+    return ndx >= 0 && ndx < 32 && ((state >> ndx) & 1u);
+}
+
+bool keyHeld(const char keys[32], KeyCode code)
+{
+    return code != 0 && ((keys[code / 8] >> (code % 8)) & 1);
 }
 
 bool readX11(LockKeyState &s)
@@ -49,23 +76,28 @@ bool readX11(LockKeyState &s)
     Display *d = x11Display();
     if (!d)
         return false;
-    s.capsOn = indicatorOn(d, "Caps Lock");
-    s.numOn = indicatorOn(d, "Num Lock");
-    s.scrollOn = indicatorOn(d, "Scroll Lock");
-    // Fall back on the modifier state where the server names no indicators.
-    XkbStateRec st;
-    if (XkbGetState(d, XkbUseCoreKbd, &st) == Success) {
-        if (st.locked_mods & LockMask)
-            s.capsOn = true;
-        const unsigned numMask = XkbKeysymToModifiers(d, XK_Num_Lock);
-        if (numMask && (st.locked_mods & numMask))
-            s.numOn = true;
+    const X11Keys &k = x11Keys(d);
+    unsigned state = 0;
+    if (XkbGetIndicatorState(d, XkbUseCoreKbd, &state) == Success) {
+        s.capsOn = bitOn(state, k.capsNdx);
+        s.numOn = bitOn(state, k.numNdx);
+        s.scrollOn = bitOn(state, k.scrollNdx);
+    }
+    // Servers that name no indicators: the locked modifiers tell Caps and Num.
+    if (k.capsNdx < 0 || k.numNdx < 0) {
+        XkbStateRec st;
+        if (XkbGetState(d, XkbUseCoreKbd, &st) == Success) {
+            if (k.capsNdx < 0)
+                s.capsOn = st.locked_mods & LockMask;
+            if (k.numNdx < 0)
+                s.numOn = k.numMask && (st.locked_mods & k.numMask);
+        }
     }
     char keys[32] = {};
     XQueryKeymap(d, keys);
-    s.capsHeld = keyHeld(d, keys, XK_Caps_Lock);
-    s.numHeld = keyHeld(d, keys, XK_Num_Lock);
-    s.scrollHeld = keyHeld(d, keys, XK_Scroll_Lock);
+    s.capsHeld = keyHeld(keys, k.capsCode);
+    s.numHeld = keyHeld(keys, k.numCode);
+    s.scrollHeld = keyHeld(keys, k.scrollCode);
     return true;
 }
 #endif

@@ -170,9 +170,12 @@ void SettingsIO::read(TSettings &s, TWindowValues &w, bool firstRun, const QStri
 
 bool SettingsIO::write(const TSettings &s, const TWindowValues &w)
 {
+    // Key by key into the existing file, put to disk in one go.
+    ini_.BeginUpdate();
     Sink sink(ini_);
     writeAll(sink, s, w);
-    return sink.ok();
+    const bool flushed = ini_.EndUpdate();
+    return sink.ok() && flushed;
 }
 
 bool ArtControlAvailable()

@@ -34,6 +34,8 @@ public:
         int slot = -1;
         bool dirty = true;
         bool held = false;  // a snapshot is stored in the slot
+        qint64 takenAt = 0; // monotonic ms of the last snapshot
+        qint64 size = 0;    // its size in bytes
     };
     QHash<QObject *, PageSnapshot> snapshots;
 };

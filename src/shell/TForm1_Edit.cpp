@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -214,15 +215,24 @@ void TForm1::setupEdit()
         add(EditFeldPopup, n);
     sep(EditFeldPopup);
 
-    // Tool bar.
+    // Tool bar: the clipboard and undo commands, with the desktop's icons
+    // where it has them, so the bar leaves room for the quick search.
+    const struct { const char *name, *icon; } icons[] = {
+        {"EditCut1", "edit-cut"},     {"EditCopy1", "edit-copy"}, {"EditPaste1", "edit-paste"},
+        {"EditUndo1", "edit-undo"},   {"EditRedo1", "edit-redo"}, {"EditDelete1", "edit-delete"},
+        {"EditSelectAll1", "edit-select-all"},
+    };
+    for (const auto &i : icons) {
+        QAction *a = action(QString::fromLatin1(i.name));
+        if (a->icon().isNull())
+            a->setIcon(QIcon::fromTheme(QString::fromLatin1(i.icon)));
+        a->setToolTip(a->text().remove(QLatin1Char('&')));
+    }
     ToolBar1->addSeparator();
     for (const char *n : {"EditCut1", "EditCopy1", "EditPaste1"})
         add(ToolBar1, n);
     ToolBar1->addSeparator();
     for (const char *n : {"EditUndo1", "EditRedo1"})
-        add(ToolBar1, n);
-    ToolBar1->addSeparator();
-    for (const char *n : {"Auskommentieren", "Entkommentieren"})
         add(ToolBar1, n);
 
     // The "Geh zu..." panel, hidden until asked for.

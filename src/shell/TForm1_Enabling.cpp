@@ -71,7 +71,11 @@ void TForm1::setupEnabling()
     st->idle = new QTimer(st);
     st->idle->setObjectName(QStringLiteral("ActionUpdateTimer"));
     st->idle->setInterval(250);
-    connect(st->idle, &QTimer::timeout, this, [this] { UpdateActions(); });
+    connect(st->idle, &QTimer::timeout, this, [this, st] {
+        // Widgets placed deep inside other widgets are found again here.
+        st->targetsDirty = true;
+        UpdateActions();
+    });
     st->idle->start();
 
     connect(MdiArea, &QMdiArea::subWindowActivated, this, [this] {

@@ -9,7 +9,17 @@
 #include "shell/CrashGuard.h"
 #include "shell/StatusExitState.h"
 
+#include <QElapsedTimer>
+
+#include <algorithm>
+
 namespace {
+QElapsedTimer clock_ = [] {
+    QElapsedTimer t;
+    t.start();
+    return t;
+}();
+
 // The page's text as its file would hold it.  Folded sections are not in the
 // editor: their text follows the visible text behind a cut line each, so
 // nothing is missing from the copy.
@@ -71,10 +81,21 @@ void TForm1::SnapshotPage(TEd_Child *page, bool force)
     }
     if (!it->dirty && it->held && !force)
         return;
+    // Copying a big text costs time: the bigger the page, the rarer the
+    // copy while the user keeps typing (20 MB: every ten seconds).
+    const qint64 now = clock_.isValid() ? clock_.elapsed() : 0;
+    if (!force && it->held) {
+        const qint64 gap = 500 * std::max<qint64>(1, it->size / (1 << 20));
+        if (now - it->takenAt < gap)
+            return;
+    }
     const QString name = page->FileName.isEmpty() ? page->Caption() : page->FileName;
-    RecoveryStore::update(it->slot, name, recoveryBytes(page), true);
+    const QByteArray bytes = recoveryBytes(page);
+    RecoveryStore::update(it->slot, name, bytes, true);
     it->held = true;
     it->dirty = false;
+    it->takenAt = now;
+    it->size = bytes.size();
 }
 
 void TForm1::RefreshRecoveryCopies()

@@ -128,9 +128,6 @@ void TForm1::BuildSectionTree()
     const QStringList lines = page->Lines();
     if (lines.isEmpty())
         return;
-    QApplication::processEvents();
-    if (generation != buildGeneration || !page)
-        return;
 
     // Keep the window alive on long scripts; a newer build or a closed page
     // makes this one pointless.

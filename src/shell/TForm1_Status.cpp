@@ -30,9 +30,14 @@ TStatusExitState::TStatusExitState(TForm1 *form) : QObject(form)
 
 TStatusExitState *statusExitState(TForm1 *form)
 {
+    // Asked on every caret move: remember the last one found.
+    static QPointer<TStatusExitState> last;
+    if (last && last->parent() == form)
+        return last;
     auto *st = form->findChild<TStatusExitState *>(QStringLiteral("StatusExitState"),
                                                    Qt::FindDirectChildrenOnly);
-    return st ? st : new TStatusExitState(form);
+    last = st ? st : new TStatusExitState(form);
+    return last;
 }
 
 TEd_Child *activePage(const TForm1 *form)

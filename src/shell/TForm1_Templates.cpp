@@ -24,15 +24,6 @@ namespace {
 
 const QString kTemplateMenu = QStringLiteral("Script Vorlagen");
 
-// The section tree is rebuilt after a template went in (when the main
-// window has a section tree).
-template <typename F>
-void rebuildSectionTree(F *f)
-{
-    if constexpr (requires { f->BuildSectionTree(); })
-        f->BuildSectionTree();
-}
-
 // The submenu with the caption among the top-level items of a menu.
 QMenu *findSubmenu(const QList<QAction *> &items)
 {
@@ -114,5 +105,5 @@ void TForm1::TempClickExecute(QObject *sender)
     page->State = 2;
     page->UpdateCaption();
     Statusbar_AktExecute();
-    rebuildSectionTree(this);
+    BuildSectionTree();
 }

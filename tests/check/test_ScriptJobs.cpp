@@ -141,6 +141,23 @@ TEST_F(ScriptJobs, CheckFillsErrorListAndRestoresEverything)
     EXPECT_FALSE(form_->Button1->isEnabled());
 }
 
+TEST_F(ScriptJobs, DoubleClickOnFindingJumpsToItsLine)
+{
+    QStringList l{"[A]"};
+    for (int i = 0; i < 40; ++i)
+        l << QStringLiteral("x");
+    l << "WHILE" << "ENDWHILE" << "[EOF]";
+    setText(l.join(QLatin1Char('\n')));
+    CheckScript();
+    ASSERT_EQ(errLog(), QStringList{"Zeile 42: While Anweisung hat kein Argument"});
+    form_->ErrLog->setCurrentRow(0);
+    form_->ErrLogDblClick();
+    int line = -1, col = -1;
+    page_->SynEdit1->getCursorPosition(&line, &col);
+    EXPECT_EQ(line, 41);
+    EXPECT_EQ(col, 0);
+}
+
 TEST_F(ScriptJobs, LockedWhileRunning)
 {
     setText(numbered(20, QStringLiteral("x%1")));

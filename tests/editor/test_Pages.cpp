@@ -242,6 +242,29 @@ TEST_F(Pages, TypingUndoesTogetherButNotAcrossACaretMove)
     EXPECT_EQ(page->Text(), QString());
 }
 
+TEST_F(Pages, WindowShortcutsWinOverTheEditorsKeys)
+{
+    form_->Neue_SeiteExecute();
+    TEd_Child *page = form_->ActiveChild();
+    struct {
+        int key;
+        Qt::KeyboardModifiers mods;
+        bool editorWants;
+    } cases[] = {
+        {Qt::Key_L, Qt::ControlModifier, false},   // "Öffnen", not the editor's line cut
+        {Qt::Key_S, Qt::ControlModifier, false},
+        {Qt::Key_N, Qt::ControlModifier, false},
+        {Qt::Key_A, Qt::NoModifier, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.key);
+        QKeyEvent ev(QEvent::ShortcutOverride, c.key, c.mods, c.editorWants ? QStringLiteral("a") : QString());
+        ev.ignore();
+        QApplication::sendEvent(page->SynEdit1, &ev);
+        EXPECT_EQ(ev.isAccepted(), c.editorWants);
+    }
+}
+
 TEST_F(Pages, CaptionRules)
 {
     TEd_Child *page = form_->NewChild(QStringLiteral("x"));
@@ -290,6 +313,69 @@ TEST_F(Pages, BackupKeepsTheTextBeforeTheLastSave)
     page->SetText(QStringLiteral("fourth\r\n"));
     ASSERT_TRUE(page->Save());
     EXPECT_EQ(read(p + ".bak"), QByteArray("second\r\n"));
+}
+
+TEST_F(Pages, FoldedTextIsPutBackBeforeWritingOrNothingIsWritten)
+{
+    auto &hooks = TEd_Child::hooks();
+    const auto saved = hooks.unfoldedText;
+    bool refuse = false;
+    hooks.unfoldedText = [&](TEd_Child *, QString &text) {
+        text = QStringLiteral("[ITEMDEF a]\r\nHIDDEN=1\r\n");
+        return !refuse;
+    };
+    const QString p = write("fold.scp", "[ITEMDEF a]\r\n");
+    TEd_Child *page = open(p);
+    page->FoldCount = 1;
+    page->MarkModified();
+    ASSERT_TRUE(page->Save());
+    EXPECT_EQ(read(p), QByteArray("[ITEMDEF a]\r\nHIDDEN=1\r\n"));
+
+    refuse = true;
+    write("fold.scp", "old");
+    page->MarkModified();
+    EXPECT_FALSE(page->Save());
+    EXPECT_EQ(read(p), QByteArray("old"));
+    EXPECT_EQ(page->State, 2);
+    dialogs_.answerText(path("other.scp"));
+    EXPECT_FALSE(page->SaveAs());
+    EXPECT_FALSE(QFileInfo::exists(path("other.scp")));
+    EXPECT_EQ(page->FileName, p);
+    hooks.unfoldedText = saved;
+}
+
+TEST_F(Pages, FtpPagesGoTheFtpWay)
+{
+    auto &hooks = TEd_Child::hooks();
+    const auto saved = hooks.saveToFTP;
+    QList<TEd_Child *> sent;
+    hooks.saveToFTP = [&](TEd_Child *p) { sent << p; };
+    const QString p = write("remote.scp", "R");
+    TEd_Child *page = open(p);
+    page->Origin = 1;
+    page->SetText(QStringLiteral("changed"));
+    page->MarkModified();
+    EXPECT_TRUE(page->Save());
+    EXPECT_EQ(sent, QList<TEd_Child *>({page}));
+    EXPECT_EQ(read(p), QByteArray("R"));
+    // Saved under a local name it stays an FTP page.
+    dialogs_.answerText(path("local.scp"));
+    EXPECT_TRUE(page->SaveAs());
+    EXPECT_EQ(page->Origin, 1);
+    EXPECT_EQ(read(path("local.scp")), QByteArray("changed"));
+    hooks.saveToFTP = saved;
+}
+
+TEST_F(Pages, SaveKeepsTheFilesPermissions)
+{
+    const QString p = write("perm.scp", "A");
+    const auto perms = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+    ASSERT_TRUE(QFile::setPermissions(p, perms));
+    TEd_Child *page = open(p);
+    page->SetText(QStringLiteral("B"));
+    ASSERT_TRUE(page->Save());
+    EXPECT_EQ(read(p), QByteArray("B"));
+    EXPECT_EQ(QFile::permissions(p) & 0x7077, perms & 0x7077);  // owner, group, others
 }
 
 TEST_F(Pages, FailedBackupIsReportedAndTheSaveGoesOn)
@@ -357,7 +443,7 @@ TEST_F(Pages, SaveOfANewPageAsksForAName)
     TEd_Child *page = form_->ActiveChild();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->State, 0);
-    EXPECT_TRUE(page->Save());  // cancelled dialog
+    EXPECT_FALSE(page->Save());  // cancelled dialog: nothing written
     ASSERT_EQ(dialogs_.requests().size(), 1);
     EXPECT_EQ(dialogs_.requests()[0].type, Dialogs::Request::SaveFile);
     EXPECT_EQ(dialogs_.requests()[0].dir, QStringLiteral("unbekannt.scp"));
@@ -380,7 +466,7 @@ TEST_F(Pages, SaveOfAFileDeletedOutsideOpensTheDialogThere)
     TEd_Child *page = open(p);
     QFile::remove(p);
     page->MarkModified();
-    EXPECT_TRUE(page->Save());
+    EXPECT_FALSE(page->Save());
     ASSERT_EQ(dialogs_.requests().size(), 1);
     EXPECT_EQ(dialogs_.requests()[0].dir, p);
     EXPECT_FALSE(QFileInfo::exists(p));
@@ -892,6 +978,16 @@ TEST_F(Pages, DroppedFilesFillTheEmptyPageThenNewOnes)
     empty->SynEdit1DropFiles({f2, path("dir")});
     settle();
     EXPECT_EQ(form_->MDITab1->FormCount(), 3);
+
+    // An empty first file keeps the page; the next file gets a new one.
+    const QString e1 = write("e1.scp", "");
+    const QString e2 = write("e2.scp", "2");
+    form_->Neue_SeiteExecute();
+    TEd_Child *blank = form_->ActiveChild();
+    blank->SynEdit1DropFiles({e1, e2});
+    settle();
+    EXPECT_EQ(blank->FileName, e1);
+    EXPECT_EQ(tabTexts(), QStringList({"d1.scp", "d2.scp", "d3.scp", "e1.scp", "e2.scp"}));
 }
 
 TEST_F(Pages, DoubleClickInTheFileBrowserOpensTheFile)
@@ -929,6 +1025,18 @@ TEST_F(Pages, LinesAndSetLines)
     EXPECT_EQ(page->SynEdit1->bytes(), QByteArray("x\n\ny\n"));
     EXPECT_TRUE(page->SynEdit1->isUndoAvailable());
     EXPECT_EQ(page->State, 1);  // the caller marks the page
+}
+
+TEST_F(Pages, NewPagesTakeTheWindowStateOfTheSettings)
+{
+    Settings.ChildState = TWindowState::wsMaximized;
+    TEd_Child *big = form_->NewChild("big");
+    settle();
+    EXPECT_TRUE(big->isMaximized());
+    Settings.ChildState = TWindowState::wsNormal;
+    TEd_Child *normal = form_->NewChild("normal");
+    settle();
+    EXPECT_EQ(form_->ActiveChild(), normal);
 }
 
 TEST_F(Pages, CaretShapes)

@@ -177,3 +177,39 @@ TEST(PageKeys, WhichKeysMarkThePageModified)
         EXPECT_EQ(KeyDownMarksModified(vk), c.marks);
     }
 }
+
+TEST(TextDocument, WriteEncodedInPiecesNeverSplitsACharacter)
+{
+    const QByteArray ae = QString::fromUtf16(u"ä€").toUtf8();  // 2 + 3 bytes
+    for (int shift : {0, 1, 2, 3, 4}) {
+        SCOPED_TRACE(shift);
+        QByteArray utf8((1 << 20) - shift, 'x');
+        utf8 += ae;
+        utf8 += QByteArray(3 << 19, 'y') + ae;
+        for (TextEncoding enc : {TextEncoding::Ansi, TextEncoding::Utf8, TextEncoding::Utf8Bom}) {
+            QByteArray out;
+            int pieces = 0;
+            bool lossless = false;
+            EXPECT_TRUE(writeEncoded(utf8.constData(), utf8.size(), enc,
+                                     [&](const char *p, qsizetype n) {
+                                         out.append(p, n);
+                                         ++pieces;
+                                         return true;
+                                     },
+                                     &lossless));
+            EXPECT_TRUE(lossless);
+            EXPECT_EQ(out, encode(utf8, enc));
+            if (enc == TextEncoding::Ansi)
+                EXPECT_GE(pieces, 2);
+        }
+    }
+    // A refusing sink stops the writing.
+    EXPECT_FALSE(writeEncoded("abc", 3, TextEncoding::Ansi, [](const char *, qsizetype) { return false; }));
+    bool lossless = true;
+    QByteArray out;
+    const QByteArray chinese = QString::fromUtf16(u"a\u4E2D").toUtf8();
+    writeEncoded(chinese.constData(), chinese.size(), TextEncoding::Ansi,
+                 [&](const char *p, qsizetype n) { out.append(p, n); return true; }, &lossless);
+    EXPECT_FALSE(lossless);
+    EXPECT_EQ(out, QByteArray("a?"));
+}

@@ -421,6 +421,27 @@ TEST_F(EditSearchForm, ReplaceAllOfAByAaOnAaa)
     EXPECT_EQ(ed(p)->text(), QStringLiteral("aaaaaa"));
 }
 
+TEST_F(EditSearchForm, BigTextsOnARealPage)
+{
+    // Replace all of a one-character text by itself doubled on 200,000
+    // lines, then the whole text upper-cased, on a page with its lexer.
+    QString text;
+    for (int i = 0; i < 200000; ++i)
+        text += QStringLiteral("   say x%1\r\n").arg(i);
+    TEd_Child *p = page(text);
+    select(p, 0, 0);
+    form->ReplaceDialog1->setFindText(QStringLiteral("x"));
+    form->ReplaceDialog1->setReplaceText(QStringLiteral("xx"));
+    form->ReplaceDialog1ReplaceAll();
+    EXPECT_EQ(ed(p)->text(0), QStringLiteral("   say xx0\r\n"));
+    EXPECT_EQ(ed(p)->text(199999), QStringLiteral("   say xx199999\r\n"));
+    EXPECT_EQ(p->State, 2);
+    run("EditSelectAll1");
+    run("UpperChar");
+    EXPECT_EQ(ed(p)->text(199999), QStringLiteral("   SAY XX199999\r\n"));
+    EXPECT_EQ(ed(p)->text().size(), text.size() + 200000);
+}
+
 TEST_F(EditSearchForm, QuickSearchHistoryAndFindNext)
 {
     TEd_Child *p = page(QStringLiteral("alpha beta\r\nbeta gamma\r\n"));

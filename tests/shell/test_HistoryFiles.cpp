@@ -91,3 +91,11 @@ TEST(HistoryFiles, UnwritableFolderFailsAndKeepsOldFile)
         GTEST_SKIP() << "running with rights that ignore folder permissions";
     EXPECT_EQ(dir.read("last.sav"), QByteArray("old\r\n"));
 }
+
+TEST(HistoryFiles, WriteIntoMissingFolderFails)
+{
+    TempProgramDir dir;
+    dir.write("kein_ordner", "eine Datei");
+    EXPECT_FALSE(WriteHistoryFile(dir.file("kein_ordner/last.sav"), {QStringLiteral("x")}));
+    EXPECT_FALSE(WriteHistoryFile(dir.file("fehlt/such.sav"), {QStringLiteral("x")}));
+}

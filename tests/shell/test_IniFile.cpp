@@ -1,3 +1,4 @@
+#include "TestSupport.h"
 #include "shell/Cp1252.h"
 #include "shell/IniFile.h"
 
@@ -358,4 +359,29 @@ TEST(Cp1252, Table)
     EXPECT_EQ(UnicodeToCp1252(QString::fromUtf8("a\xe4\xb8\xad" "b\xf0\x9f\x98\x80" "c")), QByteArray("a?b?c"));
     EXPECT_FALSE(IsCp1252Encodable(QString::fromUtf8("\xe4\xb8\xad")));
     EXPECT_EQ(UnicodeToCp1252(QString(QChar(0x0080))), QByteArray("?"));  // U+0080 has no byte
+}
+
+TEST(IniFileBatch, WritesLandTogetherAndKeepUnknownKeys)
+{
+    TempProgramDir dir;
+    dir.write(QStringLiteral("b.ini"), QByteArray("[A]\r\nunknown=7\r\nx=1\r\n"));
+    TIniFile ini(dir.file(QStringLiteral("b.ini")));
+    ini.BeginUpdate();
+    EXPECT_TRUE(ini.WriteInteger(QStringLiteral("a"), QStringLiteral("X"), 2));
+    EXPECT_TRUE(ini.WriteString(QStringLiteral("B"), QStringLiteral("y"), QStringLiteral("z")));
+    // Nothing on disk yet, but reads see the pending values.
+    EXPECT_EQ(dir.read(QStringLiteral("b.ini")), QByteArray("[A]\r\nunknown=7\r\nx=1\r\n"));
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("A"), QStringLiteral("x"), 0), 2);
+    EXPECT_TRUE(ini.EndUpdate());
+    EXPECT_EQ(dir.read(QStringLiteral("b.ini")), QByteArray("[A]\r\nunknown=7\r\nx=2\r\n[B]\r\ny=z\r\n"));
+}
+
+TEST(IniFileBatch, FailedFlushIsReported)
+{
+    TempProgramDir dir;
+    TIniFile ini(dir.file(QStringLiteral("gone/b.ini")));
+    ini.BeginUpdate();
+    EXPECT_TRUE(ini.WriteInteger(QStringLiteral("A"), QStringLiteral("x"), 1));
+    EXPECT_FALSE(ini.EndUpdate());
+    EXPECT_TRUE(ini.WriteFailed());
 }

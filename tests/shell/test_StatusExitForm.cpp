@@ -519,3 +519,16 @@ TEST_F(StatusExitForm, RecoverySnapshotsFollowModifiedPages)
     QDir(dir.file("Wiederherstellung")).removeRecursively();
     EXPECT_EQ(RecoveryStore::writeAll(), 0);
 }
+
+TEST_F(StatusExitForm, UnwritableHistoryFileIsReported)
+{
+    QDir(dir.path()).mkdir(QStringLiteral("last.sav"));  // a folder in the way
+    form->RecentFiles = QStringList{QStringLiteral("/x/a.scp")};
+    DialogScript ds;
+    EXPECT_TRUE(form->close());
+    ASSERT_EQ(ds.requests().size(), 1);
+    EXPECT_EQ(ds.requests()[0].kind, Dialogs::Kind::Error);
+    EXPECT_EQ(ds.requests()[0].text,
+              QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden.").arg(dir.file("last.sav")));
+    EXPECT_TRUE(QFile::exists(dir.file("Pendrake.ini")));
+}
