@@ -30,7 +30,6 @@ void CheckScript(TEd_Child *page)
         return;
 
     TScriptRunFrame frame(TScriptRunFrame::Kind::Check, page, int(lines.size()));
-    Form1->ErrLog->clear();
     frame.start();
 
     TScriptChecker checker;

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
+#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QToolBar>
@@ -52,6 +53,8 @@ void TScriptRunFrame::start()
     f->PBar1->setValue(0);
 
     processMessages_ = !Settings.NOPM;
+    if (kind_ == Kind::Check)
+        f->ErrLog->clear(); // only the check empties the error list
     AbortRequested = 0;
     f->Button1->setEnabled(true);
     if (Settings.NOPM)

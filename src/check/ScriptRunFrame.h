@@ -35,8 +35,8 @@ public:
 
     TScriptRunFrame(Kind kind, TEd_Child *page, int lineCount);
 
-    // Shows the panel with its title and locks the page and the window.
-    // Before it, the check clears the error list (see CheckScript).
+    // Shows the panel with its title, empties the error list (check only)
+    // and locks the page and the window.
     void start();
     // Once per line, before the line is handled: progress, pending messages
     // (unless NOPM) and the abort poll.  `beforeRefresh` runs right before

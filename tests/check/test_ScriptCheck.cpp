@@ -5,6 +5,8 @@
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 struct CheckCase {
@@ -128,6 +130,12 @@ std::vector<CheckCase> checkCases()
         {"EmptyList", {}, {"Kein [EOF] am Dateiende gefunden."}},
         {"OnlyBlankLines", {"", "   ", "\t"}, {"Kein [EOF] am Dateiende gefunden."}},
     };
+}
+
+// Case names instead of raw bytes in test listings.
+void PrintTo(const CheckCase &c, std::ostream *os)
+{
+    *os << c.name;
 }
 
 class CheckTable : public ::testing::TestWithParam<CheckCase> {};

@@ -361,6 +361,37 @@ TEST_F(ScriptJobs, BinaryTextWithNulsSurvives)
     EXPECT_EQ(page_->Text(), expected);
 }
 
+// A user's round: open a real multi-section script (Windows-1252, CR LF),
+// check it, re-indent it, save it; the bytes differ only in indentation.
+TEST_F(ScriptJobs, MultiSectionScriptFromDiskRoundTrip)
+{
+    const QByteArray original =
+        "[ITEMDEF i_truhe]\r\nID=0e42\r\nNAME=Truhe f\xfcr Gr\xf6\xdf" "e\r\n\r\nON=@DClick\r\n"
+        "  IF (<SRC.ISGM>)\r\n        SRC.SYSMESSAGE \x84Hallo\x93 \x80\r\n  ELSE\r\n"
+        "FORITEMS 3\r\nSRC.SAY x\r\nENDFOR\r\nENDIF\r\n\r\n[FUNCTION f_test]\r\n"
+        "DORAND 2\r\nSAY a\r\nENDDO\r\nWHILE\r\nENDWHILE\r\n\r\n[EOF]\r\n";
+    const QByteArray sorted =
+        "[ITEMDEF i_truhe]\r\nID=0e42\r\nNAME=Truhe f\xfcr Gr\xf6\xdf" "e\r\n\r\nON=@DClick\r\n"
+        "IF (<SRC.ISGM>)\r\n    SRC.SYSMESSAGE \x84Hallo\x93 \x80\r\nELSE\r\n"
+        "    FORITEMS 3\r\n        SRC.SAY x\r\n    ENDFOR\r\nENDIF\r\n\r\n[FUNCTION f_test]\r\n"
+        "DORAND 2\r\n    SAY a\r\nENDDO\r\nWHILE\r\nENDWHILE\r\n\r\n[EOF]\r\n";
+    dir_.write(QStringLiteral("truhe.scp"), original);
+    const QString path = dir_.file(QStringLiteral("truhe.scp"));
+    ASSERT_TRUE(page_->LoadFile(path));
+    page_->UpdateCaption();
+
+    CheckScript();
+    EXPECT_EQ(errLog(), (QStringList{"Zeile 15: Zu wenig Anweisungen innerhalb der DORAND Schleife (1/2)",
+                                     "Zeile 18: While Anweisung hat kein Argument"}));
+    EXPECT_EQ(form_->SText1->text(), QStringLiteral("Prüfe Script truhe.scp"));
+
+    SortScript();
+    EXPECT_EQ(page_->State, 2);
+    Settings.Backup = false;
+    ASSERT_TRUE(page_->Save());
+    EXPECT_EQ(dir_.read(QStringLiteral("truhe.scp")), sorted);
+}
+
 TEST(ScriptRunFrame, FilePart)
 {
     EXPECT_EQ(ScriptFilePart(QStringLiteral("C:\\Scripts\\a.scp")), QStringLiteral("a.scp"));

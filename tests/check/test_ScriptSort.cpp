@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 struct SortCase {
@@ -40,6 +42,12 @@ std::vector<SortCase> sortCases()
          {"IF a", QStringLiteral("    x") + QChar(0) + QStringLiteral("y")}},
         {"Empty", 4, {}, {}},
     };
+}
+
+// Case names instead of raw bytes in test listings.
+void PrintTo(const SortCase &c, std::ostream *os)
+{
+    *os << c.name;
 }
 
 class SortTable : public ::testing::TestWithParam<SortCase> {};
