@@ -1,6 +1,7 @@
 // Speed of the big text operations behind the editing commands: case
 // conversion of a large selection and replace-all on a long script.
 
+#include "BenchMain.h"
 #include "editor/EditorOps.h"
 #include "editor/TextSearch.h"
 #include "editor/TextTransforms.h"
@@ -101,10 +102,5 @@ BENCHMARK(BM_FindWholeWordMiss)->Arg(200000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunQtBenchmarks(argc, argv);
 }

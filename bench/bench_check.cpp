@@ -2,6 +2,7 @@
 // the whole jobs in the real main window (offscreen), with progress display
 // and abort polling, on a 200,000-line script.
 
+#include "BenchMain.h"
 #include "check/ScriptCheck.h"
 #include "check/ScriptJobs.h"
 #include "check/ScriptLines.h"
@@ -229,14 +230,8 @@ BENCHMARK(BM_SortUndo)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::benchmark::Initialize(&argc, argv);
-    if (::benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    ::benchmark::RunSpecifiedBenchmarks();
-    ::benchmark::Shutdown();
-    delete theWindow; // before the application object goes
-    theWindow = nullptr;
-    return 0;
+    return RunQtBenchmarks(argc, argv, [] {
+        delete theWindow;
+        theWindow = nullptr;
+    });
 }

@@ -1,6 +1,7 @@
 // Speed of the section tree, folding and the gutter on a 200,000-line
 // script.
 
+#include "BenchMain.h"
 #include "editor/FoldEngine.h"
 #include "editor/GutterMarks.h"
 #include "editor/SynEdit.h"
@@ -141,11 +142,5 @@ BENCHMARK(BM_GutterVisibleLines)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
-                                                                      : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunQtBenchmarks(argc, argv);
 }

@@ -1,5 +1,6 @@
 // Colouring speed of the page lexer on a 600,000-line script.
 
+#include "BenchMain.h"
 #include "language/DataFiles.h"
 #include "language/SynUniLexer.h"
 #include "language/SynUniSyn.h"
@@ -113,11 +114,5 @@ BENCHMARK(BM_TokenizeLine);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunQtBenchmarks(argc, argv);
 }

@@ -1,6 +1,7 @@
 // Start-up loader: from the first timer tick to the usable window, with the
 // shipped data files and a 100,000-line "Defnames.dat".
 
+#include "BenchMain.h"
 #include "shell/AppPaths.h"
 #include "shell/Dialogs.h"
 #include "shell/Settings.h"
@@ -58,11 +59,5 @@ BENCHMARK(BM_LoaderWith100kDefnames)->Unit(benchmark::kMillisecond)->Iterations(
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunQtBenchmarks(argc, argv);
 }

@@ -1,6 +1,7 @@
 // Opening and saving a big script: the page against QScintilla alone and
 // against plain file writing.
 
+#include "BenchMain.h"
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
 #include "editor/TextDocument.h"
@@ -165,10 +166,5 @@ BENCHMARK(BM_PageSave)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunQtBenchmarks(argc, argv);
 }

@@ -1,6 +1,7 @@
 // The status bar refresh and the command-enabling update run after every
 // caret move and change of a page: both must stay cheap, also on a big page.
 
+#include "BenchMain.h"
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
 #include "shell/AppPaths.h"
@@ -83,10 +84,5 @@ BENCHMARK(BM_ComputeCommandStates);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunQtBenchmarks(argc, argv);
 }

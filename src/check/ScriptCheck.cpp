@@ -22,20 +22,9 @@ const TForKeyword ForKeywords[12] = {
 
 QStringView CheckView(const QString &line)
 {
-    const QChar *d = line.constData();
-    qsizetype b = 0;
-    qsizetype e = line.size();
-    while (b < e && d[b].unicode() <= 32)
-        ++b;
-    while (e > b && d[e - 1].unicode() <= 32)
-        --e;
-    for (qsizetype i = b; i < e; ++i) {
-        if (d[i].unicode() == 0) {
-            e = i;
-            break;
-        }
-    }
-    return QStringView(d + b, e - b);
+    const QStringView t = DelphiTrimView(line);
+    const qsizetype nul = t.indexOf(QChar(0));
+    return nul < 0 ? t : t.left(nul);
 }
 
 bool BeginsWithCI(QStringView v, QLatin1String keyword)

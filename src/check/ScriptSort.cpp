@@ -7,14 +7,7 @@ namespace {
 
 QStringView trimmedView(const QString &line)
 {
-    const QChar *d = line.constData();
-    qsizetype b = 0;
-    qsizetype e = line.size();
-    while (b < e && d[b].unicode() <= 32)
-        ++b;
-    while (e > b && d[e - 1].unicode() <= 32)
-        --e;
-    return QStringView(d + b, e - b);
+    return DelphiTrimView(line);
 }
 
 inline bool begins(QStringView v, const char *kw)

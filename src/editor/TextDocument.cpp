@@ -1,5 +1,7 @@
 #include "editor/TextDocument.h"
 
+#include "shell/Cp1252.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -9,19 +11,7 @@ namespace TextDocument {
 
 namespace {
 
-// Windows-1252 0x80..0x9F; the five unassigned bytes keep the control
-// character of their own number so that they survive a round trip.
-constexpr char16_t kHigh[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
-char16_t ansiChar(uchar b)
-{
-    return (b >= 0x80 && b < 0xA0) ? kHigh[b - 0x80] : char16_t(b);
-}
+char16_t ansiChar(uchar b) { return Cp1252Char(b); }
 
 // UTF-8 form of every byte value read as Windows-1252.
 struct Utf8Table {
@@ -54,17 +44,7 @@ const Utf8Table &utf8Table()
     return t;
 }
 
-// The Windows-1252 byte of a character, or -1.
-int ansiByte(char32_t u)
-{
-    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
-        return int(u);
-    for (int i = 0; i < 32; ++i) {
-        if (kHigh[i] == u)
-            return 0x80 + i;
-    }
-    return -1;
-}
+int ansiByte(char32_t u) { return Cp1252Byte(u); }
 
 inline bool allAscii8(const char *p)
 {

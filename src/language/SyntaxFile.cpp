@@ -142,30 +142,47 @@ int ParseInfoBlock(int start, TSyntaxParseContext &ctx)
     return last;
 }
 
+namespace {
+
+// The keys a keyword group and a range share: name, colour and font style.
+struct BlockStyle {
+    QString name;
+    int32_t color = 0, bold = 0, italic = 0, underline = 0;
+};
+
+void readStyleKeys(const QString &line, const QString &up, int i, TSyntaxParseContext &ctx,
+                   BlockStyle &st)
+{
+    static const QString kName = QStringLiteral("NAME="), kColor = QStringLiteral("COLOR="),
+                         kBold = QStringLiteral("BOLD="), kItalic = QStringLiteral("ITALIC="),
+                         kUnderline = QStringLiteral("UNDERLINE=");
+    QString v;
+    if (keyValue(line, up, kName, v))
+        st.name = v;
+    if (keyValue(line, up, kColor, v))
+        st.color = number(v, i, ctx.Messages);
+    if (keyValue(line, up, kBold, v))
+        st.bold = number(v, i, ctx.Messages);
+    if (keyValue(line, up, kItalic, v))
+        st.italic = number(v, i, ctx.Messages);
+    if (keyValue(line, up, kUnderline, v))
+        st.underline = number(v, i, ctx.Messages);
+}
+
+} // namespace
+
 int ParseKeywordBlock(int start, TSyntaxParseContext &ctx)
 {
     const int last = SyntaxBlockEnd(ctx.Lines, start);
-    static const QString kName = QStringLiteral("NAME="), kColor = QStringLiteral("COLOR="),
-                         kBold = QStringLiteral("BOLD="), kItalic = QStringLiteral("ITALIC="),
-                         kUnderline = QStringLiteral("UNDERLINE="), kList = QStringLiteral("LIST=");
-    QString name;
-    int32_t color = 0, bold = 0, italic = 0, underline = 0;
+    static const QString kList = QStringLiteral("LIST=");
+    BlockStyle st;
     QString list;
     bool anyList = false;
     for (int i = start; i <= last; ++i) {
         const QString &line = ctx.Lines.at(i);
         const QString up = upperAt(ctx, i);
+        readStyleKeys(line, up, i, ctx, st);
         QString v;
-        if (keyValue(line, up, kName, v))
-            name = v;
-        if (keyValue(line, up, kColor, v))
-            color = number(v, i, ctx.Messages);
-        if (keyValue(line, up, kBold, v))
-            bold = number(v, i, ctx.Messages);
-        if (keyValue(line, up, kItalic, v))
-            italic = number(v, i, ctx.Messages);
-        if (keyValue(line, up, kUnderline, v))
-            underline = number(v, i, ctx.Messages);
         if (keyValue(line, up, kList, v)) {
             if (anyList)
                 list.append(QLatin1Char(','));
@@ -173,12 +190,12 @@ int ParseKeywordBlock(int start, TSyntaxParseContext &ctx)
             anyList = true;
         }
     }
-    auto attr = std::make_unique<TSynHighlighterAttributes>(name);
-    attr->Foreground = color;
+    auto attr = std::make_unique<TSynHighlighterAttributes>(st.name);
+    attr->Foreground = st.color;
     attr->Background = ctx.Background;
-    attr->Style = styleOf(bold, italic, underline);
+    attr->Style = styleOf(st.bold, st.italic, st.underline);
     auto group = std::make_unique<TSynSymbolGroup>(QString(), std::move(attr));
-    group->Name = name;
+    group->Name = st.name;
     QStringList words = SplitCommaText(list.toLower());
     std::stable_sort(words.begin(), words.end(), [](const QString &a, const QString &b) {
         return QString::compare(a, b, Qt::CaseInsensitive) < 0;
@@ -191,40 +208,29 @@ int ParseKeywordBlock(int start, TSyntaxParseContext &ctx)
 int ParseRangeBlock(int start, TSyntaxParseContext &ctx)
 {
     const int last = SyntaxBlockEnd(ctx.Lines, start);
-    static const QString kName = QStringLiteral("NAME="), kFrom = QStringLiteral("FROM="),
-                         kTo = QStringLiteral("TO="), kColor = QStringLiteral("COLOR="),
-                         kBold = QStringLiteral("BOLD="), kItalic = QStringLiteral("ITALIC="),
-                         kUnderline = QStringLiteral("UNDERLINE="),
+    static const QString kFrom = QStringLiteral("FROM="), kTo = QStringLiteral("TO="),
                          kCloseOnTerm = QStringLiteral("CLOSEONTERM=");
-    QString name, from, to;
-    int32_t color = 0, bold = 0, italic = 0, underline = 0, closeOnTerm = 0;
+    BlockStyle st;
+    QString from, to;
+    int32_t closeOnTerm = 0;
     for (int i = start; i <= last; ++i) {
         const QString &line = ctx.Lines.at(i);
         const QString up = upperAt(ctx, i);
         QString v;
-        if (keyValue(line, up, kName, v))
-            name = v;
         if (keyValue(line, up, kFrom, v))
             from = v;
         if (keyValue(line, up, kTo, v))
             to = v;
-        if (keyValue(line, up, kColor, v))
-            color = number(v, i, ctx.Messages);
-        if (keyValue(line, up, kBold, v))
-            bold = number(v, i, ctx.Messages);
-        if (keyValue(line, up, kItalic, v))
-            italic = number(v, i, ctx.Messages);
-        if (keyValue(line, up, kUnderline, v))
-            underline = number(v, i, ctx.Messages);
+        readStyleKeys(line, up, i, ctx, st);
         if (keyValue(line, up, kCloseOnTerm, v))
             closeOnTerm = number(v, i, ctx.Messages);
     }
     auto range = std::make_unique<TSynRange>(from, to);
-    range->Name = name;
-    range->DefaultAttri.Foreground = color;
+    range->Name = st.name;
+    range->DefaultAttri.Foreground = st.color;
     range->DefaultAttri.Background = ctx.Background;
-    range->DefaultAttri.Style = styleOf(bold, italic, underline);
-    range->NumberAttri.Foreground = color;
+    range->DefaultAttri.Style = styleOf(st.bold, st.italic, st.underline);
+    range->NumberAttri.Foreground = st.color;
     range->NumberAttri.Background = ctx.Background;
     range->CaseSensitive = false;
     range->CloseOnTerm = closeOnTerm == 1;

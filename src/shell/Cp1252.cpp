@@ -9,18 +9,24 @@ const char16_t kHigh[32] = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-// The byte of a character, or -1 when the code page lacks it.
-int toByte(char16_t u)
+int toByte(char16_t u) { return Cp1252Byte(u); }
+} // namespace
+
+char16_t Cp1252Char(unsigned char b)
+{
+    return (b >= 0x80 && b < 0xA0) ? kHigh[b - 0x80] : char16_t(b);
+}
+
+int Cp1252Byte(char32_t u)
 {
     if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
-        return u;
+        return int(u);
     for (int i = 0; i < 32; ++i) {
         if (kHigh[i] == u)
             return 0x80 + i;
     }
     return -1;
 }
-} // namespace
 
 QString Cp1252ToUnicode(const QByteArray &bytes)
 {
@@ -29,7 +35,7 @@ QString Cp1252ToUnicode(const QByteArray &bytes)
     QChar *d = out.data();
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         const uchar b = uchar(bytes[i]);
-        d[i] = QChar(b >= 0x80 && b < 0xA0 ? kHigh[b - 0x80] : char16_t(b));
+        d[i] = QChar(Cp1252Char(b));
     }
     return out;
 }

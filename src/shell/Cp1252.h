@@ -13,3 +13,8 @@ QString Cp1252ToUnicode(const QByteArray &bytes);
 QByteArray UnicodeToCp1252(const QString &text);
 // True when every character of the text exists in the code page.
 bool IsCp1252Encodable(const QString &text);
+
+// The character of one byte, and the byte of one character (-1 when the
+// code page lacks it).
+char16_t Cp1252Char(unsigned char b);
+int Cp1252Byte(char32_t u);

@@ -151,6 +151,17 @@ QString DelphiTrimRight(const QString &s)
     return s.left(j);
 }
 
+QStringView DelphiTrimView(QStringView s)
+{
+    qsizetype b = 0;
+    qsizetype e = s.size();
+    while (b < e && s[b].unicode() <= 32)
+        ++b;
+    while (e > b && s[e - 1].unicode() <= 32)
+        --e;
+    return s.mid(b, e - b);
+}
+
 QString DelphiTrim(const QString &s)
 {
     return DelphiTrimRight(DelphiTrimLeft(s));

@@ -2,6 +2,7 @@
 // Small free routines shared across the program.
 
 #include <QString>
+#include <QStringView>
 #include <cstdint>
 
 // Root keys of the registry read by ReadRegString.
@@ -48,5 +49,7 @@ int32_t StrToIntDef(const QString &text, int32_t def);
 // The class library's trim: removes characters up to and including the blank
 // (code 32) at both ends, so tabs and control characters go too.
 QString DelphiTrim(const QString &s);
+// The same as a view into the string, without copying.
+QStringView DelphiTrimView(QStringView s);
 QString DelphiTrimLeft(const QString &s);
 QString DelphiTrimRight(const QString &s);
