@@ -327,7 +327,9 @@ void TForm1::buildStatusBar()
         lab->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         lab->setFrameShape(QFrame::Panel);
         lab->setFrameShadow(QFrame::Sunken);
-        lab->setFixedWidth(widths[i]);
+        // The designed width, wider where the desktop font needs it.
+        lab->setMinimumWidth(widths[i]);
+        lab->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
         if (i == 0)
             lab->setAlignment(Qt::AlignCenter);
         StatusPanel[i] = lab;
@@ -338,7 +340,8 @@ void TForm1::buildStatusBar()
         lab->setObjectName(name);
         lab->setFrameShape(QFrame::Panel);
         lab->setFrameShadow(QFrame::Sunken);
-        lab->setFixedWidth(60);
+        lab->setMinimumWidth(60);
+        lab->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
         l->addSpacing(3);
         l->addWidget(lab);
         return lab;
@@ -347,7 +350,7 @@ void TForm1::buildStatusBar()
     Panel6 = lockPanel(QStringLiteral("Panel6"), QStringLiteral("Roll:Aus"));
     Panel3 = lockPanel(QStringLiteral("Panel3"), QStringLiteral("Caps:Aus"));
     KitInformationLabel1 = lockPanel(QStringLiteral("KitInformationLabel1"), QString());
-    KitInformationLabel1->setFixedWidth(70);
+    KitInformationLabel1->setMinimumWidth(70);
     KitInformationLabel1->setAlignment(Qt::AlignCenter);
     l->addStretch(1);
     statusBar()->setObjectName(QStringLiteral("StatusBarHost"));
