@@ -7,6 +7,7 @@
 #include "shell/Settings.h"
 #include "shell/TForm1.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
@@ -106,6 +107,11 @@ bool TScriptRunFrame::poll(int index, const std::function<void()> &beforeRefresh
 void TScriptRunFrame::finish()
 {
     TForm1 *f = Form1;
+    // "Abbrechen" holds the focus after a click: hand it back to the page
+    // before the panel goes, or Qt passes it on to the next editor in the
+    // focus chain and that editor's page comes to the front.
+    if (page_ && f->StartPanel->isAncestorOf(QApplication::focusWidget()))
+        page_->SynEdit1->setFocus(Qt::OtherFocusReason);
     // Leave the panel showing the last line handled, as if it had been
     // updated on every line.
     if (lastIndex_ >= 0)

@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTimer>
 
 #include <Qsci/qsciscintilla.h>
 
@@ -26,10 +27,15 @@ TGutterMarks::TGutterMarks(QsciScintilla *editor, QObject *parent) : QObject(par
             Form1->ErrLog->addItem(t);
     };
 
+    // The marks are placed right after the paint, not inside it: a marker
+    // added while the editor paints is not drawn until some later repaint.
     connect(ed_, &QsciScintillaBase::SCN_PAINTED, this, [this] {
-        if (dirty_) {
-            dirty_ = false;
-            MarkVisibleLines();
+        if (dirty_ && !markPending_) {
+            markPending_ = true;
+            QTimer::singleShot(0, this, [this] {
+                markPending_ = false;
+                MarkVisibleLines();
+            });
         }
     });
     connect(ed_, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) { dirty_ = true; });

@@ -54,4 +54,5 @@ private:
 
     QsciScintilla *ed_;
     bool dirty_ = true;
+    bool markPending_ = false;
 };

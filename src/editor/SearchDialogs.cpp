@@ -132,6 +132,9 @@ TReplaceDialog::TReplaceDialog(QWidget *parent) : TFindDialog(parent, true)
     replLabel->setBuddy(ReplaceEdit);
     grid_->addWidget(replLabel, 1, 0);
     grid_->addWidget(ReplaceEdit, 1, 1);
+    // Tab from the search text leads to the replacement text.
+    setTabOrder(FindEdit, ReplaceEdit);
+    setTabOrder(ReplaceEdit, WholeWordBox);
 
     ReplaceButton = new QPushButton(QStringLiteral("Ersetzen"));
     ReplaceButton->setObjectName(QStringLiteral("ReplaceButton"));

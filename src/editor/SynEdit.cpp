@@ -119,6 +119,8 @@ void TSynEdit::setNewLineMode(int sciEolMode)
 
 bool TSynEdit::event(QEvent *e)
 {
+    if (e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride)
+        pressSeen_ = true;
     // Shortcuts of the main window's commands win over the editor's own key
     // bindings (Ctrl+L opens a file rather than cutting the line).
     if (e->type() == QEvent::ShortcutOverride) {
@@ -145,6 +147,10 @@ void TSynEdit::keyPressEvent(QKeyEvent *e)
 void TSynEdit::keyReleaseEvent(QKeyEvent *e)
 {
     QsciScintilla::keyReleaseEvent(e);
+    // The release of a key pressed in another window (Enter in a dialog that
+    // closed and gave the focus back) is no key typed into this editor.
+    if (!pressSeen_)
+        return;
     emit keyUp(e);
 }
 
@@ -195,12 +201,14 @@ void TSynEdit::restartBlink()
 
 void TSynEdit::focusInEvent(QFocusEvent *e)
 {
+    pressSeen_ = false;
     QsciScintilla::focusInEvent(e);
     restartBlink();
 }
 
 void TSynEdit::focusOutEvent(QFocusEvent *e)
 {
+    pressSeen_ = false;
     QsciScintilla::focusOutEvent(e);
     blink_->stop();
     viewport()->update();

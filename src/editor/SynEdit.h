@@ -56,4 +56,6 @@ private:
     QTimer *blink_ = nullptr;
     bool blinkOn_ = true;
     QRect lastCaret_;
+    // A key press (or shortcut) reached the editor since it got the focus.
+    bool pressSeen_ = true;
 };

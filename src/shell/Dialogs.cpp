@@ -16,18 +16,8 @@ Responder &responder()
     return r;
 }
 
-struct ButtonInfo {
-    Button button;
-    QMessageBox::ButtonRole role;
-};
-
-const ButtonInfo kButtons[] = {
-    {Yes, QMessageBox::YesRole},        {No, QMessageBox::NoRole},
-    {Ok, QMessageBox::AcceptRole},      {Cancel, QMessageBox::RejectRole},
-    {Abort, QMessageBox::RejectRole},   {Retry, QMessageBox::AcceptRole},
-    {Ignore, QMessageBox::AcceptRole},  {NoToAll, QMessageBox::NoRole},
-    {YesToAll, QMessageBox::YesRole},
-};
+// The buttons in the order the boxes show them.
+const Button kButtons[] = {Yes, No, Ok, Cancel, Abort, Retry, Ignore, NoToAll, YesToAll};
 
 unsigned escapeButton(unsigned buttons)
 {
@@ -126,13 +116,16 @@ unsigned messageBox(QWidget *parent, Kind kind, const QString &text, unsigned bu
     case Kind::Custom: break;
     }
     QList<QPair<QAbstractButton *, unsigned>> map;
-    for (const ButtonInfo &bi : kButtons) {
-        if (!(buttons & bi.button))
+    for (const Button bi : kButtons) {
+        if (!(buttons & bi))
             continue;
-        if (bi.button == Abort && (buttons & Cancel))
+        if (bi == Abort && (buttons & Cancel))
             continue;
-        QPushButton *pb = box.addButton(buttonText(bi.button), bi.role);
-        map.append({pb, unsigned(bi.button)});
+        // One role for all keeps the buttons in the classic order (Ja,
+        // Nein, OK, Abbrechen, ..., Nein für alle, Ja für alle); Escape and
+        // the answer are ours anyway.
+        QPushButton *pb = box.addButton(buttonText(bi), QMessageBox::ActionRole);
+        map.append({pb, unsigned(bi)});
     }
     const unsigned esc = escapeButton(buttons);
     for (auto &p : map) {

@@ -30,6 +30,11 @@ TMDITab::TMDITab(QWidget *parent) : QTabBar(parent)
     setMouseTracking(true);
     setCursor(Qt::PointingHandCursor);
     connect(this, &QTabBar::currentChanged, this, &TMDITab::onCurrentChanged);
+    // A click on the selected tab of a minimised page brings it back too.
+    connect(this, &QTabBar::tabBarClicked, this, [this](int index) {
+        if (index >= 0 && index == currentIndex())
+            changeHandling();
+    });
 }
 
 TMDITab::~TMDITab()
@@ -130,14 +135,14 @@ int TMDITab::ImageIndex(int index) const
     return v;
 }
 
-void TMDITab::changeHandling()
+void TMDITab::changeHandling(bool restoreMinimised)
 {
     const bool nested = inChange_;
     Quiet q(inChange_);
     const int idx = currentIndex();
     if (idx >= 0 && !nested) {
         if (TEd_Child *page = Forms(idx)) {
-            if (page->isMinimized())
+            if (restoreMinimised && page->isMinimized())
                 page->showNormal();
             if (area_ && area_->currentSubWindow() != page)
                 area_->setActiveSubWindow(page);
@@ -157,7 +162,7 @@ void TMDITab::formActivate(TEd_Child *sender)
         Quiet q(adding_);
         setCurrentIndex(idx);
     }
-    changeHandling();
+    changeHandling(false);
     const int cur = currentIndex();
     if (cur >= 0 && cur < entries_.size() && entries_[cur].oldActivate)
         entries_[cur].oldActivate(entries_[cur].form);

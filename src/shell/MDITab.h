@@ -83,7 +83,10 @@ private:
         std::function<void(TEd_Child *)> oldActivate;
         std::function<void(TEd_Child *)> oldDestroy;
     };
-    void changeHandling();
+    // A page that activates itself while being minimised (Qt keeps the
+    // minimised child active) stays minimised: only a tab selection
+    // restores it.
+    void changeHandling(bool restoreMinimised = true);
     void formActivate(TEd_Child *sender);
     void formDestroy(TEd_Child *sender);
     void onCurrentChanged(int index);

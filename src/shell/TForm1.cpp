@@ -1,6 +1,7 @@
 #include "shell/TForm1.h"
 
 #include "shell/MDITab.h"
+#include "shell/StatusTexts.h"
 
 #include <QAction>
 #include <QDir>
@@ -17,6 +18,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -28,6 +30,7 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <algorithm>
 #include <type_traits>
 
 TForm1 *Form1 = nullptr;
@@ -86,6 +89,10 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     setupLoader();
     setupSectionTree();
     setupFolding();
+    setupWindows();
+    setupTools();
+    setupFileBrowser();
+    setupMacros();
 
     // Reading the settings is the window's creation handler: keep it the
     // last step of construction, after every component exists.
@@ -208,7 +215,28 @@ void TForm1::buildSidePanel()
                 if (cur.isValid())
                     setBrowserDir(DirModel->filePath(cur));
             });
-    connect(MaskEdit, &QLineEdit::returnPressed, this, [this] { setBrowserMask(MaskEdit->text()); });
+    // The folder list fills in the background, and every folder read above
+    // the current one moves it down: keep it in view until the user scrolls.
+    connect(DirModel, &QAbstractItemModel::rowsInserted, JvDirectoryListBox1, [this](const QModelIndex &parent) {
+        if (!JvDirectoryListBox1->property("followCurrent").toBool())
+            return;
+        const QModelIndex cur = JvDirectoryListBox1->currentIndex();
+        for (QModelIndex p = cur.parent(); cur.isValid(); p = p.parent()) {
+            if (p == parent) {
+                JvDirectoryListBox1->scrollTo(cur);
+                return;
+            }
+            if (!p.isValid())
+                return;
+        }
+    });
+    connect(DirModel, &QAbstractItemModel::layoutChanged, JvDirectoryListBox1, [this] {
+        if (JvDirectoryListBox1->property("followCurrent").toBool() && JvDirectoryListBox1->currentIndex().isValid())
+            JvDirectoryListBox1->scrollTo(JvDirectoryListBox1->currentIndex());
+    });
+    connect(JvDirectoryListBox1->verticalScrollBar(), &QAbstractSlider::actionTriggered, JvDirectoryListBox1,
+            [this] { JvDirectoryListBox1->setProperty("followCurrent", false); });
+    connect(MaskEdit, &QLineEdit::returnPressed, this, [this] { MaskEditKeyUp(13); });
 
     setBrowserMask(QStringLiteral("*.scp;*.txt"));
     setBrowserDir(QDir::homePath());
@@ -231,6 +259,7 @@ void TForm1::setBrowserDir(const QString &dir)
     if (di.isValid() && JvDirectoryListBox1->currentIndex() != di) {
         JvDirectoryListBox1->setCurrentIndex(di);
         JvDirectoryListBox1->scrollTo(di);
+        JvDirectoryListBox1->setProperty("followCurrent", true);
     }
 }
 
@@ -313,6 +342,24 @@ void TForm1::buildPageArea()
     cl->addWidget(Panel2);
 }
 
+int StatusPanelTextWidth(const QLabel *label, int panel)
+{
+    QStringList texts{StatusTexts::startText(panel), StatusTexts::noPageText(panel)};
+    switch (panel) {
+    case 0: texts << StatusTexts::stateText(0) << StatusTexts::stateText(1) << StatusTexts::stateText(2); break;
+    case 1: texts << StatusTexts::caretText(99999, 999); break;
+    case 2: texts << StatusTexts::foldText(50); break;
+    case 3: texts << StatusTexts::originText(0) << StatusTexts::originText(1); break;
+    default: break;
+    }
+    const QFontMetrics fm(label->font());
+    int widest = 0;
+    for (const QString &t : texts)
+        widest = std::max(widest, fm.horizontalAdvance(t));
+    // A framed label indents its text by half an "x" on each side.
+    return widest + fm.horizontalAdvance(QLatin1Char('x')) + 2 * label->frameWidth();
+}
+
 void TForm1::buildStatusBar()
 {
     KitStatusBar1 = named(new QWidget, QStringLiteral("KitStatusBar1"), true);
@@ -327,8 +374,9 @@ void TForm1::buildStatusBar()
         lab->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         lab->setFrameShape(QFrame::Panel);
         lab->setFrameShadow(QFrame::Sunken);
-        // The designed width, wider where the desktop font needs it.
-        lab->setMinimumWidth(widths[i]);
+        // The designed width, wider where the desktop font needs it: every
+        // text the panel can show must fit, not only the start text.
+        lab->setMinimumWidth(std::max(widths[i], StatusPanelTextWidth(lab, i)));
         lab->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
         if (i == 0)
             lab->setAlignment(Qt::AlignCenter);
@@ -354,7 +402,9 @@ void TForm1::buildStatusBar()
     KitInformationLabel1->setAlignment(Qt::AlignCenter);
     l->addStretch(1);
     statusBar()->setObjectName(QStringLiteral("StatusBarHost"));
-    statusBar()->addWidget(KitStatusBar1, 1);
+    // Permanent, so that hints of menu items and tool buttons never hide the
+    // page's panels (the bar shows no hints).
+    statusBar()->addPermanentWidget(KitStatusBar1, 1);
     statusBar()->setSizeGripEnabled(true);
 }
 

@@ -234,6 +234,37 @@ public:
     void BuildToolsMenu();
     void BuildLinksMenu();
 
+    // --- window menu and navigation, tools and links menus, file browser
+    //     commands, macros (TForm1_Windows.cpp, TForm1_Tools.cpp,
+    //     TForm1_FileBrowser.cpp, TForm1_Macros.cpp) --------------------------
+    void setupWindows();
+    void setupTools();
+    void setupFileBrowser();
+    void setupMacros();
+    class QToolButton *MDIShort = nullptr;      // pops up the window list
+    class QToolButton *SpeedButton2 = nullptr;  // next page
+    class QToolButton *SpeedButton3 = nullptr;  // previous page
+    class QToolButton *SpeedButton4 = nullptr;  // closes the side panel
+    QMenu *MDIShortMenu_Popup = nullptr;        // the window list
+    QMenu *FileListPopup = nullptr;             // the file browser's pop-up
+    QObject *ToolsActionList = nullptr;         // owner of the tool actions
+    void BuildWindowMenu();
+    void MDIShortMenuExecute(QAction *item);
+    void MDI_NextExecute();
+    void MDI_BackExecute();
+    void WindowCascade1Execute();
+    void WindowTileHorizontal1Execute();
+    void WindowTileVertical1Execute();
+    void WindowMinimizeExecute();
+    void SpeedButton4Click();
+    void RunToolClick(QAction *tool);
+    QString ExpandToolParams(const QString &line) const;
+    void LinkClick(QAction *link);
+    void ReopenClick(QAction *entry);
+    void FileRenameExecute();
+    void FileDeleteExecute();
+    void MaskEditKeyUp(int key);
+
     // --- section tree, folding, completion (TForm1_SectionTree.cpp,
     //     TForm1_Folding.cpp) -------------------------------------------------
     void setupSectionTree();
@@ -268,3 +299,7 @@ private:
 
 // The one main window, assigned before its constructor builds anything.
 extern TForm1 *Form1;
+
+// Width the status panel `panel` (0..3) needs so that every text it can show
+// fits in `label` with its font and frame.
+int StatusPanelTextWidth(const QLabel *label, int panel);

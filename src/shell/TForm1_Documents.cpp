@@ -179,16 +179,7 @@ void TForm1::BuildReopenMenu()
         QAction *entry = NeuOeffnen1->addAction(TextDocument::filePart(RecentFiles.at(i)));
         entry->setData(i);   // the entry's index
         entry->setToolTip(RecentFiles.at(i));
-        connect(entry, &QAction::triggered, this, [this, entry] {
-            const QString p = RecentFiles.value(entry->data().toInt());
-            if (p.isEmpty())
-                return;
-            if (!QFileInfo(p).isFile()) {
-                Dialogs::error(this, QStringLiteral("%1 nicht gefunden!").arg(p));
-                return;
-            }
-            OpenPath(p);
-        });
+        connect(entry, &QAction::triggered, this, [this, entry] { ReopenClick(entry); });
     }
 }
 

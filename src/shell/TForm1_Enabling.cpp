@@ -86,7 +86,10 @@ void TForm1::setupEnabling()
     // A new or closed page changes the selected tab at once, also while the
     // window is not active.
     connect(MDITab1, &QTabBar::currentChanged, this, [this] { UpdateActions(); });
-    connect(qApp, &QApplication::focusChanged, this, [this] { UpdateActions(); });
+    // Queued: the focus also moves while a widget tree is being torn down
+    // (a dialog's focused child deleted), when looking through the
+    // window's children is not safe.
+    connect(qApp, &QApplication::focusChanged, this, [this] { UpdateActions(); }, Qt::QueuedConnection);
     UpdateActions();
 }
 
@@ -138,6 +141,10 @@ CommandContext TForm1::CommandSituation()
 
 void TForm1::UpdateActions()
 {
+    // Pages closing while the window is destroyed report tab changes; the
+    // window's children are half gone by then.
+    if (Form1 != this)
+        return;
     TStatusExitState *st = statusExitState(this);
     if (st->updatingActions)
         return;

@@ -37,6 +37,12 @@ protected:
             auto *ke = static_cast<QKeyEvent *>(ev);
             if (!ke->isAutoRepeat())
                 form_->ComboBox1KeyUp(ke->key(), ke->modifiers());
+            // Typed keys reach the box itself (its line edit hands the focus
+            // to it) and the box passes them on to the line edit directly.  A
+            // release sent to the line edit is handled here once and does not
+            // travel on to the box.
+            if (obj != form_->ComboBox1)
+                return true;
         }
         return QObject::eventFilter(obj, ev);
     }
@@ -70,6 +76,10 @@ void findInActivePage(TForm1 *f, const QString &text, const TSearchOptions &opts
     LastSearchOptions = opts;
     if (!EditorOps::findNext(page->SynEdit1, text, opts))
         Dialogs::information(f, QStringLiteral("Kein weiterer Suchtext gefunden"));
+    // Back to the main window (a closed find dialog leaves it inactive on
+    // some desktops, and its shortcuts such as F3 would not answer).
+    if (!f->FindDialog1->isVisible() && !f->ReplaceDialog1->isVisible())
+        f->activateWindow();
     page->SynEdit1->setFocus();
 }
 
@@ -112,7 +122,9 @@ void TForm1::setupSearch()
     SuchenLabel->setBuddy(ComboBox1);
     ToolBar1->addWidget(SuchenLabel);
     ToolBar1->addWidget(ComboBox1);
-    ComboBox1->lineEdit()->installEventFilter(new ComboKeyUpFilter(this));
+    auto *keyUp = new ComboKeyUpFilter(this);
+    ComboBox1->installEventFilter(keyUp);
+    ComboBox1->lineEdit()->installEventFilter(keyUp);
 }
 
 void TForm1::SuchenExecute()

@@ -95,6 +95,8 @@ void TForm1::setupSectionTree()
         if (idx >= 0)
             PageControl_Inspector->removeTab(idx);
         lay->addWidget(TreeView1, 1);
+        // The tab widget hid it as a page of its own; here it shows with its page.
+        TreeView1->show();
         PageControl_Inspector->insertTab(idx >= 0 ? idx : PageControl_Inspector->count(), page,
                                          QStringLiteral("Code Explorer"));
         connect(SpeedButton5, &QPushButton::clicked, this, [this] { SpeedButton5Click(); });

@@ -25,8 +25,11 @@
 #include <QMdiArea>
 #include <QTemporaryDir>
 
+#include <Qsci/qsciscintillabase.h>
+
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -332,4 +335,46 @@ TEST_F(PageFolding, PaintingMarksOnlyTheLinesOnScreen)
     settle();
     EXPECT_EQ(g->GlyphAt(4001), GlyphSection);
     EXPECT_EQ(g->GlyphAt(2000), GlyphNone);
+}
+
+// Marks found while a line is painted must reach the screen: they are placed
+// after the paint, so the editor repaints the gutter for them (a mark placed
+// inside the paint is only seen at the next unrelated repaint).
+TEST_F(PageFolding, MarksFoundWhilePaintingAreShown)
+{
+    TEd_Child *page = open("x=1\r\n[ITEMDEF i_a]\r\nID=1\r\n");
+    settle();
+    TGutterMarks *g = GutterOf(page);
+
+    struct PaintProbe : QObject {
+        std::function<void()> onPaint;
+        bool eventFilter(QObject *, QEvent *ev) override
+        {
+            if (ev->type() == QEvent::Paint)
+                onPaint();
+            return false;
+        }
+    } probe;
+    bool hadMarkBefore = false;
+    bool paintedWithMark = false;
+    bool markedInsidePaint = false;
+    probe.onPaint = [&] {
+        hadMarkBefore = g->GlyphAt(1) == GlyphSection;
+        paintedWithMark = paintedWithMark || hadMarkBefore;
+    };
+    const auto c = QObject::connect(page->SynEdit1, &QsciScintillaBase::SCN_PAINTED, [&] {
+        if (!hadMarkBefore && g->GlyphAt(1) == GlyphSection)
+            markedInsidePaint = true;
+    });
+    page->SynEdit1->viewport()->installEventFilter(&probe);
+    g->RemoveAllMarks();
+    ASSERT_EQ(g->GlyphAt(1), GlyphNone);
+    page->SynEdit1->viewport()->update();
+    for (int i = 0; i < 5; ++i)
+        settle();
+    page->SynEdit1->viewport()->removeEventFilter(&probe);
+    QObject::disconnect(c);
+    EXPECT_EQ(g->GlyphAt(1), GlyphSection);
+    EXPECT_FALSE(markedInsidePaint);
+    EXPECT_TRUE(paintedWithMark);
 }

@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -125,6 +126,10 @@ TEST_F(PageLanguage, TreeListsSectionsByKind)
 {
     ASSERT_NE(form_->SpeedButton5, nullptr);
     EXPECT_EQ(form_->SpeedButton5->text(), QStringLiteral("Aktualisieren"));
+    // The tree sits below the button on "Code Explorer" and shows with it.
+    form_->PageControl_Inspector->setCurrentWidget(form_->SpeedButton5->parentWidget());
+    settle();
+    EXPECT_TRUE(form_->TreeView1->isVisible());
     open(kScript, "a.scp");
     EXPECT_EQ(tree(), QStringLiteral("Itemdef:i_sword|i_axe] // ax;Chardef:c_man;Dialog:d_test TEXT"));
     EXPECT_EQ(SectionRoots[0], form_->TreeView1->topLevelItem(0));

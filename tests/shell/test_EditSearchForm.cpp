@@ -339,6 +339,10 @@ TEST_F(EditSearchForm, FindDialogTextsAndButtons)
     EXPECT_EQ(r->findChild<QLabel *>(QStringLiteral("ReplaceLabel"))->text(), QStringLiteral("Ersetzen durch:"));
     EXPECT_EQ(r->ReplaceButton->text(), QStringLiteral("Ersetzen"));
     EXPECT_EQ(r->ReplaceAllButton->text(), QStringLiteral("Alle ersetzen"));
+    // Tab goes from the search text to the replacement, then to the options.
+    EXPECT_EQ(r->FindEdit->nextInFocusChain(), r->ReplaceEdit);
+    EXPECT_EQ(r->ReplaceEdit->nextInFocusChain(), r->WholeWordBox);
+    EXPECT_EQ(f->FindEdit->nextInFocusChain(), f->WholeWordBox);
     page(QStringLiteral("x\r\n"));   // the commands need a page
     run("Suchen");
     EXPECT_TRUE(f->isVisible());
@@ -472,6 +476,18 @@ TEST_F(EditSearchForm, QuickSearchHistoryAndFindNext)
     // The same text again is added again.
     form->ComboBox1KeyUp(Qt::Key_Return, Qt::NoModifier);
     EXPECT_EQ(historyItems().mid(0, 2), (QStringList{QStringLiteral("beta"), QStringLiteral("beta")}));
+    // Keys typed in the box arrive at the box itself (its line edit's focus
+    // goes to the box): Enter released there searches once, too.
+    select(p, 0, 0);
+    form->ComboBox1->setEditText(QStringLiteral("gamma"));
+    const int before = int(historyItems().size());
+    QKeyEvent boxUp(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(form->ComboBox1, &boxUp);
+    EXPECT_EQ(form->FindDialog1->FindText(), QStringLiteral("gamma"));
+    EXPECT_EQ(caret(p), 22);
+    EXPECT_EQ(historyItems().first(), QStringLiteral("gamma"));
+    EXPECT_EQ(historyItems().size(), std::min(before + 1, 10));
+    EXPECT_EQ(historyItems().at(1), QStringLiteral("beta"));
 }
 
 TEST_F(EditSearchForm, QuickSearchBoxCtrlVAndCtrlC)

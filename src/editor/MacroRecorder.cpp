@@ -1,0 +1,100 @@
+#include "editor/MacroRecorder.h"
+
+#include "editor/SynEdit.h"
+#include "editor/TEd_Child.h"
+
+#include <QKeyEvent>
+
+TSynMacroRecorder::TSynMacroRecorder(TEd_Child *page) : QsciMacro(page->SynEdit1), page_(page)
+{
+    setObjectName(QStringLiteral("SynMacro"));
+    // Ending a recording cuts every connection from the editor to the
+    // recorder, so the keys are watched on the page's behalf.
+    connect(page->SynEdit1, &TSynEdit::keyDown, page, [page](QKeyEvent *e) {
+        if (TSynMacroRecorder *r = of(page); r && r->handleKey(e->key(), e->modifiers()))
+            e->accept();
+    });
+}
+
+void TSynMacroRecorder::toggleRecording()
+{
+    if (state_ == Recording)
+        endRecording();
+    else if (state_ == Stopped)
+        startRecording();
+}
+
+void TSynMacroRecorder::startRecording()
+{
+    if (state_ != Stopped)
+        return;
+    // A new recording replaces the old macro.
+    QsciMacro::startRecording();
+    state_ = Recording;
+    empty_ = true;
+}
+
+void TSynMacroRecorder::endRecording()
+{
+    if (state_ != Recording)
+        return;
+    QsciMacro::endRecording();
+    state_ = Stopped;
+    empty_ = save().isEmpty();
+}
+
+void TSynMacroRecorder::play()
+{
+    if (state_ != Stopped || empty_)
+        return;
+    QsciScintilla *ed = page_->SynEdit1;
+    if (ed->isReadOnly())
+        return;
+    bool changed = false;
+    const auto watch = connect(ed, &QsciScintilla::textChanged, this, [&changed] { changed = true; });
+    state_ = Playing;
+    QsciMacro::play();
+    state_ = Stopped;
+    disconnect(watch);
+    if (changed) {
+        page_->MarkModified();
+        for (const auto &h : TEd_Child::hooks().updateCaretLineMarks)
+            h(page_);
+    }
+}
+
+bool TSynMacroRecorder::handleKey(int qtKey, Qt::KeyboardModifiers mods)
+{
+    const Qt::KeyboardModifiers m = mods & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (m != Qt::ShiftModifier)
+        return false;
+    if (qtKey == Qt::Key_F11) {
+        toggleRecording();
+        return true;
+    }
+    if (qtKey == Qt::Key_F12) {
+        play();
+        return true;
+    }
+    return false;
+}
+
+TSynMacroRecorder *TSynMacroRecorder::of(const TEd_Child *page)
+{
+    if (!page || !page->SynEdit1)
+        return nullptr;
+    return dynamic_cast<TSynMacroRecorder *>(
+        page->SynEdit1->findChild<QsciMacro *>(QStringLiteral("SynMacro"), Qt::FindDirectChildrenOnly));
+}
+
+void TSynMacroRecorder::installForAllPages()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    TEd_Child::hooks().created.push_back([](TEd_Child *page) {
+        if (page && page->SynEdit1 && !of(page))
+            new TSynMacroRecorder(page);
+    });
+}

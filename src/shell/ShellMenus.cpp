@@ -1,0 +1,168 @@
+#include "shell/ShellMenus.h"
+
+namespace ShellMenus {
+
+namespace {
+bool isPathSeparator(QChar c)
+{
+    return c == QLatin1Char('\\') || c == QLatin1Char('/') || c == QLatin1Char(':');
+}
+
+qsizetype lastSeparator(const QString &path)
+{
+    for (qsizetype i = path.size() - 1; i >= 0; --i) {
+        if (isPathSeparator(path.at(i)))
+            return i;
+    }
+    return -1;
+}
+} // namespace
+
+QString expandToolParams(const QString &line, bool pageOpen, const QString &fileName)
+{
+    if (!pageOpen)
+        return QString();
+    const qsizetype sep = lastSeparator(fileName);
+    const QString folder = fileName.left(sep + 1);
+    const QString name = fileName.mid(sep + 1);
+    QString out;
+    out.reserve(line.size() + fileName.size());
+    qsizetype i = 0;
+    while (i < line.size()) {
+        if (line.at(i) == QLatin1Char('%') && i + 1 < line.size()) {
+            const QChar k = line.at(i + 1).toUpper();
+            if (k == QLatin1Char('F')) {
+                out += fileName;
+                i += 2;
+                continue;
+            }
+            if (k == QLatin1Char('P')) {
+                out += folder;
+                i += 2;
+                continue;
+            }
+            if (k == QLatin1Char('D')) {
+                out += name;
+                i += 2;
+                continue;
+            }
+        }
+        out += line.at(i);
+        ++i;
+    }
+    return out;
+}
+
+QStringList splitCommandLine(const QString &line)
+{
+    QStringList args;
+    QString cur;
+    bool inArg = false;   // an argument has started (possibly empty: "")
+    bool quoted = false;
+    const qsizetype n = line.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = line.at(i);
+        if (!quoted && (c == QLatin1Char(' ') || c == QLatin1Char('\t'))) {
+            if (inArg) {
+                args << cur;
+                cur.clear();
+                inArg = false;
+            }
+            ++i;
+            continue;
+        }
+        inArg = true;
+        if (c == QLatin1Char('\\')) {
+            qsizetype count = 0;
+            while (i < n && line.at(i) == QLatin1Char('\\')) {
+                ++count;
+                ++i;
+            }
+            if (i < n && line.at(i) == QLatin1Char('"')) {
+                cur += QString(count / 2, QLatin1Char('\\'));
+                if (count % 2 == 1) {
+                    cur += QLatin1Char('"');
+                    ++i;
+                }
+                // An even count leaves the quote to the code below.
+            } else {
+                cur += QString(count, QLatin1Char('\\'));
+            }
+            continue;
+        }
+        if (c == QLatin1Char('"')) {
+            if (quoted && i + 1 < n && line.at(i + 1) == QLatin1Char('"')) {
+                cur += QLatin1Char('"');
+                i += 2;
+                continue;
+            }
+            quoted = !quoted;
+            ++i;
+            continue;
+        }
+        cur += c;
+        ++i;
+    }
+    if (inArg)
+        args << cur;
+    return args;
+}
+
+QList<int> toolSlotsToShow(const std::array<QString, 10> &programs,
+                           const std::function<bool(const QString &)> &isFile)
+{
+    QList<int> shown;
+    for (int i = 0; i < 10; ++i) {
+        const QString &p = programs[size_t(i)];
+        if (!p.isEmpty() && isFile && isFile(p))
+            shown << i + 1;
+    }
+    return shown;
+}
+
+const QList<LinkRow> &linkTable()
+{
+    // Help for scripters: the game's own site, a separator, and three
+    // community references on items, creatures and the game's mechanics.
+    static const QList<LinkRow> rows = {
+        {QStringLiteral("Ultima Online Homepage"), QStringLiteral("https://uo.com/")},
+        {QStringLiteral("-"), QString()},
+        {QStringLiteral("UOGuide Wiki"), QStringLiteral("https://www.uoguide.com/")},
+        {QStringLiteral("UO Stratics"), QStringLiteral("https://uo.stratics.com/")},
+        {QStringLiteral("UO Wiki (Fandom)"), QStringLiteral("https://ultimaonline.fandom.com/")},
+    };
+    return rows;
+}
+
+int nextTabIndex(int tabIndex, int tabCount)
+{
+    const int next = tabIndex + 1;
+    return (tabIndex >= 0 && next < tabCount) ? next : -1;
+}
+
+int previousTabIndex(int tabIndex, int tabCount)
+{
+    const int prev = tabIndex - 1;
+    return (prev >= 0 && prev < tabCount) ? prev : -1;
+}
+
+QList<QRect> tileRects(int count, const QRect &area, bool horizontal)
+{
+    QList<QRect> out;
+    if (count <= 0 || area.isEmpty())
+        return out;
+    const int total = horizontal ? area.height() : area.width();
+    const int step = total / count;
+    for (int i = 0; i < count; ++i) {
+        const int start = i * step;
+        const int len = (i == count - 1) ? total - start : step;
+        if (horizontal)
+            out << QRect(area.left(), area.top() + start, area.width(), len);
+        else
+            out << QRect(area.left() + start, area.top(), len, area.height());
+    }
+    return out;
+}
+
+} // namespace ShellMenus

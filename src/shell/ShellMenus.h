@@ -1,0 +1,55 @@
+#pragma once
+// Plain rules behind the window, tools, links and recent-files menus: no
+// window needed, so they are tested on their own.
+
+#include <QList>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+
+namespace ShellMenus {
+
+// --- tools menu -------------------------------------------------------------
+
+// Expands "%F" (full file name), "%P" (folder part, up to and including the
+// last "\", "/" or ":") and "%D" (file part after it), each without regard to
+// case, in a tool's parameter line.  Any other character, a lone "%" too, is
+// copied.  With no page open the result is empty.  No quotes are added.
+QString expandToolParams(const QString &line, bool pageOpen, const QString &fileName);
+
+// Splits a parameter line into arguments the way a Windows program splits
+// its command line: blanks and tabs separate, double quotes group,
+// backslashes are literal unless they precede a double quote (2n
+// backslashes + quote: n backslashes and the quote groups; 2n+1: n
+// backslashes and a literal quote), and "" inside quotes is one literal quote.
+QStringList splitCommandLine(const QString &line);
+
+// The slots (1..10) that get a menu entry: those whose program is an
+// existing file according to `isFile`.
+QList<int> toolSlotsToShow(const std::array<QString, 10> &programs,
+                           const std::function<bool(const QString &)> &isFile);
+
+// --- links menu ------------------------------------------------------------
+
+struct LinkRow {
+    QString caption;   // "-" for a separator
+    QString url;
+};
+// The five rows of "Hilfe" > "Links", in menu order.
+const QList<LinkRow> &linkTable();
+
+// --- window menu -----------------------------------------------------------
+
+// Next and previous page from the selected tab; -1 when there is none.
+int nextTabIndex(int tabIndex, int tabCount);
+int previousTabIndex(int tabIndex, int tabCount);
+
+// Tiling of `count` windows in `area`: horizontally they lie one above the
+// other, each the full width; vertically side by side, each the full
+// height.  The last strip takes what the division leaves over.
+QList<QRect> tileRects(int count, const QRect &area, bool horizontal);
+
+} // namespace ShellMenus

@@ -1,0 +1,146 @@
+// The "Tools" menu (the two pickers and up to ten configured external
+// programs) and the web links of "Hilfe" > "Links".
+
+#include "shell/TForm1.h"
+
+#include "editor/TEd_Child.h"
+#include "shell/Settings.h"
+#include "shell/ShellMenus.h"
+#include "shell/ShellStarter.h"
+
+#include <QAction>
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
+
+namespace {
+// The main menu's item with that caption, or nullptr.
+QMenu *mainMenuItem(TForm1 *f, QMenu *parentMenu, const QString &caption)
+{
+    const QList<QAction *> items = parentMenu ? parentMenu->actions() : f->menuBar()->actions();
+    for (QAction *a : items) {
+        if (a->menu() && QString(a->text()).remove(QLatin1Char('&')) == caption)
+            return a->menu();
+    }
+    return nullptr;
+}
+
+// The picture of a tool that shows none of its own.
+QIcon defaultToolIcon()
+{
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setPen(QColor(60, 60, 60));
+    p.setBrush(QColor(200, 200, 220));
+    p.drawRect(1, 2, 13, 11);
+    p.fillRect(2, 3, 12, 3, QColor(10, 36, 106));
+    return QIcon(pm);
+}
+
+QIcon toolIcon(const QString &program)
+{
+    static QFileIconProvider provider;
+    const QIcon icon = provider.icon(QFileInfo(program));
+    return icon.isNull() ? defaultToolIcon() : icon;
+}
+} // namespace
+
+void TForm1::setupTools()
+{
+    ToolsActionList = new QObject(this);
+    ToolsActionList->setObjectName(QStringLiteral("ToolsActionList"));
+
+    // The two pickers come first; their actions are completed by the
+    // pickers themselves.
+    QAction *hues = addAction_(QStringLiteral("HuesFormStart"), QStringLiteral("Hues-Farbauswahl"));
+    QAction *art = addAction_(QStringLiteral("ArtFormStart"), QStringLiteral("Art-Auswahl"));
+    Tools1->addAction(hues);
+    Tools1->addAction(art);
+    Tools1->addSeparator();
+    // Until the hue picker is connected its command stays grey; the picker
+    // drops this rule (setEnablingRule(name, {})) when it connects it.
+    setEnablingRule(QStringLiteral("HuesFormStart"), [] { return false; });
+}
+
+void TForm1::BuildToolsMenu()
+{
+    QMenu *tools = mainMenuItem(this, nullptr, QStringLiteral("Tools"));
+    if (!tools)
+        return;
+    // Earlier tool entries (everything after the first three items) go.
+    const QList<QAction *> items = tools->actions();
+    for (int i = 3; i < items.size(); ++i)
+        tools->removeAction(items[i]);
+    for (QAction *old : ToolsActionList->findChildren<QAction *>(QString(), Qt::FindDirectChildrenOnly))
+        delete old;
+
+    const QList<int> shown = ShellMenus::toolSlotsToShow(Settings.Prg, [](const QString &p) { return QFileInfo(p).isFile(); });
+    for (int i : shown) {
+        const QString program = Settings.Prg[size_t(i - 1)];
+        auto *act = new QAction(Settings.PrgName[size_t(i - 1)], ToolsActionList);
+        act->setObjectName(QStringLiteral("MyToolAction%1").arg(i));
+        act->setData(i);   // the slot
+        act->setIcon(toolIcon(program));
+        act->setToolTip(program);
+        connect(act, &QAction::triggered, this, [this, act] { RunToolClick(act); });
+        tools->addAction(act);
+    }
+}
+
+QString TForm1::ExpandToolParams(const QString &line) const
+{
+    TEd_Child *page = ActiveChild();
+    return ShellMenus::expandToolParams(line, page != nullptr, page ? page->FileName : QString());
+}
+
+void TForm1::RunToolClick(QAction *tool)
+{
+    const int i = tool ? tool->data().toInt() : 0;
+    if (i < 1 || i > 10)
+        return;
+    const QString command = Settings.Prg[size_t(i - 1)];
+    const QString dir = Settings.PrgWorkDir[size_t(i - 1)];
+    const QString params = ExpandToolParams(Settings.PrgParam[size_t(i - 1)]);
+    if (command.isEmpty())
+        return;
+    if (!ShellStarter::start(command, ShellMenus::splitCommandLine(params), dir))
+        ErrLog->addItem(QStringLiteral("Das Programm \"%1\" konnte nicht gestartet werden.").arg(command));
+}
+
+void TForm1::BuildLinksMenu()
+{
+    QMenu *help = mainMenuItem(this, nullptr, QStringLiteral("Hilfe"));
+    QMenu *links = help ? mainMenuItem(this, help, QStringLiteral("Links")) : nullptr;
+    if (!links)
+        return;
+    links->clear();
+    const QList<ShellMenus::LinkRow> &rows = ShellMenus::linkTable();
+    for (int r = 0; r < rows.size(); ++r) {
+        if (rows[r].caption == QLatin1String("-")) {
+            links->addSeparator();
+            continue;
+        }
+        const QString name = QStringLiteral("MyLinkMenuAction%1").arg(r + 1);
+        delete links->findChild<QAction *>(name);
+        auto *act = new QAction(rows[r].caption, links);
+        act->setObjectName(name);
+        act->setData(r + 1);   // the row number
+        act->setToolTip(rows[r].url);
+        connect(act, &QAction::triggered, this, [this, act] { LinkClick(act); });
+        links->addAction(act);
+    }
+}
+
+void TForm1::LinkClick(QAction *link)
+{
+    const int row = link ? link->data().toInt() : 0;
+    const QList<ShellMenus::LinkRow> &rows = ShellMenus::linkTable();
+    if (row < 1 || row > rows.size() || rows[row - 1].url.isEmpty())
+        return;
+    ShellStarter::openUrl(QUrl(rows[row - 1].url));
+}

@@ -1,0 +1,97 @@
+// The run frame as a user meets it: "Abbrechen" clicked with the mouse.
+
+#include "check/ScriptJobs.h"
+#include "check/ScriptRunFrame.h"
+#include "editor/SynEdit.h"
+#include "editor/TEd_Child.h"
+#include "shell/Globals.h"
+#include "shell/MDITab.h"
+#include "shell/Settings.h"
+#include "shell/TForm1.h"
+
+#include "TestSupport.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class RunFrameFocus : public ::testing::TestWithParam<bool>
+{
+protected:
+    void SetUp() override
+    {
+        saved_ = Settings;
+        savedInterval_ = TScriptRunFrame::RefreshIntervalMs;
+        TScriptRunFrame::RefreshIntervalMs = 0;
+        Settings.NOPM = false;
+        form_ = std::make_unique<TForm1>();
+        form_->LoadRunner->stop();
+        form_->StartPanel->hide();
+        form_->show();
+        form_->activateWindow();
+        other_ = form_->NewChild(QStringLiteral("andere.scp"));
+        page_ = form_->NewChild(QStringLiteral("test.scp"));
+        QStringList l;
+        for (int i = 0; i < 100; ++i)
+            l << QStringLiteral("  IF %1").arg(i);
+        page_->SetText(l.join(QLatin1Char('\n')));
+        page_->State = 1;
+        QApplication::processEvents();
+        page_->SynEdit1->setFocus();
+        QApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        for (TEd_Child *p : form_->Pages())
+            p->State = 1;
+        form_.reset();
+        Settings = saved_;
+        TScriptRunFrame::RefreshIntervalMs = savedInterval_;
+        AbortRequested = 0;
+    }
+
+    TempProgramDir dir_;
+    DialogScript dialogs_;
+    TSettings saved_;
+    int savedInterval_ = 16;
+    std::unique_ptr<TForm1> form_;
+    TEd_Child *other_ = nullptr;
+    TEd_Child *page_ = nullptr;
+};
+
+// A mouse click gives "Abbrechen" the focus; when the panel goes, the page
+// the job ran on must stay the front page.
+TEST_P(RunFrameFocus, AbortWithTheMouseKeepsThePageInFront)
+{
+    const bool check = GetParam();
+    ASSERT_EQ(form_->ActiveChild(), page_);
+    bool clicked = false;
+    QObject::connect(form_->PBar1, &QProgressBar::valueChanged, form_.get(), [&](int v) {
+        if (v == 30 && !clicked && ScriptJobRunning()) {
+            clicked = true;
+            form_->Button1->setFocus(Qt::MouseFocusReason);
+            form_->Button1->click();
+        }
+    });
+    if (check)
+        CheckScript();
+    else
+        SortScript();
+    QApplication::processEvents();
+    EXPECT_TRUE(clicked);
+    EXPECT_FALSE(ScriptJobRunning());
+    EXPECT_EQ(form_->ActiveChild(), page_);
+    EXPECT_EQ(form_->MdiArea->activeSubWindow(), page_);
+    EXPECT_EQ(form_->MDITab1->TabIndex(), form_->MDITab1->indexOfForm(page_));
+}
+
+INSTANTIATE_TEST_SUITE_P(CheckAndSort, RunFrameFocus, ::testing::Values(true, false));
+
+} // namespace

@@ -1,0 +1,105 @@
+// Key releases whose press went to another window (a dialog closed by Enter
+// gives the focus back to the page) are not taken as typing in the page.
+
+#include "TestSupport.h"
+
+#include "editor/SynEdit.h"
+#include "editor/TEd_Child.h"
+#include "shell/Settings.h"
+#include "shell/TForm1.h"
+#include "shell/WineRegistry.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class QaKeyRelease : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        WineRegistry::setPrefixOverride(prefix_.path());
+        saved_ = Settings;
+        form_ = std::make_unique<TForm1>();
+        form_->LoadRunner->stop();
+        form_->StartPanel->hide();
+        form_->show();
+        Settings.Backup = false;
+        Settings.Autosave = false;
+        settle();
+    }
+    void TearDown() override
+    {
+        form_.reset();
+        Settings = saved_;
+        WineRegistry::setPrefixOverride(QString());
+    }
+    static void settle()
+    {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+    }
+    TEd_Child *open(const QByteArray &bytes)
+    {
+        const QString p = QDir(files_.path()).filePath(QStringLiteral("k.scp"));
+        QFile f(p);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        TEd_Child *page = form_->OpenPath(p);
+        settle();
+        return page;
+    }
+    static void send(QWidget *w, QEvent::Type t, int key)
+    {
+        QKeyEvent e(t, key, Qt::NoModifier, key == Qt::Key_Return ? QStringLiteral("\r") : QString());
+        QApplication::sendEvent(w, &e);
+    }
+    static void focusIn(QWidget *w)
+    {
+        QFocusEvent e(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+        QApplication::sendEvent(w, &e);
+    }
+
+    TempProgramDir dir_;
+    QTemporaryDir prefix_;
+    QTemporaryDir files_;
+    DialogScript dialogs_;
+    TSettings saved_;
+    std::unique_ptr<TForm1> form_;
+};
+
+} // namespace
+
+TEST_F(QaKeyRelease, ReleaseOfAKeyPressedElsewhereLeavesThePageUnchanged)
+{
+    TEd_Child *page = open("[ITEMDEF i_a]\r\nID=1\r\n");
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->State, 1);
+    // Enter pressed in a dialog, released after the page got the focus back.
+    focusIn(page->SynEdit1);
+    send(page->SynEdit1, QEvent::KeyRelease, Qt::Key_Return);
+    EXPECT_EQ(page->State, 1);
+    EXPECT_FALSE(page->Caption().contains(QLatin1Char('*')));
+    // The same when the page only lost the focus to the dialog meanwhile.
+    send(page->SynEdit1, QEvent::KeyPress, Qt::Key_Home);
+    QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(page->SynEdit1, &out);
+    send(page->SynEdit1, QEvent::KeyRelease, Qt::Key_Return);
+    EXPECT_EQ(page->State, 1);
+    // Enter typed in the page itself still counts.
+    send(page->SynEdit1, QEvent::KeyPress, Qt::Key_Return);
+    send(page->SynEdit1, QEvent::KeyRelease, Qt::Key_Return);
+    EXPECT_EQ(page->State, 2);
+    EXPECT_TRUE(page->Caption().contains(QLatin1Char('*')));
+}

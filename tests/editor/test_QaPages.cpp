@@ -1,0 +1,90 @@
+// Pages as a user drives them: window states, undo of a re-indent.
+
+#include "TestSupport.h"
+
+#include "editor/SynEdit.h"
+#include "editor/TEd_Child.h"
+#include "shell/MDITab.h"
+#include "shell/Settings.h"
+#include "shell/TForm1.h"
+#include "shell/WineRegistry.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class UserPages : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        WineRegistry::setPrefixOverride(prefix_.path());
+        saved_ = Settings;
+        form_ = std::make_unique<TForm1>();
+        form_->LoadRunner->stop();
+        form_->StartPanel->hide();
+        form_->show();
+        settle();
+    }
+    void TearDown() override
+    {
+        form_.reset();
+        Settings = saved_;
+        WineRegistry::setPrefixOverride(QString());
+    }
+    static void settle()
+    {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    TempProgramDir dir_;
+    QTemporaryDir prefix_;
+    DialogScript dialogs_;
+    TSettings saved_;
+    std::unique_ptr<TForm1> form_;
+};
+
+TEST_F(UserPages, MinimisedPagesStayMinimisedUntilTheirTabIsChosen)
+{
+    TEd_Child *a = form_->NewChild("a");
+    TEd_Child *b = form_->NewChild("b");
+    settle();
+    ASSERT_EQ(form_->ActiveChild(), b);
+    b->showMinimized();
+    settle();
+    EXPECT_TRUE(b->isMinimized());
+    a->showMinimized();
+    settle();
+    EXPECT_TRUE(a->isMinimized());
+    EXPECT_TRUE(b->isMinimized());
+    EXPECT_EQ(form_->MDITab1->FormCount(), 2);
+
+    // Choosing the other tab restores its page ...
+    TMDITab *bar = form_->MDITab1;
+    const int other = bar->TabIndex() == 0 ? 1 : 0;
+    bar->setCurrentIndex(other);
+    settle();
+    EXPECT_FALSE(bar->Forms(other)->isMinimized());
+    // ... and a click on the selected tab of a minimised page does too.
+    TEd_Child *cur = bar->Forms(other);
+    cur->showMinimized();
+    settle();
+    ASSERT_TRUE(cur->isMinimized());
+    ASSERT_EQ(bar->TabIndex(), other);
+    emit bar->tabBarClicked(other);
+    settle();
+    EXPECT_FALSE(cur->isMinimized());
+    EXPECT_EQ(form_->MdiArea->activeSubWindow(), cur);
+}
+
+} // namespace

@@ -1,0 +1,136 @@
+// Rules behind the tools, links and window menus, without a window.
+
+#include "shell/ShellMenus.h"
+
+#include <QSet>
+#include <gtest/gtest.h>
+
+using namespace ShellMenus;
+
+TEST(ExpandToolParams, Placeholders)
+{
+    struct Case {
+        const char *line;
+        const char *file;
+        const char *expected;
+    };
+    const Case cases[] = {
+        // Upper and lower case placeholders, Windows path.
+        {"-f %F -d %P -n %d", "C:\\scripts\\items.scp", "-f C:\\scripts\\items.scp -d C:\\scripts\\ -n items.scp"},
+        {"%f|%p|%D", "C:\\scripts\\items.scp", "C:\\scripts\\items.scp|C:\\scripts\\|items.scp"},
+        // Our own paths use "/".
+        {"%P%D", "/home/u/scp/npc.scp", "/home/u/scp/npc.scp"},
+        {"%p", "/home/u/scp/npc.scp", "/home/u/scp/"},
+        // A drive letter alone splits at ":".
+        {"[%P][%D]", "C:items.scp", "[C:][items.scp]"},
+        // No folder at all.
+        {"[%P][%D]", "unbekannt.scp", "[][unbekannt.scp]"},
+        // A lone "%" at the end, and "%" before other characters, stay.
+        {"100%", "a.scp", "100%"},
+        {"%x %% %", "a.scp", "%x %% %"},
+        {"%%F", "a.scp", "%a.scp"},
+        // No quotes are added, blanks in names stay as they are.
+        {"\"%F\" %F", "/a b/c d.scp", "\"/a b/c d.scp\" /a b/c d.scp"},
+        {"", "a.scp", ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(expandToolParams(QString::fromUtf8(c.line), true, QString::fromUtf8(c.file)),
+                  QString::fromUtf8(c.expected))
+            << c.line << " / " << c.file;
+}
+
+TEST(ExpandToolParams, NoPageGivesNothing)
+{
+    EXPECT_EQ(expandToolParams(QStringLiteral("%F"), false, QString()), QString());
+    EXPECT_EQ(expandToolParams(QStringLiteral("-v --fest"), false, QStringLiteral("/x/a.scp")), QString());
+}
+
+TEST(SplitCommandLine, WindowsRules)
+{
+    struct Case {
+        const char *line;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"   \t ", {}},
+        {"a b  c", {"a", "b", "c"}},
+        {"\ta\tb ", {"a", "b"}},
+        {"\"a b\" c", {"a b", "c"}},
+        {"x\"a b\"y", {"xa by"}},
+        {"\"\"", {""}},
+        {"a \"\" b", {"a", "", "b"}},
+        // Backslashes are literal unless a quote follows.
+        {"C:\\Tools\\x.exe C:\\a\\", {"C:\\Tools\\x.exe", "C:\\a\\"}},
+        {"\"C:\\Programme\\\" x", {"C:\\Programme\" x"}},  // \" is a literal quote
+        {"\"C:\\Programme\\\\\" x", {"C:\\Programme\\", "x"}},
+        {"a\\\\\\\"b", {"a\\\"b"}},
+        {"a\\\\\\\\\"b c\"", {"a\\\\b c"}},
+        // "" inside quotes is one literal quote.
+        {"\"say \"\"hi\"\"\" x", {"say \"hi\"", "x"}},
+        // An open quote runs to the end.
+        {"\"a b", {"a b"}},
+        {"ä ö", {"ä", "ö"}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(splitCommandLine(QString::fromUtf8(c.line)), c.expected) << c.line;
+}
+
+TEST(ToolSlots, OnlyExistingProgramsKeepTheirNumbers)
+{
+    std::array<QString, 10> prg;
+    prg[0] = QStringLiteral("/bin/eins");
+    prg[1] = QString();                       // empty slot
+    prg[2] = QStringLiteral("/bin/drei");
+    prg[3] = QStringLiteral("C:\\");          // a folder: no file
+    prg[9] = QStringLiteral("/bin/zehn");
+    const QSet<QString> files = {QStringLiteral("/bin/eins"), QStringLiteral("/bin/drei"), QStringLiteral("/bin/zehn")};
+    const QList<int> slots_ = toolSlotsToShow(prg, [&](const QString &p) { return files.contains(p); });
+    EXPECT_EQ(slots_, (QList<int>{1, 3, 10}));
+    EXPECT_TRUE(toolSlotsToShow(std::array<QString, 10>{}, [](const QString &) { return true; }).isEmpty());
+}
+
+TEST(LinkTable, FiveRowsWithSeparatorSecond)
+{
+    const QList<LinkRow> &rows = linkTable();
+    ASSERT_EQ(rows.size(), 5);
+    for (int i = 0; i < rows.size(); ++i) {
+        if (i == 1) {
+            EXPECT_EQ(rows[i].caption, QStringLiteral("-"));
+            continue;
+        }
+        EXPECT_FALSE(rows[i].caption.isEmpty());
+        EXPECT_NE(rows[i].caption, QStringLiteral("-"));
+        EXPECT_TRUE(rows[i].url.startsWith(QStringLiteral("https://"))) << rows[i].url.toStdString();
+    }
+}
+
+TEST(TabNavigation, NextAndPrevious)
+{
+    struct Case {
+        int index, count, next, prev;
+    };
+    const Case cases[] = {
+        {-1, 0, -1, -1}, {0, 1, -1, -1}, {0, 3, 1, -1}, {1, 3, 2, 0}, {2, 3, -1, 1},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(nextTabIndex(c.index, c.count), c.next) << c.index << "/" << c.count;
+        EXPECT_EQ(previousTabIndex(c.index, c.count), c.prev) << c.index << "/" << c.count;
+    }
+}
+
+TEST(TileRects, StripsCoverTheArea)
+{
+    const QRect area(0, 0, 100, 50);
+    const QList<QRect> h = tileRects(3, area, true);
+    ASSERT_EQ(h.size(), 3);
+    EXPECT_EQ(h[0], QRect(0, 0, 100, 16));
+    EXPECT_EQ(h[1], QRect(0, 16, 100, 16));
+    EXPECT_EQ(h[2], QRect(0, 32, 100, 18));  // the rest goes to the last
+    const QList<QRect> v = tileRects(2, area, false);
+    ASSERT_EQ(v.size(), 2);
+    EXPECT_EQ(v[0], QRect(0, 0, 50, 50));
+    EXPECT_EQ(v[1], QRect(50, 0, 50, 50));
+    EXPECT_TRUE(tileRects(0, area, true).isEmpty());
+    EXPECT_TRUE(tileRects(2, QRect(), true).isEmpty());
+}

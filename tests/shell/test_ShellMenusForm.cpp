@@ -1,0 +1,658 @@
+// The window, tools, links and macro menus, the file browser's commands and
+// the page's macro recorder, driven offscreen on a real main window.
+
+#include "TestSupport.h"
+
+#include "editor/MacroRecorder.h"
+#include "editor/SynEdit.h"
+#include "editor/TEd_Child.h"
+#include "shell/MDITab.h"
+#include "shell/Settings.h"
+#include "shell/ShellStarter.h"
+#include "shell/TForm1.h"
+#include "shell/WineRegistry.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+struct Started {
+    QString command;
+    QStringList args;
+    QString dir;
+};
+
+class ShellMenusForm : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        WineRegistry::setPrefixOverride(prefix_.path());
+        saved_ = Settings;
+        form_ = std::make_unique<TForm1>();
+        form_->LoadRunner->stop();
+        form_->StartPanel->hide();
+        form_->show();
+        Settings.Backup = false;
+        Settings.Autosave = false;
+        Settings.Close = false;
+        ShellStarter::setStarter([this](const QString &c, const QStringList &a, const QString &d) {
+            started_.append({c, a, d});
+            return startResult_;
+        });
+        ShellStarter::setUrlOpener([this](const QUrl &u) {
+            urls_ << u.toString();
+            return true;
+        });
+        settle();
+    }
+    void TearDown() override
+    {
+        if (form_) {
+            for (TEd_Child *p : form_->Pages())
+                p->State = 1;
+        }
+        form_.reset();
+        settle();
+        ShellStarter::setStarter({});
+        ShellStarter::setUrlOpener({});
+        Settings = saved_;
+        WineRegistry::setPrefixOverride(QString());
+    }
+
+    static void settle()
+    {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    QString write(const QString &name, const QByteArray &bytes = "x\r\n") const
+    {
+        const QString p = QDir(files_.path()).filePath(name);
+        QFile f(p);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return p;
+    }
+
+    TEd_Child *open(const QString &name)
+    {
+        TEd_Child *page = form_->OpenPath(write(name));
+        settle();
+        return page;
+    }
+
+    static void key(QWidget *w, int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString &text = {})
+    {
+        QKeyEvent down(QEvent::KeyPress, qtKey, mods, text);
+        QApplication::sendEvent(w, &down);
+        QKeyEvent up(QEvent::KeyRelease, qtKey, mods, text);
+        QApplication::sendEvent(w, &up);
+    }
+    static void type(QWidget *w, const QString &text)
+    {
+        for (QChar c : text) {
+            const int k = c.isLetter() ? Qt::Key_A + (c.toUpper().unicode() - 'A') : int(c.unicode());
+            key(w, k, Qt::NoModifier, QString(c));
+        }
+    }
+
+    QAction *act(const char *name) const { return form_->action(QString::fromLatin1(name)); }
+
+    // The file browser on the temporary folder with `path` selected.
+    QModelIndex selectInBrowser(const QString &path)
+    {
+        form_->setBrowserDir(files_.path());
+        QModelIndex idx;
+        for (int i = 0; i < 500 && !idx.isValid(); ++i) {
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+            idx = form_->FileModel->index(path);
+            if (idx.isValid() && form_->FileModel->rowCount(form_->JvFileListBox1->rootIndex()) == 0)
+                idx = QModelIndex();
+        }
+        if (idx.isValid())
+            form_->JvFileListBox1->setCurrentIndex(idx);
+        return idx;
+    }
+
+    QStringList menuTexts(QMenu *m) const
+    {
+        QStringList t;
+        for (QAction *a : m->actions())
+            t << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        return t;
+    }
+
+    TempProgramDir dir_;
+    QTemporaryDir prefix_;
+    QTemporaryDir files_;
+    DialogScript dialogs_;
+    TSettings saved_;
+    std::unique_ptr<TForm1> form_;
+    QList<Started> started_;
+    bool startResult_ = true;
+    QStringList urls_;
+};
+
+// --- window menu -------------------------------------------------------------
+
+TEST_F(ShellMenusForm, WindowMenuCommands)
+{
+    struct Row {
+        const char *name, *caption, *hint;
+    };
+    const Row rows[] = {
+        {"WindowCascade1", "Ü&berlappend", "Überlappend"},
+        {"WindowTileHorizontal1", "Hori&zontal anordnen", nullptr},
+        {"WindowTileVertical1", "&Vertikal anordnen", nullptr},
+        {"WindowMinimize", nullptr, "Fenster Minimieren"},
+        {"MDI_Next", nullptr, "Nächstes Fenster"},
+        {"MDI_Back", nullptr, "Vorhergehendes Fenster"},
+    };
+    for (const Row &r : rows) {
+        QAction *a = act(r.name);
+        ASSERT_TRUE(a) << r.name;
+        EXPECT_TRUE(form_->Fenster1->actions().contains(a)) << r.name;
+        EXPECT_EQ(a->property("category").toString(), QStringLiteral("Fenster")) << r.name;
+        if (r.caption) {
+            EXPECT_EQ(a->text(), QString::fromUtf8(r.caption));
+        }
+        if (r.hint) {
+            EXPECT_EQ(a->toolTip(), QString::fromUtf8(r.hint));
+        }
+    }
+    for (const char *n : {"WindowCascade1", "WindowTileHorizontal1", "WindowTileVertical1"})
+        EXPECT_TRUE(form_->ToolBar1->actions().contains(act(n))) << n;
+    EXPECT_EQ(form_->SpeedButton2->defaultAction(), act("MDI_Next"));
+    EXPECT_EQ(form_->SpeedButton3->defaultAction(), act("MDI_Back"));
+}
+
+TEST_F(ShellMenusForm, NextAndPreviousFollowTheTabs)
+{
+    QAction *next = act("MDI_Next");
+    QAction *back = act("MDI_Back");
+    form_->UpdateActions();
+    EXPECT_FALSE(next->isEnabled());
+    EXPECT_FALSE(back->isEnabled());
+    for (const char *n : {"WindowCascade1", "WindowTileHorizontal1", "WindowTileVertical1"})
+        EXPECT_FALSE(act(n)->isEnabled()) << n;
+
+    TEd_Child *a = open(QStringLiteral("a.scp"));
+    TEd_Child *b = open(QStringLiteral("b.scp"));
+    TEd_Child *c = open(QStringLiteral("c.scp"));
+    form_->MDITab1->setCurrentIndex(1);
+    settle();
+    ASSERT_EQ(form_->ActiveChild(), b);
+    form_->UpdateActions();
+    EXPECT_TRUE(next->isEnabled());
+    EXPECT_TRUE(back->isEnabled());
+    EXPECT_TRUE(act("WindowCascade1")->isEnabled());
+
+    next->trigger();
+    settle();
+    EXPECT_EQ(form_->ActiveChild(), c);
+    EXPECT_EQ(form_->MDITab1->currentIndex(), 2);
+    form_->UpdateActions();
+    EXPECT_FALSE(next->isEnabled());  // on the last tab
+    next->trigger();                  // nothing happens there
+    EXPECT_EQ(form_->ActiveChild(), c);
+
+    form_->MDITab1->setCurrentIndex(1);
+    settle();
+    back->trigger();
+    settle();
+    EXPECT_EQ(form_->ActiveChild(), a);
+    form_->UpdateActions();
+    EXPECT_FALSE(back->isEnabled());  // on the first tab
+    EXPECT_TRUE(next->isEnabled());
+}
+
+TEST_F(ShellMenusForm, WindowListShowsTheTabsAndBringsPagesToTheFront)
+{
+    // No page: the list pops up empty.
+    form_->MDIShort->click();
+    EXPECT_TRUE(form_->MDIShortMenu_Popup->actions().isEmpty());
+    form_->MDIShortMenu_Popup->hide();
+
+    TEd_Child *a = open(QStringLiteral("eins.scp"));
+    open(QStringLiteral("zwei.scp"));
+    TEd_Child *c = open(QStringLiteral("drei.scp"));
+    c->MarkModified();
+    form_->BuildWindowMenu();
+    const QList<QAction *> items = form_->MDIShortMenu_Popup->actions();
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_EQ(menuTexts(form_->MDIShortMenu_Popup), QStringList({"eins.scp", "zwei.scp", "drei.scp*"}));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(items[i]->data().toInt(), i);
+    items[0]->trigger();
+    settle();
+    EXPECT_EQ(form_->ActiveChild(), a);
+    EXPECT_EQ(form_->MDITab1->currentIndex(), 0);
+
+    // Rebuilt on every click: a closed page is gone from the list.
+    c->State = 1;
+    c->close();
+    settle();
+    form_->BuildWindowMenu();
+    EXPECT_EQ(menuTexts(form_->MDIShortMenu_Popup), QStringList({"eins.scp", "zwei.scp"}));
+
+    // An entry left over from a list built before a page closed only
+    // rebuilds the list.
+    QAction *stale = form_->MDIShortMenu_Popup->actions().value(1);
+    TEd_Child *b = form_->MDITab1->Forms(1);
+    b->State = 1;
+    b->close();
+    settle();
+    form_->MDIShortMenuExecute(stale);
+    EXPECT_EQ(menuTexts(form_->MDIShortMenu_Popup), QStringList({"eins.scp"}));
+    EXPECT_EQ(form_->ActiveChild(), a);
+    form_->MDIShortMenu_Popup->hide();
+}
+
+TEST_F(ShellMenusForm, ArrangingMakesNewPagesNormal)
+{
+    for (const char *n : {"WindowCascade1", "WindowTileHorizontal1", "WindowTileVertical1"}) {
+        Settings.ChildState = TWindowState::wsMaximized;
+        TEd_Child *p = open(QStringLiteral("m%1.scp").arg(QString::fromLatin1(n)));
+        ASSERT_TRUE(p->isMaximized()) << n;
+        act(n)->trigger();
+        settle();
+        EXPECT_EQ(Settings.ChildState, TWindowState::wsNormal) << n;
+        EXPECT_FALSE(p->isMaximized()) << n;
+        TEd_Child *q = form_->NewChild(QStringLiteral("neu.scp"));
+        settle();
+        EXPECT_FALSE(q->isMaximized()) << n;
+        q->State = 1;
+    }
+}
+
+TEST_F(ShellMenusForm, TilingSplitsTheArea)
+{
+    Settings.ChildState = TWindowState::wsNormal;
+    TEd_Child *a = open(QStringLiteral("a.scp"));
+    TEd_Child *b = open(QStringLiteral("b.scp"));
+    form_->WindowTileVertical1Execute();
+    settle();
+    const int w = form_->MdiArea->viewport()->width();
+    EXPECT_EQ(a->geometry().height(), form_->MdiArea->viewport()->height());
+    EXPECT_EQ(a->geometry().width() + b->geometry().width(), w);
+    EXPECT_NE(a->geometry().left(), b->geometry().left());
+    form_->WindowTileHorizontal1Execute();
+    settle();
+    EXPECT_EQ(a->geometry().width(), w);
+    EXPECT_EQ(b->geometry().width(), w);
+    EXPECT_NE(a->geometry().top(), b->geometry().top());
+}
+
+TEST_F(ShellMenusForm, MinimiseActsOnTheActivePageOnly)
+{
+    act("WindowMinimize")->trigger();  // no page: nothing
+    TEd_Child *a = open(QStringLiteral("a.scp"));
+    TEd_Child *b = open(QStringLiteral("b.scp"));
+    ASSERT_EQ(form_->ActiveChild(), b);
+    act("WindowMinimize")->trigger();
+    settle();
+    EXPECT_TRUE(b->isMinimized());
+    EXPECT_FALSE(a->isMinimized());
+}
+
+TEST_F(ShellMenusForm, SidePanelCloseButtonUnchecksTheTreeCommand)
+{
+    QAction *tree = act("ShowTreeview");
+    ASSERT_TRUE(tree);
+    tree->setChecked(true);
+    form_->Inspector->show();
+    form_->SpeedButton4->click();
+    EXPECT_FALSE(tree->isChecked());
+    EXPECT_TRUE(form_->Inspector->isHidden());
+    tree->trigger();
+    EXPECT_TRUE(tree->isChecked());
+    EXPECT_FALSE(form_->Inspector->isHidden());
+}
+
+// --- tools and links ---------------------------------------------------------
+
+TEST_F(ShellMenusForm, ToolsMenuListsExistingProgramsWithTheirSlots)
+{
+    Settings.Prg[0] = write(QStringLiteral("tool1.sh"));
+    Settings.PrgName[0] = QStringLiteral("Packer");
+    Settings.Prg[1] = QString();
+    Settings.Prg[2] = write(QStringLiteral("tool3.sh"));
+    Settings.PrgName[2] = QStringLiteral("Prüfer");
+    Settings.Prg[3] = files_.path();   // a folder is no program file
+    Settings.PrgName[3] = QStringLiteral("Kein Name");
+    form_->BuildToolsMenu();
+    EXPECT_EQ(menuTexts(form_->Tools1), QStringList({"Hues-Farbauswahl", "Art-Auswahl", "-", "Packer", "Prüfer"}));
+    const QList<QAction *> items = form_->Tools1->actions();
+    EXPECT_EQ(items[3]->data().toInt(), 1);
+    EXPECT_EQ(items[3]->objectName(), QStringLiteral("MyToolAction1"));
+    EXPECT_EQ(items[4]->data().toInt(), 3);
+    EXPECT_EQ(items[4]->objectName(), QStringLiteral("MyToolAction3"));
+    EXPECT_FALSE(items[3]->icon().isNull());
+
+    // A rebuild replaces the earlier entries.
+    Settings.Prg[0].clear();
+    form_->BuildToolsMenu();
+    EXPECT_EQ(menuTexts(form_->Tools1), QStringList({"Hues-Farbauswahl", "Art-Auswahl", "-", "Prüfer"}));
+    EXPECT_EQ(form_->ToolsActionList->findChildren<QAction *>().size(), 1);
+}
+
+TEST_F(ShellMenusForm, PickerCommandsStayGreyWithoutTheirPickers)
+{
+    Settings.ArtControlPresent = false;
+    open(QStringLiteral("a.scp"));
+    form_->UpdateActions();
+    EXPECT_FALSE(act("ArtFormStart")->isEnabled());
+    EXPECT_FALSE(act("HuesFormStart")->isEnabled());
+    Settings.ArtControlPresent = true;
+    form_->UpdateActions();
+    EXPECT_TRUE(act("ArtFormStart")->isEnabled());
+}
+
+TEST_F(ShellMenusForm, RunningAToolExpandsItsParameters)
+{
+    const QString prog = write(QStringLiteral("tool.sh"));
+    Settings.Prg[4] = prog;
+    Settings.PrgName[4] = QStringLiteral("Werkzeug");
+    Settings.PrgWorkDir[4] = files_.path();
+    Settings.PrgParam[4] = QStringLiteral("-f \"%F\" -d %p -n %D");
+    form_->BuildToolsMenu();
+    QAction *tool = form_->Tools1->actions().value(3);
+    ASSERT_TRUE(tool);
+
+    // No page: the parameters are empty.
+    tool->trigger();
+    ASSERT_EQ(started_.size(), 1);
+    EXPECT_EQ(started_[0].command, prog);
+    EXPECT_TRUE(started_[0].args.isEmpty());
+    EXPECT_EQ(started_[0].dir, files_.path());
+
+    TEd_Child *p = open(QStringLiteral("mein script.scp"));
+    tool->trigger();
+    ASSERT_EQ(started_.size(), 2);
+    const QString folder = files_.path() + QLatin1Char('/');
+    EXPECT_EQ(started_[1].args,
+              QStringList({"-f", p->FileName, "-d", folder, "-n", "mein", "script.scp"}));
+    EXPECT_EQ(form_->ExpandToolParams(QStringLiteral("%F")), p->FileName);
+
+    // A start that fails is reported in the error list.
+    startResult_ = false;
+    form_->ErrLog->clear();
+    tool->trigger();
+    ASSERT_EQ(form_->ErrLog->count(), 1);
+    EXPECT_TRUE(form_->ErrLog->item(0)->text().contains(prog));
+}
+
+TEST_F(ShellMenusForm, LinksMenuHasFourLinksAndASeparator)
+{
+    form_->BuildLinksMenu();
+    form_->BuildLinksMenu();  // built again: still once
+    const QList<QAction *> items = form_->Links1->actions();
+    ASSERT_EQ(items.size(), 5);
+    EXPECT_TRUE(items[1]->isSeparator());
+    const int rows[] = {1, 3, 4, 5};
+    int k = 0;
+    for (QAction *a : items) {
+        if (a->isSeparator())
+            continue;
+        EXPECT_EQ(a->objectName(), QStringLiteral("MyLinkMenuAction%1").arg(rows[k]));
+        EXPECT_EQ(a->data().toInt(), rows[k]);
+        a->trigger();
+        ++k;
+    }
+    ASSERT_EQ(urls_.size(), 4);
+    for (const QString &u : urls_)
+        EXPECT_TRUE(u.startsWith(QStringLiteral("https://"))) << u.toStdString();
+    EXPECT_EQ(QSet<QString>(urls_.begin(), urls_.end()).size(), 4);
+}
+
+TEST_F(ShellMenusForm, TheRealStarterRunsAProgramInItsFolder)
+{
+    ShellStarter::setStarter({});
+    const QString out = QDir(files_.path()).filePath(QStringLiteral("out.txt"));
+    const QString script = write(QStringLiteral("tool.sh"), "#!/bin/sh\necho \"$PWD|$1|$2\" > out.tmp && mv out.tmp out.txt\n");
+    QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner);
+    ASSERT_TRUE(ShellStarter::start(script, {QStringLiteral("a b"), QStringLiteral("c")}, files_.path()));
+    QDeadlineTimer deadline(10000);
+    while (!QFileInfo::exists(out) && !deadline.hasExpired())
+        QThread::msleep(10);
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(f.readAll()).trimmed(),
+              QStringLiteral("%1|a b|c").arg(QFileInfo(files_.path()).canonicalFilePath()));
+    EXPECT_FALSE(ShellStarter::start(QDir(files_.path()).filePath(QStringLiteral("fehlt")), {}, QString()));
+}
+
+// --- macros ------------------------------------------------------------------
+
+TEST_F(ShellMenusForm, MacroCommandsAreAlwaysGrey)
+{
+    const char *names[] = {"MacroStart", "MacroEnd", "MacroPlay", "ShowMacroList"};
+    EXPECT_EQ(menuTexts(form_->Makro1),
+              QStringList({"Aufzeichnen", "Aufzeichnung beenden", "Ausführen", "-", "Macro Liste"}));
+    EXPECT_EQ(act("MacroPlay")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_M));
+    form_->UpdateActions();
+    for (const char *n : names)
+        EXPECT_FALSE(act(n)->isEnabled()) << n;
+    TEd_Child *p = open(QStringLiteral("a.scp"));
+    p->SynEdit1->selectAll();
+    form_->UpdateActions();
+    for (const char *n : names)
+        EXPECT_FALSE(act(n)->isEnabled()) << n;
+}
+
+TEST_F(ShellMenusForm, RecordedKeysPlayBackInTheirOwnPageOnly)
+{
+    TEd_Child *p = open(QStringLiteral("a.scp"));
+    TEd_Child *q = open(QStringLiteral("b.scp"));
+    TSynMacroRecorder *rec = TSynMacroRecorder::of(p);
+    ASSERT_TRUE(rec);
+    ASSERT_TRUE(TSynMacroRecorder::of(q));
+    EXPECT_NE(rec, TSynMacroRecorder::of(q));
+    EXPECT_EQ(rec->objectName(), QStringLiteral("SynMacro"));
+
+    p->SynEdit1->setText(QString());
+    p->State = 1;
+    key(p->SynEdit1, Qt::Key_F11, Qt::ShiftModifier);
+    EXPECT_EQ(rec->state(), TSynMacroRecorder::Recording);
+    type(p->SynEdit1, QStringLiteral("ab"));
+    key(p->SynEdit1, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    key(p->SynEdit1, Qt::Key_F11, Qt::ShiftModifier);
+    EXPECT_EQ(rec->state(), TSynMacroRecorder::Stopped);
+    EXPECT_FALSE(rec->isEmpty());
+    const QString once = p->SynEdit1->text();
+    EXPECT_EQ(once, QStringLiteral("ab\r\n"));
+
+    // Played back at the caret, as if typed: the page becomes modified.
+    p->State = 1;
+    p->SetCaption(QStringLiteral("a.scp"));
+    key(p->SynEdit1, Qt::Key_F12, Qt::ShiftModifier);
+    EXPECT_EQ(p->SynEdit1->text(), QStringLiteral("ab\r\nab\r\n"));
+    EXPECT_EQ(p->State, 2);
+    EXPECT_TRUE(p->Caption().endsWith(QLatin1Char('*')));
+
+    // The other page has no macro of its own.
+    q->SynEdit1->setText(QStringLiteral("x"));
+    key(q->SynEdit1, Qt::Key_F12, Qt::ShiftModifier);
+    EXPECT_EQ(q->SynEdit1->text(), QStringLiteral("x"));
+
+    // A new recording replaces the old one.
+    key(p->SynEdit1, Qt::Key_F11, Qt::ShiftModifier);
+    type(p->SynEdit1, QStringLiteral("z"));
+    key(p->SynEdit1, Qt::Key_F11, Qt::ShiftModifier);
+    key(p->SynEdit1, Qt::Key_F12, Qt::ShiftModifier);
+    EXPECT_EQ(p->SynEdit1->text(), QStringLiteral("ab\r\nab\r\nzz"));
+}
+
+// --- file browser and recent files -------------------------------------------
+
+TEST_F(ShellMenusForm, FileBrowserPopupHoldsRenameAndDelete)
+{
+    ASSERT_TRUE(form_->FileListPopup);
+    EXPECT_EQ(menuTexts(form_->FileListPopup), QStringList({"Umbenennen", "Löschen"}));
+    EXPECT_EQ(form_->FileListPopup->actions()[0], act("FileRename"));
+    EXPECT_EQ(form_->FileListPopup->actions()[1], act("FileDelete"));
+    const QString f = write(QStringLiteral("sel.scp"));
+    form_->setBrowserDir(files_.path());
+    form_->JvFileListBox1->setCurrentIndex(QModelIndex());
+    form_->UpdateActions();
+    EXPECT_FALSE(act("FileRename")->isEnabled());
+    ASSERT_TRUE(selectInBrowser(f).isValid());
+    form_->UpdateActions();
+    EXPECT_TRUE(act("FileRename")->isEnabled());
+    EXPECT_TRUE(act("FileDelete")->isEnabled());
+}
+
+TEST_F(ShellMenusForm, RenameRules)
+{
+    struct Case {
+        const char *answer;
+        unsigned button;
+        bool renamed;
+        const char *message;  // the error box's text, or null for none
+    };
+    const QString invalid = QStringLiteral(
+        "Die Datei konnte nicht umbenannt werden\nDer neue Dateiname enthält min. ein nicht erlaubtes Zeichen\n"
+        "Nicht erlaubt Zeichen sind \\ / : * ? \" < > |");
+    const Case cases[] = {
+        {"a:b.scp", Dialogs::Ok, false, "invalid"},
+        {"a?b.scp", Dialogs::Ok, false, "invalid"},
+        {"ALT.SCP", Dialogs::Ok, false, nullptr},    // a change of case alone does nothing
+        {"ganz neu.scp", Dialogs::Cancel, false, nullptr},  // cancelled
+        {"neu.scp", Dialogs::Ok, true, nullptr},
+    };
+    for (const Case &c : cases) {
+        const QString old = write(QStringLiteral("alt.scp"));
+        ASSERT_TRUE(selectInBrowser(old).isValid());
+        DialogScript d;
+        d.answerText(QString::fromUtf8(c.answer), c.button);
+        form_->FileRenameExecute();
+        ASSERT_GE(d.requests().size(), 1) << c.answer;
+        EXPECT_EQ(d.requests()[0].type, Dialogs::Request::Input);
+        EXPECT_EQ(d.requests()[0].title, QStringLiteral("Datei umbennenen"));
+        EXPECT_EQ(d.requests()[0].text, QStringLiteral("Neuen Namen eingeben"));
+        EXPECT_EQ(d.requests()[0].value, QStringLiteral("alt.scp"));
+        const QString target = QDir(files_.path()).filePath(QString::fromUtf8(c.answer));
+        if (c.renamed) {
+            EXPECT_FALSE(QFileInfo::exists(old)) << c.answer;
+            EXPECT_TRUE(QFileInfo::exists(target)) << c.answer;
+            QFile::rename(target, old);
+        } else {
+            EXPECT_TRUE(QFileInfo::exists(old)) << c.answer;
+            EXPECT_TRUE(QDir(files_.path()).entryList({QStringLiteral("alt.scp")}).contains(QStringLiteral("alt.scp")));
+        }
+        if (c.message) {
+            ASSERT_EQ(d.requests().size(), 2) << c.answer;
+            EXPECT_EQ(d.requests()[1].text, invalid);
+            EXPECT_EQ(d.requests()[1].buttons, unsigned(Dialogs::Cancel));
+        } else {
+            EXPECT_EQ(d.requests().size(), 1) << c.answer;
+        }
+    }
+}
+
+TEST_F(ShellMenusForm, RenameOntoAnExistingFileFails)
+{
+    const QString old = write(QStringLiteral("alt.scp"), "ALT");
+    const QString other = write(QStringLiteral("da.scp"), "DA");
+    ASSERT_TRUE(selectInBrowser(old).isValid());
+    DialogScript d;
+    d.answerText(QStringLiteral("da.scp"));
+    form_->FileRenameExecute();
+    ASSERT_EQ(d.requests().size(), 2);
+    EXPECT_EQ(d.requests()[1].text, QStringLiteral("Die Datei konnte nicht umbenannt werden\n"
+                                                   "Möglicherweise greift ein anderes Programm auf diese Datei zu"));
+    EXPECT_EQ(d.requests()[1].buttons, unsigned(Dialogs::Cancel));
+    QFile f(other);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("DA"));
+    EXPECT_TRUE(QFileInfo::exists(old));
+}
+
+TEST_F(ShellMenusForm, DeleteAsksFirst)
+{
+    const QString f = write(QStringLiteral("weg.scp"));
+    ASSERT_TRUE(selectInBrowser(f).isValid());
+    {
+        DialogScript d;
+        d.answer(Dialogs::No);
+        form_->FileDeleteExecute();
+        ASSERT_EQ(d.requests().size(), 1);
+        EXPECT_EQ(d.requests()[0].text, QStringLiteral("Diese Datei wirklich Löschen?"));
+        EXPECT_EQ(d.requests()[0].kind, Dialogs::Kind::Warning);
+        EXPECT_EQ(d.requests()[0].buttons, unsigned(Dialogs::Yes | Dialogs::No));
+        EXPECT_TRUE(QFileInfo::exists(f));
+    }
+    TEd_Child *page = form_->OpenPath(f);
+    settle();
+    {
+        DialogScript d;
+        d.answer(Dialogs::Yes);
+        form_->FileDeleteExecute();
+        EXPECT_FALSE(QFileInfo::exists(f));
+    }
+    // An open page of the file stays open.
+    EXPECT_EQ(form_->Pages().value(0), page);
+}
+
+TEST_F(ShellMenusForm, MaskAppliesOnEnterOnly)
+{
+    form_->setBrowserMask(QStringLiteral("*.scp;*.txt"));
+    form_->MaskEdit->setText(QStringLiteral("*.dat"));
+    key(form_->MaskEdit, Qt::Key_D, Qt::NoModifier, QStringLiteral("d"));
+    EXPECT_EQ(form_->browserMask(), QStringLiteral("*.scp;*.txt"));
+    form_->MaskEdit->setText(QStringLiteral("*.dat"));
+    key(form_->MaskEdit, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    EXPECT_EQ(form_->browserMask(), QStringLiteral("*.dat"));
+}
+
+TEST_F(ShellMenusForm, ReopenBringsAnOpenPageForwardWhateverTheCase)
+{
+    TEd_Child *p = open(QStringLiteral("Axt.scp"));
+    open(QStringLiteral("other.scp"));
+    form_->RecentFiles = {p->FileName.toUpper()};
+    form_->BuildReopenMenu();
+    ASSERT_EQ(form_->NeuOeffnen1->actions().size(), 1);
+    EXPECT_EQ(form_->NeuOeffnen1->actions()[0]->text(), QStringLiteral("AXT.SCP"));
+    // The upper-case path does not exist on this file system: "nicht gefunden".
+    form_->NeuOeffnen1->actions()[0]->trigger();
+    settle();
+    if (!QFileInfo::exists(p->FileName.toUpper())) {
+        ASSERT_FALSE(dialogs_.requests().isEmpty());
+        EXPECT_EQ(dialogs_.requests().last().text, QStringLiteral("%1 nicht gefunden!").arg(p->FileName.toUpper()));
+        EXPECT_EQ(dialogs_.requests().last().buttons, unsigned(Dialogs::Ok));
+    }
+    // An existing path whose page is open only brings the page forward.
+    form_->RecentFiles = {p->FileName};
+    form_->BuildReopenMenu();
+    form_->NeuOeffnen1->actions()[0]->trigger();
+    settle();
+    EXPECT_EQ(form_->ActiveChild(), p);
+    EXPECT_EQ(form_->MDITab1->FormCount(), 2);
+}
+
+} // namespace
