@@ -21,6 +21,9 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QDropEvent>
 #include <QSaveFile>
 #include <QTimer>
 
@@ -67,6 +70,33 @@ QString writeFailureReason(const QString &path, const QString &qtError)
         return QStringLiteral("Keine Schreibberechtigung.");
     return QStringLiteral("Fehler beim Schreiben (Datenträger voll?): %1").arg(qtError);
 }
+
+// Text the mouse puts in (the X11 selection pasted with the middle button,
+// text dropped on the editor) reaches the page without a key; such a change
+// marks the page modified all the same, so that no question is skipped.
+class MouseEditWatch : public QObject
+{
+public:
+    explicit MouseEditWatch(QObject *parent) : QObject(parent) {}
+    bool active = false;
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        bool mouseEdit = false;
+        if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonRelease) {
+            mouseEdit = static_cast<QMouseEvent *>(e)->button() == Qt::MiddleButton;
+        } else if (e->type() == QEvent::Drop) {
+            const QMimeData *md = static_cast<QDropEvent *>(e)->mimeData();
+            mouseEdit = md && md->hasText() && !md->hasUrls();
+        }
+        if (mouseEdit && !active) {
+            active = true;
+            QTimer::singleShot(0, this, [this] { active = false; });
+        }
+        return QObject::eventFilter(o, e);
+    }
+};
 
 void showWriteError(QWidget *parent, const QString &path, const QString &reason)
 {
@@ -157,7 +187,16 @@ TEd_Child::TEd_Child(QWidget *parent) : QMdiSubWindow(parent)
         if (Form1 && Form1->ActiveChild() == this)
             Form1->ShowCaretPos(line + 1, col + 1);
     });
-    connect(SynEdit1, &QsciScintilla::textChanged, this, [this] { editedSinceCaretMove_ = true; });
+    connect(SynEdit1, &QsciScintilla::textChanged, this, [this] {
+        editedSinceCaretMove_ = true;
+        ++textChanges_;
+    });
+    auto *mouseEdits = new MouseEditWatch(this);
+    SynEdit1->viewport()->installEventFilter(mouseEdits);
+    connect(SynEdit1, &QsciScintilla::textChanged, this, [this, mouseEdits] {
+        if (mouseEdits->active)
+            MarkModified();
+    });
     connect(SynEdit1, &QsciScintilla::linesChanged, this, [this] {
         if (SynEdit1->marginLineNumbers(0)) {
             const int digits = std::max(2, int(QString::number(SynEdit1->lines()).size()));
@@ -385,6 +424,7 @@ void TEd_Child::closeEvent(QCloseEvent *e)
 void TEd_Child::SynEdit1KeyDown(int Key, Qt::KeyboardModifiers)
 {
     KeyDownLineCount = SynEdit1->lines();
+    keyDownTextChanges_ = textChanges_;
     if (KeyDownMarksModified(Key))
         MarkModified();
 }
@@ -404,6 +444,10 @@ void TEd_Child::SynEdit1KeyUp(int Key, Qt::KeyboardModifiers)
     if (Key == VK::Return || Key == VK::Space)
         MarkModified();
     if (SynEdit1->lines() != KeyDownLineCount)
+        MarkModified();
+    // Never let an edit go unnoticed: any key that changed the text marks
+    // the page, so closing it asks to save.
+    else if (textChanges_ != keyDownTextChanges_ && State != 2)
         MarkModified();
     for (const auto &h : hooks().updateCaretLineMarks)
         h(this);
@@ -609,12 +653,15 @@ bool TEd_Child::SaveAs()
     if (SynEdit1->isReadOnly())
         return false;
     QString start;
-    if (FileName.isEmpty()) {
-        start = QStringLiteral("unbekannt.scp");
+    const QString name = FileName.isEmpty() ? QStringLiteral("unbekannt.scp") : TextDocument::filePart(FileName);
+    const QString folder = FileName.isEmpty() ? QString() : TextDocument::folderPart(FileName);
+    if (!folder.isEmpty()) {
+        start = folder + QLatin1Char('/') + name;
+    } else if (Form1 && !Form1->browserDir().isEmpty()) {
+        // A new page starts where the file browser is, as the open dialog does.
+        start = QDir(Form1->browserDir()).filePath(name);
     } else {
-        const QString folder = TextDocument::folderPart(FileName);
-        start = folder.isEmpty() ? TextDocument::filePart(FileName)
-                                 : folder + QLatin1Char('/') + TextDocument::filePart(FileName);
+        start = name;
     }
     const QString chosen = Dialogs::saveFile(this, saveDialogTitle(), start, fileFilter());
     if (chosen.isEmpty())

@@ -164,6 +164,11 @@ private:
     bool closing_ = false;
     bool editedSinceCaretMove_ = false;
     bool treeBuildPending_ = false;
+    // Text changes so far, and their number at the last key down: a key that
+    // changed the text marks the page modified even when the key itself
+    // (Tab, say) is not one of the editing keys.
+    quint64 textChanges_ = 0;
+    quint64 keyDownTextChanges_ = 0;
 };
 
 // The line count recorded at key down; one value shared by all pages.

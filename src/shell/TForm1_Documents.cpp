@@ -192,6 +192,8 @@ void TForm1::Neue_SeiteExecute()
     page->Origin = 0;
     page->FileName = QStringLiteral("unbekannt.scp");
     page->UpdateCaption();
+    // The page's activation ran before it became the active tab.
+    Statusbar_AktExecute();
 }
 
 void TForm1::Open_FileExecute()

@@ -212,6 +212,7 @@ TEST_F(Pages, KeysDecideTheModifiedState)
         {Qt::Key_Backspace, Qt::NoModifier, "", true},
         {Qt::Key_Return, Qt::NoModifier, "\r", true},   // on release
         {Qt::Key_Space, Qt::NoModifier, " ", true},
+        {Qt::Key_Tab, Qt::NoModifier, "\t", true},     // it changed the text
     };
     const QString p = write("k.scp", QByteArray("[ITEMDEF 1]\r\nNAME=x\r\n"));
     TEd_Child *page = open(p);
@@ -446,7 +447,9 @@ TEST_F(Pages, SaveOfANewPageAsksForAName)
     EXPECT_FALSE(page->Save());  // cancelled dialog: nothing written
     ASSERT_EQ(dialogs_.requests().size(), 1);
     EXPECT_EQ(dialogs_.requests()[0].type, Dialogs::Request::SaveFile);
-    EXPECT_EQ(dialogs_.requests()[0].dir, QStringLiteral("unbekannt.scp"));
+    // A new page's dialog starts in the file browser's folder.
+    EXPECT_EQ(dialogs_.requests()[0].dir,
+              QDir(form_->browserDir()).filePath(QStringLiteral("unbekannt.scp")));
     EXPECT_EQ(dialogs_.requests()[0].title, QStringLiteral("Vandor Script speichern..."));
     EXPECT_EQ(page->State, 0);
 
@@ -1086,4 +1089,14 @@ TEST(PagesHidden, NewestPageIsActiveWhileTheWindowIsHidden)
     EXPECT_EQ(form->ActiveChild(), form->MDITab1->Forms(5));
     form.reset();
     WineRegistry::setPrefixOverride(QString());
+}
+
+TEST_F(Pages, NewPageShowsItsOwnStatus)
+{
+    open(write("saved.scp", QByteArray("[ITEMDEF i_a]\r\n")));
+    ASSERT_EQ(form_->StatusPanel[0]->text(), QStringLiteral("Gespeichert"));
+    form_->Neue_SeiteExecute();
+    settle();
+    EXPECT_EQ(form_->StatusPanel[0]->text(), QStringLiteral("Neu"));
+    EXPECT_EQ(form_->StatusPanel[2]->text(), QStringLiteral("Gefaltet:0"));
 }

@@ -47,7 +47,7 @@ TEST(DialogFocus, DestroyingAFocusedDialogOfTheMainWindowIsSafe)
         panel->show();
         edits.last()->setFocus();
         QApplication::processEvents();
-        ASSERT_EQ(QApplication::focusWidget(), edits.last());
+        EXPECT_EQ(QApplication::focusWidget(), edits.last());
         // Something new on the window makes the command update look its
         // widgets up again; then the focus goes while the children are
         // being deleted.
