@@ -16,7 +16,7 @@
 
 #include <memory>
 
-TEST(QaFolderList, StartFolderIsSelectedAndScrolledIntoView)
+TEST(FolderList, StartFolderIsSelectedAndScrolledIntoView)
 {
     TempProgramDir dir;
     // Deep enough that the folder cannot be in view without scrolling.

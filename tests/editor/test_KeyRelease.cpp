@@ -22,7 +22,7 @@
 
 namespace {
 
-class QaKeyRelease : public ::testing::Test
+class KeyRelease : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -81,7 +81,7 @@ protected:
 
 } // namespace
 
-TEST_F(QaKeyRelease, ReleaseOfAKeyPressedElsewhereLeavesThePageUnchanged)
+TEST_F(KeyRelease, ReleaseOfAKeyPressedElsewhereLeavesThePageUnchanged)
 {
     TEd_Child *page = open("[ITEMDEF i_a]\r\nID=1\r\n");
     ASSERT_NE(page, nullptr);

@@ -26,7 +26,7 @@ int needed(const QLabel *label, const QString &text)
 
 } // namespace
 
-TEST(QaStatusPanels, EveryPanelTextFitsTheMinimumWidth)
+TEST(StatusPanels, EveryPanelTextFitsTheMinimumWidth)
 {
     TempProgramDir dir;
     Settings = TSettings{};
@@ -50,7 +50,7 @@ TEST(QaStatusPanels, EveryPanelTextFitsTheMinimumWidth)
     }
 }
 
-TEST(QaStatusPanels, HintsOfCommandsDoNotHideThePanels)
+TEST(StatusPanels, HintsOfCommandsDoNotHideThePanels)
 {
     TempProgramDir dir;
     Settings = TSettings{};
