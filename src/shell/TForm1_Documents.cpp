@@ -4,6 +4,8 @@
 
 #include "shell/TForm1.h"
 
+#include <QPointer>
+
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
 #include "editor/TextDocument.h"
@@ -154,11 +156,17 @@ TEd_Child *TForm1::OpenPath(const QString &path)
         open->raise();
         return open;
     }
+    QPointer<TEd_Child> previous = ActiveChild();
     TEd_Child *page = NewChild(TextDocument::filePart(path));
     if (!page->LoadFile(path)) {
-        // Nothing could be read: the empty page goes again.
+        // Nothing could be read: the empty page goes again, and the page
+        // that was in front before comes back to the front.
         page->State = 0;
         page->close();
+        if (previous && previous != page) {
+            MdiArea->setActiveSubWindow(previous);
+            previous->raise();
+        }
         return nullptr;
     }
     return page;

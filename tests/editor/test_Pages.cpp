@@ -593,6 +593,18 @@ TEST_F(Pages, BadFilesGiveAMessageAndNoPage)
     EXPECT_TRUE(form_->RecentFiles.isEmpty());
 }
 
+TEST_F(Pages, FailedOpenLeavesThePreviousPageInFront)
+{
+    TEd_Child *a = open(write("a.scp", QByteArray("a\r\n")));
+    TEd_Child *b = open(write("b.scp", QByteArray("b\r\n")));
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(open(path("vanished.scp")), nullptr);
+    settle();
+    EXPECT_EQ(form_->Pages(), QList<TEd_Child *>({a, b}));
+    EXPECT_EQ(form_->ActiveChild(), b);
+}
+
 // --- tab bar -------------------------------------------------------------------
 
 TEST_F(Pages, TabBarFollowsThePages)
