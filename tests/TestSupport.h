@@ -46,3 +46,40 @@ public:
 private:
     QTemporaryDir dir_;
 };
+
+#include "shell/Settings.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+class TEd_Child;
+class TForm1;
+
+// A main window built offscreen for one test, as the program builds it but
+// without the start-up loader: program folder, Wine prefix and settings are
+// the test's own and restored afterwards.
+class FormTest : public ::testing::Test
+{
+protected:
+    FormTest();
+    ~FormTest() override;
+    void SetUp() override;
+    void TearDown() override;
+
+    // Lets queued events and deferred deletions run.
+    static void settle();
+    // A file of the test's scripts folder.
+    QString path(const QString &name) const;
+    QString write(const QString &name, const QByteArray &bytes) const;
+    static QByteArray read(const QString &path);
+    // One key pressed and released in a page's editor.
+    static void key(TEd_Child *p, int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier,
+                    const QString &text = {});
+
+    TempProgramDir dir_;
+    QTemporaryDir prefix_;
+    QTemporaryDir files_;
+    DialogScript dialogs_;
+    TSettings saved_;
+    std::unique_ptr<TForm1> form_;
+};

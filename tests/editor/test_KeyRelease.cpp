@@ -22,41 +22,12 @@
 
 namespace {
 
-class KeyRelease : public ::testing::Test
+class KeyRelease : public FormTest
 {
 protected:
-    void SetUp() override
-    {
-        WineRegistry::setPrefixOverride(prefix_.path());
-        saved_ = Settings;
-        form_ = std::make_unique<TForm1>();
-        form_->LoadRunner->stop();
-        form_->StartPanel->hide();
-        form_->show();
-        Settings.Backup = false;
-        Settings.Autosave = false;
-        settle();
-    }
-    void TearDown() override
-    {
-        form_.reset();
-        Settings = saved_;
-        WineRegistry::setPrefixOverride(QString());
-    }
-    static void settle()
-    {
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        for (int i = 0; i < 3; ++i)
-            QApplication::processEvents();
-    }
     TEd_Child *open(const QByteArray &bytes)
     {
-        const QString p = QDir(files_.path()).filePath(QStringLiteral("k.scp"));
-        QFile f(p);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        f.close();
-        TEd_Child *page = form_->OpenPath(p);
+        TEd_Child *page = form_->OpenPath(write(QStringLiteral("k.scp"), bytes));
         settle();
         return page;
     }
@@ -70,13 +41,6 @@ protected:
         QFocusEvent e(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
         QApplication::sendEvent(w, &e);
     }
-
-    TempProgramDir dir_;
-    QTemporaryDir prefix_;
-    QTemporaryDir files_;
-    DialogScript dialogs_;
-    TSettings saved_;
-    std::unique_ptr<TForm1> form_;
 };
 
 } // namespace

@@ -34,46 +34,14 @@
 
 namespace {
 
-class PageFolding : public ::testing::Test
+class PageFolding : public FormTest
 {
 protected:
     void SetUp() override
     {
-        WineRegistry::setPrefixOverride(prefix_.path());
-        saved_ = Settings;
-        form_ = std::make_unique<TForm1>();
-        form_->LoadRunner->stop();
-        form_->StartPanel->hide();
-        form_->show();
-        Settings.Backup = false;
-        Settings.Autosave = false;
+        FormTest::SetUp();
         Settings.Tabweite = 4;
         settle();
-    }
-    void TearDown() override
-    {
-        form_.reset();
-        Settings = saved_;
-        WineRegistry::setPrefixOverride(QString());
-    }
-    static void settle()
-    {
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        for (int i = 0; i < 3; ++i)
-            QApplication::processEvents();
-    }
-    QString write(const QString &name, const QByteArray &bytes) const
-    {
-        const QString p = QDir(files_.path()).filePath(name);
-        QFile f(p);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return p;
-    }
-    static QByteArray read(const QString &path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
     }
     TEd_Child *open(const QByteArray &bytes, const QString &name = QStringLiteral("t.scp"))
     {
@@ -81,13 +49,6 @@ protected:
         TEd_Child *page = form_->OpenPath(file_);
         settle();
         return page;
-    }
-    static void key(TEd_Child *p, int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString &text = {})
-    {
-        QKeyEvent down(QEvent::KeyPress, qtKey, mods, text);
-        QApplication::sendEvent(p->SynEdit1, &down);
-        QKeyEvent up(QEvent::KeyRelease, qtKey, mods, text);
-        QApplication::sendEvent(p->SynEdit1, &up);
     }
     static void caret(TEd_Child *p, int line0, int col = 0) { p->SynEdit1->setCursorPosition(line0, col); }
     bool enabled(const char *action)
@@ -97,12 +58,6 @@ protected:
         return a && a->isEnabled();
     }
 
-    TempProgramDir dir_;
-    QTemporaryDir prefix_;
-    QTemporaryDir files_;
-    DialogScript dialogs_;
-    TSettings saved_;
-    std::unique_ptr<TForm1> form_;
     QString file_;
 };
 

@@ -36,60 +36,9 @@
 
 namespace {
 
-class Pages : public ::testing::Test
+class Pages : public FormTest
 {
 protected:
-    void SetUp() override
-    {
-        WineRegistry::setPrefixOverride(prefix_.path());
-        saved_ = Settings;
-        form_ = std::make_unique<TForm1>();
-        form_->LoadRunner->stop();
-        form_->StartPanel->hide();
-        form_->show();
-        Settings.Backup = false;
-        Settings.Autosave = false;
-        settle();
-    }
-    void TearDown() override
-    {
-        form_.reset();
-        Settings = saved_;
-        WineRegistry::setPrefixOverride(QString());
-    }
-
-    static void settle()
-    {
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        for (int i = 0; i < 3; ++i)
-            QApplication::processEvents();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    QString write(const QString &name, const QByteArray &bytes) const
-    {
-        const QString p = QDir(files_.path()).filePath(name);
-        QFile f(p);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return p;
-    }
-    static QByteArray read(const QString &path)
-    {
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly))
-            return QByteArray("<unreadable>");
-        return f.readAll();
-    }
-    QString path(const QString &name) const { return QDir(files_.path()).filePath(name); }
-
-    static void key(TEd_Child *p, int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString &text = {})
-    {
-        QKeyEvent down(QEvent::KeyPress, qtKey, mods, text);
-        QApplication::sendEvent(p->SynEdit1, &down);
-        QKeyEvent up(QEvent::KeyRelease, qtKey, mods, text);
-        QApplication::sendEvent(p->SynEdit1, &up);
-    }
 
     TEd_Child *open(const QString &p)
     {
@@ -105,13 +54,6 @@ protected:
             t << form_->MDITab1->tabText(i);
         return t;
     }
-
-    TempProgramDir dir_;
-    QTemporaryDir prefix_;
-    QTemporaryDir files_;
-    DialogScript dialogs_;
-    TSettings saved_;
-    std::unique_ptr<TForm1> form_;
 };
 
 struct FileCase {

@@ -23,38 +23,8 @@
 
 namespace {
 
-class UserPages : public ::testing::Test
+class UserPages : public FormTest
 {
-protected:
-    void SetUp() override
-    {
-        WineRegistry::setPrefixOverride(prefix_.path());
-        saved_ = Settings;
-        form_ = std::make_unique<TForm1>();
-        form_->LoadRunner->stop();
-        form_->StartPanel->hide();
-        form_->show();
-        settle();
-    }
-    void TearDown() override
-    {
-        form_.reset();
-        Settings = saved_;
-        WineRegistry::setPrefixOverride(QString());
-    }
-    static void settle()
-    {
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        for (int i = 0; i < 3; ++i)
-            QApplication::processEvents();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    TempProgramDir dir_;
-    QTemporaryDir prefix_;
-    DialogScript dialogs_;
-    TSettings saved_;
-    std::unique_ptr<TForm1> form_;
 };
 
 TEST_F(UserPages, MinimisedPagesStayMinimisedUntilTheirTabIsChosen)

@@ -28,24 +28,18 @@
 
 namespace {
 
-class PageLanguage : public ::testing::Test
+class PageLanguage : public FormTest
 {
 protected:
     void SetUp() override
     {
-        WineRegistry::setPrefixOverride(prefix_.path());
-        saved_ = Settings;
-        form_ = std::make_unique<TForm1>();
-        form_->LoadRunner->stop();
-        form_->StartPanel->hide();
-        form_->show();
+        FormTest::SetUp();
         Settings.Objins = true;
         settle();
     }
     void TearDown() override
     {
-        form_.reset();
-        Settings = saved_;
+        FormTest::TearDown();
         QuickInsertList.clear();
         AllInOneDisplayList.clear();
         AllInOneInsertList.clear();
@@ -54,22 +48,10 @@ protected:
         Hints.Clear();
         AcShortCut = QKeySequence();
         AioShortCut = QKeySequence();
-        WineRegistry::setPrefixOverride(QString());
-    }
-    static void settle()
-    {
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        for (int i = 0; i < 3; ++i)
-            QApplication::processEvents();
     }
     TEd_Child *open(const QByteArray &bytes, const QString &name)
     {
-        const QString p = QDir(files_.path()).filePath(name);
-        QFile f(p);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        f.close();
-        TEd_Child *page = form_->OpenPath(p);
+        TEd_Child *page = form_->OpenPath(write(name, bytes));
         settle();
         return page;
     }
@@ -94,13 +76,6 @@ protected:
             QApplication::sendEvent(p->SynEdit1, &up);
         }
     }
-    static void key(TEd_Child *p, int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString &text = {})
-    {
-        QKeyEvent down(QEvent::KeyPress, qtKey, mods, text);
-        QApplication::sendEvent(p->SynEdit1, &down);
-        QKeyEvent up(QEvent::KeyRelease, qtKey, mods, text);
-        QApplication::sendEvent(p->SynEdit1, &up);
-    }
     static QString lineText(TEd_Child *p, int line)
     {
         QString t = p->SynEdit1->text(line);
@@ -109,12 +84,6 @@ protected:
         return t;
     }
 
-    TempProgramDir dir_;
-    QTemporaryDir prefix_;
-    QTemporaryDir files_;
-    DialogScript dialogs_;
-    TSettings saved_;
-    std::unique_ptr<TForm1> form_;
 };
 
 const QByteArray kScript = "[CHARDEF c_man]\r\nID=1\r\n//[ITEMDEF i_old]\r\n[itemdef i_sword]\r\n"
