@@ -70,8 +70,9 @@ TEST(TextDocument, RoundTripIsByteExact)
         EXPECT_EQ(d.format.encoding, c.encoding);
         EXPECT_EQ(d.format.lineEnd, c.lineEnd);
         EXPECT_TRUE(isValidUtf8(d.utf8.constData(), d.utf8.size()));
-        if (c.shown)
+        if (c.shown) {
             EXPECT_EQ(QString::fromUtf8(d.utf8), QString::fromUtf16(c.shown));
+        }
         bool lossless = false;
         EXPECT_EQ(encode(d.utf8, d.format.encoding, &lossless), c.bytes);
         EXPECT_TRUE(lossless);
@@ -172,8 +173,9 @@ TEST(PageKeys, WhichKeysMarkThePageModified)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.qtKey);
         const int vk = QtKeyToVirtualKey(c.qtKey, QString::fromUtf8(c.text));
-        if (c.vk >= 0)
+        if (c.vk >= 0) {
             EXPECT_EQ(vk, c.vk);
+        }
         EXPECT_EQ(KeyDownMarksModified(vk), c.marks);
     }
 }
@@ -199,8 +201,9 @@ TEST(TextDocument, WriteEncodedInPiecesNeverSplitsACharacter)
                                      &lossless));
             EXPECT_TRUE(lossless);
             EXPECT_EQ(out, encode(utf8, enc));
-            if (enc == TextEncoding::Ansi)
+            if (enc == TextEncoding::Ansi) {
                 EXPECT_GE(pieces, 2);
+            }
         }
     }
     // A refusing sink stops the writing.

@@ -35,8 +35,9 @@ TEST(CompletionLogic, QuickInsertTable)
     for (const auto &c : cases) {
         QString t;
         EXPECT_EQ(QuickInsertText(list, QString::fromLatin1(c.token), &t), c.ok) << c.token;
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(t, QString::fromLatin1(c.text)) << c.token;
+        }
     }
 }
 
@@ -95,7 +96,8 @@ TEST(CompletionLogic, WordHintTable)
         QString t;
         EXPECT_EQ(WordHintText(line, line.size() + 1, c.keywords, c.texts, QStringLiteral("("), &t), c.shown)
             << c.name;
-        if (c.shown)
+        if (c.shown) {
             EXPECT_EQ(t, QString::fromLatin1(c.text)) << c.name;
+        }
     }
 }
