@@ -303,6 +303,10 @@ TEST_F(ScriptJobs, SortRewritesLinesKeepsLineEndsAndUndoesInOneStep)
 
     page_->SynEdit1->undo();
     EXPECT_EQ(page_->Text(), original);
+    // Undo leaves the caret at its line, not at the end of the script.
+    QApplication::processEvents();
+    page_->SynEdit1->getCursorPosition(&line, &col);
+    EXPECT_EQ(line, 4);
     page_->SynEdit1->redo();
     EXPECT_EQ(page_->Text(),
               QStringLiteral("[FUNCTION f]\r\nIF a\r\n    x\nELSE\r    y\r\n\r\nENDIF\r\n[EOF]"));
