@@ -11,8 +11,6 @@ namespace TextDocument {
 
 namespace {
 
-char16_t ansiChar(uchar b) { return Cp1252Char(b); }
-
 // UTF-8 form of every byte value read as Windows-1252.
 struct Utf8Table {
     std::array<std::array<char, 3>, 256> bytes{};
@@ -20,7 +18,7 @@ struct Utf8Table {
     Utf8Table()
     {
         for (int b = 0; b < 256; ++b) {
-            const char16_t u = ansiChar(uchar(b));
+            const char16_t u = Cp1252Char(uchar(b));
             if (u < 0x80) {
                 bytes[b][0] = char(u);
                 len[b] = 1;
@@ -44,13 +42,41 @@ const Utf8Table &utf8Table()
     return t;
 }
 
-int ansiByte(char32_t u) { return Cp1252Byte(u); }
-
 inline bool allAscii8(const char *p)
 {
     uint64_t v;
     std::memcpy(&v, p, 8);
     return (v & 0x8080808080808080ull) == 0;
+}
+
+// The first position from `i` on holding a byte >= 0x80 (or `size`).
+inline qsizetype asciiRunEnd(const char *data, qsizetype i, qsizetype size)
+{
+    while (i + 8 <= size && allAscii8(data + i))
+        i += 8;
+    while (i < size && uchar(data[i]) < 0x80)
+        ++i;
+    return i;
+}
+
+// The number of continuation bytes a UTF-8 lead byte announces (1..3), its
+// payload bits in `cp`; 0 for a byte no valid UTF-8 starts with (a
+// continuation byte, the overlong leads C0/C1, leads beyond U+10FFFF).
+inline int utf8Lead(uchar c, char32_t &cp)
+{
+    if (c >= 0xC2 && c <= 0xDF) {
+        cp = c & 0x1F;
+        return 1;
+    }
+    if (c >= 0xE0 && c <= 0xEF) {
+        cp = c & 0x0F;
+        return 2;
+    }
+    if (c >= 0xF0 && c <= 0xF4) {
+        cp = c & 0x07;
+        return 3;
+    }
+    return 0;
 }
 
 } // namespace
@@ -101,31 +127,12 @@ bool isValidUtf8(const char *data, qsizetype size, bool *nonAscii)
     const auto *s = reinterpret_cast<const uchar *>(data);
     bool high = false;
     qsizetype i = 0;
-    while (i < size) {
-        if (i + 8 <= size && allAscii8(data + i)) {
-            i += 8;
-            continue;
-        }
-        const uchar c = s[i];
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
+    while ((i = asciiRunEnd(data, i, size)) < size) {
         high = true;
-        int extra;
-        char32_t cp;
-        if (c >= 0xC2 && c <= 0xDF) {
-            extra = 1;
-            cp = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            extra = 2;
-            cp = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            extra = 3;
-            cp = c & 0x07;
-        } else {
+        char32_t cp = 0;
+        const int extra = utf8Lead(s[i], cp);
+        if (extra == 0)
             return false;
-        }
         if (i + extra >= size)
             return false;
         for (int k = 1; k <= extra; ++k) {
@@ -166,11 +173,7 @@ QByteArray ansiToUtf8(const char *data, qsizetype size)
     qsizetype i = 0;
     while (i < size) {
         // Copy the ASCII run up to the next byte >= 0x80 in one go.
-        qsizetype j = i;
-        while (j + 8 <= size && allAscii8(data + j))
-            j += 8;
-        while (j < size && uchar(data[j]) < 0x80)
-            ++j;
+        const qsizetype j = asciiRunEnd(data, i, size);
         if (j > i) {
             std::memcpy(d + o, data + i, size_t(j - i));
             o += j - i;
@@ -200,11 +203,7 @@ qsizetype utf8ToAnsiInto(const char *data, qsizetype size, char *d, bool &ok)
     qsizetype i = 0;
     while (i < size) {
         // Copy the ASCII run up to the next byte >= 0x80 in one go.
-        qsizetype j = i;
-        while (j + 8 <= size && allAscii8(data + j))
-            j += 8;
-        while (j < size && s[j] < 0x80)
-            ++j;
+        const qsizetype j = asciiRunEnd(data, i, size);
         if (j > i) {
             std::memcpy(d + o, data + i, size_t(j - i));
             o += j - i;
@@ -212,20 +211,10 @@ qsizetype utf8ToAnsiInto(const char *data, qsizetype size, char *d, bool &ok)
         }
         if (i >= size)
             break;
-        const uchar c = s[i];
-        int extra = 0;
         char32_t cp = 0;
-        if (c >= 0xC0 && c <= 0xDF) {
-            extra = 1;
-            cp = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            extra = 2;
-            cp = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF7) {
-            extra = 3;
-            cp = c & 0x07;
-        } else {
-            // A stray continuation byte: not produced by the editor.
+        const int extra = utf8Lead(s[i], cp);
+        if (extra == 0) {
+            // No lead byte of valid UTF-8: not produced by the editor.
             d[o++] = '?';
             ok = false;
             ++i;
@@ -241,7 +230,7 @@ qsizetype utf8ToAnsiInto(const char *data, qsizetype size, char *d, bool &ok)
             continue;
         }
         i += extra + 1;
-        const int b = ansiByte(cp);
+        const int b = Cp1252Byte(cp);
         if (b < 0) {
             d[o++] = '?';
             ok = false;

@@ -216,3 +216,18 @@ TEST(TextDocument, WriteEncodedInPiecesNeverSplitsACharacter)
     EXPECT_FALSE(lossless);
     EXPECT_EQ(out, QByteArray("a?"));
 }
+
+// Bytes no valid UTF-8 holds (an overlong NUL, a lead beyond U+10FFFF, a
+// stray continuation byte) never pass as a clean conversion: the caller is
+// told, so the page is written as UTF-8 instead of silently changing them.
+TEST(TextDocument, AnsiEncodingReportsBytesThatAreNoValidUtf8)
+{
+    for (const QByteArray &bad : {QByteArray("a\xC0\x80z", 4), QByteArray("a\xF5\x80\x80\x80z"), QByteArray("a\x80z")}) {
+        SCOPED_TRACE(bad.toHex().constData());
+        bool lossless = true;
+        const QByteArray out = utf8ToAnsi(bad.constData(), bad.size(), &lossless);
+        EXPECT_FALSE(lossless);
+        EXPECT_TRUE(out.startsWith('a') && out.endsWith('z'));
+        EXPECT_FALSE(out.contains('\0'));
+    }
+}
