@@ -471,12 +471,3 @@ bool TFoldEngine::UnfoldedBytes(QByteArray *out) const
     *out = result;
     return true;
 }
-
-bool TFoldEngine::UnfoldedText(QString *out) const
-{
-    QByteArray b;
-    if (!UnfoldedBytes(&b))
-        return false;
-    *out = toText(b);
-    return true;
-}

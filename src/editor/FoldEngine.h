@@ -59,7 +59,6 @@ public:
     // The whole text as the unfolded page would hold it, in the editor's
     // own bytes; false (and nothing) when a fold cannot be placed.
     bool UnfoldedBytes(QByteArray *out) const;
-    bool UnfoldedText(QString *out) const;
     // Number of held folds that cannot be placed at the moment.
     int LostCount() const;
 

@@ -79,11 +79,8 @@ void TSynEdit::setCaretShape(int shape)
 
 QByteArray TSynEdit::bytes() const
 {
-    const long len = SendScintilla(SCI_GETLENGTH);
-    if (len <= 0)
-        return QByteArray();
-    const char *p = reinterpret_cast<const char *>(SendScintilla(SCI_GETCHARACTERPOINTER));
-    return QByteArray(p, len);
+    const QByteArray view = bytesView();
+    return QByteArray(view.constData(), view.size());
 }
 
 QByteArray TSynEdit::bytesView() const

@@ -8,7 +8,6 @@
 #include "shell/Globals.h"
 #include "shell/MDITab.h"
 #include "shell/Settings.h"
-#include "shell/StatusTexts.h"
 #include "shell/TForm1.h"
 
 #include <QCloseEvent>
@@ -16,9 +15,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
-#include <QFontMetrics>
 #include <QKeyEvent>
-#include <QLabel>
+#include <QFrame>
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
@@ -268,8 +266,8 @@ void TEd_Child::MarkModified()
 
 QString TEd_Child::Text() const
 {
-    const QByteArray b = SynEdit1->bytes();
-    return QString::fromUtf8(b.constData(), b.size());
+    const QByteArray view = SynEdit1->bytesView();   // NULs included
+    return QString::fromUtf8(view.constData(), view.size());
 }
 
 void TEd_Child::SetText(const QString &text)
@@ -554,10 +552,8 @@ bool TEd_Child::WriteTo(const QString &path, bool backup)
     // they are (no copy).
     QByteArray text;
     if (FoldCount > 0 && hooks().unfoldedText) {
-        QString unfolded;
-        if (!hooks().unfoldedText(this, unfolded))
+        if (!hooks().unfoldedText(this, text))
             return false;
-        text = unfolded.toUtf8();
     } else {
         text = SynEdit1->bytesView();
     }

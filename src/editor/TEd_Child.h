@@ -31,11 +31,11 @@ struct TEd_ChildHooks {
     std::vector<std::function<void(TEd_Child *)>> updateCaretLineMarks;
     // Key release: hide a showing word-hint message.
     std::vector<std::function<void(TEd_Child *)>> hideMessageHint;
-    // With FoldCount > 0: fills `text` with the whole text, folded sections
-    // put back (editor line ends kept).  Returns false when that is not
-    // possible (it tells the user itself); then nothing is written.
-    // Without this hook the editor text is written as it is.
-    std::function<bool(TEd_Child *, QString &text)> unfoldedText;
+    // With FoldCount > 0: fills `utf8` with the whole text in the editor's
+    // bytes, folded sections put back (editor line ends kept).  Returns false
+    // when that is not possible (it tells the user itself); then nothing is
+    // written.  Without this hook the editor text is written as it is.
+    std::function<bool(TEd_Child *, QByteArray &utf8)> unfoldedText;
     // Saving a page that came from an FTP server.  Without this hook such a
     // page cannot be saved the FTP way and the user is told so.
     std::function<void(TEd_Child *)> saveToFTP;

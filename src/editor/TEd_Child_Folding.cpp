@@ -86,13 +86,13 @@ void InstallFoldingHooks()
         if (TGutterMarks *g = GutterOf(p))
             g->MarkLine(caretLine(p), TGutterMarks::When::KeyUp);
     });
-    h.unfoldedText = [](TEd_Child *p, QString &text) {
+    h.unfoldedText = [](TEd_Child *p, QByteArray &utf8) {
         TFoldEngine *e = FoldEngineOf(p);
         if (!e) {
-            text = p->Text();
+            utf8 = p->SynEdit1->bytes();
             return true;
         }
-        if (!e->UnfoldedText(&text)) {
+        if (!e->UnfoldedBytes(&utf8)) {
             Dialogs::warning(p, SaveRefusedWarning());
             return false;
         }

@@ -129,6 +129,27 @@ TEST_F(PageFolding, FoldSaveReopenGivesTheFullText)
     EXPECT_TRUE(form_->Pages().size() == 1);
 }
 
+// A Windows-1252 script with umlauts, a NUL, mixed line ends and no final
+// line break, saved while folded after an edit elsewhere: every byte the
+// user did not touch comes back, in the file's own encoding.
+TEST_F(PageFolding, FoldedAnsiScriptKeepsEveryUntouchedByte)
+{
+    const QByteArray script("[ITEMDEF i_t\xFCr]\r\nNAME=T\xFCr \x80\nDESC=a\0b\r"
+                            "[EOF]\r\n[x]\nGr\xF6\xDF" "e",
+                            53);
+    ASSERT_EQ(script.size(), 53);
+    TEd_Child *page = open(script);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->Format().encoding, TextEncoding::Ansi);
+    page->FoldAll();
+    EXPECT_EQ(page->FoldCount, 2);
+    page->SynEdit1->insertAt(QStringLiteral("\u00C4"), 0, 0);  // "Ä" before the first header
+    page->MarkModified();
+    ASSERT_TRUE(page->Save());
+    EXPECT_EQ(read(file_), "\xC4" + script);
+    EXPECT_EQ(page->FoldCount, 2);
+}
+
 TEST_F(PageFolding, EditedFoldedHeaderRefusesTheSaveAndKeepsTheFile)
 {
     TEd_Child *page = open(kScript);

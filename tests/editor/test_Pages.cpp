@@ -263,8 +263,8 @@ TEST_F(Pages, FoldedTextIsPutBackBeforeWritingOrNothingIsWritten)
     auto &hooks = TEd_Child::hooks();
     const auto saved = hooks.unfoldedText;
     bool refuse = false;
-    hooks.unfoldedText = [&](TEd_Child *, QString &text) {
-        text = QStringLiteral("[ITEMDEF a]\r\nHIDDEN=1\r\n");
+    hooks.unfoldedText = [&](TEd_Child *, QByteArray &utf8) {
+        utf8 = QByteArrayLiteral("[ITEMDEF a]\r\nHIDDEN=1\r\n");
         return !refuse;
     };
     const QString p = write("fold.scp", "[ITEMDEF a]\r\n");
