@@ -8,8 +8,6 @@ const char16_t kHigh[32] = {
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
-
-int toByte(char16_t u) { return Cp1252Byte(u); }
 } // namespace
 
 char16_t Cp1252Char(unsigned char b)
@@ -48,7 +46,7 @@ QByteArray UnicodeToCp1252(const QString &text)
         const QChar c = text.at(i);
         if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
             ++i;  // one character outside the code page: one '?'
-        const int b = toByte(c.unicode());
+        const int b = Cp1252Byte(c.unicode());
         out.append(b < 0 ? '?' : char(b));
     }
     return out;
@@ -57,7 +55,7 @@ QByteArray UnicodeToCp1252(const QString &text)
 bool IsCp1252Encodable(const QString &text)
 {
     for (QChar c : text) {
-        if (toByte(c.unicode()) < 0)
+        if (Cp1252Byte(c.unicode()) < 0)
             return false;
     }
     return true;

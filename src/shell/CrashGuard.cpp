@@ -1,5 +1,6 @@
 #include "shell/CrashGuard.h"
 
+#include "editor/TextDocument.h"
 #include "shell/AppPaths.h"
 
 #include <QDir>
@@ -132,10 +133,7 @@ bool writeFile(const char *path, const char *data, size_t size)
 
 QString fileNameFor(const QString &name, int slot)
 {
-    QString file = name;
-    const int cut = std::max(file.lastIndexOf(QLatin1Char('/')), file.lastIndexOf(QLatin1Char('\\')));
-    if (cut >= 0)
-        file = file.mid(cut + 1);
+    QString file = TextDocument::filePart(name);
     file.remove(QLatin1Char('*'));
     file.remove(QLatin1Char(':'));
     if (file.trimmed().isEmpty())
