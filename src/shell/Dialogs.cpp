@@ -63,7 +63,6 @@ QString kindTitle(Kind k)
 }
 
 void setResponder(Responder r) { responder() = std::move(r); }
-bool hasResponder() { return static_cast<bool>(responder()); }
 
 namespace {
 // A message box that tells Escape from the title bar's close button.

@@ -59,7 +59,6 @@ using Responder = std::function<Answer(const Request &)>;
 
 // Install a responder (tests).  An empty function restores the real dialogs.
 void setResponder(Responder r);
-bool hasResponder();
 
 // A message box.  Returns the pressed button; closing the box returns Cancel
 // when it has a Cancel button, else No when it has No, else Ok.
