@@ -7,35 +7,32 @@ QString AskSaveText(const QString &caption)
 
 bool AskSaveAllPages(const QList<AskSavePage *> &pages, bool autosave, const AskSaveAllHooks &hooks)
 {
-    enum class Remembered { None, Yes, No, NoToAll, YesToAll };
-    Remembered remembered = Remembered::None;
+    // "Ja für alle" / "Nein für alle" answer every later page too.
+    bool yesToAll = false;
+    bool noToAll = false;
     for (AskSavePage *page : pages) {
         if (!page)
             continue;
         if (page->caption().contains(QLatin1Char('*')))
             page->setState(2);
         if (page->state() == 2) {
-            if (autosave || remembered == Remembered::YesToAll) {
+            if (autosave || yesToAll) {
                 page->save();
-            } else if (remembered == Remembered::NoToAll) {
+            } else if (noToAll) {
                 page->setState(1);
             } else {
                 const SaveAnswer a = hooks.ask ? hooks.ask(page->caption()) : SaveAnswer::Cancel;
                 switch (a) {
-                case SaveAnswer::Yes:
-                    remembered = Remembered::Yes;
-                    page->save();
-                    break;
                 case SaveAnswer::YesToAll:
-                    remembered = Remembered::YesToAll;
+                    yesToAll = true;
+                    [[fallthrough]];
+                case SaveAnswer::Yes:
                     page->save();
-                    break;
-                case SaveAnswer::No:
-                    remembered = Remembered::No;
-                    page->setState(1);
                     break;
                 case SaveAnswer::NoToAll:
-                    remembered = Remembered::NoToAll;
+                    noToAll = true;
+                    [[fallthrough]];
+                case SaveAnswer::No:
                     page->setState(1);
                     break;
                 case SaveAnswer::Cancel:
