@@ -164,7 +164,9 @@ QStringView DelphiTrimView(QStringView s)
 
 QString DelphiTrim(const QString &s)
 {
-    return DelphiTrimRight(DelphiTrimLeft(s));
+    // One copy at most; a string without blanks at its ends is shared.
+    const QStringView v = DelphiTrimView(s);
+    return v.size() == s.size() ? s : v.toString();
 }
 
 int32_t GetFileSizeOf(const QString &fileName)

@@ -304,5 +304,7 @@ TEST(DelphiTrim, ControlCharactersGoToo)
     EXPECT_EQ(DelphiTrimLeft(QStringLiteral("  a ")), QStringLiteral("a "));
     EXPECT_EQ(DelphiTrimRight(QStringLiteral("  a \t")), QStringLiteral("  a"));
     EXPECT_EQ(DelphiTrim(QStringLiteral(" \t ")), QString());
+    EXPECT_EQ(DelphiTrim(QStringLiteral("a b")), QStringLiteral("a b"));
+    EXPECT_TRUE(DelphiTrim(QString()).isEmpty());
     EXPECT_EQ(DelphiTrim(QString::fromUtf8("\xc2\xa0x\xc2\xa0")), QString::fromUtf8("\xc2\xa0x\xc2\xa0"));
 }
