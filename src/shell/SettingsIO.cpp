@@ -28,9 +28,12 @@ public:
     }
     void num(const QString &sec, const QString &key, int32_t v)
     {
-        str(sec, key, QString::number(v));
+        ok_ = ini_.WriteInteger(sec, key, v) && ok_;
     }
-    void flag(const QString &sec, const QString &key, bool v) { num(sec, key, v ? 1 : 0); }
+    void flag(const QString &sec, const QString &key, bool v)
+    {
+        ok_ = ini_.WriteBool(sec, key, v) && ok_;
+    }
     bool ok() const { return ok_; }
 
 private:
