@@ -12,7 +12,6 @@
 #include "shell/ExitController.h"
 #include "shell/Globals.h"
 #include "shell/HistoryFiles.h"
-#include "shell/MDITab.h"
 #include "shell/Settings.h"
 #include "shell/StatusExitState.h"
 
@@ -23,7 +22,6 @@
 #include <QFrame>
 #include <QMenu>
 #include <QPushButton>
-#include <QTimer>
 
 #include <Qsci/qsciscintilla.h>
 

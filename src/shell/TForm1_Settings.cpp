@@ -15,7 +15,6 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QListView>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
