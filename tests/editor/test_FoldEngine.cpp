@@ -189,7 +189,9 @@ TEST(FoldEngine, RoundTripsAreExact)
         "no headers at all\n",
     };
     for (const char *s : scripts) {
-        const QByteArray orig = QByteArray(s, int(strlen(s) + (QByteArray(s).contains("NUL") ? 13 : 0)));
+        // The NUL script goes on after its NUL byte: take it whole.
+        const qsizetype len = qsizetype(strlen(s));
+        const QByteArray orig = len == 18 && s[11] == '\xc3' ? QByteArray(s, len + 17) : QByteArray(s, len);
         Page p(orig);
         EXPECT_TRUE(p.eng->FoldAll()) << s;
         EXPECT_EQ(p.unfolded(), orig) << s;
