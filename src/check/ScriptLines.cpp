@@ -1,34 +1,31 @@
 #include "check/ScriptLines.h"
 
+#include "editor/TextDocument.h"
+
 TScriptLines SplitScriptLines(const QString &text)
 {
-    TScriptLines r;
-    const QChar *d = text.constData();
-    const qsizetype n = text.size();
-    qsizetype start = 0;
-    qsizetype i = 0;
     static const QString crlf = QStringLiteral("\r\n");
     static const QString lf = QStringLiteral("\n");
     static const QString cr = QStringLiteral("\r");
-    while (i < n) {
-        const char16_t c = d[i].unicode();
-        if (c == '\n' || c == '\r') {
-            r.Lines << text.mid(start, i - start);
-            if (c == '\r' && i + 1 < n && d[i + 1].unicode() == '\n') {
-                r.Ends << crlf;
-                i += 2;
-            } else {
-                r.Ends << (c == '\n' ? lf : cr);
-                ++i;
-            }
-            start = i;
+    TScriptLines r;
+    r.Lines = TextDocument::splitLines(text);
+    r.Ends.reserve(r.Lines.size());
+    const qsizetype n = text.size();
+    qsizetype pos = 0;
+    for (const QString &line : r.Lines) {
+        pos += line.size();
+        if (pos >= n) {
+            r.Ends << QString();
+        } else if (text.at(pos) == u'\n') {
+            r.Ends << lf;
+            ++pos;
+        } else if (pos + 1 < n && text.at(pos + 1) == u'\n') {
+            r.Ends << crlf;
+            pos += 2;
         } else {
-            ++i;
+            r.Ends << cr;
+            ++pos;
         }
-    }
-    if (start < n) {
-        r.Lines << text.mid(start);
-        r.Ends << QString();
     }
     return r;
 }

@@ -1,8 +1,7 @@
 #pragma once
-// Splitting an editor's text into lines the way the check and the re-indent
-// count them: CR LF, LF and a lone CR end a line; a line end at the very end
-// of the text opens no further line, so an empty text has no lines.  The
-// line ends are kept so that rewritten lines can be put back byte for byte.
+// An editor's text as the lines the re-indent rewrites, each with the line
+// end that follows it, so that rewritten lines can be put back byte for
+// byte.  The lines are those of TextDocument::splitLines.
 
 #include <QString>
 #include <QStringList>

@@ -19,6 +19,8 @@ TEST(ScriptLines, SplitKeepsEveryLineEnd)
         {"a\r\nb\nc\rd", {"a", "b", "c", "d"}, {"\r\n", "\n", "\r", ""}},
         {"a\n\r\nb\n", {"a", "", "b"}, {"\n", "\r\n", "\n"}},
         {"\r\r", {"", ""}, {"\r", "\r"}},
+        {"a\r", {"a"}, {"\r"}},
+        {"\r\n\r", {"", ""}, {"\r\n", "\r"}},
     };
     for (const Case &c : cases) {
         const TScriptLines r = SplitScriptLines(c.text);
