@@ -27,7 +27,7 @@ void CheckScript(TEd_Child *page)
 {
     if (!Form1 || !page || ScriptJobRunning())
         return;
-    const QStringList lines = SplitScriptLines(page->Text()).Lines;
+    const QStringList lines = page->Lines();
     if (lines.isEmpty())
         return;
 
