@@ -56,7 +56,6 @@ public:
     bool atEnd() const { return next_ >= count_; }
     // 0-based index of the line the next step examines.
     int next() const { return next_; }
-    int lineCount() const { return count_; }
     // Examines the next line (a DORAND line takes its whole block with it)
     // and returns the findings it made.
     QStringList step();

@@ -85,14 +85,12 @@ void TScriptRunFrame::showProgress(int index)
     Form1->Label3->setText(QStringLiteral("Noch %1 Zeilen").arg(lineCount_ - index));
 }
 
-bool TScriptRunFrame::poll(int index, const std::function<void()> &beforeRefresh)
+bool TScriptRunFrame::poll(int index)
 {
     lastIndex_ = index;
     // Repainting and processing messages on every line would dominate the
     // run time; doing it at screen rate looks and reacts the same.
     if (processMessages_ && (RefreshIntervalMs <= 0 || clock_.elapsed() - lastRefresh_ >= RefreshIntervalMs)) {
-        if (beforeRefresh)
-            beforeRefresh();
         showProgress(index);
         QCoreApplication::processEvents();
         lastRefresh_ = clock_.elapsed();

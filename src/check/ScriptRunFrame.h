@@ -13,7 +13,6 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
-#include <functional>
 
 class TEd_Child;
 
@@ -39,9 +38,8 @@ public:
     // and locks the page and the window.
     void start();
     // Once per line, before the line is handled: progress, pending messages
-    // (unless NOPM) and the abort poll.  `beforeRefresh` runs right before
-    // the window is allowed to repaint.  False when the job must stop.
-    bool poll(int index, const std::function<void()> &beforeRefresh = {});
+    // (unless NOPM) and the abort poll.  False when the job must stop.
+    bool poll(int index);
     // Unlocks everything again and hides the panel.
     void finish();
 

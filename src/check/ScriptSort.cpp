@@ -5,11 +5,6 @@
 
 namespace {
 
-QStringView trimmedView(const QString &line)
-{
-    return DelphiTrimView(line);
-}
-
 inline bool begins(QStringView v, const char *kw)
 {
     return BeginsWithCI(v, QLatin1String(kw));
@@ -19,7 +14,7 @@ inline bool begins(QStringView v, const char *kw)
 
 QString TScriptSorter::step(const QString &line)
 {
-    const QStringView t = trimmedView(line);
+    const QStringView t = DelphiTrimView(line);
     bool opens = false;
     if (begins(t, "IF") || begins(t, "DORAND") || begins(t, "BEGIN") || begins(t, "FOR"))
         opens = true;

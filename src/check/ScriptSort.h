@@ -10,13 +10,9 @@ class TScriptSorter
 {
 public:
     explicit TScriptSorter(int tabWidth = 4) : tabWidth_(tabWidth) {}
-    // Back to depth 0 (the state before the first line).
-    void reset() { depth_ = 0; }
     // The re-indented form of the next line.  An empty trimmed line stays
     // empty, whatever the depth.
     QString step(const QString &line);
-    int depth() const { return depth_; }
-    int tabWidth() const { return tabWidth_; }
 
 private:
     int tabWidth_;
