@@ -114,38 +114,23 @@ void TForm1::setupEdit()
             f(page, page->SynEdit1);
         };
     };
-    on("EditCut1", guarded([](TEd_Child *p, QsciScintilla *e) {
-           if (e->isReadOnly())
-               return;
-           e->cut();
-           p->MarkModified();
-       }));
+    // Those that change the text do nothing on a read-only editor and mark
+    // the page modified.
+    auto changing = [guarded](void (QsciScintilla::*op)()) {
+        return guarded([op](TEd_Child *p, QsciScintilla *e) {
+            if (e->isReadOnly())
+                return;
+            (e->*op)();
+            p->MarkModified();
+        });
+    };
+    on("EditCut1", changing(&QsciScintilla::cut));
     on("EditCopy1", guarded([](TEd_Child *, QsciScintilla *e) { e->copy(); }));
-    on("EditDelete1", guarded([](TEd_Child *p, QsciScintilla *e) {
-           if (e->isReadOnly())
-               return;
-           e->removeSelectedText();
-           p->MarkModified();
-       }));
-    on("EditPaste1", guarded([](TEd_Child *p, QsciScintilla *e) {
-           if (e->isReadOnly())
-               return;
-           e->paste();
-           p->MarkModified();
-       }));
+    on("EditDelete1", changing(&QsciScintilla::removeSelectedText));
+    on("EditPaste1", changing(&QsciScintilla::paste));
     on("EditSelectAll1", guarded([](TEd_Child *, QsciScintilla *e) { e->selectAll(); }));
-    on("EditUndo1", guarded([](TEd_Child *p, QsciScintilla *e) {
-           if (e->isReadOnly())
-               return;
-           e->undo();
-           p->MarkModified();
-       }));
-    on("EditRedo1", guarded([](TEd_Child *p, QsciScintilla *e) {
-           if (e->isReadOnly())
-               return;
-           e->redo();
-           p->MarkModified();
-       }));
+    on("EditUndo1", changing(&QsciScintilla::undo));
+    on("EditRedo1", changing(&QsciScintilla::redo));
     on("EditDeleteLine", [this] {
         // The gutter marks come back as the lines are painted; the page's
         // state stays as it is.
