@@ -88,9 +88,7 @@ void findInActivePage(TForm1 *f, const QString &text, const TSearchOptions &opts
 void TForm1::setupSearch()
 {
     FindDialog1 = new TFindDialog(this);
-    FindDialog1->setObjectName(QStringLiteral("FindDialog1"));
     ReplaceDialog1 = new TReplaceDialog(this);
-    ReplaceDialog1->setObjectName(QStringLiteral("ReplaceDialog1"));
     connect(FindDialog1, &TFindDialog::find, this, [this] { FindDialog1Find(); });
     connect(ReplaceDialog1, &TFindDialog::find, this, [this] { ReplaceDialog1Find(); });
     connect(ReplaceDialog1, &TReplaceDialog::replace, this, [this] { ReplaceDialog1Replace(); });
