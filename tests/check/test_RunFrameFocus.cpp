@@ -22,19 +22,15 @@
 
 namespace {
 
-class RunFrameFocus : public ::testing::TestWithParam<bool>
+class RunFrameFocus : public FormTest, public ::testing::WithParamInterface<bool>
 {
 protected:
     void SetUp() override
     {
-        saved_ = Settings;
+        FormTest::SetUp();
         savedInterval_ = TScriptRunFrame::RefreshIntervalMs;
         TScriptRunFrame::RefreshIntervalMs = 0;
         Settings.NOPM = false;
-        form_ = std::make_unique<TForm1>();
-        form_->LoadRunner->stop();
-        form_->StartPanel->hide();
-        form_->show();
         form_->activateWindow();
         other_ = form_->NewChild(QStringLiteral("andere.scp"));
         page_ = form_->NewChild(QStringLiteral("test.scp"));
@@ -51,17 +47,12 @@ protected:
     {
         for (TEd_Child *p : form_->Pages())
             p->State = 1;
-        form_.reset();
-        Settings = saved_;
+        FormTest::TearDown();
         TScriptRunFrame::RefreshIntervalMs = savedInterval_;
         AbortRequested = 0;
     }
 
-    TempProgramDir dir_;
-    DialogScript dialogs_;
-    TSettings saved_;
     int savedInterval_ = 16;
-    std::unique_ptr<TForm1> form_;
     TEd_Child *other_ = nullptr;
     TEd_Child *page_ = nullptr;
 };

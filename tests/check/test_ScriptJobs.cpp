@@ -38,21 +38,17 @@ QStringList errLog()
     return out;
 }
 
-class ScriptJobs : public ::testing::Test
+class ScriptJobs : public FormTest
 {
 protected:
     void SetUp() override
     {
-        savedSettings_ = Settings;
+        FormTest::SetUp();
         savedInterval_ = TScriptRunFrame::RefreshIntervalMs;
         // Refresh on every line so the progress bar can act as a clock.
         TScriptRunFrame::RefreshIntervalMs = 0;
         Settings.NOPM = false;
         Settings.Tabweite = 4;
-        form_ = std::make_unique<TForm1>();
-        form_->LoadRunner->stop();
-        form_->StartPanel->hide(); // what the start-up loader does at its end
-        form_->show();
         page_ = form_->NewChild(QStringLiteral("test.scp"));
         page_->FileName = QStringLiteral("/tmp/scripts/test.scp");
         page_->SynEdit1->setTabWidth(4);
@@ -63,8 +59,7 @@ protected:
     {
         if (page_)
             page_->State = 1; // no save question on the way out
-        form_.reset();
-        Settings = savedSettings_;
+        FormTest::TearDown();
         TScriptRunFrame::RefreshIntervalMs = savedInterval_;
         LastSearchOptions = TSearchOptions();
         AbortRequested = 0;
@@ -97,11 +92,7 @@ protected:
         return l.join(QLatin1Char('\n'));
     }
 
-    TempProgramDir dir_;
-    DialogScript dialogs_;
-    TSettings savedSettings_;
     int savedInterval_ = 16;
-    std::unique_ptr<TForm1> form_;
     TEd_Child *page_ = nullptr;
 };
 
