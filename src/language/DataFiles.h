@@ -14,6 +14,10 @@ QStringList SplitDataLines(const QString &text);
 // characters (a byte-order mark is dropped), Windows-1252 otherwise.
 QString DecodeDataText(const QByteArray &bytes);
 
+// "Warnung: "<name>" konnte nicht geladen werden!": the error-list line for
+// a data file or folder that is missing.
+QString LoadWarning(const QString &fileName);
+
 // Reads a file into lines.  False when it is missing or can't be read
 // (a folder, no permission); `lines` is then empty.
 bool ReadDataFileLines(const QString &fileName, QStringList &lines);

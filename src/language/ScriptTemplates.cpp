@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 QString TScriptTemplate::Text() const
 {
     QString t;
@@ -82,17 +84,15 @@ TTemplateFolder LoadTemplateFiles(const QString &folder, const QStringList &file
     r.Texts << QString();
     if (!QFileInfo(folder).isDir()) {
         r.FolderMissing = true;
-        r.Errors << QStringLiteral("Warnung: \"%1\" konnte nicht geladen werden!")
-                        .arg(QDir::toNativeSeparators(folder));
+        r.Errors << LoadWarning(QDir::toNativeSeparators(folder));
         return r;
     }
     r.Files = files;
+    r.Texts.resize(std::max<qsizetype>(files.size(), 1));
+    r.Captions.resize(files.size());
     for (int i = 0; i < r.Files.size(); ++i) {
         if (progress)
             progress(i);
-        while (r.Texts.size() < i + 1)
-            r.Texts << QString();
-        r.Captions << QString();
         const QString path = QDir(folder).filePath(r.Files.at(i));
         QStringList lines;
         TScriptTemplate t;

@@ -82,9 +82,6 @@ public:
 
     void AddSymbolGroup(std::unique_ptr<TSynSymbolGroup> g) { SymbolGroups.push_back(std::move(g)); }
     void AddRange(std::unique_ptr<TSynRange> r) { Ranges.push_back(std::move(r)); }
-    // Drops the prepared lookup tables (ours live in TSynUniSyn; kept for
-    // the loader's order of steps).
-    void Reset() {}
 };
 
 // The highlighter's author information ("[INFO]" of "Syntax.dat").

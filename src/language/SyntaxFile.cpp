@@ -52,11 +52,6 @@ QString SyntaxNumberError(int line, const QString &value)
     return QStringLiteral("Zeile %1: Fehler in der Syntax.dat. - %2 ist keine Zahl").arg(line).arg(value);
 }
 
-QString LoadWarning(const QString &fileName)
-{
-    return QStringLiteral("Warnung: \"%1\" konnte nicht geladen werden!").arg(fileName);
-}
-
 int SyntaxBlockEnd(const QStringList &lines, int start)
 {
     const int n = int(lines.size());
@@ -275,7 +270,6 @@ TSyntaxLoadResult LoadSyntaxDefinition(const QString &fileName, TColor backgroun
     }
     r.FileFound = true;
     r.Root = std::make_unique<TSynRange>();
-    r.Root->Reset();
     r.Root->CaseSensitive = false;
     ParseSyntaxLines(lines, *r.Root, r.Info, r.Messages, background, progress);
     return r;

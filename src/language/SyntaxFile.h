@@ -41,8 +41,6 @@ QStringList SplitCommaText(const QString &text);
 
 // "Zeile %d: Fehler in der Syntax.dat. - %s ist keine Zahl"
 QString SyntaxNumberError(int line, const QString &value);
-// "Warnung: "%s" konnte nicht geladen werden!"
-QString LoadWarning(const QString &fileName);
 
 // Walks all lines and builds the tree into `root` (and `info`).  `progress`
 // is called once per line with the line index and the line count.

@@ -6,6 +6,7 @@
 #include "editor/EditorOps.h"
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
+#include "language/DataFiles.h"
 #include "language/FileListBox.h"
 #include "language/ScriptTemplates.h"
 #include "language/WordLists.h"
@@ -52,8 +53,7 @@ void TForm1::LoadTemplates()
     TemplateTexts = QStringList{QString()};
     const QString folder = AppPaths::file(QStringLiteral("Template"));
     if (!QFileInfo(folder).isDir()) {
-        ErrLog->addItem(QStringLiteral("Warnung: \"%1\" konnte nicht geladen werden!")
-                            .arg(QDir::toNativeSeparators(folder)));
+        ErrLog->addItem(LoadWarning(QDir::toNativeSeparators(folder)));
         return;
     }
     JvFileListBox2->setMask(QStringLiteral("*.txt"));

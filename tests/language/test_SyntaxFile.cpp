@@ -349,4 +349,7 @@ TEST(DataFiles, LinesSplitLikeAStringList)
     // Windows-1252 bytes and UTF-8 both read as text.
     EXPECT_EQ(DecodeDataText(QByteArray("\xC4 \x80")), QString::fromUtf8("Ä €"));
     EXPECT_EQ(DecodeDataText(QByteArray("\xC3\x84")), QString::fromUtf8("Ä"));
+    // A byte-order mark is dropped; plain ASCII stays as it is.
+    EXPECT_EQ(DecodeDataText(QByteArray("\xEF\xBB\xBF\xC3\x84")), QString::fromUtf8("Ä"));
+    EXPECT_EQ(DecodeDataText(QByteArray("[INFO]")), QStringLiteral("[INFO]"));
 }
