@@ -1,5 +1,6 @@
 #include "language/Completion.h"
 
+#include "editor/EditorOps.h"
 #include "editor/TEd_Child.h"
 #include "editor/SynEdit.h"
 #include "language/ShortCutText.h"
@@ -109,10 +110,7 @@ void TCompletion::replaceBeforeCaret(int tokenChars, const QString &text)
     const int bytes = int(toBytes(before.right(tokenChars)).size());
     const long pos = ed_->SendScintilla(SB::SCI_GETCURRENTPOS);
     QString t = text;
-    if (ed_->eolMode() == QsciScintilla::EolWindows)
-        t.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-    else if (ed_->eolMode() == QsciScintilla::EolMac)
-        t.replace(QLatin1Char('\n'), QLatin1Char('\r'));
+    t.replace(QLatin1Char('\n'), EditorOps::lineEnd(ed_));
     const QByteArray b = toBytes(t);
     ed_->SendScintilla(SB::SCI_SETTARGETSTART, static_cast<unsigned long>(pos - bytes));
     ed_->SendScintilla(SB::SCI_SETTARGETEND, static_cast<unsigned long>(pos));
@@ -301,9 +299,13 @@ bool TCompletion::eventFilter(QObject *obj, QEvent *ev)
 {
     if (obj == ed_ && (ev->type() == QEvent::KeyPress || ev->type() == QEvent::ShortcutOverride)) {
         auto *ke = static_cast<QKeyEvent *>(ev);
-        const QKeyCombination combo(ke->modifiers() & ~Qt::KeypadModifier, Qt::Key(ke->key()));
-        const bool ac = !AutoCompleteShortCut.isEmpty() && AutoCompleteShortCut[0] == combo;
-        const bool aio = !AllInOneShortCut.isEmpty() && AllInOneShortCut[0] == combo;
+        // A keypad shortcut ("Num 1") wants the keypad key; any other one
+        // also fires from the keypad's copy of its key (arrows, Enter ...).
+        const QKeyCombination full(ke->modifiers(), Qt::Key(ke->key()));
+        const QKeyCombination plain(ke->modifiers() & ~Qt::KeypadModifier, Qt::Key(ke->key()));
+        auto matches = [&](const QKeySequence &s) { return !s.isEmpty() && (s[0] == full || s[0] == plain); };
+        const bool ac = matches(AutoCompleteShortCut);
+        const bool aio = matches(AllInOneShortCut);
         if (ac || aio) {
             if (ev->type() == QEvent::ShortcutOverride) {
                 ke->accept();

@@ -6,6 +6,7 @@
 #include "editor/TEd_Child.h"
 #include "language/Completion.h"
 #include "language/SectionTree.h"
+#include "language/ShortCutText.h"
 #include "language/WordHintWindow.h"
 #include "language/WordLists.h"
 #include "shell/Settings.h"
@@ -197,6 +198,21 @@ TEST_F(PageLanguage, TemplateAutoCompletionOnItsShortcut)
     type(page, QStringLiteral(" if"));
     key(page, Qt::Key_Space, Qt::ShiftModifier, QStringLiteral(" "));
     EXPECT_EQ(page->Text(), QStringLiteral("x IF <ARGN>\r\nENDIF if"));
+}
+
+TEST_F(PageLanguage, KeypadShortcutFiresOnlyFromTheKeypad)
+{
+    QuickInsertList = {"ife", "=IF <ARGN>"};
+    AcShortCut = ShortCutToKeySequence(TextToShortCut(QStringLiteral("Strg+Num 1")));
+    form_->Neue_SeiteExecute();
+    TEd_Child *page = form_->ActiveChild();
+    ASSERT_NE(page, nullptr);
+    type(page, QStringLiteral("ife"));
+    // Ctrl with the 1 of the main row is another key
+    key(page, Qt::Key_1, Qt::ControlModifier);
+    EXPECT_EQ(page->Text(), QStringLiteral("ife"));
+    key(page, Qt::Key_1, Qt::ControlModifier | Qt::KeypadModifier);
+    EXPECT_EQ(page->Text(), QStringLiteral("IF <ARGN>"));
 }
 
 TEST_F(PageLanguage, PreferencesChangeTheShortcuts)
