@@ -81,10 +81,12 @@ TProfileData ReadProfile(const QString &fileName, int groups, int ranges)
 bool WriteProfile(const QString &fileName, const TProfileData &profile)
 {
     TIniFile ini(fileName);
+    // All keys in memory first, then one write of the file.
+    ini.BeginUpdate();
     bool ok = ini.WriteString(kInfo, kName, profile.Name);
     for (size_t i = 0; i < profile.Keywords.size(); ++i)
         ok = writeStyle(ini, kKeyword, int(i), profile.Keywords[i]) && ok;
     for (size_t i = 0; i < profile.Ranges.size(); ++i)
         ok = writeStyle(ini, kRange, int(i), profile.Ranges[i]) && ok;
-    return ok;
+    return ini.EndUpdate() && ok;
 }
