@@ -1,5 +1,7 @@
 #include "check/ScriptRunFrame.h"
 
+#include "shell/Routinen.h"
+
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
 #include "shell/Globals.h"
@@ -25,15 +27,7 @@ bool ScriptJobRunning()
 
 QString ScriptFilePart(const QString &fileName)
 {
-    qsizetype cut = -1;
-    for (qsizetype i = fileName.size() - 1; i >= 0; --i) {
-        const QChar c = fileName.at(i);
-        if (c == QLatin1Char('\\') || c == QLatin1Char('/') || c == QLatin1Char(':')) {
-            cut = i;
-            break;
-        }
-    }
-    return fileName.mid(cut + 1);
+    return ExtractFileName(fileName);
 }
 
 TScriptRunFrame::TScriptRunFrame(Kind kind, TEd_Child *page, int lineCount)

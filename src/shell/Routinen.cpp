@@ -1,6 +1,7 @@
 #include "shell/Routinen.h"
 
 #include <QFile>
+#include <algorithm>
 #include <QFileInfo>
 
 #include <cerrno>
@@ -74,6 +75,14 @@ QString GetWordAt(const QString &line, int pos)
     if (!w.isEmpty() && isWordDelimiter(w.back()))
         w.chop(1);
     return w;
+}
+
+QString ExtractFileName(const QString &path)
+{
+    qsizetype cut = -1;
+    for (QChar c : {QLatin1Char('\\'), QLatin1Char('/'), QLatin1Char(':')})
+        cut = std::max(cut, path.lastIndexOf(c));
+    return path.mid(cut + 1);
 }
 
 bool TryStrToInt(const QString &text, int32_t &value)

@@ -39,6 +39,9 @@ bool IsValidFileName(const QString &name);
 // The word around the 1-based position Pos of the line (0: first word).
 QString GetWordAt(const QString &line, int pos);
 
+// The file part of a path: everything after the last "\", "/" or ":".
+QString ExtractFileName(const QString &path);
+
 // The class library's integer parser, one routine everywhere: optional
 // leading blanks, optional sign, then decimal digits, or hexadecimal digits
 // after "$", "x" or "0x".  Anything else, trailing blanks included, is no

@@ -2,6 +2,7 @@
 // the visible StartPanel, and fills the highlighter and the word lists.
 
 #include "shell/TForm1.h"
+#include "shell/Routinen.h"
 
 #include "editor/TEd_Child.h"
 #include "language/DataFiles.h"
@@ -59,10 +60,7 @@ QString BetaNoticeText()
 
 QString CommandLineCaption(const QString &argument)
 {
-    int cut = -1;
-    for (QChar c : {QLatin1Char('\\'), QLatin1Char('/'), QLatin1Char(':')})
-        cut = std::max(cut, int(argument.lastIndexOf(c)));
-    return argument.mid(cut + 1);
+    return ExtractFileName(argument);
 }
 
 TLoaderPump::TLoaderPump(std::function<void()> onPump, int intervalMs)
