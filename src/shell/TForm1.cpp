@@ -342,6 +342,9 @@ void TForm1::buildPageArea()
     cl->addWidget(Panel2);
 }
 
+namespace {
+// Width the status panel `panel` (0..3) needs so that every text it can show
+// fits in `label` with its font and frame.
 int StatusPanelTextWidth(const QLabel *label, int panel)
 {
     QStringList texts{StatusTexts::startText(panel), StatusTexts::noPageText(panel)};
@@ -359,6 +362,7 @@ int StatusPanelTextWidth(const QLabel *label, int panel)
     // A framed label indents its text by half an "x" on each side.
     return widest + fm.horizontalAdvance(QLatin1Char('x')) + 2 * label->frameWidth();
 }
+} // namespace
 
 void TForm1::buildStatusBar()
 {
@@ -367,10 +371,9 @@ void TForm1::buildStatusBar()
     auto *l = new QHBoxLayout(KitStatusBar1);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(0);
-    static const char *const starts[4] = {"Verändert", "Zeile:0, Spalte:0", "Gefaltet:100", "Typ: Datei"};
     static const int widths[4] = {80, 150, 80, 70};
     for (int i = 0; i < 4; ++i) {
-        auto *lab = new QLabel(QString::fromUtf8(starts[i]));
+        auto *lab = new QLabel(StatusTexts::startText(i));
         lab->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         lab->setFrameShape(QFrame::Panel);
         lab->setFrameShadow(QFrame::Sunken);
@@ -450,7 +453,7 @@ void TForm1::FormResize()
     if (!StartPanel)
         return;
     const QSize outer = frameGeometry().size();
-    // Integer division that rounds toward zero, like the original's div.
+    // Integer division that rounds toward zero.
     StartPanel->move(outer.width() / 2 - StartPanel->width() / 2,
                      outer.height() / 2 - StartPanel->height() / 2);
     StartPanel->raise();

@@ -300,6 +300,3 @@ private:
 // The one main window, assigned before its constructor builds anything.
 extern TForm1 *Form1;
 
-// Width the status panel `panel` (0..3) needs so that every text it can show
-// fits in `label` with its font and frame.
-int StatusPanelTextWidth(const QLabel *label, int panel);
