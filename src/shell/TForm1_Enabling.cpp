@@ -124,10 +124,8 @@ CommandContext TForm1::CommandSituation()
             c.canRedo = ed->isRedoAvailable();
             int line = 0, index = 0;
             ed->getCursorPosition(&line, &index);
-            QString text = ed->text(line);
-            while (text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r')))
-                text.chop(1);
-            const QString trimmed = DelphiTrim(text);
+            // The trim drops the line break too.
+            const QString trimmed = DelphiTrim(ed->text(line));
             c.caretLineIsHeader = trimmed.startsWith(QLatin1Char('['));
             QStringList folds;
             for (const QString &f : page->Folds)
