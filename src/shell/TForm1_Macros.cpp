@@ -27,8 +27,7 @@ void TForm1::setupMacros()
     for (const Cmd &c : cmds) {
         const QString name = QString::fromLatin1(c.name);
         QAction *act = addAction_(name, QString::fromUtf8(c.caption), c.shortcut);
-        act->setEnabled(false);
-        setEnablingRule(name, [] { return false; });
+        act->setEnabled(false);   // and kept so by the command enabling
         if (name == QLatin1String("ShowMacroList"))
             Makro1->addSeparator();
         Makro1->addAction(act);
