@@ -108,20 +108,11 @@ void TForm1::setupStatus()
     connect(SpeedButton1, &QPushButton::clicked, this, [this] { SpeedButton1Click(); });
     connect(SpeedButton6, &QPushButton::clicked, this, [this] { SpeedButton1Click(); });
 
-    QAction *clear = nullptr;
-    for (QAction *a : PopupMenu1->actions()) {
-        if (a->objectName() == QLatin1String("extLschen1"))
-            clear = a;
-    }
-    if (!clear) {
-        clear = PopupMenu1->addAction(QStringLiteral("Text Löschen"));
-        clear->setObjectName(QStringLiteral("extLschen1"));
-        connect(clear, &QAction::triggered, ErrLog, &QListWidget::clear);
-    }
-    if (ErrLog->contextMenuPolicy() == Qt::CustomContextMenu) {
-        connect(ErrLog, &QWidget::customContextMenuRequested, this,
-                [this](const QPoint &p) { PopupMenu1->popup(ErrLog->viewport()->mapToGlobal(p)); });
-    }
+    QAction *clear = PopupMenu1->addAction(QStringLiteral("Text Löschen"));
+    clear->setObjectName(QStringLiteral("extLschen1"));
+    connect(clear, &QAction::triggered, ErrLog, &QListWidget::clear);
+    connect(ErrLog, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &p) { PopupMenu1->popup(ErrLog->viewport()->mapToGlobal(p)); });
 
     setupEnabling();
     setupExit();
@@ -206,8 +197,7 @@ void TForm1::GotoLineAndCenter(QsciScintilla *editor, int line)
     const int idx = std::clamp(line, 1, std::max(1, lines)) - 1;
     editor->setCursorPosition(idx, 0);
     const int visible = int(editor->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN));
-    const int docLine = idx;
-    editor->SendScintilla(QsciScintillaBase::SCI_ENSUREVISIBLE, docLine);
-    const int display = int(editor->SendScintilla(QsciScintillaBase::SCI_VISIBLEFROMDOCLINE, docLine));
+    editor->SendScintilla(QsciScintillaBase::SCI_ENSUREVISIBLE, idx);
+    const int display = int(editor->SendScintilla(QsciScintillaBase::SCI_VISIBLEFROMDOCLINE, idx));
     editor->setFirstVisibleLine(std::max(0, display - visible / 2));
 }
