@@ -189,30 +189,32 @@ void TForm1::MDI_BackExecute()
         bringToFront(this, MDITab1->Forms(i));
 }
 
-void TForm1::WindowCascade1Execute()
+namespace {
+// Arranging leaves no page maximised, and new pages open normal.
+void unmaximiseAll(QMdiArea *area)
 {
     Settings.ChildState = TWindowState::wsNormal;
-    for (QMdiSubWindow *w : MdiArea->subWindowList()) {
+    for (QMdiSubWindow *w : area->subWindowList()) {
         if (w->isMaximized())
             w->showNormal();
     }
-    MdiArea->cascadeSubWindows();
 }
 
-namespace {
 void tile(TForm1 *f, bool horizontal)
 {
-    Settings.ChildState = TWindowState::wsNormal;
-    for (QMdiSubWindow *w : f->MdiArea->subWindowList()) {
-        if (w->isMaximized())
-            w->showNormal();
-    }
+    unmaximiseAll(f->MdiArea);
     const QList<QMdiSubWindow *> windows = arrangedWindows(f->MdiArea);
     const QList<QRect> rects = ShellMenus::tileRects(int(windows.size()), f->MdiArea->viewport()->rect(), horizontal);
     for (int i = 0; i < windows.size() && i < rects.size(); ++i)
         windows[i]->setGeometry(rects[i]);
 }
 } // namespace
+
+void TForm1::WindowCascade1Execute()
+{
+    unmaximiseAll(MdiArea);
+    MdiArea->cascadeSubWindows();
+}
 
 void TForm1::WindowTileHorizontal1Execute()
 {
