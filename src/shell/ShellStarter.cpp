@@ -40,9 +40,7 @@ bool start(const QString &command, const QStringList &args, const QString &workD
     // letting the start fail.
     const QString dir = (!workDir.isEmpty() && QFileInfo(workDir).isDir()) ? workDir : QString();
     const QFileInfo fi(command);
-    if (fi.isFile() && !fi.isExecutable())
-        return QDesktopServices::openUrl(QUrl::fromLocalFile(fi.absoluteFilePath()));
-    if (fi.isDir())
+    if (fi.isDir() || (fi.isFile() && !fi.isExecutable()))
         return QDesktopServices::openUrl(QUrl::fromLocalFile(fi.absoluteFilePath()));
     return QProcess::startDetached(command, args, dir);
 }
