@@ -4,8 +4,6 @@
 
 #include "shell/TForm1.h"
 
-#include <QPointer>
-
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
 #include "editor/TextDocument.h"
@@ -21,8 +19,8 @@
 #include <QListView>
 #include <QMdiArea>
 #include <QMenu>
+#include <QPointer>
 #include <QToolBar>
-#include <QTreeWidget>
 
 namespace {
 constexpr int kPageImageIndex = 42;
