@@ -137,3 +137,17 @@ void FormTest::key(TEd_Child *p, int qtKey, Qt::KeyboardModifiers mods, const QS
     QKeyEvent up(QEvent::KeyRelease, qtKey, mods, text);
     QApplication::sendEvent(p->SynEdit1, &up);
 }
+
+void discardForm(std::unique_ptr<TForm1> &form)
+{
+    if (form) {
+        for (TEd_Child *p : form->Pages()) {
+            p->State = 1;
+            p->SetCaption(p->Caption().remove(QLatin1Char('*')));
+        }
+    }
+    DialogScript quiet;
+    quiet.setDefault(Dialogs::Answer{Dialogs::No, {}, {}});
+    form.reset();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}

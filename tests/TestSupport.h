@@ -83,3 +83,7 @@ protected:
     TSettings saved_;
     std::unique_ptr<TForm1> form_;
 };
+
+// Frees a main window without save questions: its pages count as saved, and
+// a question that still comes is answered No.
+void discardForm(std::unique_ptr<TForm1> &form);

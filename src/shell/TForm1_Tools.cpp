@@ -125,10 +125,8 @@ void TForm1::BuildLinksMenu()
             links->addSeparator();
             continue;
         }
-        const QString name = QStringLiteral("MyLinkMenuAction%1").arg(r + 1);
-        delete links->findChild<QAction *>(name);
-        auto *act = new QAction(rows[r].caption, links);
-        act->setObjectName(name);
+        auto *act = new QAction(rows[r].caption, links);   // clear() deletes it again
+        act->setObjectName(QStringLiteral("MyLinkMenuAction%1").arg(r + 1));
         act->setData(r + 1);   // the row number
         act->setToolTip(rows[r].url);
         connect(act, &QAction::triggered, this, [this, act] { LinkClick(act); });

@@ -54,19 +54,7 @@ protected:
         Settings.Close = false;
         Settings.Autosave = false;
     }
-    void TearDown() override
-    {
-        if (form) {
-            for (TEd_Child *p : form->Pages()) {
-                p->State = 1;
-                p->SetCaption(p->Caption().remove(QLatin1Char('*')));
-            }
-        }
-        DialogScript quiet;
-        quiet.setDefault(Dialogs::Answer{Dialogs::No, {}, {}});
-        form.reset();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    void TearDown() override { discardForm(form); }
 
     // A saved page holding the text.
     TEd_Child *page(const QString &text, const QString &name = QStringLiteral("test.scp"))

@@ -10,7 +10,6 @@
 #include "shell/Settings.h"
 #include "shell/ShellStarter.h"
 #include "shell/TForm1.h"
-#include "shell/WineRegistry.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,7 +25,6 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
-#include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 #include <QToolBar>
@@ -44,19 +42,12 @@ struct Started {
     QString dir;
 };
 
-class ShellMenusForm : public ::testing::Test
+class ShellMenusForm : public FormTest
 {
 protected:
     void SetUp() override
     {
-        WineRegistry::setPrefixOverride(prefix_.path());
-        saved_ = Settings;
-        form_ = std::make_unique<TForm1>();
-        form_->LoadRunner->stop();
-        form_->StartPanel->hide();
-        form_->show();
-        Settings.Backup = false;
-        Settings.Autosave = false;
+        FormTest::SetUp();
         Settings.Close = false;
         ShellStarter::setStarter([this](const QString &c, const QStringList &a, const QString &d) {
             started_.append({c, a, d});
@@ -78,25 +69,12 @@ protected:
         settle();
         ShellStarter::setStarter({});
         ShellStarter::setUrlOpener({});
-        Settings = saved_;
-        WineRegistry::setPrefixOverride(QString());
-    }
-
-    static void settle()
-    {
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        for (int i = 0; i < 3; ++i)
-            QApplication::processEvents();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        FormTest::TearDown();
     }
 
     QString write(const QString &name, const QByteArray &bytes = "x\r\n") const
     {
-        const QString p = QDir(files_.path()).filePath(name);
-        QFile f(p);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return p;
+        return FormTest::write(name, bytes);
     }
 
     TEd_Child *open(const QString &name)
@@ -147,12 +125,6 @@ protected:
         return t;
     }
 
-    TempProgramDir dir_;
-    QTemporaryDir prefix_;
-    QTemporaryDir files_;
-    DialogScript dialogs_;
-    TSettings saved_;
-    std::unique_ptr<TForm1> form_;
     QList<Started> started_;
     bool startResult_ = true;
     QStringList urls_;
@@ -411,6 +383,7 @@ TEST_F(ShellMenusForm, LinksMenuHasFourLinksAndASeparator)
 {
     form_->BuildLinksMenu();
     form_->BuildLinksMenu();  // built again: still once
+    EXPECT_EQ(form_->Links1->findChildren<QAction *>(QStringLiteral("MyLinkMenuAction1")).size(), 1);
     const QList<QAction *> items = form_->Links1->actions();
     ASSERT_EQ(items.size(), 5);
     EXPECT_TRUE(items[1]->isSeparator());

@@ -52,16 +52,7 @@ protected:
         CrashGuard::setTerminator({});
         CrashGuard::resetCrashing();
         SetLockKeyReader(nullptr);
-        if (form) {
-            for (TEd_Child *p : form->Pages()) {
-                p->State = 1;
-                p->SetCaption(p->Caption().remove(QLatin1Char('*')));
-            }
-        }
-        DialogScript quiet;
-        quiet.setDefault(Dialogs::Answer{Dialogs::No, {}, {}});
-        form.reset();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        discardForm(form);
     }
 
     // A page on a file of the temporary folder, modified when asked.
