@@ -1,6 +1,7 @@
 #include "shell/TForm1.h"
 
 #include "shell/MDITab.h"
+#include "shell/Routinen.h"
 #include "shell/StatusTexts.h"
 
 #include <QAction>
@@ -28,7 +29,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include <Qsci/qsciscintilla.h>
 
 #include <algorithm>
 #include <type_traits>
@@ -75,11 +75,6 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     ChildeWindowStateTester = named(new QTimer(this), QStringLiteral("ChildeWindowStateTester"));
     ChildeWindowStateTester->setInterval(500);
 
-    // Hidden scratch editor used to build the section tree and to expand
-    // folds before saving.
-    SynTemp = named(new QsciScintilla(this), QStringLiteral("SynTemp"), true);
-    SynTemp->hide();
-
     setupDocuments();
     setupStatus();
     setupCheck();
@@ -122,11 +117,6 @@ QAction *TForm1::addAction_(const QString &name, const QString &caption, const Q
     }
     QMainWindow::addAction(a);
     return a;
-}
-
-QList<QAction *> TForm1::actions_() const
-{
-    return findChildren<QAction *>(QString(), Qt::FindDirectChildrenOnly);
 }
 
 void TForm1::buildMenus()
@@ -272,7 +262,7 @@ void TForm1::setBrowserMask(const QString &mask)
 {
     QStringList parts;
     for (const QString &p : mask.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        const QString t = p.trimmed();
+        const QString t = DelphiTrim(p);
         if (!t.isEmpty())
             parts << t;
     }

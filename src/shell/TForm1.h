@@ -61,7 +61,6 @@ public:
     // registers it with the main window so its shortcut works everywhere.
     QAction *addAction_(const QString &name, const QString &caption,
                         const QKeySequence &shortcut = QKeySequence());
-    QList<QAction *> actions_() const;
 
     // --- side panel ---------------------------------------------------------
     QWidget *Inspector = nullptr;
@@ -135,7 +134,6 @@ public:
     // --- timers and hidden helpers -----------------------------------------
     QTimer *LoadRunner = nullptr;
     QTimer *ChildeWindowStateTester = nullptr;
-    QsciScintilla *SynTemp = nullptr;
 
     // Keeps StartPanel in the middle of the window.
     void FormResize();
