@@ -10,12 +10,13 @@
 // and colours of Settings (Fontname, Fontsize, Textfarbe,
 // Hintergrundfarbe).
 
+#include "language/SynUniSyn.h"
+
 #include <Qsci/qscilexercustom.h>
 
 #include <QPointer>
 #include <vector>
 
-class TSynUniSyn;
 class TEd_Child;
 class QsciScintilla;
 

@@ -1,5 +1,6 @@
 #include "shell/TForm1.h"
 
+#include "language/Completion.h"
 #include "shell/MDITab.h"
 #include "shell/Routinen.h"
 #include "shell/StatusTexts.h"
@@ -84,6 +85,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     setupLoader();
     setupSectionTree();
     setupFolding();
+    InstallCompletionHooks();  // after folding: pages get their folds first
     setupWindows();
     setupTools();
     setupFileBrowser();

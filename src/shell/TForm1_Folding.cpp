@@ -7,7 +7,6 @@
 #include "editor/PageFolding.h"
 #include "editor/TEd_Child.h"
 #include "editor/SynEdit.h"
-#include "language/Completion.h"
 #include "shell/Routinen.h"
 
 #include <QAction>
@@ -27,7 +26,6 @@ QString caretLineText(TEd_Child *page, int *line)
 void TForm1::setupFolding()
 {
     InstallFoldingHooks();
-    InstallCompletionHooks();
 
     QAction *fold = addAction_(QStringLiteral("Falten"), QStringLiteral("Falten"));
     QAction *unfold = addAction_(QStringLiteral("Entfalten"), QStringLiteral("Entfalten"));
