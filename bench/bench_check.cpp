@@ -10,9 +10,9 @@
 #include "check/ScriptSort.h"
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
-#include "shell/AppPaths.h"
-#include "shell/Globals.h"
-#include "shell/Settings.h"
+#include "base/AppPaths.h"
+#include "base/AbortFlag.h"
+#include "base/Settings.h"
 #include "shell/TForm1.h"
 
 #include <QApplication>

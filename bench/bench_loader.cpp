@@ -2,9 +2,9 @@
 // shipped data files and a 100,000-line "Defnames.dat".
 
 #include "BenchMain.h"
-#include "shell/AppPaths.h"
-#include "shell/Dialogs.h"
-#include "shell/Settings.h"
+#include "base/AppPaths.h"
+#include "base/Dialogs.h"
+#include "base/Settings.h"
 #include "shell/StartupLoader.h"
 #include "shell/TForm1.h"
 

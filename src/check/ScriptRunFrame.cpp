@@ -1,12 +1,13 @@
 #include "check/ScriptRunFrame.h"
 
-#include "shell/Routinen.h"
+#include "base/Strings.h"
+#include "base/Paths.h"
 
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
-#include "shell/Globals.h"
+#include "base/AbortFlag.h"
 #include "shell/MDITab.h"
-#include "shell/Settings.h"
+#include "base/Settings.h"
 #include "shell/TForm1.h"
 
 #include <QApplication>
@@ -25,11 +26,6 @@ bool ScriptJobRunning()
     return Form1 && Form1->StartPanel && Form1->StartPanel->isVisibleTo(Form1);
 }
 
-QString ScriptFilePart(const QString &fileName)
-{
-    return ExtractFileName(fileName);
-}
-
 TScriptRunFrame::TScriptRunFrame(Kind kind, TEd_Child *page, int lineCount)
     : kind_(kind), page_(page), lineCount_(lineCount)
 {
@@ -40,7 +36,7 @@ void TScriptRunFrame::start()
     TForm1 *f = Form1;
     f->StartPanel->show();
     f->StartPanel->raise();
-    const QString file = page_ ? ScriptFilePart(page_->FileName) : QString();
+    const QString file = page_ ? FilePart(page_->FileName) : QString();
     f->SText1->setText(kind_ == Kind::Check ? QStringLiteral("Prüfe Script %1").arg(file)
                                             : QStringLiteral("Sortiere Script %1").arg(file));
     f->PBar1->setMinimum(0);

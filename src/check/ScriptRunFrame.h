@@ -19,10 +19,6 @@ class TEd_Child;
 // True while a long job runs (StartPanel shows).
 bool ScriptJobRunning();
 
-// The file part of a page's file name: the text after the last "\", "/" or
-// ":".
-QString ScriptFilePart(const QString &fileName);
-
 class TScriptRunFrame
 {
 public:

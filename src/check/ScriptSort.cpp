@@ -1,7 +1,7 @@
 #include "check/ScriptSort.h"
 
 #include "check/ScriptCheck.h"
-#include "shell/Routinen.h"
+#include "base/Strings.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ inline bool begins(QStringView v, const char *kw)
 
 QString TScriptSorter::step(const QString &line)
 {
-    const QStringView t = DelphiTrimView(line);
+    const QStringView t = TrimBlanksAndControlsView(line);
     bool opens = false;
     if (begins(t, "IF") || begins(t, "DORAND") || begins(t, "BEGIN") || begins(t, "FOR"))
         opens = true;

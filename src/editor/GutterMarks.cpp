@@ -1,7 +1,7 @@
 #include "editor/GutterMarks.h"
 
 #include "editor/BracketBalance.h"
-#include "shell/Routinen.h"
+#include "base/Strings.h"
 #include "shell/TForm1.h"
 
 #include <QEvent>
@@ -122,7 +122,7 @@ void TGutterMarks::MarkLine(int line0, When when)
         return;
     RemoveMarks(line0);
     QString text = ed_->text(line0);
-    const QString t = DelphiTrim(text);
+    const QString t = TrimBlanksAndControls(text);
     const int glyph = GutterGlyphFor(
         t, [&] { return isLineFolded && isLineFolded(line0); },
         [&](int step) {

@@ -1,13 +1,14 @@
 #include "editor/TEd_Child.h"
+#include "base/Paths.h"
 #include "language/SynUniLexer.h"
 #include "language/SynUniSyn.h"
 
 #include "editor/PageKeys.h"
 #include "editor/SynEdit.h"
-#include "shell/Dialogs.h"
-#include "shell/Globals.h"
+#include "base/Dialogs.h"
+#include "base/AbortFlag.h"
 #include "shell/MDITab.h"
-#include "shell/Settings.h"
+#include "base/Settings.h"
 #include "shell/TForm1.h"
 
 #include <QCloseEvent>
@@ -247,7 +248,7 @@ void TEd_Child::RefreshTabText()
 
 void TEd_Child::UpdateCaption()
 {
-    QString cap = TextDocument::filePart(FileName);
+    QString cap = FilePart(FileName);
     if (State == 2 && !cap.contains(QLatin1Char('*')))
         cap += QLatin1Char('*');
     SetCaption(cap);
@@ -289,12 +290,12 @@ void TEd_Child::SetText(const QString &text)
 
 QStringList TEd_Child::Lines() const
 {
-    return TextDocument::splitLines(Text());
+    return TextCodec::splitLines(Text());
 }
 
 void TEd_Child::SetLines(const QStringList &lines)
 {
-    SetText(TextDocument::joinLines(lines, format_.lineEnd));
+    SetText(TextCodec::joinLines(lines, format_.lineEnd));
 }
 
 int TEd_Child::LineCount() const
@@ -480,7 +481,7 @@ void TEd_Child::SynEdit1DropFiles(const QStringList &Files)
         if (!filledThis && SynEdit1->length() == 0) {
             filledThis = LoadFile(path);
         } else {
-            TEd_Child *page = Form1->NewChild(TextDocument::filePart(path));
+            TEd_Child *page = Form1->NewChild(FilePart(path));
             if (!page->LoadFile(path))
                 page->close();
         }
@@ -493,39 +494,14 @@ bool TEd_Child::LoadFile(const QString &Path)
 {
     if (SynEdit1->isReadOnly())
         return false;
-    const QFileInfo fi(Path);
-    const QString shown = QDir::toNativeSeparators(Path);
     QString problem;
     QByteArray bytes;
-    if (!fi.exists()) {
-        problem = QStringLiteral("Die Datei \"%1\" wurde nicht gefunden.").arg(shown);
-    } else if (fi.isDir()) {
-        problem = QStringLiteral("\"%1\" ist ein Ordner und keine Datei.").arg(shown);
-    } else if (!fi.isFile()) {
-        problem = QStringLiteral("\"%1\" ist keine gewöhnliche Datei und kann nicht geöffnet werden.").arg(shown);
-    } else if (fi.size() > kMaxFileSize) {
-        problem = QStringLiteral("Die Datei \"%1\" ist zu groß (%2 MB). Es können nur Dateien bis %3 MB "
-                                 "geöffnet werden.")
-                      .arg(shown)
-                      .arg(fi.size() / (1024 * 1024))
-                      .arg(kMaxFileSize / (1024 * 1024));
-    } else {
-        QFile f(Path);
-        if (!f.open(QIODevice::ReadOnly)) {
-            problem = QStringLiteral("Die Datei \"%1\" konnte nicht geöffnet werden (keine Leseberechtigung?).\n%2")
-                          .arg(shown, f.errorString());
-        } else {
-            bytes = f.read(std::min<qint64>(fi.size(), kMaxFileSize));
-            if (f.error() != QFileDevice::NoError)
-                problem = QStringLiteral("Die Datei \"%1\" konnte nicht gelesen werden.\n%2").arg(shown, f.errorString());
-        }
-    }
-    if (!problem.isEmpty()) {
+    if (!TextCodec::readFileBytes(Path, kMaxFileSize, bytes, &problem)) {
         Dialogs::error(this, problem);
         return false;
     }
 
-    TextDocument::Decoded d = TextDocument::decode(bytes);
+    TextCodec::Decoded d = TextCodec::decode(bytes);
     bytes.clear();
     SetFormat(d.format);
     SynEdit1->setBytes(d.utf8);
@@ -533,7 +509,7 @@ bool TEd_Child::LoadFile(const QString &Path)
     State = 1;
     FileName = Path;
     Origin = 0;
-    SetCaption(TextDocument::filePart(Path));
+    SetCaption(FilePart(Path));
     if (Form1)
         Form1->Statusbar_AktExecute();
     UpdateCaption();
@@ -566,7 +542,7 @@ bool TEd_Child::WriteTo(const QString &path, bool backup)
             return false;
         }
         bool lossless = true;
-        const bool written = TextDocument::writeEncoded(
+        const bool written = TextCodec::writeEncoded(
             text.constData(), text.size(), encoding,
             [&f](const char *p, qsizetype n) { return f.write(p, n) == n; }, &lossless);
         if (written && !lossless && encoding == TextEncoding::Ansi) {
@@ -649,8 +625,8 @@ bool TEd_Child::SaveAs()
     if (SynEdit1->isReadOnly())
         return false;
     QString start;
-    const QString name = FileName.isEmpty() ? QStringLiteral("unbekannt.scp") : TextDocument::filePart(FileName);
-    const QString folder = FileName.isEmpty() ? QString() : TextDocument::folderPart(FileName);
+    const QString name = FileName.isEmpty() ? QStringLiteral("unbekannt.scp") : FilePart(FileName);
+    const QString folder = FileName.isEmpty() ? QString() : FolderPart(FileName);
     if (!folder.isEmpty()) {
         start = folder + QLatin1Char('/') + name;
     } else if (Form1 && !Form1->browserDir().isEmpty()) {
@@ -673,7 +649,7 @@ bool TEd_Child::SaveAs()
     if (!WriteTo(chosen, false))
         return false;
     FileName = chosen;
-    SetCaption(TextDocument::filePart(chosen));
+    SetCaption(FilePart(chosen));
     State = 1;
     if (Form1)
         Form1->Statusbar_AktExecute();

@@ -11,7 +11,7 @@
 #include <functional>
 #include <vector>
 
-#include "editor/TextDocument.h"
+#include "base/TextCodec.h"
 
 class QsciScintilla;
 class TSynEdit;

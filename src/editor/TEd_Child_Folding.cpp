@@ -9,7 +9,7 @@
 #include "editor/PageFolding.h"
 #include "editor/SynEdit.h"
 #include "check/ScriptJobs.h"
-#include "shell/Dialogs.h"
+#include "base/Dialogs.h"
 #include "shell/TForm1.h"
 
 #include <QListWidget>

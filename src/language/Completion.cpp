@@ -6,7 +6,7 @@
 #include "language/ShortCutText.h"
 #include "language/WordHintWindow.h"
 #include "language/WordLists.h"
-#include "shell/Settings.h"
+#include "base/Settings.h"
 
 #include <QKeyEvent>
 #include <QTimer>

@@ -11,7 +11,7 @@
 // has its own lexer object (TSynUniLexer) that reads this tree and listens
 // to its change signals, so a change shows on every open page at once.
 
-#include "shell/Settings.h"
+#include "base/Settings.h"
 
 #include <QColor>
 #include <QObject>

@@ -2,7 +2,7 @@
 
 #include "language/Completion.h"
 #include "shell/MDITab.h"
-#include "shell/Routinen.h"
+#include "base/Paths.h"
 #include "shell/StatusTexts.h"
 
 #include <QAction>
@@ -257,21 +257,15 @@ void TForm1::setBrowserDir(const QString &dir)
 
 QString TForm1::browserMask() const
 {
-    return FileModel->nameFilters().join(QLatin1Char(';'));
+    return browserMask_;
 }
 
 void TForm1::setBrowserMask(const QString &mask)
 {
-    QStringList parts;
-    for (const QString &p : mask.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        const QString t = DelphiTrim(p);
-        if (!t.isEmpty())
-            parts << t;
-    }
-    if (parts.isEmpty())
-        parts << QStringLiteral("*.*");
-    FileModel->setNameFilters(parts);
-    MaskEdit->setText(parts.join(QLatin1Char(';')));
+    const TFileMask m(mask);
+    browserMask_ = m.text();
+    FileModel->setNameFilters(m.nameFilters());
+    MaskEdit->setText(browserMask_);
 }
 
 void TForm1::buildPageArea()

@@ -293,6 +293,7 @@ private:
     void buildStartPanel();
 
     QWidget *central_ = nullptr;
+    QString browserMask_;
 };
 
 // The one main window, assigned before its constructor builds anything.

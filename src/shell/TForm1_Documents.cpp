@@ -2,15 +2,16 @@
 // save as, clear and close pages; the file browser's double-click; the
 // recent-files list's additions.
 
+#include "base/Paths.h"
 #include "shell/TForm1.h"
 
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
-#include "editor/TextDocument.h"
+#include "base/TextCodec.h"
 #include "shell/DocumentCommands.h"
-#include "shell/Dialogs.h"
+#include "base/Dialogs.h"
 #include "shell/MDITab.h"
-#include "shell/Settings.h"
+#include "base/Settings.h"
 
 #include <QAction>
 #include <QApplication>
@@ -155,7 +156,7 @@ TEd_Child *TForm1::OpenPath(const QString &path)
         return open;
     }
     QPointer<TEd_Child> previous = ActiveChild();
-    TEd_Child *page = NewChild(TextDocument::filePart(path));
+    TEd_Child *page = NewChild(FilePart(path));
     if (!page->LoadFile(path)) {
         // Nothing could be read: the empty page goes again, and the page
         // that was in front before comes back to the front.
@@ -182,7 +183,7 @@ void TForm1::BuildReopenMenu()
         return;
     NeuOeffnen1->clear();
     for (int i = 0; i < RecentFiles.size(); ++i) {
-        QAction *entry = NeuOeffnen1->addAction(TextDocument::filePart(RecentFiles.at(i)));
+        QAction *entry = NeuOeffnen1->addAction(FilePart(RecentFiles.at(i)));
         entry->setData(i);   // the entry's index
         entry->setToolTip(RecentFiles.at(i));
         connect(entry, &QAction::triggered, this, [this, entry] { ReopenClick(entry); });

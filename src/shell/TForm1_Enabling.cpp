@@ -7,8 +7,8 @@
 #include "editor/TEd_Child.h"
 #include "shell/CommandEnabling.h"
 #include "shell/MDITab.h"
-#include "shell/Routinen.h"
-#include "shell/Settings.h"
+#include "base/Strings.h"
+#include "base/Settings.h"
 #include "shell/StatusExitState.h"
 
 #include <QAction>
@@ -125,7 +125,7 @@ CommandContext TForm1::CommandSituation()
             int line = 0, index = 0;
             ed->getCursorPosition(&line, &index);
             // The trim drops the line break too.
-            const QString trimmed = DelphiTrim(ed->text(line));
+            const QString trimmed = TrimBlanksAndControls(ed->text(line));
             c.caretLineIsHeader = trimmed.startsWith(QLatin1Char('['));
             QStringList folds;
             for (const QString &f : page->Folds)

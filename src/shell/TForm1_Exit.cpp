@@ -6,13 +6,13 @@
 
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
-#include "shell/AppPaths.h"
+#include "base/AppPaths.h"
 #include "shell/CrashGuard.h"
-#include "shell/Dialogs.h"
+#include "base/Dialogs.h"
 #include "shell/ExitController.h"
-#include "shell/Globals.h"
+#include "base/AbortFlag.h"
 #include "shell/HistoryFiles.h"
-#include "shell/Settings.h"
+#include "base/Settings.h"
 #include "shell/StatusExitState.h"
 
 #include <QAction>

@@ -4,8 +4,9 @@
 #include "shell/TForm1.h"
 
 #include "editor/TEd_Child.h"
-#include "shell/Dialogs.h"
-#include "shell/Routinen.h"
+#include "base/Dialogs.h"
+#include "base/Strings.h"
+#include "base/Paths.h"
 
 #include <QAction>
 #include <QDir>

@@ -7,7 +7,7 @@
 #include "editor/PageFolding.h"
 #include "editor/TEd_Child.h"
 #include "editor/SynEdit.h"
-#include "shell/Routinen.h"
+#include "base/Strings.h"
 
 #include <QAction>
 #include <QMenu>
@@ -53,7 +53,7 @@ void TForm1::setupFolding()
         if (!p)
             return false;
         int line = 0;
-        const QString t = DelphiTrim(caretLineText(p, &line));
+        const QString t = TrimBlanksAndControls(caretLineText(p, &line));
         return t.startsWith(QLatin1Char('[')) && !p->IsLineFolded(line + 1);
     });
     setEnablingRule(QStringLiteral("Entfalten"), [this] {

@@ -2,7 +2,8 @@
 // the visible StartPanel, and fills the highlighter and the word lists.
 
 #include "shell/TForm1.h"
-#include "shell/Routinen.h"
+#include "base/Strings.h"
+#include "base/Paths.h"
 
 #include "editor/TEd_Child.h"
 #include "language/DataFiles.h"
@@ -10,11 +11,11 @@
 #include "language/SynUniSyn.h"
 #include "language/SyntaxFile.h"
 #include "language/WordLists.h"
-#include "shell/AppPaths.h"
+#include "base/AppPaths.h"
 #include "shell/CrashGuard.h"
-#include "shell/Dialogs.h"
+#include "base/Dialogs.h"
 #include "shell/HistoryFiles.h"
-#include "shell/Settings.h"
+#include "base/Settings.h"
 #include "shell/StartupLoader.h"
 #include "shell/TInfoScreen.h"
 
@@ -56,11 +57,6 @@ QString BetaNoticeText()
                           "Mit dem Klick aus \"Ja\" ist dir das egal, und du benutzt das Programm auf eigenes Risiko.\r\n"
                           "Schau bitte auch in die Datei \"Bugs.doc\" wo bekannte Probleme der aktuellen Beta aufgelistet sind.\r\n"
                           "Viel Spass...");
-}
-
-QString CommandLineCaption(const QString &argument)
-{
-    return ExtractFileName(argument);
 }
 
 TLoaderPump::TLoaderPump(std::function<void()> onPump, int intervalMs)
@@ -274,7 +270,7 @@ void TForm1::LoadRunnerTimer()
         const QString arg = args.first();
         const QFileInfo fi(arg);
         if (!arg.isEmpty() && fi.isFile()) {
-            TEd_Child *page = NewChild(CommandLineCaption(arg));
+            TEd_Child *page = NewChild(FilePart(arg));
             if (page)
                 page->LoadFile(fi.absoluteFilePath());
         }

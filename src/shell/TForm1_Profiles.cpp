@@ -7,7 +7,7 @@
 #include "language/FileListBox.h"
 #include "language/SynUniSyn.h"
 #include "prefs/TPrefsscreen.h"
-#include "shell/Settings.h"
+#include "base/Settings.h"
 
 #include <QComboBox>
 #include <QDir>

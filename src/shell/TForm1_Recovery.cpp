@@ -5,7 +5,7 @@
 
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
-#include "editor/TextDocument.h"
+#include "base/TextCodec.h"
 #include "shell/CrashGuard.h"
 #include "shell/StatusExitState.h"
 
@@ -27,7 +27,7 @@ QByteArray recoveryBytes(TEd_Child *page)
 {
     QByteArray utf8 = page->SynEdit1 ? page->SynEdit1->bytes() : QByteArray();
     if (page->FoldCount > 0) {
-        const QByteArray eol = TextDocument::lineEndBytes(page->Format().lineEnd);
+        const QByteArray eol = TextCodec::lineEndBytes(page->Format().lineEnd);
         for (const QString &fold : page->Folds) {
             if (fold.isEmpty())
                 continue;
@@ -40,7 +40,7 @@ QByteArray recoveryBytes(TEd_Child *page)
         }
     }
     bool lossless = true;
-    const QByteArray bytes = TextDocument::encode(utf8, page->Format().encoding, &lossless);
+    const QByteArray bytes = TextCodec::encode(utf8, page->Format().encoding, &lossless);
     // Characters the page's code page cannot hold: keep them as UTF-8.
     return lossless ? bytes : utf8;
 }

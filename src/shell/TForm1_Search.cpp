@@ -9,7 +9,7 @@
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
 #include "editor/TextSearch.h"
-#include "shell/Dialogs.h"
+#include "base/Dialogs.h"
 
 #include <QAction>
 #include <QApplication>

@@ -7,7 +7,7 @@
 #include "editor/TEd_Child.h"
 #include "language/SectionKeywords.h"
 #include "language/SectionTree.h"
-#include "shell/Settings.h"
+#include "base/Settings.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

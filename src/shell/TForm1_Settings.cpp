@@ -4,10 +4,11 @@
 
 #include "shell/TForm1.h"
 
-#include "shell/AppPaths.h"
-#include "shell/IniFile.h"
+#include "base/AppPaths.h"
+#include "base/IniFile.h"
+#include "base/Strings.h"
 #include "shell/Routinen.h"
-#include "shell/Settings.h"
+#include "base/Settings.h"
 #include "shell/SettingsIO.h"
 
 #include <QAction>

@@ -7,7 +7,7 @@
 #include "editor/TEd_Child.h"
 #include "shell/LockKeys.h"
 #include "shell/MDITab.h"
-#include "shell/Settings.h"
+#include "base/Settings.h"
 #include "shell/StatusExitState.h"
 #include "shell/StatusTexts.h"
 

@@ -10,7 +10,7 @@
 #include "language/FileListBox.h"
 #include "language/ScriptTemplates.h"
 #include "language/WordLists.h"
-#include "shell/AppPaths.h"
+#include "base/AppPaths.h"
 
 #include <QAction>
 #include <QDir>

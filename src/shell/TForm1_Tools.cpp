@@ -4,7 +4,7 @@
 #include "shell/TForm1.h"
 
 #include "editor/TEd_Child.h"
-#include "shell/Settings.h"
+#include "base/Settings.h"
 #include "shell/ShellMenus.h"
 #include "shell/ShellStarter.h"
 

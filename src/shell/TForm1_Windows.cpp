@@ -6,7 +6,7 @@
 
 #include "editor/TEd_Child.h"
 #include "shell/MDITab.h"
-#include "shell/Settings.h"
+#include "base/Settings.h"
 #include "shell/ShellMenus.h"
 
 #include <QAction>

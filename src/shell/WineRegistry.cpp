@@ -1,5 +1,6 @@
 #include "shell/WineRegistry.h"
 
+#include "base/Strings.h"
 #include "shell/Routinen.h"
 
 #include <QDir>
@@ -98,7 +99,7 @@ QString decodeHexString(const QString &hex)
     QByteArray bytes;
     for (const QString &part : hex.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         bool ok = false;
-        const int b = DelphiTrim(part).toInt(&ok, 16);
+        const int b = TrimBlanksAndControls(part).toInt(&ok, 16);
         if (ok)
             bytes.append(char(b));
     }

@@ -6,9 +6,9 @@
 #include "editor/SearchOptions.h"
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
-#include "shell/Globals.h"
+#include "base/AbortFlag.h"
 #include "shell/MDITab.h"
-#include "shell/Settings.h"
+#include "base/Settings.h"
 #include "shell/TForm1.h"
 
 #include "TestSupport.h"
@@ -385,14 +385,6 @@ TEST_F(ScriptJobs, MultiSectionScriptFromDiskRoundTrip)
     Settings.Backup = false;
     ASSERT_TRUE(page_->Save());
     EXPECT_EQ(dir_.read(QStringLiteral("truhe.scp")), sorted);
-}
-
-TEST(ScriptRunFrame, FilePart)
-{
-    EXPECT_EQ(ScriptFilePart(QStringLiteral("C:\\Scripts\\a.scp")), QStringLiteral("a.scp"));
-    EXPECT_EQ(ScriptFilePart(QStringLiteral("/home/u/b.scp")), QStringLiteral("b.scp"));
-    EXPECT_EQ(ScriptFilePart(QStringLiteral("C:c.scp")), QStringLiteral("c.scp"));
-    EXPECT_EQ(ScriptFilePart(QString()), QString());
 }
 
 } // namespace

@@ -11,7 +11,7 @@
 #include "editor/PageFolding.h"
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
-#include "shell/Settings.h"
+#include "base/Settings.h"
 #include "shell/TForm1.h"
 #include "shell/WineRegistry.h"
 

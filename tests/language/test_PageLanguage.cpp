@@ -9,7 +9,7 @@
 #include "language/ShortCutText.h"
 #include "language/WordHintWindow.h"
 #include "language/WordLists.h"
-#include "shell/Settings.h"
+#include "base/Settings.h"
 #include "shell/TForm1.h"
 #include "shell/WineRegistry.h"
 

@@ -10,9 +10,9 @@
 #include "language/FileListBox.h"
 #include "language/SynUniSyn.h"
 #include "language/WordLists.h"
-#include "shell/Globals.h"
-#include "shell/IniFile.h"
-#include "shell/Settings.h"
+#include "base/AbortFlag.h"
+#include "base/IniFile.h"
+#include "base/Settings.h"
 #include "shell/TForm1.h"
 
 #include "TestSupport.h"

@@ -5,9 +5,9 @@
 #include "editor/TEd_Child.h"
 #include "language/SynUniSyn.h"
 #include "language/WordLists.h"
-#include "shell/AppPaths.h"
+#include "base/AppPaths.h"
 #include "shell/CrashGuard.h"
-#include "shell/Settings.h"
+#include "base/Settings.h"
 #include "shell/StartupLoader.h"
 #include "shell/TForm1.h"
 
@@ -279,14 +279,6 @@ TEST_F(Loader, MissingCommandLineFileOpensNothingAndSaysNothing)
     EXPECT_TRUE(form->Pages().isEmpty());
     EXPECT_TRUE(dialogs.requests().isEmpty());
     EXPECT_TRUE(errLines().filter(QStringLiteral("gibtsnicht")).isEmpty());
-}
-
-TEST(LoaderPieces, CommandLineCaption)
-{
-    EXPECT_EQ(CommandLineCaption(QStringLiteral("C:\\Scripte\\a.scp")), QStringLiteral("a.scp"));
-    EXPECT_EQ(CommandLineCaption(QStringLiteral("C:a.scp")), QStringLiteral("a.scp"));
-    EXPECT_EQ(CommandLineCaption(QStringLiteral("/home/x/b.scp")), QStringLiteral("b.scp"));
-    EXPECT_EQ(CommandLineCaption(QStringLiteral("c.scp")), QStringLiteral("c.scp"));
 }
 
 TEST(LoaderPieces, PumpProcessesMessagesAtAModestRate)

@@ -3,12 +3,12 @@
 
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
-#include "shell/AppPaths.h"
+#include "base/AppPaths.h"
 #include "shell/CrashGuard.h"
-#include "shell/Globals.h"
+#include "base/AbortFlag.h"
 #include "shell/LockKeys.h"
 #include "shell/MDITab.h"
-#include "shell/Settings.h"
+#include "base/Settings.h"
 #include "shell/TForm1.h"
 
 #include "TestSupport.h"

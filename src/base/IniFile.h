@@ -11,10 +11,14 @@
 //    an existing key's line is replaced in place, a new key is added at the
 //    end of its section, a new section at the end of the file, so unknown
 //    keys, their order, comments and blank lines survive;
-//  - the file is 8-bit Windows-1252 text (a file that starts with a UTF-8
-//    byte-order mark is read and written as UTF-8) with CRLF line ends.
+//  - the file is read with the program's one text rule (base/TextCodec.h:
+//    a byte-order mark or valid UTF-8 make it UTF-8, otherwise it is
+//    Windows-1252; CR LF, LF and a lone CR end a line) and written back in
+//    the encoding it was read with, with CR LF line ends.
 // A write replaces the file through a temporary file and a rename, so a
 // failure never leaves a half-written file; it returns false.
+
+#include "base/TextCodec.h"
 
 #include <QString>
 #include <QStringList>
@@ -69,7 +73,7 @@ private:
     };
     struct Content {
         std::vector<Line> lines;
-        bool utf8Bom = false;
+        TextEncoding encoding = TextEncoding::Ansi;
     };
     struct Stamp {
         bool exists = false;

@@ -1,7 +1,7 @@
-#include "shell/IniFile.h"
+#include "base/IniFile.h"
 
-#include "shell/Cp1252.h"
-#include "shell/Routinen.h"
+#include "base/Strings.h"
+#include "base/TextCodec.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -10,8 +10,6 @@
 #include <sys/stat.h>
 
 namespace {
-const QByteArray kBom("\xEF\xBB\xBF", 3);
-
 bool sameName(const QString &a, const QString &b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
@@ -32,14 +30,14 @@ TIniFile::Line TIniFile::parseLine(const QString &text)
 {
     Line l;
     l.text = text;
-    const QString t = DelphiTrim(text);
+    const QString t = TrimBlanksAndControls(text);
     if (t.isEmpty() || t.startsWith(QLatin1Char(';')))
         return l;
     if (t.startsWith(QLatin1Char('['))) {
         const qsizetype close = t.lastIndexOf(QLatin1Char(']'));
         if (close > 0) {
             l.kind = Line::Section;
-            l.name = DelphiTrim(t.mid(1, close - 1));
+            l.name = TrimBlanksAndControls(t.mid(1, close - 1));
             return l;
         }
     }
@@ -47,8 +45,8 @@ TIniFile::Line TIniFile::parseLine(const QString &text)
     if (eq < 0)
         return l;
     l.kind = Line::Key;
-    l.name = DelphiTrim(t.left(eq));
-    l.value = DelphiTrim(t.mid(eq + 1));
+    l.name = TrimBlanksAndControls(t.left(eq));
+    l.value = TrimBlanksAndControls(t.mid(eq + 1));
     return l;
 }
 
@@ -80,33 +78,19 @@ const TIniFile::Content &TIniFile::content() const
     QFile f(fileName_);
     if (!f.open(QIODevice::ReadOnly))
         return cache_;
-    QByteArray bytes = f.read(MaxFileSize + 1);
-    QString text;
-    if (bytes.startsWith(kBom)) {
-        cache_.utf8Bom = true;
-        text = QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
-    } else {
-        text = Cp1252ToUnicode(bytes);
-    }
-    bytes.clear();
-    const QStringList parts = text.split(QLatin1Char('\n'));
-    cache_.lines.reserve(size_t(parts.size()));
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-        QString p = parts[i];
-        if (p.endsWith(QLatin1Char('\r')))
-            p.chop(1);
-        // The line end after the last line is no line of its own.
-        if (i == parts.size() - 1 && p.isEmpty())
-            break;
-        cache_.lines.push_back(parseLine(p));
-    }
+    const TextCodec::DecodedText d = TextCodec::decodeText(f.read(MaxFileSize + 1));
+    cache_.encoding = d.format.encoding;
+    const QStringList lines = TextCodec::splitLines(d.text);
+    cache_.lines.reserve(size_t(lines.size()));
+    for (const QString &l : lines)
+        cache_.lines.push_back(parseLine(l));
     return cache_;
 }
 
 int TIniFile::findSection(const Content &c, const QString &section, int *end) const
 {
     const int n = int(c.lines.size());
-    const QString want = DelphiTrim(section);
+    const QString want = TrimBlanksAndControls(section);
     for (int i = 0; i < n; ++i) {
         if (c.lines[size_t(i)].kind == Line::Section && sameName(c.lines[size_t(i)].name, want)) {
             if (end) {
@@ -127,7 +111,7 @@ int TIniFile::findKey(const Content &c, const QString &section, const QString &i
     const int s = findSection(c, section, &end);
     if (s < 0)
         return -1;
-    const QString want = DelphiTrim(ident);
+    const QString want = TrimBlanksAndControls(ident);
     for (int i = s + 1; i < end; ++i) {
         const Line &l = c.lines[size_t(i)];
         if (l.kind == Line::Key && sameName(l.name, want))
@@ -207,8 +191,8 @@ QStringList TIniFile::ReadSections() const
 
 bool TIniFile::WriteString(const QString &section, const QString &ident, const QString &value)
 {
-    const QString sec = DelphiTrim(section);
-    const QString key = DelphiTrim(ident);
+    const QString sec = TrimBlanksAndControls(section);
+    const QString key = TrimBlanksAndControls(ident);
     if (sec.isEmpty() || key.isEmpty()) {
         writeFailed_ = true;
         return false;
@@ -222,7 +206,7 @@ bool TIniFile::WriteString(const QString &section, const QString &ident, const Q
     const int k = findKey(c, sec, key);
     if (k >= 0) {
         Line &l = c.lines[size_t(k)];
-        if (l.value == val && DelphiTrim(l.text) == l.name + QLatin1Char('=') + val)
+        if (l.value == val && TrimBlanksAndControls(l.text) == l.name + QLatin1Char('=') + val)
             return true;  // already in the file as it would be written
         c.lines[size_t(k)] = parseLine(l.name + QLatin1Char('=') + val);
         return save(std::move(c));
@@ -233,7 +217,7 @@ bool TIniFile::WriteString(const QString &section, const QString &ident, const Q
     if (s >= 0) {
         // After the last non-blank line of the section.
         int at = end;
-        while (at > s + 1 && DelphiTrim(c.lines[size_t(at - 1)].text).isEmpty())
+        while (at > s + 1 && TrimBlanksAndControls(c.lines[size_t(at - 1)].text).isEmpty())
             --at;
         c.lines.insert(c.lines.begin() + at, newKey);
     } else {
@@ -310,7 +294,8 @@ bool TIniFile::save(Content c)
         text += l.text;
         text += QLatin1String("\r\n");
     }
-    const QByteArray bytes = c.utf8Bom ? kBom + text.toUtf8() : UnicodeToCp1252(text);
+    bool lossless = true;
+    const QByteArray bytes = TextCodec::encodeText(text, c.encoding, &lossless);
 
     QSaveFile f(fileName_);
     f.setDirectWriteFallback(false);
@@ -324,7 +309,7 @@ bool TIniFile::save(Content c)
         return false;
     }
     // Characters the code page lacks went to the file as '?': read it back.
-    cacheValid_ = c.utf8Bom || IsCp1252Encodable(text);
+    cacheValid_ = lossless;
     if (cacheValid_) {
         cache_ = std::move(c);
         cacheStamp_ = stamp();

@@ -1,12 +1,11 @@
-#include "editor/PageKeys.h"
-#include "editor/TextDocument.h"
+#include "base/TextCodec.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <gtest/gtest.h>
 
-using namespace TextDocument;
+using namespace TextCodec;
 
 namespace {
 
@@ -16,6 +15,7 @@ struct RoundTripCase {
     TextEncoding encoding;
     LineEnd lineEnd;
     const char16_t *shown;   // what the editor shows (nullptr: not checked)
+    bool validUtf8 = true;   // the editor's bytes are valid UTF-8
 };
 
 QByteArray B(const char *s, int n = -1)
@@ -40,7 +40,7 @@ QByteArray longLine()
 
 } // namespace
 
-TEST(TextDocument, RoundTripIsByteExact)
+TEST(TextCodec, RoundTripIsByteExact)
 {
     const RoundTripCase cases[] = {
         {"empty", B(""), TextEncoding::Ansi, LineEnd::CRLF, u""},
@@ -55,7 +55,8 @@ TEST(TextDocument, RoundTripIsByteExact)
         {"utf8 umlauts", B("Gr\xC3\xB6\xC3\x9F" "e\n"), TextEncoding::Utf8, LineEnd::LF, u"Größe\n"},
         {"utf8 with bom", B("\xEF\xBB\xBFNAME=\xC3\xA4\r\n"), TextEncoding::Utf8Bom, LineEnd::CRLF, u"NAME=ä\r\n"},
         {"bom only ascii", B("\xEF\xBB\xBF" "abc"), TextEncoding::Utf8Bom, LineEnd::CRLF, u"abc"},
-        {"bom then invalid", B("\xEF\xBB\xBF\xFF"), TextEncoding::Ansi, LineEnd::CRLF, nullptr},
+        // A byte-order mark makes the file UTF-8; its invalid bytes pass on unchanged.
+        {"bom then invalid", B("\xEF\xBB\xBF\xFF"), TextEncoding::Utf8Bom, LineEnd::CRLF, nullptr, false},
         {"truncated utf8", B("ab\xC3"), TextEncoding::Ansi, LineEnd::CRLF, u"abÃ"},
         {"overlong utf8", B("\xC0\xAF"), TextEncoding::Ansi, LineEnd::CRLF, nullptr},
         {"utf8 surrogate", B("\xED\xA0\x80"), TextEncoding::Ansi, LineEnd::CRLF, nullptr},
@@ -69,7 +70,7 @@ TEST(TextDocument, RoundTripIsByteExact)
         const Decoded d = decode(c.bytes);
         EXPECT_EQ(d.format.encoding, c.encoding);
         EXPECT_EQ(d.format.lineEnd, c.lineEnd);
-        EXPECT_TRUE(isValidUtf8(d.utf8.constData(), d.utf8.size()));
+        EXPECT_EQ(isValidUtf8(d.utf8.constData(), d.utf8.size()), c.validUtf8);
         if (c.shown) {
             EXPECT_EQ(QString::fromUtf8(d.utf8), QString::fromUtf16(c.shown));
         }
@@ -79,7 +80,7 @@ TEST(TextDocument, RoundTripIsByteExact)
     }
 }
 
-TEST(TextDocument, CharactersOutsideCp1252AreReported)
+TEST(TextCodec, CharactersOutsideCp1252AreReported)
 {
     bool lossless = true;
     EXPECT_EQ(encode(QString::fromUtf16(u"a\u4E2Db").toUtf8(), TextEncoding::Ansi, &lossless), QByteArray("a?b"));
@@ -91,7 +92,7 @@ TEST(TextDocument, CharactersOutsideCp1252AreReported)
     EXPECT_TRUE(lossless);
 }
 
-TEST(TextDocument, DominantLineEnd)
+TEST(TextCodec, DominantLineEnd)
 {
     EXPECT_EQ(dominantLineEnd("abc"), LineEnd::CRLF);
     EXPECT_EQ(dominantLineEnd("abc", LineEnd::LF), LineEnd::LF);
@@ -101,7 +102,7 @@ TEST(TextDocument, DominantLineEnd)
     EXPECT_EQ(dominantLineEnd("\r"), LineEnd::CR);
 }
 
-TEST(TextDocument, SplitAndJoinLines)
+TEST(TextCodec, SplitAndJoinLines)
 {
     struct {
         const char *text;
@@ -126,61 +127,7 @@ TEST(TextDocument, SplitAndJoinLines)
     EXPECT_EQ(splitLines(joinLines({"x", "", "y"}, LineEnd::CR)), QStringList({"x", "", "y"}));
 }
 
-TEST(TextDocument, FileAndFolderPart)
-{
-    EXPECT_EQ(filePart(QStringLiteral("/srv/scripts/test.scp")), QStringLiteral("test.scp"));
-    EXPECT_EQ(filePart(QStringLiteral("C:\\Scripte\\Axt.scp")), QStringLiteral("Axt.scp"));
-    EXPECT_EQ(filePart(QStringLiteral("unbekannt.scp")), QStringLiteral("unbekannt.scp"));
-    EXPECT_EQ(filePart(QString()), QString());
-    EXPECT_EQ(folderPart(QStringLiteral("/srv/scripts/test.scp")), QStringLiteral("/srv/scripts"));
-    EXPECT_EQ(folderPart(QStringLiteral("/test.scp")), QStringLiteral("/"));
-    EXPECT_EQ(folderPart(QStringLiteral("test.scp")), QString());
-}
-
-TEST(PageKeys, WhichKeysMarkThePageModified)
-{
-    struct {
-        int qtKey;
-        const char *text;
-        int vk;
-        bool marks;
-    } cases[] = {
-        {Qt::Key_A, "a", 'A', true},
-        {Qt::Key_5, "5", '5', true},
-        {Qt::Key_Space, " ", 32, true},
-        {Qt::Key_Backspace, "", 8, true},
-        {Qt::Key_Delete, "", 46, true},
-        {Qt::Key_Return, "\r", 13, false},
-        {Qt::Key_Tab, "\t", 9, false},
-        {Qt::Key_Escape, "", 27, false},
-        {Qt::Key_Shift, "", 16, false},
-        {Qt::Key_Control, "", 17, false},
-        {Qt::Key_Alt, "", 18, false},
-        {Qt::Key_CapsLock, "", 20, false},
-        {Qt::Key_PageUp, "", 33, false},
-        {Qt::Key_Down, "", 40, false},
-        {Qt::Key_Home, "", 36, false},
-        {Qt::Key_Insert, "", 45, false},
-        {Qt::Key_Menu, "", 93, false},
-        {Qt::Key_F1, "", 112, false},
-        {Qt::Key_F12, "", 123, false},
-        {Qt::Key_NumLock, "", 144, false},
-        {Qt::Key_ScrollLock, "", 145, false},
-        {Qt::Key_Adiaeresis, "ä", -1, true},
-        {Qt::Key_Period, ".", -1, true},
-        {Qt::Key_unknown, "´", -1, true},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.qtKey);
-        const int vk = QtKeyToVirtualKey(c.qtKey, QString::fromUtf8(c.text));
-        if (c.vk >= 0) {
-            EXPECT_EQ(vk, c.vk);
-        }
-        EXPECT_EQ(KeyDownMarksModified(vk), c.marks);
-    }
-}
-
-TEST(TextDocument, WriteEncodedInPiecesNeverSplitsACharacter)
+TEST(TextCodec, WriteEncodedInPiecesNeverSplitsACharacter)
 {
     const QByteArray ae = QString::fromUtf16(u"ä€").toUtf8();  // 2 + 3 bytes
     for (int shift : {0, 1, 2, 3, 4}) {
@@ -220,7 +167,7 @@ TEST(TextDocument, WriteEncodedInPiecesNeverSplitsACharacter)
 // Bytes no valid UTF-8 holds (an overlong NUL, a lead beyond U+10FFFF, a
 // stray continuation byte) never pass as a clean conversion: the caller is
 // told, so the page is written as UTF-8 instead of silently changing them.
-TEST(TextDocument, AnsiEncodingReportsBytesThatAreNoValidUtf8)
+TEST(TextCodec, AnsiEncodingReportsBytesThatAreNoValidUtf8)
 {
     for (const QByteArray &bad : {QByteArray("a\xC0\x80z", 4), QByteArray("a\xF5\x80\x80\x80z"), QByteArray("a\x80z")}) {
         SCOPED_TRACE(bad.toHex().constData());
@@ -230,4 +177,40 @@ TEST(TextDocument, AnsiEncodingReportsBytesThatAreNoValidUtf8)
         EXPECT_TRUE(out.startsWith('a') && out.endsWith('z'));
         EXPECT_FALSE(out.contains('\0'));
     }
+}
+
+// Text for the program: bytes no valid UTF-8 holds, in a file with the
+// byte-order mark, become one escape character each and go back unchanged.
+TEST(TextCodec, DecodeTextKeepsInvalidBytesOfAUtf8File)
+{
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        TextEncoding encoding;
+        const char16_t *text;
+    };
+    const Case cases[] = {
+        {"cp1252", B("Gr\xF6\xDF" "e \x80"), TextEncoding::Ansi, u"Größe €"},
+        {"utf8", B("Gr\xC3\xB6\xC3\x9F" "e"), TextEncoding::Utf8, u"Größe"},
+        {"bom", B("\xEF\xBB\xBF\xC3\xA4"), TextEncoding::Utf8Bom, u"ä"},
+        {"bom, stray byte", B("\xEF\xBB\xBF" "a\xFF" "b"), TextEncoding::Utf8Bom, u"a\xDCFF" "b"},
+        {"bom, cut sequence", B("\xEF\xBB\xBF\xE2\x82"), TextEncoding::Utf8Bom, u"\xDCE2\xDC82"},
+        {"bom, overlong", B("\xEF\xBB\xBF\xC0\xAFx\xC3\xA4"), TextEncoding::Utf8Bom, u"\xDCC0\xDCAFxä"},
+        {"bom, surrogate", B("\xEF\xBB\xBF\xED\xA0\x80"), TextEncoding::Utf8Bom, u"\xDCED\xDCA0\xDC80"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const DecodedText d = decodeText(c.bytes);
+        EXPECT_EQ(d.format.encoding, c.encoding);
+        EXPECT_EQ(d.text, QString::fromUtf16(c.text));
+        bool lossless = false;
+        EXPECT_EQ(encodeText(d.text, d.format.encoding, &lossless), c.bytes);
+        EXPECT_TRUE(lossless);
+    }
+    // The escape also goes back to its byte from the other encodings.
+    EXPECT_EQ(encodeText(QString::fromUtf16(u"a\xDCFF"), TextEncoding::Ansi), B("a\xFF"));
+    EXPECT_EQ(textToUtf8(QString::fromUtf16(u"\xDC80z")), B("\x80z"));
+    bool lossless = true;
+    EXPECT_EQ(encodeText(QString::fromUtf16(u"\u4E2D"), TextEncoding::Ansi, &lossless), B("?"));
+    EXPECT_FALSE(lossless);
 }

@@ -1,3 +1,3 @@
-#include "shell/Globals.h"
+#include "base/AbortFlag.h"
 
 std::atomic<int32_t> AbortRequested{0};

@@ -1,13 +1,17 @@
-#include "editor/TextDocument.h"
+#include "base/TextCodec.h"
 
-#include "shell/Cp1252.h"
+#include "base/Cp1252.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <vector>
 
-namespace TextDocument {
+namespace TextCodec {
 
 namespace {
 
@@ -153,13 +157,11 @@ bool isValidUtf8(const char *data, qsizetype size, bool *nonAscii)
 
 TextEncoding detectEncoding(const QByteArray &fileBytes)
 {
-    const bool bom = fileBytes.startsWith("\xEF\xBB\xBF");
-    const qsizetype off = bom ? 3 : 0;
-    bool nonAscii = false;
-    if (!isValidUtf8(fileBytes.constData() + off, fileBytes.size() - off, &nonAscii))
-        return TextEncoding::Ansi;
-    if (bom)
+    if (fileBytes.startsWith("\xEF\xBB\xBF"))
         return TextEncoding::Utf8Bom;
+    bool nonAscii = false;
+    if (!isValidUtf8(fileBytes.constData(), fileBytes.size(), &nonAscii))
+        return TextEncoding::Ansi;
     return nonAscii ? TextEncoding::Utf8 : TextEncoding::Ansi;
 }
 
@@ -358,20 +360,163 @@ QString joinLines(const QStringList &lines, LineEnd e)
     return out;
 }
 
-QString filePart(const QString &path)
+namespace {
+constexpr char16_t kEscapeBase = 0xDC80;   // U+DC80 + byte: an invalid byte
+
+bool isEscape(char16_t c)
 {
-    const qsizetype i = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
-    return path.mid(i + 1);
+    return c >= kEscapeBase && c <= kEscapeBase + 0x7F;
+}
+} // namespace
+
+QString utf8ToText(const char *data, qsizetype size)
+{
+    if (isValidUtf8(data, size))
+        return QString::fromUtf8(data, size);
+    const auto *s = reinterpret_cast<const uchar *>(data);
+    QString out;
+    out.reserve(size);
+    qsizetype i = 0;
+    while (i < size) {
+        const qsizetype j = asciiRunEnd(data, i, size);
+        if (j > i) {
+            out += QLatin1String(data + i, j - i);
+            i = j;
+            if (i >= size)
+                break;
+        }
+        char32_t cp = 0;
+        const int extra = utf8Lead(s[i], cp);
+        int k = 1;
+        if (extra > 0) {
+            for (; k <= extra && i + k < size && (s[i + k] & 0xC0) == 0x80; ++k)
+                cp = (cp << 6) | (s[i + k] & 0x3F);
+        }
+        const bool valid = extra > 0 && k > extra
+                           && !(extra == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)))
+                           && !(extra == 3 && (cp < 0x10000 || cp > 0x10FFFF));
+        if (!valid) {
+            out += QChar(char16_t(kEscapeBase + (s[i] - 0x80)));
+            ++i;
+            continue;
+        }
+        out += QString::fromUcs4(&cp, 1);
+        i += extra + 1;
+    }
+    return out;
 }
 
-QString folderPart(const QString &path)
+QByteArray textToUtf8(const QString &text)
 {
-    const qsizetype i = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
-    if (i < 0)
-        return QString();
-    if (i == 0)
-        return path.left(1);
-    return path.left(i);
+    const QChar *p = text.constData();
+    const qsizetype n = text.size();
+    if (std::none_of(p, p + n, [](QChar c) { return isEscape(c.unicode()); }))
+        return text.toUtf8();
+    QByteArray out;
+    out.reserve(n * 3);
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (!isEscape(p[i].unicode()))
+            continue;
+        out += QStringView(p + start, i - start).toUtf8();
+        out += char(0x80 + (p[i].unicode() - kEscapeBase));
+        start = i + 1;
+    }
+    out += QStringView(p + start, n - start).toUtf8();
+    return out;
 }
 
-} // namespace TextDocument
+DecodedText decodeText(const QByteArray &fileBytes)
+{
+    DecodedText r;
+    r.format.encoding = detectEncoding(fileBytes);
+    r.format.lineEnd = dominantLineEnd(fileBytes);
+    switch (r.format.encoding) {
+    case TextEncoding::Ansi:
+        r.text = Cp1252ToUnicode(fileBytes);
+        break;
+    case TextEncoding::Utf8:
+        r.text = QString::fromUtf8(fileBytes);
+        break;
+    case TextEncoding::Utf8Bom:
+        r.text = utf8ToText(fileBytes.constData() + 3, fileBytes.size() - 3);
+        break;
+    }
+    return r;
+}
+
+QStringList decodeLines(const QByteArray &fileBytes)
+{
+    return splitLines(decodeText(fileBytes).text);
+}
+
+QByteArray encodeText(const QString &text, TextEncoding encoding, bool *lossless)
+{
+    if (lossless)
+        *lossless = true;
+    switch (encoding) {
+    case TextEncoding::Utf8:
+        return textToUtf8(text);
+    case TextEncoding::Utf8Bom:
+        return QByteArray("\xEF\xBB\xBF", 3) + textToUtf8(text);
+    case TextEncoding::Ansi:
+        break;
+    }
+    QByteArray out;
+    out.reserve(text.size());
+    bool ok = true;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (isEscape(c.unicode())) {
+            out.append(char(0x80 + (c.unicode() - kEscapeBase)));
+            continue;
+        }
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;  // one character outside the code page: one '?'
+        const int b = Cp1252Byte(c.unicode());
+        if (b < 0)
+            ok = false;
+        out.append(b < 0 ? '?' : char(b));
+    }
+    if (lossless)
+        *lossless = ok;
+    return out;
+}
+
+bool readFileBytes(const QString &path, qint64 maxBytes, QByteArray &bytes, QString *problem)
+{
+    bytes.clear();
+    const QFileInfo fi(path);
+    const QString shown = QDir::toNativeSeparators(path);
+    QString why;
+    if (!fi.exists()) {
+        why = QStringLiteral("Die Datei \"%1\" wurde nicht gefunden.").arg(shown);
+    } else if (fi.isDir()) {
+        why = QStringLiteral("\"%1\" ist ein Ordner und keine Datei.").arg(shown);
+    } else if (!fi.isFile()) {
+        why = QStringLiteral("\"%1\" ist keine gewöhnliche Datei und kann nicht geöffnet werden.").arg(shown);
+    } else if (fi.size() > maxBytes) {
+        why = QStringLiteral("Die Datei \"%1\" ist zu groß (%2 MB). Es können nur Dateien bis %3 MB "
+                             "geöffnet werden.")
+                  .arg(shown)
+                  .arg(fi.size() / (1024 * 1024))
+                  .arg(maxBytes / (1024 * 1024));
+    } else {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly)) {
+            why = QStringLiteral("Die Datei \"%1\" konnte nicht geöffnet werden (keine Leseberechtigung?).\n%2")
+                      .arg(shown, f.errorString());
+        } else {
+            bytes = f.read(std::min<qint64>(fi.size(), maxBytes));
+            if (f.error() != QFileDevice::NoError) {
+                why = QStringLiteral("Die Datei \"%1\" konnte nicht gelesen werden.\n%2").arg(shown, f.errorString());
+                bytes.clear();
+            }
+        }
+    }
+    if (problem)
+        *problem = why;
+    return why.isEmpty();
+}
+
+} // namespace TextCodec

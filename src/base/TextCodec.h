@@ -1,13 +1,23 @@
 #pragma once
-// Script text between the disk and the editor, free of widgets.
+// The program's one text codec: how the bytes of a file become text and go
+// back, for scripts, data files, "Pendrake.ini" and the history files alike.
 //
-// The editor holds UTF-8 text and keeps every line's own ending (CR LF, LF or
-// CR) exactly as read, so unchanged lines are written back byte for byte.
-// This unit decides how a file's bytes are shown (Windows-1252 or UTF-8, with
-// or without byte-order mark) and turns the editor's bytes back into the
-// file's encoding.  Every byte sequence survives a load and save unchanged:
-// files that are no valid UTF-8 are read as Windows-1252, whose 256 byte
-// values all have a character of their own.
+// One rule decides a file's encoding:
+//  - a file that starts with the UTF-8 byte-order mark (EF BB BF) is UTF-8,
+//    whatever follows;
+//  - otherwise a file that is valid UTF-8 and holds a non-ASCII character is
+//    UTF-8;
+//  - everything else is Windows-1252, whose 256 byte values all have a
+//    character of their own.
+// Every byte sequence survives a decode and encode unchanged.  The only
+// bytes that are no valid text are invalid sequences inside a file with the
+// byte-order mark; the contract for them is explicit:
+//  - decode() (bytes for the editor) hands them on unchanged, so its `utf8`
+//    is valid UTF-8 except for exactly those bytes;
+//  - decodeText() (text for the program) turns each of them into one
+//    character U+DC80 + byte (a lone low surrogate, which no valid text
+//    holds), and encodeText() turns such a character back into its byte.
+// Line ends: CR LF, LF and a lone CR each end a line, everywhere.
 
 #include <QByteArray>
 #include <QString>
@@ -29,7 +39,7 @@ struct TextFormat {
     bool operator==(const TextFormat &o) const = default;
 };
 
-namespace TextDocument {
+namespace TextCodec {
 
 // The bytes of a line end.
 const char *lineEndBytes(LineEnd e);
@@ -43,7 +53,7 @@ LineEnd dominantLineEnd(const QByteArray &bytes, LineEnd fallback = LineEnd::CRL
 // nothing above U+10FFFF).  `nonAscii` tells whether any byte is >= 0x80.
 bool isValidUtf8(const char *data, qsizetype size, bool *nonAscii = nullptr);
 
-// The encoding a file's bytes are read with.
+// The encoding a file's bytes are read with (the rule above).
 TextEncoding detectEncoding(const QByteArray &fileBytes);
 
 struct Decoded {
@@ -51,8 +61,31 @@ struct Decoded {
     TextFormat format;
 };
 
-// File bytes -> editor text.
+// File bytes -> editor bytes.  Invalid sequences of a file with the
+// byte-order mark stay in `utf8` as they are.
 Decoded decode(const QByteArray &fileBytes);
+
+struct DecodedText {
+    QString text;
+    TextFormat format;
+};
+// File bytes -> text (invalid sequences as U+DC80 + byte, see above).
+DecodedText decodeText(const QByteArray &fileBytes);
+// File bytes -> lines of text (decodeText, then splitLines).
+QStringList decodeLines(const QByteArray &fileBytes);
+// Text -> file bytes in the encoding.  For Ansi, characters Windows-1252
+// lacks become '?' and `lossless` (when given) turns false.  The
+// characters U+DC80..U+DCFF become their byte in every encoding.
+QByteArray encodeText(const QString &text, TextEncoding encoding, bool *lossless = nullptr);
+
+// UTF-8 bytes -> text with the same escape for invalid sequences, and back.
+QString utf8ToText(const char *data, qsizetype size);
+QByteArray textToUtf8(const QString &text);
+
+// Reads a whole file of at most `maxBytes` bytes.  False (and `problem`
+// when given: a German sentence) when it is missing, no regular file, too
+// big or unreadable.
+bool readFileBytes(const QString &path, qint64 maxBytes, QByteArray &bytes, QString *problem = nullptr);
 
 // Editor text -> file bytes.  For Ansi, characters Windows-1252 lacks become
 // '?' and `lossless` (when given) turns false.
@@ -77,10 +110,4 @@ QStringList splitLines(const QString &text);
 // splitLines for text that ends with a line break).
 QString joinLines(const QStringList &lines, LineEnd e);
 
-// The file part of a path: the text after the last "/" or "\".
-QString filePart(const QString &path);
-// The folder part of a path (without the last separator); empty when the
-// path has none.
-QString folderPart(const QString &path);
-
-} // namespace TextDocument
+} // namespace TextCodec

@@ -1,6 +1,6 @@
 #include "TestSupport.h"
-#include "shell/Cp1252.h"
-#include "shell/IniFile.h"
+#include "base/Cp1252.h"
+#include "base/IniFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -315,6 +315,36 @@ TEST(IniFile, Utf8FileWithByteOrderMarkStaysUtf8)
     EXPECT_EQ(ini.ReadString(QStringLiteral("a"), QStringLiteral("name"), QString()), QStringLiteral("Grüße"));
     ASSERT_TRUE(ini.WriteString(QStringLiteral("A"), QStringLiteral("Other"), QStringLiteral("ä")));
     EXPECT_EQ(readBytes(p), QByteArray("\xEF\xBB\xBF[A]\r\nName=Gr\xC3\xBC\xC3\x9F" "e\r\nOther=\xC3\xA4\r\n"));
+}
+
+// One text rule for every file: UTF-8 without a byte-order mark is UTF-8,
+// a lone CR ends a line, and bytes no valid UTF-8 holds in a file with the
+// mark come back unchanged when another key is written.
+TEST(IniFile, SharesTheProgramsTextRule)
+{
+    QTemporaryDir dir;
+    struct Case {
+        const char *title;
+        QByteArray before;
+        const char16_t *value;  // what [A] Name reads as
+        QByteArray after;       // the file after writing [A] Other=ä
+    };
+    const Case cases[] = {
+        {"utf-8 without mark", "[A]\r\nName=Gr\xC3\xBC\xC3\x9F" "e\r\n", u"Grüße",
+         "[A]\r\nName=Gr\xC3\xBC\xC3\x9F" "e\r\nOther=\xC3\xA4\r\n"},
+        {"lone cr ends a line", "[A]\rName=x\r", u"x", "[A]\r\nName=x\r\nOther=\xE4\r\n"},
+        {"invalid bytes after the mark", "\xEF\xBB\xBF[A]\r\nName=a\xFF\r\nJunk=\xC3\r\n", u"a\xDCFF",
+         "\xEF\xBB\xBF[A]\r\nName=a\xFF\r\nJunk=\xC3\r\nOther=\xC3\xA4\r\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.title);
+        const QString p = dir.filePath(QStringLiteral("t.ini"));
+        writeBytes(p, c.before);
+        TIniFile ini(p);
+        EXPECT_EQ(ini.ReadString(QStringLiteral("A"), QStringLiteral("Name"), QString()), QString::fromUtf16(c.value));
+        ASSERT_TRUE(ini.WriteString(QStringLiteral("A"), QStringLiteral("Other"), QString::fromUtf8("ä")));
+        EXPECT_EQ(readBytes(p), c.after);
+    }
 }
 
 TEST(IniFile, DeleteKeyAndEraseSection)
