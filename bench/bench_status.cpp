@@ -40,7 +40,7 @@ struct Window {
     }
     ~Window()
     {
-        page->State = 1;
+        page->SetState(PageState::Saved);
         form.reset();
         AppPaths::setProgramDir(QString());
     }

@@ -142,8 +142,7 @@ void discardForm(std::unique_ptr<TForm1> &form)
 {
     if (form) {
         for (TEd_Child *p : form->Pages()) {
-            p->State = 1;
-            p->SetCaption(p->Caption().remove(QLatin1Char('*')));
+            p->SetState(PageState::Saved);
         }
     }
     DialogScript quiet;

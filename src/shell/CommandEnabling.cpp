@@ -73,6 +73,11 @@ CommandStates ComputeCommandStates(const CommandContext &c)
     add("EditSelectAll1", page);
     add("EditDeleteLine", page);
 
+    // A running job locks parts of the window.
+    add("Inspector", !c.jobLocksWindow);
+    add("ToolBar1", !c.jobLocksWindow);
+    add("MDITab1", !c.jobLocksTabs);
+
     // The macro commands are present but never available.
     add("MacroStart", false);
     add("MacroEnd", false);

@@ -25,6 +25,10 @@ struct CommandContext {
     bool caretLineIsHeader = false; // caret line, trimmed, begins with "["
     bool caretLineFolded = false;   // caret line, trimmed, is folded
     int foldCount = 0;
+    // A long job on a page locks the side panel and the tool bar, some
+    // jobs the tab bar too.
+    bool jobLocksWindow = false;
+    bool jobLocksTabs = false;
 };
 
 using CommandStates = QList<QPair<QString, bool>>;

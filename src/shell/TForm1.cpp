@@ -1,6 +1,5 @@
 #include "shell/TForm1.h"
 
-#include "language/Completion.h"
 #include "shell/MDITab.h"
 #include "base/Paths.h"
 #include "shell/StatusTexts.h"
@@ -85,7 +84,6 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     setupLoader();
     setupSectionTree();
     setupFolding();
-    InstallCompletionHooks();  // after folding: pages get their folds first
     setupWindows();
     setupTools();
     setupFileBrowser();

@@ -3,8 +3,11 @@
 // components that the other parts of the program reach by name.  Behaviour
 // lives in controller classes; the handlers here forward to them.
 
+#include "editor/PageHost.h"
+
 #include <QMainWindow>
 #include <QStringList>
+#include <array>
 #include <functional>
 
 class QAction;
@@ -30,7 +33,7 @@ class TMDITab;
 class TEd_Child;
 class TIniFile;
 
-class TForm1 : public QMainWindow
+class TForm1 : public QMainWindow, public TPageHost
 {
     Q_OBJECT
 public:
@@ -92,12 +95,8 @@ public:
     TEd_Child *ActiveChild() const;
     // All pages in tab order.
     QList<TEd_Child *> Pages() const;
-    // True when a page holds the file (case-insensitive).
-    bool IsFileOpen(const QString &fileName) const;
     // Opens a file in a page, or brings the page that holds it to the front.
     TEd_Child *OpenPath(const QString &path);
-    // Puts the path first in the recent-files list and rebuilds its menu.
-    void AddRecentFile(const QString &path);
     // The recent-files list: full paths, newest first ("last.sav").
     QStringList RecentFiles;
     void Neue_SeiteExecute();
@@ -163,9 +162,15 @@ public:
     // of a command; an empty function removes it.
     void setEnablingRule(const QString &name, std::function<bool()> rule);
     struct CommandContext CommandSituation();
+    // True while a page job locks the window (and the tab bar with it).
+    bool JobLocksWindow() const { return jobActive_; }
+    bool JobLocksTabs() const { return jobActive_ && job_.locksTabs; }
     bool FormCloseQuery();
     void FormClose();
-    bool AskSaveAll();                // false when the user chose Cancel
+    // Offers every modified page for saving; false when the user chose
+    // Cancel.  Pages answered No close without a further question; those
+    // that stay open (all after a Cancel, `keep` otherwise) stay modified.
+    bool AskSaveAll(TEd_Child *keep = nullptr);
     void Pendrake_CloseExecute();
     void Button1Click();
     void ApplicationEvents1Exception(const QString &message);
@@ -223,7 +228,7 @@ public:
 
     // --- highlighter, word lists, start-up loader (TForm1_Loader.cpp) -------
     void setupLoader();
-    class TSynUniSyn *SynUniSyn1 = nullptr;   // the one highlighter of every page
+    TSynUniSyn *SynUniSyn1 = nullptr;   // the one highlighter of every page
     void LoadRunnerTimer();
     void LoadSyntaxFile(const QString &fileName);
     void LoadHintList(const QString &fileName);
@@ -270,6 +275,9 @@ public:
     QPushButton *SpeedButton5 = nullptr;        // "Aktualisieren"
     void BuildSectionTree();
     void ClearSectionRoots();
+    // The tree's root node of each section kind (table order), nullptr until
+    // the kind's first header is added; reset whenever the tree is cleared.
+    std::array<class QTreeWidgetItem *, 12> SectionRoots{};
     void TreeView1DblClick();
     void TreeView1Collapsed(class QTreeWidgetItem *node);
     void TreeView1Expanded(class QTreeWidgetItem *node);
@@ -280,6 +288,32 @@ public:
     void EntfaltenExecute();
     void All_FaltenExecute();
     void All_EntfaltenExecute();
+
+    // --- what the pages need from the window (TPageHost) ----------------------
+    void PageStatusChanged(TEd_Child *page) override;
+    void PageCaretMoved(TEd_Child *page, int line, int column) override;
+    void PageCaptionChanged(TEd_Child *page) override;
+    void PageKeyReleased(TEd_Child *page) override;
+    void AddErrorLine(const QString &text) override;
+    TEd_Child *NewPage(const QString &caption) override { return NewChild(caption); }
+    TEd_Child *ActivePage() const override { return ActiveChild(); }
+    void ActivatePage(TEd_Child *page) override;
+    bool IsFileOpen(const QString &fileName) const override;
+    void PageClosing(TEd_Child *page) override;
+    QMenu *PageContextMenu() const override { return EditFeldPopup; }
+    void AddRecentFile(const QString &path) override;
+    QString StartFolder() const override { return browserDir(); }
+    bool SaveToFTP(TEd_Child *page) override;
+    TSynUniSyn *Highlighter() const override { return SynUniSyn1; }
+    void RebuildSectionTree() override { BuildSectionTree(); }
+    void ReindentPage(TEd_Child *page) override;
+    bool JobRunning() const override;
+    void JobStarted(TEd_Child *page, const TPageJob &job) override;
+    void JobProgress(int index) override;
+    void JobFinished(TEd_Child *page) override;
+    // Where the FTP part plugs in its save of a page that came from a
+    // server; without it such a page cannot be sent and the user is told.
+    std::function<bool(TEd_Child *)> FtpSave;
 
 protected:
     void resizeEvent(QResizeEvent *e) override;
@@ -294,6 +328,9 @@ private:
 
     QWidget *central_ = nullptr;
     QString browserMask_;
+    // The long job that runs, if any.
+    bool jobActive_ = false;
+    TPageJob job_;
 };
 
 // The one main window, assigned before its constructor builds anything.

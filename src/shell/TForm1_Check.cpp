@@ -28,10 +28,10 @@ void TForm1::setupCheck()
 
 void TForm1::ScriptCheckExecute()
 {
-    CheckScript();
+    CheckScript(ActiveChild());
 }
 
 void TForm1::ScriptSortExecute()
 {
-    SortScript();
+    SortScript(ActiveChild());
 }

@@ -101,10 +101,9 @@ void TForm1::setupDocuments()
 
 TEd_Child *TForm1::NewChild(const QString &caption)
 {
-    auto *page = new TEd_Child;
+    auto *page = new TEd_Child(this);
     MdiArea->addSubWindow(page);
-    page->SetCaption(caption);
-    page->Origin = 0;
+    page->SetUntitledName(caption);
     switch (Settings.ChildState) {
     case TWindowState::wsMaximized:
         page->showMaximized();
@@ -141,11 +140,6 @@ QList<TEd_Child *> TForm1::Pages() const
     return MDITab1 ? MDITab1->forms() : QList<TEd_Child *>();
 }
 
-bool TForm1::IsFileOpen(const QString &fileName) const
-{
-    return DocumentCommands::findPage(Pages(), fileName) != nullptr;
-}
-
 TEd_Child *TForm1::OpenPath(const QString &path)
 {
     if (TEd_Child *open = DocumentCommands::findPage(Pages(), path)) {
@@ -160,7 +154,7 @@ TEd_Child *TForm1::OpenPath(const QString &path)
     if (!page->LoadFile(path)) {
         // Nothing could be read: the empty page goes again, and the page
         // that was in front before comes back to the front.
-        page->State = 0;
+        page->SetState(PageState::New);
         page->close();
         if (previous && previous != page) {
             MdiArea->setActiveSubWindow(previous);
@@ -169,12 +163,6 @@ TEd_Child *TForm1::OpenPath(const QString &path)
         return nullptr;
     }
     return page;
-}
-
-void TForm1::AddRecentFile(const QString &path)
-{
-    DocumentCommands::addRecent(RecentFiles, path);
-    BuildReopenMenu();
 }
 
 void TForm1::BuildReopenMenu()
@@ -195,10 +183,7 @@ void TForm1::BuildReopenMenu()
 void TForm1::Neue_SeiteExecute()
 {
     TEd_Child *page = NewChild(QStringLiteral("unbekannt.scp"));
-    page->State = 0;
-    page->Origin = 0;
-    page->FileName = QStringLiteral("unbekannt.scp");
-    page->UpdateCaption();
+    page->SetFileName(QStringLiteral("unbekannt.scp"));
     // The page's activation ran before it became the active tab.
     Statusbar_AktExecute();
 }
@@ -259,19 +244,7 @@ void TForm1::Clear_SeiteExecute()
     TEd_Child *p = ActiveChild();
     if (!p)
         return;
-    p->Folds.fill(QString());
-    p->SetFormat(TextFormat{});   // saved like a new page
-    p->SynEdit1->setBytes(QByteArray());
-    p->SynEdit1->markerDeleteAll();
-    p->FileName.clear();
-    p->FTPUser.clear();
-    p->FTPPassword.clear();
-    p->FTPHost.clear();
-    p->FTPDir.clear();
-    p->FoldCount = 0;
-    p->setWindowTitle(QStringLiteral("unbekannt.scp"));
-    p->State = 0;
-    MDITab1->SetTabCaption(MDITab1->TabIndex(), p->Caption());
+    p->Clear();
     Statusbar_AktExecute();
     DocumentCommands::clearSectionTree(this);
 }
@@ -280,7 +253,7 @@ void TForm1::Close_all_ausser_ak_DateiExecute()
 {
     if (MDITab1->FormCount() < 2)
         return;
-    if (!AskSaveAll())
+    if (!AskSaveAll(MDITab1->Forms(MDITab1->TabIndex())))
         return;
     const int keep = MDITab1->TabIndex();
     const int n = MDITab1->FormCount();

@@ -109,6 +109,8 @@ CommandContext TForm1::CommandSituation()
     c.pageCount = int(MdiArea->subWindowList().size());
     c.artControlPresent = Settings.ArtControlPresent;
     c.clipboardHasText = st->clipboardHasText;
+    c.jobLocksWindow = JobLocksWindow();
+    c.jobLocksTabs = JobLocksTabs();
     c.tabIndex = MDITab1->currentIndex();
     c.tabCount = MDITab1->count();
     if (JvFileListBox1 && FileModel) {
@@ -128,11 +130,11 @@ CommandContext TForm1::CommandSituation()
             const QString trimmed = TrimBlanksAndControls(ed->text(line));
             c.caretLineIsHeader = trimmed.startsWith(QLatin1Char('['));
             QStringList folds;
-            for (const QString &f : page->Folds)
+            for (const QString &f : page->Folds())
                 folds << f;
             c.caretLineFolded = LineIsFolded(trimmed, folds);
         }
-        c.foldCount = page->FoldCount;
+        c.foldCount = page->FoldCount();
     }
     return c;
 }

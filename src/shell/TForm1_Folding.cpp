@@ -25,8 +25,6 @@ QString caretLineText(TEd_Child *page, int *line)
 
 void TForm1::setupFolding()
 {
-    InstallFoldingHooks();
-
     QAction *fold = addAction_(QStringLiteral("Falten"), QStringLiteral("Falten"));
     QAction *unfold = addAction_(QStringLiteral("Entfalten"), QStringLiteral("Entfalten"));
     QAction *foldAll = addAction_(QStringLiteral("All_Falten"), QStringLiteral("Alles Falten"));
@@ -66,11 +64,11 @@ void TForm1::setupFolding()
     });
     setEnablingRule(QStringLiteral("All_Entfalten"), [this] {
         TEd_Child *p = ActiveChild();
-        return p && p->FoldCount >= 1;
+        return p && p->FoldCount() >= 1;
     });
     setEnablingRule(QStringLiteral("All_Falten"), [this] {
         TEd_Child *p = ActiveChild();
-        return p && p->FoldCount < MaxFolds;
+        return p && p->FoldCount() < MaxFolds;
     });
 }
 

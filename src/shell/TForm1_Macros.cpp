@@ -4,15 +4,12 @@
 
 #include "shell/TForm1.h"
 
-#include "editor/MacroRecorder.h"
 
 #include <QAction>
 #include <QMenu>
 
 void TForm1::setupMacros()
 {
-    TSynMacroRecorder::installForAllPages();
-
     struct Cmd {
         const char *name;
         const char *caption;

@@ -22,8 +22,6 @@
 
 #include <Qsci/qsciscintilla.h>
 
-std::array<QTreeWidgetItem *, 12> SectionRoots{};
-
 namespace {
 
 int buildGeneration = 0;
@@ -109,9 +107,6 @@ void TForm1::setupSectionTree()
     auto *clicks = new TreeClickFilter(TreeView1);
     clicks->onClick = [this] { TreeView1Click(); };
     TreeView1->viewport()->installEventFilter(clicks);
-
-    TEd_Child::hooks().buildSectionTree = [this] { BuildSectionTree(); };
-    TEd_Child::hooks().clearSectionRoots = [this] { ClearSectionRoots(); };
 }
 
 void TForm1::ClearSectionRoots()

@@ -123,9 +123,9 @@ void TForm1::Statusbar_AktExecute()
     TEd_Child *page = activePage(this);
     if (!page)
         return;
-    setIfChanged(StatusPanel[0], StatusTexts::stateText(page->State));
-    setIfChanged(StatusPanel[2], StatusTexts::foldText(page->FoldCount));
-    setIfChanged(StatusPanel[3], StatusTexts::originText(page->Origin));
+    setIfChanged(StatusPanel[0], StatusTexts::stateText(int(page->State())));
+    setIfChanged(StatusPanel[2], StatusTexts::foldText(page->FoldCount()));
+    setIfChanged(StatusPanel[3], StatusTexts::originText(int(page->Origin())));
     UpdateLockKeyPanels();
 }
 

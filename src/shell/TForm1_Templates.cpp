@@ -102,8 +102,6 @@ void TForm1::TempClickExecute(QObject *sender)
         return;
     EditorOps::insertText(page->SynEdit1, TemplateTexts.at(index));
     page->SynEdit1->setFocus();
-    page->State = 2;
-    page->UpdateCaption();
-    Statusbar_AktExecute();
+    page->MarkModified();
     BuildSectionTree();
 }

@@ -95,7 +95,7 @@ void TForm1::BuildToolsMenu()
 QString TForm1::ExpandToolParams(const QString &line) const
 {
     TEd_Child *page = ActiveChild();
-    return ShellMenus::expandToolParams(line, page != nullptr, page ? page->FileName : QString());
+    return ShellMenus::expandToolParams(line, page != nullptr, page ? page->FileName() : QString());
 }
 
 void TForm1::RunToolClick(QAction *tool)

@@ -52,7 +52,7 @@ protected:
         ResetStartupArguments();
         if (form) {
             for (TEd_Child *p : form->Pages())
-                p->State = 1;
+                p->SetState(PageState::Saved);
         }
         DialogScript quiet;
         quiet.setDefault(Dialogs::Answer{Dialogs::No, {}, {}});
@@ -263,7 +263,7 @@ TEST_F(Loader, CommandLineFileIsTheOnlyPage)
     ASSERT_EQ(form->Pages().size(), 1);
     TEd_Child *page = form->Pages().first();
     EXPECT_EQ(page->Caption().remove(QLatin1Char('*')), QStringLiteral("mein script.scp"));
-    EXPECT_EQ(page->FileName, path);
+    EXPECT_EQ(page->FileName(), path);
     EXPECT_EQ(page->Lines().value(1), QStringLiteral("NAME=Test"));
     ASSERT_FALSE(form->RecentFiles.isEmpty());
     EXPECT_EQ(form->RecentFiles.first(), path);

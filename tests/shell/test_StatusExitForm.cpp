@@ -144,15 +144,15 @@ TEST_F(StatusExitForm, StatusBarFollowsThePage)
     EXPECT_EQ(form->StatusPanel[2]->text(), QStringLiteral("Gefaltet:0"));
     EXPECT_EQ(form->StatusPanel[3]->text(), QStringLiteral("Type: Datei"));
 
-    p->Origin = 1;
-    p->FoldCount = 3;
-    p->State = 7;
+    p->SetOrigin(PageOrigin::FTP);
+    p->Document()->FoldCount = 3;
+    p->SetState(static_cast<PageState>(7));
     form->Statusbar_AktExecute();
     EXPECT_EQ(form->StatusPanel[0]->text(), QString());
     EXPECT_EQ(form->StatusPanel[2]->text(), QStringLiteral("Gefaltet:3"));
     EXPECT_EQ(form->StatusPanel[3]->text(), QStringLiteral("Type: FTP"));
-    p->FoldCount = 0;
-    p->State = 1;
+    p->Document()->FoldCount = 0;
+    p->SetState(PageState::Saved);
 
     form->ShowCaretPos(4, 2);
     EXPECT_EQ(form->StatusPanel[1]->text(), QStringLiteral("Zeile:4, Spalte:2"));

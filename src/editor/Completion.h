@@ -89,5 +89,3 @@ private:
 
 // The page's completion (nullptr before it is set up).
 TCompletion *CompletionOf(const TEd_Child *page);
-// Sets up completion on every new page and hides the hint on key release.
-void InstallCompletionHooks();

@@ -1,4 +1,4 @@
-#include "language/Completion.h"
+#include "editor/Completion.h"
 
 #include "editor/EditorOps.h"
 #include "editor/TEd_Child.h"
@@ -66,27 +66,6 @@ TCompletion *CompletionOf(const TEd_Child *page)
 {
     return page ? page->findChild<TCompletion *>(QStringLiteral("Completion"), Qt::FindDirectChildrenOnly)
                 : nullptr;
-}
-
-void InstallCompletionHooks()
-{
-    static bool installed = false;
-    if (installed)
-        return;
-    installed = true;
-    TEd_ChildHooks &h = TEd_Child::hooks();
-    h.created.push_back([](TEd_Child *p) {
-        if (p && p->SynEdit1 && !CompletionOf(p))
-            new TCompletion(p);
-    });
-    h.applyPrefs.push_back([](TEd_Child *p) {
-        if (TCompletion *c = CompletionOf(p))
-            c->ApplyShortcuts();
-    });
-    h.hideMessageHint.push_back([](TEd_Child *p) {
-        if (TCompletion *c = CompletionOf(p))
-            c->HideMessageHint();
-    });
 }
 
 // --- editor access ----------------------------------------------------------------

@@ -1,4 +1,4 @@
-#include "check/ScriptSort.h"
+#include "check/Reindent.h"
 
 #include "check/ScriptCheck.h"
 #include "base/Strings.h"
@@ -12,7 +12,7 @@ inline bool begins(QStringView v, const char *kw)
 
 } // namespace
 
-QString TScriptSorter::step(const QString &line)
+QString TReindenter::step(const QString &line)
 {
     const QStringView t = TrimBlanksAndControlsView(line);
     bool opens = false;
@@ -47,9 +47,9 @@ QString TScriptSorter::step(const QString &line)
     return out;
 }
 
-QStringList SortScriptLines(const QStringList &lines, int tabWidth)
+QStringList ReindentLines(const QStringList &lines, int tabWidth)
 {
-    TScriptSorter s(tabWidth);
+    TReindenter s(tabWidth);
     QStringList out;
     out.reserve(lines.size());
     for (const QString &l : lines)

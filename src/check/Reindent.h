@@ -6,10 +6,10 @@
 #include <QString>
 #include <QStringList>
 
-class TScriptSorter
+class TReindenter
 {
 public:
-    explicit TScriptSorter(int tabWidth = 4) : tabWidth_(tabWidth) {}
+    explicit TReindenter(int tabWidth = 4) : tabWidth_(tabWidth) {}
     // The re-indented form of the next line.  An empty trimmed line stays
     // empty, whatever the depth.
     QString step(const QString &line);
@@ -20,4 +20,4 @@ private:
 };
 
 // All lines at once (tests and benchmarks).
-QStringList SortScriptLines(const QStringList &lines, int tabWidth);
+QStringList ReindentLines(const QStringList &lines, int tabWidth);

@@ -1,6 +1,6 @@
 // The re-indenter over plain line lists.
 
-#include "check/ScriptSort.h"
+#include "check/Reindent.h"
 
 #include <gtest/gtest.h>
 
@@ -8,14 +8,14 @@
 
 namespace {
 
-struct SortCase {
+struct ReindentCase {
     const char *name;
     int tabWidth;
     QStringList in;
     QStringList out;
 };
 
-std::vector<SortCase> sortCases()
+std::vector<ReindentCase> reindentCases()
 {
     return {
         {"IfElse", 4, {"IF a", "x", "ELSE", "y", "ENDIF"}, {"IF a", "    x", "ELSE", "    y", "ENDIF"}},
@@ -45,33 +45,33 @@ std::vector<SortCase> sortCases()
 }
 
 // Case names instead of raw bytes in test listings.
-void PrintTo(const SortCase &c, std::ostream *os)
+void PrintTo(const ReindentCase &c, std::ostream *os)
 {
     *os << c.name;
 }
 
-class SortTable : public ::testing::TestWithParam<SortCase> {};
+class ReindentTable : public ::testing::TestWithParam<ReindentCase> {};
 
-TEST_P(SortTable, Lines)
+TEST_P(ReindentTable, Lines)
 {
-    const SortCase &c = GetParam();
-    EXPECT_EQ(SortScriptLines(c.in, c.tabWidth), c.out);
+    const ReindentCase &c = GetParam();
+    EXPECT_EQ(ReindentLines(c.in, c.tabWidth), c.out);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SortTable, ::testing::ValuesIn(sortCases()),
+INSTANTIATE_TEST_SUITE_P(Cases, ReindentTable, ::testing::ValuesIn(reindentCases()),
                          [](const auto &info) { return std::string(info.param.name); });
 
-TEST(ScriptSort, SortingTwiceChangesNothing)
+TEST(Reindent, ReindentingTwiceChangesNothing)
 {
     const QStringList in{"[A]", "IF a", " WHILE b", "x", "ENDWHILE", "ELSE", "y", "ENDIF", "ON=@x", "z"};
-    const QStringList once = SortScriptLines(in, 4);
-    EXPECT_EQ(SortScriptLines(once, 4), once);
+    const QStringList once = ReindentLines(in, 4);
+    EXPECT_EQ(ReindentLines(once, 4), once);
 }
 
-TEST(ScriptSort, HugeLineKeepsItsText)
+TEST(Reindent, HugeLineKeepsItsText)
 {
     const QString big = QString(1 << 20, QLatin1Char('b'));
-    const QStringList out = SortScriptLines({"IF a", big}, 4);
+    const QStringList out = ReindentLines({"IF a", big}, 4);
     ASSERT_EQ(out.size(), 2);
     EXPECT_EQ(out[1].size(), big.size() + 4);
     EXPECT_TRUE(out[1].endsWith(big));
