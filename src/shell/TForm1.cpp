@@ -75,19 +75,19 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     ChildeWindowStateTester = named(new QTimer(this), QStringLiteral("ChildeWindowStateTester"));
     ChildeWindowStateTester->setInterval(500);
 
+    createCommands();
     setupDocuments();
     setupStatus();
-    setupCheck();
     setupEdit();
     setupSearch();
     setupTemplates();
     setupLoader();
     setupSectionTree();
-    setupFolding();
     setupWindows();
     setupTools();
     setupFileBrowser();
-    setupMacros();
+    BuildCommandMenus();
+    CheckCommands();
 
     // Reading the settings is the window's creation handler: keep it the
     // last step of construction, after every component exists.
@@ -138,7 +138,7 @@ void TForm1::buildMenus()
     Tools1 = menu(QStringLiteral("Tools1"), QStringLiteral("Tools"));
     Fenster1 = menu(QStringLiteral("Fenster1"), QStringLiteral("Fenster"));
     Hilfe1 = menu(QStringLiteral("Hilfe1"), QStringLiteral("Hilfe"));
-    Links1 = Hilfe1->addMenu(QStringLiteral("Links"));
+    Links1 = new QMenu(QStringLiteral("Links"), this);
     Links1->setObjectName(QStringLiteral("Links1"));
 
     EditFeldPopup = named(new QMenu(this), QStringLiteral("EditFeldPopup"));

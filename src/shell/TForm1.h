@@ -32,6 +32,7 @@ class QFileSystemModel;
 class TMDITab;
 class TEd_Child;
 class TIniFile;
+enum class TMenuId;
 
 class TForm1 : public QMainWindow, public TPageHost
 {
@@ -40,7 +41,7 @@ public:
     explicit TForm1(QWidget *parent = nullptr);
     ~TForm1() override;
 
-    // --- menus and commands -------------------------------------------------
+    // --- menus and commands (TForm1_Commands.cpp, shell/CommandTable.cpp) ----
     QMenu *Datei1 = nullptr;          // "Datei"
     QMenu *NeuOeffnen1 = nullptr;     // "Neu öffnen" (recent files)
     QMenu *Bearbeiten1 = nullptr;     // "Bearbeiten"
@@ -60,6 +61,11 @@ public:
 
     // All commands of the main window by their names ("Neue_Seite", ...).
     QAction *action(const QString &name) const;
+    // A menu, submenu or widget of the window itself by its name (not one
+    // of a dialog's).
+    QObject *ownObject(const QString &name) const;
+    // The menu or bar a command table place names.
+    QWidget *commandBar(TMenuId menu) const;
     // Creates (once) an action with object name, caption and shortcut and
     // registers it with the main window so its shortcut works everywhere.
     QAction *addAction_(const QString &name, const QString &caption,
@@ -151,6 +157,8 @@ public:
     void UpdateLockKeyPanels();
     void ChildeWindowStateTesterTimer();
     void ErrLogChange();
+    void ShowErrLogExecute();     // "Error Log": the error list on or off
+    void ShowTreeviewExecute();   // "Baum Menü": the side panel on or off
     void ErrLogDblClick();
     void SpeedButton1Click();
     // Caret to the start of the 1-based line, scrolled to the middle.
@@ -158,9 +166,6 @@ public:
     // Re-evaluates the enabled state of every command (runs by itself on
     // page switches, editor changes, focus changes and when idle).
     void UpdateActions();
-    // Replaces (or, for a command without a rule, adds) the enabling rule
-    // of a command; an empty function removes it.
-    void setEnablingRule(const QString &name, std::function<bool()> rule);
     struct CommandContext CommandSituation();
     // True while a page job locks the window (and the tab bar with it).
     bool JobLocksWindow() const { return jobActive_; }
@@ -197,6 +202,21 @@ public:
     // the quick-search box has the focus: clipboard, select-all, undo and
     // redo then leave the editor alone.
     bool EditorMayAct() const;
+    void EditUndo1Execute();
+    void EditRedo1Execute();
+    void EditCut1Execute();
+    void EditCopy1Execute();
+    void EditPaste1Execute();
+    void EditDelete1Execute();
+    void EditSelectAll1Execute();
+    void EditDeleteLineExecute();
+    void UpperCharExecute();
+    void LowerCharExecute();
+    void FirstUpperCharExecute();
+    void AuskommentierenExecute();
+    void EntkommentierenExecute();
+    void Hex2DecExecute();
+    void Dec2HexExecute();
     QFrame *GoToPanel = nullptr;                 // "Geh zu..."
     class QSpinBox *GoTo_Edit = nullptr;
     void GotoZeileExecute();
@@ -222,7 +242,6 @@ public:
 
     // --- script check and re-indent (TForm1_Check.cpp) ----------------------
     // Both run on the active page while StartPanel shows (the busy sign).
-    void setupCheck();
     void ScriptCheckExecute();
     void ScriptSortExecute();
 
@@ -243,7 +262,6 @@ public:
     void setupWindows();
     void setupTools();
     void setupFileBrowser();
-    void setupMacros();
     class QToolButton *MDIShort = nullptr;      // pops up the window list
     class QToolButton *SpeedButton2 = nullptr;  // next page
     class QToolButton *SpeedButton3 = nullptr;  // previous page
@@ -271,7 +289,6 @@ public:
     // --- section tree, folding, completion (TForm1_SectionTree.cpp,
     //     TForm1_Folding.cpp) -------------------------------------------------
     void setupSectionTree();
-    void setupFolding();
     QPushButton *SpeedButton5 = nullptr;        // "Aktualisieren"
     void BuildSectionTree();
     void ClearSectionRoots();
@@ -320,6 +337,11 @@ protected:
     void closeEvent(QCloseEvent *e) override;
 
 private:
+    // Actions from the command table; menus and tool bar from its places;
+    // the table's check (a mismatch stops the program at start).
+    void createCommands();
+    void BuildCommandMenus();
+    void CheckCommands();
     void buildMenus();
     void buildSidePanel();
     void buildPageArea();

@@ -32,67 +32,9 @@ void TForm1::setupDocuments()
     MDITab1->attach(this, MdiArea);
     MDITab1->setPopupMenu(MDIPopUp);
 
-    struct Cmd {
-        const char *name;
-        const char *caption;
-        const char *hint;
-        QKeySequence shortcut;
-        void (TForm1::*handler)();
-    };
-    const Cmd cmds[] = {
-        {"Neue_Seite", "Neue Seite", "Neue Seite", QKeySequence(Qt::CTRL | Qt::Key_N), &TForm1::Neue_SeiteExecute},
-        {"Open_File", "Öffnen", "Datei öffnen", QKeySequence(Qt::CTRL | Qt::Key_L), &TForm1::Open_FileExecute},
-        {"Save_File", "Speichern", "Datei Speichern", QKeySequence(Qt::CTRL | Qt::Key_S), &TForm1::Save_FileExecute},
-        {"SaveAs_File", "Speichern unter...", "", QKeySequence(), &TForm1::SaveAs_FileExecute},
-        {"Close_Seite", "Seite Schließen", "Seite schließen", QKeySequence(), &TForm1::Close_SeiteExecute},
-        {"Close_all_ausser_ak_Datei", "Alles außer aktuelle Seite Schließen", "", QKeySequence(),
-         &TForm1::Close_all_ausser_ak_DateiExecute},
-        {"Close_All_sides", "Alle Seiten schließen", "", QKeySequence(), &TForm1::Close_All_sidesExecute},
-        {"Clear_Seite", "Seite Löschen", "", QKeySequence(), &TForm1::Clear_SeiteExecute},
-    };
-    QHash<QString, QAction *> a;
-    for (const Cmd &c : cmds) {
-        const QString name = QString::fromLatin1(c.name);
-        QAction *act = addAction_(name, QString::fromUtf8(c.caption), c.shortcut);
-        act->setText(QString::fromUtf8(c.caption));
-        if (!c.shortcut.isEmpty())
-            act->setShortcut(c.shortcut);
-        const QString hint = QString::fromUtf8(c.hint);
-        if (!hint.isEmpty()) {
-            act->setToolTip(hint);
-            act->setStatusTip(hint);
-        }
-        connect(act, &QAction::triggered, this, [this, h = c.handler] { (this->*h)(); });
-        a.insert(name, act);
-    }
-
-    // Menu "Datei": new, open, the recent files as third item, save ...
-    Datei1->addAction(a.value(QStringLiteral("Neue_Seite")));
-    Datei1->addAction(a.value(QStringLiteral("Open_File")));
-    if (!NeuOeffnen1) {
-        NeuOeffnen1 = Datei1->addMenu(QStringLiteral("Neu öffnen"));
-        NeuOeffnen1->setObjectName(QStringLiteral("NeuOeffnen1"));
-    }
-    Datei1->addSeparator();
-    Datei1->addAction(a.value(QStringLiteral("Save_File")));
-    Datei1->addAction(a.value(QStringLiteral("SaveAs_File")));
-    Datei1->addSeparator();
-    Datei1->addAction(a.value(QStringLiteral("Close_Seite")));
-    Datei1->addAction(a.value(QStringLiteral("Close_all_ausser_ak_Datei")));
-    Datei1->addAction(a.value(QStringLiteral("Close_All_sides")));
-    Datei1->addSeparator();
-
-    ToolBar1->addAction(a.value(QStringLiteral("Neue_Seite")));
-    ToolBar1->addAction(a.value(QStringLiteral("Open_File")));
-    ToolBar1->addAction(a.value(QStringLiteral("Save_File")));
-
-    MDIPopUp->addAction(a.value(QStringLiteral("Save_File")));
-    MDIPopUp->addAction(a.value(QStringLiteral("SaveAs_File")));
-    MDIPopUp->addSeparator();
-    MDIPopUp->addAction(a.value(QStringLiteral("Close_Seite")));
-    MDIPopUp->addAction(a.value(QStringLiteral("Close_all_ausser_ak_Datei")));
-    MDIPopUp->addSeparator();
-    MDIPopUp->addAction(a.value(QStringLiteral("Clear_Seite")));
+    // "Datei" > "Neu öffnen": the recent files, placed by the command table.
+    NeuOeffnen1 = new QMenu(QStringLiteral("Neu öffnen"), this);
+    NeuOeffnen1->setObjectName(QStringLiteral("NeuOeffnen1"));
 
     connect(JvFileListBox1, &QAbstractItemView::doubleClicked, this, [this] { JvFileListBox1DblClick(); });
 }

@@ -71,12 +71,6 @@ QComboBox *quickSearchBox(TForm1 *f)
 
 void TForm1::setupExit()
 {
-    QAction *quit = addAction_(QStringLiteral("Pendrake_Close"), QStringLiteral("Beenden"));
-    quit->setToolTip(QStringLiteral("Beenden"));
-    quit->setStatusTip(QStringLiteral("Beenden"));
-    if (!Datei1->actions().contains(quit))
-        Datei1->addAction(quit);
-    connect(quit, &QAction::triggered, this, [this] { Pendrake_CloseExecute(); });
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
 
     CrashGuard::setExceptionHandler([this](const QString &m) { ApplicationEvents1Exception(m); });

@@ -26,14 +26,8 @@ QString renameFailedText()
 
 void TForm1::setupFileBrowser()
 {
-    QAction *ren = addAction_(QStringLiteral("FileRename"), QStringLiteral("Umbenennen"));
-    QAction *del = addAction_(QStringLiteral("FileDelete"), QStringLiteral("Löschen"));
-    connect(ren, &QAction::triggered, this, [this] { FileRenameExecute(); });
-    connect(del, &QAction::triggered, this, [this] { FileDeleteExecute(); });
     FileListPopup = new QMenu(this);
     FileListPopup->setObjectName(QStringLiteral("FileListPopup"));
-    FileListPopup->addAction(ren);
-    FileListPopup->addAction(del);
     JvFileListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(JvFileListBox1, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) {
         const QModelIndex idx = JvFileListBox1->indexAt(p);

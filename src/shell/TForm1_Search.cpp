@@ -94,23 +94,10 @@ void TForm1::setupSearch()
     connect(ReplaceDialog1, &TReplaceDialog::replace, this, [this] { ReplaceDialog1Replace(); });
     connect(ReplaceDialog1, &TReplaceDialog::replaceAll, this, [this] { ReplaceDialog1ReplaceAll(); });
 
-    QAction *suchen = addAction_(QStringLiteral("Suchen"), QStringLiteral("Su&chen..."),
-                                 QKeySequence(Qt::CTRL | Qt::Key_F));
-    QAction *weiter = addAction_(QStringLiteral("Weitersuchen"), QStringLiteral("&Weitersuchen"),
-                                 QKeySequence(Qt::Key_F3));
-    QAction *ersetzen = addAction_(QStringLiteral("Ersetzen"), QStringLiteral("Ersetzen"));
-    connect(suchen, &QAction::triggered, this, [this] { SuchenExecute(); });
-    connect(weiter, &QAction::triggered, this, [this] { WeitersuchenExecute(); });
-    connect(ersetzen, &QAction::triggered, this, [this] { ErsetzenExecute(); });
-    Suchen1->addAction(suchen);
-    Suchen1->addAction(weiter);
-    Suchen1->addAction(ersetzen);
-
-    // Quick search in the tool bar.
-    ToolBar1->addSeparator();
-    SuchenLabel = new QLabel(QStringLiteral(" Suchen: "));
+    // Quick search in the tool bar (placed by the command table).
+    SuchenLabel = new QLabel(QStringLiteral(" Suchen: "), this);
     SuchenLabel->setObjectName(QStringLiteral("SuchenLabel"));
-    ComboBox1 = new QComboBox;
+    ComboBox1 = new QComboBox(this);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->setAccessibleName(QStringLiteral("Suchen"));
     ComboBox1->setEditable(true);
@@ -118,8 +105,6 @@ void TForm1::setupSearch()
     ComboBox1->setMinimumWidth(160);
     ComboBox1->setMaxVisibleItems(kHistoryEntries);
     SuchenLabel->setBuddy(ComboBox1);
-    ToolBar1->addWidget(SuchenLabel);
-    ToolBar1->addWidget(ComboBox1);
     auto *keyUp = new ComboKeyUpFilter(this);
     ComboBox1->installEventFilter(keyUp);
     ComboBox1->lineEdit()->installEventFilter(keyUp);

@@ -255,25 +255,6 @@ TWindowValues currentWindowValues(TForm1 *f, TSettingsState *st)
     return w;
 }
 
-void setupShowTreeview(TForm1 *f, TSettingsState *st)
-{
-    QAction *a = f->addAction_(QStringLiteral("ShowTreeview"), QStringLiteral("Baum Menü"));
-    if (a->property("settingsHooked").toBool())
-        return;
-    a->setProperty("settingsHooked", true);
-    a->setCheckable(true);
-    a->setChecked(true);
-    if (!f->Ansicht1->actions().contains(a))
-        f->Ansicht1->addAction(a);
-    QObject::connect(a, &QAction::toggled, f, [f, st](bool on) {
-        if (!on)
-            st->rememberSplitters();
-        f->Inspector->setVisible(on);
-        if (on && f->isVisible())
-            QTimer::singleShot(0, st, [st] { st->applySplitters(); });
-    });
-}
-
 } // namespace
 
 void TForm1::FormCreate()
@@ -286,7 +267,7 @@ void TForm1::FormCreate()
         VersionText = GetFileVersionString(QCoreApplication::applicationFilePath());
 
     TSettingsState *st = settingsState(this);
-    setupShowTreeview(this, st);
+    action(QStringLiteral("ShowTreeview"))->setChecked(true);
 
     IniPath = AppPaths::file(QStringLiteral("Pendrake.ini"));
     st->ini = std::make_unique<TIniFile>(IniPath);
@@ -308,6 +289,17 @@ void TForm1::FormCreate()
 
     LoadRunner->start();
     Settings.ArtControlPresent = ArtControlAvailable();
+}
+
+void TForm1::ShowTreeviewExecute()
+{
+    TSettingsState *st = settingsState(this);
+    const bool on = action(QStringLiteral("ShowTreeview"))->isChecked();
+    if (!on)
+        st->rememberSplitters();
+    Inspector->setVisible(on);
+    if (on && isVisible())
+        QTimer::singleShot(0, st, [st] { st->applySplitters(); });
 }
 
 bool TForm1::WriteSettings()

@@ -40,12 +40,10 @@ QMenu *findSubmenu(const QList<QAction *> &items)
 void TForm1::setupTemplates()
 {
     JvFileListBox2 = new TFileListBox(this);
-    addAction_(QStringLiteral("TempClick"), QStringLiteral("TempClick"));
-    // The editor's context menu carries its own "Script Vorlagen" submenu.
-    if (!findSubmenu(EditFeldPopup->actions())) {
-        QMenu *m = EditFeldPopup->addMenu(kTemplateMenu);
-        m->setObjectName(QStringLiteral("ScriptVorlagen2"));
-    }
+    // The editor's context menu carries its own "Script Vorlagen" submenu
+    // (placed by the command table).
+    auto *m = new QMenu(kTemplateMenu, this);
+    m->setObjectName(QStringLiteral("ScriptVorlagen2"));
 }
 
 void TForm1::LoadTemplates()

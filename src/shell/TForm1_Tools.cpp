@@ -55,16 +55,6 @@ void TForm1::setupTools()
     ToolsActionList = new QObject(this);
     ToolsActionList->setObjectName(QStringLiteral("ToolsActionList"));
 
-    // The two pickers come first; their actions are completed by the
-    // pickers themselves.
-    QAction *hues = addAction_(QStringLiteral("HuesFormStart"), QStringLiteral("Hues-Farbauswahl"));
-    QAction *art = addAction_(QStringLiteral("ArtFormStart"), QStringLiteral("Art-Auswahl"));
-    Tools1->addAction(hues);
-    Tools1->addAction(art);
-    Tools1->addSeparator();
-    // Until the hue picker is connected its command stays grey; the picker
-    // drops this rule (setEnablingRule(name, {})) when it connects it.
-    setEnablingRule(QStringLiteral("HuesFormStart"), [] { return false; });
 }
 
 void TForm1::BuildToolsMenu()

@@ -60,50 +60,6 @@ QList<QMdiSubWindow *> arrangedWindows(QMdiArea *area)
 
 void TForm1::setupWindows()
 {
-    struct Cmd {
-        const char *name;
-        const char *caption;
-        const char *hint;
-        void (TForm1::*handler)();
-    };
-    const Cmd cmds[] = {
-        {"WindowCascade1", "Ü&berlappend", "Überlappend", &TForm1::WindowCascade1Execute},
-        {"WindowTileHorizontal1", "Hori&zontal anordnen", "Horizontal anordnen", &TForm1::WindowTileHorizontal1Execute},
-        {"WindowTileVertical1", "&Vertikal anordnen", "Vertikal anordnen", &TForm1::WindowTileVertical1Execute},
-        {"WindowMinimize", "Fenster Minimieren", "Fenster Minimieren", &TForm1::WindowMinimizeExecute},
-        {"MDI_Next", "Nächstes Fenster", "Nächstes Fenster", &TForm1::MDI_NextExecute},
-        {"MDI_Back", "Vorhergehendes Fenster", "Vorhergehendes Fenster", &TForm1::MDI_BackExecute},
-    };
-    QHash<QString, QAction *> a;
-    for (const Cmd &c : cmds) {
-        const QString name = QString::fromLatin1(c.name);
-        QAction *act = addAction_(name, QString::fromUtf8(c.caption));
-        act->setText(QString::fromUtf8(c.caption));
-        act->setToolTip(QString::fromUtf8(c.hint));
-        act->setStatusTip(QString::fromUtf8(c.hint));
-        act->setProperty("category", QStringLiteral("Fenster"));
-        connect(act, &QAction::triggered, this, [this, h = c.handler] { (this->*h)(); });
-        a.insert(name, act);
-    }
-    QStyle *st = style();
-    a.value(QStringLiteral("WindowCascade1"))->setIcon(st->standardIcon(QStyle::SP_TitleBarNormalButton));
-    a.value(QStringLiteral("WindowMinimize"))->setIcon(st->standardIcon(QStyle::SP_TitleBarMinButton));
-    a.value(QStringLiteral("MDI_Next"))->setIcon(st->standardIcon(QStyle::SP_ArrowRight));
-    a.value(QStringLiteral("MDI_Back"))->setIcon(st->standardIcon(QStyle::SP_ArrowLeft));
-
-    Fenster1->addAction(a.value(QStringLiteral("WindowCascade1")));
-    Fenster1->addAction(a.value(QStringLiteral("WindowTileHorizontal1")));
-    Fenster1->addAction(a.value(QStringLiteral("WindowTileVertical1")));
-    Fenster1->addAction(a.value(QStringLiteral("WindowMinimize")));
-    Fenster1->addSeparator();
-    Fenster1->addAction(a.value(QStringLiteral("MDI_Next")));
-    Fenster1->addAction(a.value(QStringLiteral("MDI_Back")));
-
-    ToolBar1->addSeparator();
-    ToolBar1->addAction(a.value(QStringLiteral("WindowCascade1")));
-    ToolBar1->addAction(a.value(QStringLiteral("WindowTileHorizontal1")));
-    ToolBar1->addAction(a.value(QStringLiteral("WindowTileVertical1")));
-
     // The tab bar's row: window list button left, next and previous right.
     MDIShortMenu_Popup = new QMenu(this);
     MDIShortMenu_Popup->setObjectName(QStringLiteral("MDIShortMenu_Popup"));
@@ -118,9 +74,9 @@ void TForm1::setupWindows()
     MDIShort->setAccessibleName(QStringLiteral("MDIShort"));
     connect(MDIShort, &QToolButton::clicked, this, [this] { BuildWindowMenu(); });
     SpeedButton2 = flatButton(QStringLiteral("SpeedButton2"), row);
-    SpeedButton2->setDefaultAction(a.value(QStringLiteral("MDI_Next")));
+    SpeedButton2->setDefaultAction(action(QStringLiteral("MDI_Next")));
     SpeedButton3 = flatButton(QStringLiteral("SpeedButton3"), row);
-    SpeedButton3->setDefaultAction(a.value(QStringLiteral("MDI_Back")));
+    SpeedButton3->setDefaultAction(action(QStringLiteral("MDI_Back")));
     if (QLayout *host = MDITab1->parentWidget() ? MDITab1->parentWidget()->layout() : nullptr) {
         delete host->replaceWidget(MDITab1, row);
         rl->addWidget(MDIShort);

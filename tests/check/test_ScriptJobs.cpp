@@ -76,7 +76,7 @@ protected:
     void atProgress(int value, std::function<void()> f)
     {
         auto once = std::make_shared<bool>(false);
-        QObject::connect(form_->PBar1, &QProgressBar::valueChanged, form_.get(), [=](int v) {
+        QObject::connect(form_->PBar1, &QProgressBar::valueChanged, form_.get(), [=, this](int v) {
             if (v == value && !*once && form_->JobRunning()) {
                 *once = true;
                 f();

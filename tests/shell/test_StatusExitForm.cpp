@@ -272,13 +272,6 @@ TEST_F(StatusExitForm, EnablingFollowsPagesAndSelection)
     form->UpdateActions();
     EXPECT_TRUE(allBut->isEnabled());
 
-    // Another part may replace a rule.
-    form->setEnablingRule(QStringLiteral("Save_File"), [] { return false; });
-    form->UpdateActions();
-    EXPECT_FALSE(save->isEnabled());
-    form->setEnablingRule(QStringLiteral("Save_File"), {});
-    form->UpdateActions();
-    EXPECT_TRUE(save->isEnabled());
 }
 
 TEST_F(StatusExitForm, QuickSearchBoxFollowsSuchen)
