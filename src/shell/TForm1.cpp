@@ -1,5 +1,6 @@
 #include "shell/TForm1.h"
 
+#include "shell/DocumentController.h"
 #include "shell/MDITab.h"
 #include "base/Paths.h"
 #include "shell/StatusTexts.h"
@@ -75,6 +76,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     ChildeWindowStateTester = named(new QTimer(this), QStringLiteral("ChildeWindowStateTester"));
     ChildeWindowStateTester->setInterval(500);
 
+    documents_ = new TDocumentController(this);
     createCommands();
     setupDocuments();
     setupStatus();

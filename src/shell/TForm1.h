@@ -6,6 +6,7 @@
 #include "editor/PageHost.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 #include <array>
 #include <functional>
@@ -350,6 +351,8 @@ private:
 
     QWidget *central_ = nullptr;
     QString browserMask_;
+    // The controllers the handlers forward to.
+    QPointer<class TDocumentController> documents_;
     // The long job that runs, if any.
     bool jobActive_ = false;
     TPageJob job_;
