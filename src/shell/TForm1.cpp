@@ -2,6 +2,7 @@
 
 #include "shell/DocumentController.h"
 #include "shell/MDITab.h"
+#include "shell/SearchController.h"
 #include "base/Paths.h"
 #include "shell/StatusTexts.h"
 
@@ -77,6 +78,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     ChildeWindowStateTester->setInterval(500);
 
     documents_ = new TDocumentController(this);
+    search_ = new TSearchController(this);
     createCommands();
     setupDocuments();
     setupStatus();

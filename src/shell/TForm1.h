@@ -353,6 +353,7 @@ private:
     QString browserMask_;
     // The controllers the handlers forward to.
     QPointer<class TDocumentController> documents_;
+    QPointer<class TSearchController> search_;
     // The long job that runs, if any.
     bool jobActive_ = false;
     TPageJob job_;

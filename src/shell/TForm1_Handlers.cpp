@@ -3,6 +3,7 @@
 // the window's outer skin).
 
 #include "shell/TForm1.h"
+#include "shell/SearchController.h"
 #include "shell/DocumentController.h"
 
 #include "editor/TEd_Child.h"
@@ -123,4 +124,66 @@ void TForm1::ReopenClick(QAction *entry)
 {
     if (documents_)
         documents_->ReopenClick(entry);
+}
+
+// --- TSearchController ---
+
+void TForm1::setupSearch()
+{
+    if (search_)
+        search_->setupSearch();
+}
+
+void TForm1::SuchenExecute()
+{
+    if (search_)
+        search_->SuchenExecute();
+}
+
+void TForm1::WeitersuchenExecute()
+{
+    if (search_)
+        search_->WeitersuchenExecute();
+}
+
+void TForm1::ErsetzenExecute()
+{
+    if (search_)
+        search_->ErsetzenExecute();
+}
+
+void TForm1::FindDialog1Find()
+{
+    if (search_)
+        search_->FindDialog1Find();
+}
+
+void TForm1::ReplaceDialog1Find()
+{
+    if (search_)
+        search_->ReplaceDialog1Find();
+}
+
+void TForm1::ReplaceDialog1Replace()
+{
+    if (search_)
+        search_->ReplaceDialog1Replace();
+}
+
+void TForm1::ReplaceDialog1ReplaceAll()
+{
+    if (search_)
+        search_->ReplaceDialog1ReplaceAll();
+}
+
+void TForm1::ComboBox1KeyUp(int key, Qt::KeyboardModifiers shift)
+{
+    if (search_)
+        search_->ComboBox1KeyUp(key, shift);
+}
+
+void TForm1::QuickSearch()
+{
+    if (search_)
+        search_->QuickSearch();
 }

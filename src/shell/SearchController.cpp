@@ -1,15 +1,13 @@
-// Search and replace: the find and replace dialogs, find next, and the
-// quick-search box with its history in the tool bar.
+#include "shell/SearchController.h"
 
 #include "shell/TForm1.h"
-
+#include "base/Dialogs.h"
 #include "editor/EditorOps.h"
 #include "editor/SearchDialogs.h"
 #include "editor/SearchOptions.h"
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
 #include "editor/TextSearch.h"
-#include "base/Dialogs.h"
 
 #include <QAction>
 #include <QApplication>
@@ -85,106 +83,111 @@ void findInActivePage(TForm1 *f, const QString &text, const TSearchOptions &opts
 
 } // namespace
 
-void TForm1::setupSearch()
+TSearchController::TSearchController(TForm1 *form) : QObject(form), f_(form)
 {
-    FindDialog1 = new TFindDialog(this);
-    ReplaceDialog1 = new TReplaceDialog(this);
-    connect(FindDialog1, &TFindDialog::find, this, [this] { FindDialog1Find(); });
-    connect(ReplaceDialog1, &TFindDialog::find, this, [this] { ReplaceDialog1Find(); });
-    connect(ReplaceDialog1, &TReplaceDialog::replace, this, [this] { ReplaceDialog1Replace(); });
-    connect(ReplaceDialog1, &TReplaceDialog::replaceAll, this, [this] { ReplaceDialog1ReplaceAll(); });
+    setObjectName(QStringLiteral("TSearchController"));
+}
+
+void TSearchController::setupSearch()
+{
+    f_->FindDialog1 = new TFindDialog(f_);
+    f_->ReplaceDialog1 = new TReplaceDialog(f_);
+    connect(f_->FindDialog1, &TFindDialog::find, this, [this] { FindDialog1Find(); });
+    connect(f_->ReplaceDialog1, &TFindDialog::find, this, [this] { ReplaceDialog1Find(); });
+    connect(f_->ReplaceDialog1, &TReplaceDialog::replace, this, [this] { ReplaceDialog1Replace(); });
+    connect(f_->ReplaceDialog1, &TReplaceDialog::replaceAll, this, [this] { ReplaceDialog1ReplaceAll(); });
 
     // Quick search in the tool bar (placed by the command table).
-    SuchenLabel = new QLabel(QStringLiteral(" Suchen: "), this);
-    SuchenLabel->setObjectName(QStringLiteral("SuchenLabel"));
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setAccessibleName(QStringLiteral("Suchen"));
-    ComboBox1->setEditable(true);
-    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
-    ComboBox1->setMinimumWidth(160);
-    ComboBox1->setMaxVisibleItems(kHistoryEntries);
-    SuchenLabel->setBuddy(ComboBox1);
-    auto *keyUp = new ComboKeyUpFilter(this);
-    ComboBox1->installEventFilter(keyUp);
-    ComboBox1->lineEdit()->installEventFilter(keyUp);
+    f_->SuchenLabel = new QLabel(QStringLiteral(" Suchen: "), f_);
+    f_->SuchenLabel->setObjectName(QStringLiteral("SuchenLabel"));
+    f_->ComboBox1 = new QComboBox(f_);
+    f_->ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    f_->ComboBox1->setAccessibleName(QStringLiteral("Suchen"));
+    f_->ComboBox1->setEditable(true);
+    f_->ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    f_->ComboBox1->setMinimumWidth(160);
+    f_->ComboBox1->setMaxVisibleItems(kHistoryEntries);
+    f_->SuchenLabel->setBuddy(f_->ComboBox1);
+    auto *keyUp = new ComboKeyUpFilter(f_);
+    f_->ComboBox1->installEventFilter(keyUp);
+    f_->ComboBox1->lineEdit()->installEventFilter(keyUp);
 }
 
-void TForm1::SuchenExecute()
+void TSearchController::SuchenExecute()
 {
-    FindDialog1->Execute();
+    f_->FindDialog1->Execute();
 }
 
-void TForm1::WeitersuchenExecute()
+void TSearchController::WeitersuchenExecute()
 {
-    findInActivePage(this, FindDialog1->FindText(), FindDialog1->Options());
+    findInActivePage(f_, f_->FindDialog1->FindText(), f_->FindDialog1->Options());
 }
 
-void TForm1::ErsetzenExecute()
+void TSearchController::ErsetzenExecute()
 {
-    ReplaceDialog1->Execute();
+    f_->ReplaceDialog1->Execute();
 }
 
-void TForm1::FindDialog1Find()
+void TSearchController::FindDialog1Find()
 {
-    FindDialog1->CloseDialog();
-    findInActivePage(this, FindDialog1->FindText(), FindDialog1->Options());
+    f_->FindDialog1->CloseDialog();
+    findInActivePage(f_, f_->FindDialog1->FindText(), f_->FindDialog1->Options());
 }
 
-void TForm1::ReplaceDialog1Find()
+void TSearchController::ReplaceDialog1Find()
 {
-    findInActivePage(this, ReplaceDialog1->FindText(), ReplaceDialog1->Options());
+    findInActivePage(f_, f_->ReplaceDialog1->FindText(), f_->ReplaceDialog1->Options());
 }
 
-void TForm1::ReplaceDialog1Replace()
+void TSearchController::ReplaceDialog1Replace()
 {
-    TEd_Child *page = ActiveChild();
+    TEd_Child *page = f_->ActiveChild();
     if (!page || !page->SynEdit1)
         return;
     QsciScintilla *e = page->SynEdit1;
-    LastSearchOptions = ReplaceDialog1->Options();
+    LastSearchOptions = f_->ReplaceDialog1->Options();
     if (e->hasSelectedText() && !e->isReadOnly()) {
-        e->replaceSelectedText(ReplaceDialog1->ReplaceText());
+        e->replaceSelectedText(f_->ReplaceDialog1->ReplaceText());
         page->MarkModified();
     }
     e->setFocus();
 }
 
-void TForm1::ReplaceDialog1ReplaceAll()
+void TSearchController::ReplaceDialog1ReplaceAll()
 {
-    TEd_Child *page = ActiveChild();
+    TEd_Child *page = f_->ActiveChild();
     if (page && page->SynEdit1) {
-        LastSearchOptions = ReplaceDialog1->Options();
-        if (EditorOps::replaceAll(page->SynEdit1, ReplaceDialog1->FindText(), ReplaceDialog1->ReplaceText(),
-                                  ReplaceDialog1->Options()) > 0)
+        LastSearchOptions = f_->ReplaceDialog1->Options();
+        if (EditorOps::replaceAll(page->SynEdit1, f_->ReplaceDialog1->FindText(), f_->ReplaceDialog1->ReplaceText(),
+                                  f_->ReplaceDialog1->Options()) > 0)
             page->MarkModified();
     }
-    ReplaceDialog1->CloseDialog();
+    f_->ReplaceDialog1->CloseDialog();
     if (page && page->SynEdit1)
         page->SynEdit1->setFocus();
 }
 
-void TForm1::ComboBox1KeyUp(int key, Qt::KeyboardModifiers shift)
+void TSearchController::ComboBox1KeyUp(int key, Qt::KeyboardModifiers shift)
 {
     const Qt::KeyboardModifiers mods = shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         QuickSearch();
     } else if (key == Qt::Key_V && mods == Qt::ControlModifier) {
         const QString text = QGuiApplication::clipboard()->text();
-        pushHistory(ComboBox1, text);
-        FindDialog1->setFindText(text);
+        pushHistory(f_->ComboBox1, text);
+        f_->FindDialog1->setFindText(text);
     } else if (key == Qt::Key_C && mods == Qt::ControlModifier) {
-        const QString text = ComboBox1->currentText();
+        const QString text = f_->ComboBox1->currentText();
         QGuiApplication::clipboard()->setText(text);
-        pushHistory(ComboBox1, text);
-        FindDialog1->setFindText(text);
+        pushHistory(f_->ComboBox1, text);
+        f_->FindDialog1->setFindText(text);
     }
 }
 
-void TForm1::QuickSearch()
+void TSearchController::QuickSearch()
 {
-    const QString text = ComboBox1->currentText();
-    pushHistory(ComboBox1, text);
-    FindDialog1->setFindText(text);
+    const QString text = f_->ComboBox1->currentText();
+    pushHistory(f_->ComboBox1, text);
+    f_->FindDialog1->setFindText(text);
     FindDialog1Find();
 }
