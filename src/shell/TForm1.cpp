@@ -1,6 +1,7 @@
 #include "shell/TForm1.h"
 
 #include "shell/DocumentController.h"
+#include "shell/FoldJobController.h"
 #include "shell/MDITab.h"
 #include "shell/SearchController.h"
 #include "base/Paths.h"
@@ -79,6 +80,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
 
     documents_ = new TDocumentController(this);
     search_ = new TSearchController(this);
+    foldJobs_ = new TFoldJobController(this);
     createCommands();
     setupDocuments();
     setupStatus();

@@ -169,8 +169,8 @@ public:
     void UpdateActions();
     struct CommandContext CommandSituation();
     // True while a page job locks the window (and the tab bar with it).
-    bool JobLocksWindow() const { return jobActive_; }
-    bool JobLocksTabs() const { return jobActive_ && job_.locksTabs; }
+    bool JobLocksWindow() const;
+    bool JobLocksTabs() const;
     bool FormCloseQuery();
     void FormClose();
     // Offers every modified page for saving; false when the user chose
@@ -354,9 +354,7 @@ private:
     // The controllers the handlers forward to.
     QPointer<class TDocumentController> documents_;
     QPointer<class TSearchController> search_;
-    // The long job that runs, if any.
-    bool jobActive_ = false;
-    TPageJob job_;
+    QPointer<class TFoldJobController> foldJobs_;
 };
 
 // The one main window, assigned before its constructor builds anything.

@@ -3,6 +3,7 @@
 // the window's outer skin).
 
 #include "shell/TForm1.h"
+#include "shell/FoldJobController.h"
 #include "shell/SearchController.h"
 #include "shell/DocumentController.h"
 
@@ -186,4 +187,86 @@ void TForm1::QuickSearch()
 {
     if (search_)
         search_->QuickSearch();
+}
+
+// --- TFoldJobController ---
+
+QString TForm1::FirstLineOf(const QString &Text) const
+{
+    return foldJobs_ ? foldJobs_->FirstLineOf(Text) : QString();
+}
+
+void TForm1::FaltenExecute()
+{
+    if (foldJobs_)
+        foldJobs_->FaltenExecute();
+}
+
+void TForm1::EntfaltenExecute()
+{
+    if (foldJobs_)
+        foldJobs_->EntfaltenExecute();
+}
+
+void TForm1::All_FaltenExecute()
+{
+    if (foldJobs_)
+        foldJobs_->All_FaltenExecute();
+}
+
+void TForm1::All_EntfaltenExecute()
+{
+    if (foldJobs_)
+        foldJobs_->All_EntfaltenExecute();
+}
+
+void TForm1::ScriptCheckExecute()
+{
+    if (foldJobs_)
+        foldJobs_->ScriptCheckExecute();
+}
+
+void TForm1::ScriptSortExecute()
+{
+    if (foldJobs_)
+        foldJobs_->ScriptSortExecute();
+}
+
+void TForm1::ReindentPage(TEd_Child *page)
+{
+    if (foldJobs_)
+        foldJobs_->ReindentPage(page);
+}
+
+bool TForm1::JobRunning() const
+{
+    return foldJobs_ ? foldJobs_->JobRunning() : bool();
+}
+
+void TForm1::JobStarted(TEd_Child *page, const TPageJob &job)
+{
+    if (foldJobs_)
+        foldJobs_->JobStarted(page, job);
+}
+
+void TForm1::JobProgress(int index)
+{
+    if (foldJobs_)
+        foldJobs_->JobProgress(index);
+}
+
+void TForm1::JobFinished(TEd_Child *page)
+{
+    if (foldJobs_)
+        foldJobs_->JobFinished(page);
+}
+
+bool TForm1::JobLocksWindow() const
+{
+    return foldJobs_ ? foldJobs_->JobLocksWindow() : bool();
+}
+
+bool TForm1::JobLocksTabs() const
+{
+    return foldJobs_ ? foldJobs_->JobLocksTabs() : bool();
 }
