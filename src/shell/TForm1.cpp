@@ -4,6 +4,8 @@
 #include "shell/FoldJobController.h"
 #include "shell/MDITab.h"
 #include "shell/SearchController.h"
+#include "shell/SettingsController.h"
+#include "shell/WindowLayoutController.h"
 #include "base/Paths.h"
 #include "shell/StatusTexts.h"
 
@@ -81,6 +83,8 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     documents_ = new TDocumentController(this);
     search_ = new TSearchController(this);
     foldJobs_ = new TFoldJobController(this);
+    layout_ = new TWindowLayoutController(this);
+    settings_ = new TSettingsController(this);
     createCommands();
     setupDocuments();
     setupStatus();

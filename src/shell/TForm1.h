@@ -355,6 +355,8 @@ private:
     QPointer<class TDocumentController> documents_;
     QPointer<class TSearchController> search_;
     QPointer<class TFoldJobController> foldJobs_;
+    QPointer<class TWindowLayoutController> layout_;
+    QPointer<class TSettingsController> settings_;
 };
 
 // The one main window, assigned before its constructor builds anything.

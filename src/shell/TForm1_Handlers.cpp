@@ -3,6 +3,8 @@
 // the window's outer skin).
 
 #include "shell/TForm1.h"
+#include "shell/SettingsController.h"
+#include "shell/WindowLayoutController.h"
 #include "shell/FoldJobController.h"
 #include "shell/SearchController.h"
 #include "shell/DocumentController.h"
@@ -269,4 +271,85 @@ bool TForm1::JobLocksWindow() const
 bool TForm1::JobLocksTabs() const
 {
     return foldJobs_ ? foldJobs_->JobLocksTabs() : bool();
+}
+
+// --- TWindowLayoutController ---
+
+void TForm1::setupWindows()
+{
+    if (layout_)
+        layout_->setupWindows();
+}
+
+void TForm1::BuildWindowMenu()
+{
+    if (layout_)
+        layout_->BuildWindowMenu();
+}
+
+void TForm1::MDIShortMenuExecute(QAction *item)
+{
+    if (layout_)
+        layout_->MDIShortMenuExecute(item);
+}
+
+void TForm1::MDI_NextExecute()
+{
+    if (layout_)
+        layout_->MDI_NextExecute();
+}
+
+void TForm1::MDI_BackExecute()
+{
+    if (layout_)
+        layout_->MDI_BackExecute();
+}
+
+void TForm1::WindowCascade1Execute()
+{
+    if (layout_)
+        layout_->WindowCascade1Execute();
+}
+
+void TForm1::WindowTileHorizontal1Execute()
+{
+    if (layout_)
+        layout_->WindowTileHorizontal1Execute();
+}
+
+void TForm1::WindowTileVertical1Execute()
+{
+    if (layout_)
+        layout_->WindowTileVertical1Execute();
+}
+
+void TForm1::WindowMinimizeExecute()
+{
+    if (layout_)
+        layout_->WindowMinimizeExecute();
+}
+
+void TForm1::SpeedButton4Click()
+{
+    if (layout_)
+        layout_->SpeedButton4Click();
+}
+
+// --- TSettingsController ---
+
+void TForm1::FormCreate()
+{
+    if (settings_)
+        settings_->FormCreate();
+}
+
+void TForm1::ShowTreeviewExecute()
+{
+    if (settings_)
+        settings_->ShowTreeviewExecute();
+}
+
+bool TForm1::WriteSettings()
+{
+    return settings_ ? settings_->WriteSettings() : bool();
 }

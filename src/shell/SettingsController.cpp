@@ -1,14 +1,11 @@
-// The main window's settings: reading "Pendrake.ini" when the window is
-// created and writing it when the program ends.  The file work itself is in
-// SettingsIO; here the values are moved to and from the widgets.
+#include "shell/SettingsController.h"
 
 #include "shell/TForm1.h"
-
 #include "base/AppPaths.h"
 #include "base/IniFile.h"
+#include "base/Settings.h"
 #include "base/Strings.h"
 #include "shell/Routinen.h"
-#include "base/Settings.h"
 #include "shell/SettingsIO.h"
 
 #include <QAction>
@@ -23,7 +20,6 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeView>
-
 #include <algorithm>
 #include <memory>
 
@@ -257,61 +253,66 @@ TWindowValues currentWindowValues(TForm1 *f, TSettingsState *st)
 
 } // namespace
 
-void TForm1::FormCreate()
+TSettingsController::TSettingsController(TForm1 *form) : QObject(form), f_(form)
 {
-    setWindowTitle(QStringLiteral("Pendrake (Beta Version)"));
-    Button1->setEnabled(false);
-    PageControl_Inspector->setCurrentIndex(0);
+    setObjectName(QStringLiteral("TSettingsController"));
+}
+
+void TSettingsController::FormCreate()
+{
+    f_->setWindowTitle(QStringLiteral("Pendrake (Beta Version)"));
+    f_->Button1->setEnabled(false);
+    f_->PageControl_Inspector->setCurrentIndex(0);
 
     if (QCoreApplication::instance())
-        VersionText = GetFileVersionString(QCoreApplication::applicationFilePath());
+        f_->VersionText = GetFileVersionString(QCoreApplication::applicationFilePath());
 
-    TSettingsState *st = settingsState(this);
-    action(QStringLiteral("ShowTreeview"))->setChecked(true);
+    TSettingsState *st = settingsState(f_);
+    f_->action(QStringLiteral("ShowTreeview"))->setChecked(true);
 
-    IniPath = AppPaths::file(QStringLiteral("Pendrake.ini"));
-    st->ini = std::make_unique<TIniFile>(IniPath);
-    IniFile = st->ini.get();
-    const bool firstRun = !QFileInfo::exists(IniPath);
+    f_->IniPath = AppPaths::file(QStringLiteral("Pendrake.ini"));
+    st->ini = std::make_unique<TIniFile>(f_->IniPath);
+    f_->IniFile = st->ini.get();
+    const bool firstRun = !QFileInfo::exists(f_->IniPath);
 
     // The window's design values are the defaults of its keys.
     TWindowValues w;
-    w.Left = x();
-    w.Top = y();
-    w.Width = frameGeometry().width();
-    w.Height = frameGeometry().height();
+    w.Left = f_->x();
+    w.Top = f_->y();
+    w.Width = f_->frameGeometry().width();
+    w.Height = f_->frameGeometry().height();
     // The panes are not laid out yet: their design sizes are the defaults.
 
     Settings = TSettings();
-    SettingsIO(*IniFile).read(Settings, w, firstRun,
+    SettingsIO(*f_->IniFile).read(Settings, w, firstRun,
                               firstRun ? SettingsIO::FirstRunUODir() : QString());
-    applyWindowValues(this, st, w);
+    applyWindowValues(f_, st, w);
 
-    LoadRunner->start();
+    f_->LoadRunner->start();
     Settings.ArtControlPresent = ArtControlAvailable();
 }
 
-void TForm1::ShowTreeviewExecute()
+void TSettingsController::ShowTreeviewExecute()
 {
-    TSettingsState *st = settingsState(this);
-    const bool on = action(QStringLiteral("ShowTreeview"))->isChecked();
+    TSettingsState *st = settingsState(f_);
+    const bool on = f_->action(QStringLiteral("ShowTreeview"))->isChecked();
     if (!on)
         st->rememberSplitters();
-    Inspector->setVisible(on);
-    if (on && isVisible())
+    f_->Inspector->setVisible(on);
+    if (on && f_->isVisible())
         QTimer::singleShot(0, st, [st] { st->applySplitters(); });
 }
 
-bool TForm1::WriteSettings()
+bool TSettingsController::WriteSettings()
 {
-    TSettingsState *st = settingsState(this);
-    if (!st->ini || IniFile != st->ini.get()) {
-        if (IniPath.isEmpty())
-            IniPath = AppPaths::file(QStringLiteral("Pendrake.ini"));
-        st->ini = std::make_unique<TIniFile>(IniPath);
+    TSettingsState *st = settingsState(f_);
+    if (!st->ini || f_->IniFile != st->ini.get()) {
+        if (f_->IniPath.isEmpty())
+            f_->IniPath = AppPaths::file(QStringLiteral("Pendrake.ini"));
+        st->ini = std::make_unique<TIniFile>(f_->IniPath);
     }
-    const bool ok = SettingsIO(*st->ini).write(Settings, currentWindowValues(this, st));
+    const bool ok = SettingsIO(*st->ini).write(Settings, currentWindowValues(f_, st));
     st->ini.reset();
-    IniFile = nullptr;
+    f_->IniFile = nullptr;
     return ok;
 }
