@@ -35,7 +35,7 @@ void BM_LoaderWith100kDefnames(benchmark::State &state)
     f.close();
     AppPaths::setProgramDir(dir.path());
     SetStartupArguments({});
-    Dialogs::setResponder([](const Dialogs::Request &) { return Dialogs::Answer{Dialogs::Yes, {}, {}}; });
+    Dialogs::setResponder([](const Dialogs::Request &) { return Dialogs::Answer{Dialogs::Yes, {}}; });
     for (auto _ : state) {
         state.PauseTiming();
         auto *form = new TForm1;

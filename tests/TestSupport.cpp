@@ -146,7 +146,7 @@ void discardForm(std::unique_ptr<TForm1> &form)
         }
     }
     DialogScript quiet;
-    quiet.setDefault(Dialogs::Answer{Dialogs::No, {}, {}});
+    quiet.setDefault(Dialogs::Answer{Dialogs::No, {}});
     form.reset();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -196,17 +196,6 @@ QString openFile(QWidget *parent, const QString &title, const QString &dir, cons
     return QFileDialog::getOpenFileName(parent, title, dir, filter);
 }
 
-QStringList openFiles(QWidget *parent, const QString &title, const QString &dir, const QString &filter)
-{
-    if (responder()) {
-        const Answer a = askFile(Request::OpenFiles, title, dir, filter);
-        if (a.button != Ok)
-            return {};
-        return a.files.isEmpty() && !a.text.isEmpty() ? QStringList{a.text} : a.files;
-    }
-    return QFileDialog::getOpenFileNames(parent, title, dir, filter);
-}
-
 QString saveFile(QWidget *parent, const QString &title, const QString &dir, const QString &filter)
 {
     if (responder()) {

@@ -35,7 +35,7 @@ QString buttonText(Button b);
 QString kindTitle(Kind k);
 
 struct Request {
-    enum Type { Message, Input, OpenFile, OpenFiles, SaveFile, Directory };
+    enum Type { Message, Input, OpenFile, SaveFile, Directory };
     Type type = Message;
     Kind kind = Kind::Information;
     QString title;
@@ -52,7 +52,6 @@ struct Answer {
     unsigned button = Cancel;  // message box: the pressed button; input and
                                // file dialogs: Ok or Cancel
     QString text;              // input box value, chosen file or folder
-    QStringList files;         // several chosen files
 };
 
 using Responder = std::function<Answer(const Request &)>;
@@ -79,7 +78,6 @@ bool inputBox(QWidget *parent, const QString &title, const QString &prompt, QStr
 
 // File dialogs; an empty result means cancelled.
 QString openFile(QWidget *parent, const QString &title, const QString &dir, const QString &filter);
-QStringList openFiles(QWidget *parent, const QString &title, const QString &dir, const QString &filter);
 QString saveFile(QWidget *parent, const QString &title, const QString &dir, const QString &filter);
 QString directory(QWidget *parent, const QString &title, const QString &dir);
 

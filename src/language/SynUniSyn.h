@@ -148,8 +148,6 @@ public:
 
     TSynInfo Info;
 
-    // The root range (never null).
-    TSynRange *MainRules() const { return root_.get(); }
     // Replaces the whole tree (the loader); lexers re-read it.
     void SetRules(std::unique_ptr<TSynRange> root);
     // Drops every rule.

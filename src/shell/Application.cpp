@@ -1,15 +1,8 @@
 #include "shell/Application.h"
 
-#include "ftp/TFTPForm.h"
-#include "pickers/THuesForm.h"
-#include "pickers/TUOArtForm.h"
-#include "prefs/TPrefsscreen.h"
 #include "shell/CrashGuard.h"
 #include "shell/NichtDoppeltStarten.h"
 #include "shell/TForm1.h"
-#include "shell/TInfoScreen.h"
-#include "shell/TPrintForm.h"
-#include "uikit/KitApplication.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -42,21 +35,12 @@ int RunPendrake(int argc, char **argv)
     app.setApplicationDisplayName(QString());
     installGermanTranslations(app);
 
-    TKitApplication kit;
-
     // One instance at a time; a refused start creates no window.
     NichtDoppeltStarten guard;
     if (!CheckSingleInstance(guard))
         return 0;
 
-    // The windows, in their fixed order; the dialogs start hidden.
     auto *form1 = new TForm1;
-    new TPrefsscreen(form1);
-    new TUOArtForm(form1);
-    new THuesForm(form1);
-    new TInfoScreen(form1);
-    new TPrintForm(form1);
-    new TFTPForm(form1);
 
     form1->show();
     form1->FormResize();

@@ -17,7 +17,6 @@
 #include "shell/HistoryFiles.h"
 #include "base/Settings.h"
 #include "shell/StartupLoader.h"
-#include "shell/TInfoScreen.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -250,12 +249,6 @@ void TForm1::LoadRunnerTimer()
     // 15. Completion shortcuts, all-in-one first.
     AioShortCut = ShortCutToKeySequence(TextToShortCut(Settings.ShortkeyAIO));
     AcShortCut = ShortCutToKeySequence(TextToShortCut(Settings.ShortkeyAC));
-
-    // 16. Version on the info window.
-    if (InfoScreen) {
-        if (auto *label = InfoScreen->findChild<QLabel *>(QStringLiteral("Label3")))
-            label->setText(QStringLiteral("Version ") + VersionText);
-    }
 
     // 17.
     BuildToolsMenu();

@@ -6,7 +6,6 @@
 #include "language/ColourProfiles.h"
 #include "language/FileListBox.h"
 #include "language/SynUniSyn.h"
-#include "prefs/TPrefsscreen.h"
 #include "base/Settings.h"
 
 #include <QComboBox>
@@ -17,25 +16,6 @@
 #include <QProgressBar>
 
 namespace {
-
-// Shows the profile box state on the preferences dialog's controls, as far
-// as the dialog has them.
-void showProfileBox()
-{
-    if (!Prefsscreen)
-        return;
-    if (auto *box = Prefsscreen->findChild<QComboBox *>(QStringLiteral("ComboBox1"))) {
-        const QSignalBlocker block(box);
-        box->clear();
-        box->addItems(ProfileBox.Items);
-        box->setCurrentIndex(ProfileBox.ItemIndex < box->count() ? ProfileBox.ItemIndex : -1);
-        box->setEnabled(ProfileBox.Enabled && box->isEnabled());
-    }
-    for (const char *name : {"Label21", "BitBtn1"}) {
-        if (auto *w = Prefsscreen->findChild<QWidget *>(QString::fromLatin1(name)))
-            w->setEnabled(ProfileBox.Enabled && w->isEnabled());
-    }
-}
 
 TFontStyles styleOf(const TProfileStyle &s)
 {
@@ -58,8 +38,7 @@ void TForm1::LoadProfiles()
         ErrLog->addItem(QStringLiteral("Ordner %1 nicht gefunden!").arg(QDir::toNativeSeparators(folder)));
         ErrLog->addItem(QStringLiteral("Standard Werte werden benutzt"));
         ProfileBox.Enabled = false;
-        showProfileBox();
-        return;
+            return;
     }
     JvFileListBox2->setMask(QStringLiteral("*.profil"));
     JvFileListBox2->setDirectory(folder);
@@ -72,7 +51,6 @@ void TForm1::LoadProfiles()
         PBar1->setValue(i);
         ProfileBox.Items << ReadProfileName(ProfileFileName(folder, i));
     }
-    showProfileBox();
     ApplyProfile(ProfileFileName(folder, Settings.Profil));
 }
 
@@ -102,5 +80,4 @@ void TForm1::ApplyProfile(const QString &fileName)
         syn->EndUpdate();
     }
     ProfileBox.ItemIndex = (Settings.Profil >= 0 && Settings.Profil < ProfileBox.Items.size()) ? Settings.Profil : -1;
-    showProfileBox();
 }

@@ -55,7 +55,7 @@ protected:
                 p->SetState(PageState::Saved);
         }
         DialogScript quiet;
-        quiet.setDefault(Dialogs::Answer{Dialogs::No, {}, {}});
+        quiet.setDefault(Dialogs::Answer{Dialogs::No, {}});
         form.reset();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

@@ -374,7 +374,7 @@ TEST_F(StatusExitForm, QuitWithThreeModifiedPages)
         TEd_Child *pages[3] = {page(QStringLiteral("a.scp"), true), page(QStringLiteral("b.scp"), true),
                                page(QStringLiteral("c.scp"), true)};
         DialogScript ds;
-        ds.setDefault(Dialogs::Answer{Dialogs::No, {}, {}});
+        ds.setDefault(Dialogs::Answer{Dialogs::No, {}});
         for (unsigned a : qc.answers)
             ds.answer(a);
         EXPECT_EQ(form->close(), qc.closes) << qc.title;

@@ -1,5 +1,0 @@
-#include "uikit/KitApplication.h"
-
-TKitApplication *KitApplication = nullptr;
-
-TKitApplication::TKitApplication() { KitApplication = this; }
