@@ -161,6 +161,26 @@ std::vector<TCommand> makeTable()
 
 } // namespace
 
+const char *MenuObjectName(TMenuId menu)
+{
+    switch (menu) {
+    case M::Datei: return "Datei1";
+    case M::Bearbeiten: return "Bearbeiten1";
+    case M::Suchen: return "Suchen1";
+    case M::Ansicht: return "Ansicht1";
+    case M::Script: return "Script1";
+    case M::Makro: return "Makro1";
+    case M::Tools: return "Tools1";
+    case M::Fenster: return "Fenster1";
+    case M::Hilfe: return "Hilfe1";
+    case M::EditorPopup: return "EditFeldPopup";
+    case M::TabPopup: return "MDIPopUp";
+    case M::FileListPopup: return "FileListPopup";
+    case M::ToolBar: return "ToolBar1";
+    }
+    return "";
+}
+
 const std::vector<TCommand> &CommandTable()
 {
     static const std::vector<TCommand> table = makeTable();

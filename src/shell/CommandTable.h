@@ -29,6 +29,9 @@ enum class TMenuId {
     ToolBar,        // ToolBar1
 };
 
+// The object name of the menu or bar ("Datei1", "EditFeldPopup", "ToolBar1").
+const char *MenuObjectName(TMenuId menu);
+
 struct TMenuPlace {
     TMenuId menu;
     int position;

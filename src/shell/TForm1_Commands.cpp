@@ -255,22 +255,7 @@ void TForm1::createCommands()
 
 QWidget *TForm1::commandBar(TMenuId menu) const
 {
-    switch (menu) {
-    case TMenuId::Datei: return Datei1;
-    case TMenuId::Bearbeiten: return Bearbeiten1;
-    case TMenuId::Suchen: return Suchen1;
-    case TMenuId::Ansicht: return Ansicht1;
-    case TMenuId::Script: return Script1;
-    case TMenuId::Makro: return Makro1;
-    case TMenuId::Tools: return Tools1;
-    case TMenuId::Fenster: return Fenster1;
-    case TMenuId::Hilfe: return Hilfe1;
-    case TMenuId::EditorPopup: return EditFeldPopup;
-    case TMenuId::TabPopup: return MDIPopUp;
-    case TMenuId::FileListPopup: return FileListPopup;
-    case TMenuId::ToolBar: return ToolBar1;
-    }
-    return nullptr;
+    return qobject_cast<QWidget *>(ownObject(QString::fromLatin1(MenuObjectName(menu))));
 }
 
 void TForm1::BuildCommandMenus()

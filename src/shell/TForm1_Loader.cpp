@@ -6,6 +6,7 @@
 #include "base/Paths.h"
 
 #include "editor/TEd_Child.h"
+#include "shell/Automation.h"
 #include "language/DataFiles.h"
 #include "language/ShortCutText.h"
 #include "language/SynUniSyn.h"
@@ -256,6 +257,10 @@ void TForm1::LoadRunnerTimer()
 
     // 18.
     StartPanel->hide();
+
+    // The steps of the test that runs the built program, if any, once the
+    // page is there.
+    QTimer::singleShot(0, this, [this] { RunAutomation(this); });
 
     // 19. The file named on the command line, or one empty page.
     const QStringList args = StartupArguments();
