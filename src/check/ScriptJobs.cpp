@@ -154,13 +154,13 @@ void SortScript(TEd_Child *page)
     TScriptRunFrame frame(TScriptRunFrame::Kind::Reindent, page, count);
     frame.start();
 
-    TReindenter sorter(ed->tabWidth());
+    TReindenter reindenter(ed->tabWidth());
     QStringList out = src.Lines;
     bool changed = false;
     for (int i = 0; i < count; ++i) {
         if (!frame.poll(i))
             break;
-        QString t = sorter.step(src.Lines.at(i));
+        QString t = reindenter.step(src.Lines.at(i));
         if (t != src.Lines.at(i)) {
             out[i] = std::move(t);
             changed = true;

@@ -113,7 +113,7 @@ TEd_Child::TEd_Child(TPageHost *host, QWidget *parent)
     setFocusProxy(SynEdit1);
 
     // Window state comes from the settings when the page is shown
-    // (TForm1::NewChild).  Folds are all free, the editor is empty.
+    // (the host's NewPage).  Folds are all free, the editor is empty.
     SectionExpanded.fill(false);
 
     // Editor behaviour.

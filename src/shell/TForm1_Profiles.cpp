@@ -1,5 +1,6 @@
-// Colour profiles: listed at start into the preferences dialog's profile
-// box, and the chosen one applied to the shared highlighter.
+// Colour profiles: their names listed at start (ProfileBox, which the
+// preferences dialog shows), and the chosen one applied to the shared
+// highlighter.
 
 #include "shell/TForm1.h"
 
