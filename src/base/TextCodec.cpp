@@ -83,6 +83,26 @@ inline int utf8Lead(uchar c, char32_t &cp)
     return 0;
 }
 
+// The length (2..4) of the valid UTF-8 sequence starting at s[i] with its
+// code point in `cp`; 0 when no valid sequence starts there (a stray or
+// missing continuation byte, an overlong form, a surrogate, beyond U+10FFFF).
+inline int validSequenceAt(const uchar *s, qsizetype i, qsizetype size, char32_t &cp)
+{
+    const int extra = utf8Lead(s[i], cp);
+    if (extra == 0 || i + extra >= size)
+        return 0;
+    for (int k = 1; k <= extra; ++k) {
+        const uchar d = s[i + k];
+        if ((d & 0xC0) != 0x80)
+            return 0;
+        cp = (cp << 6) | (d & 0x3F);
+    }
+    if ((extra == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)))
+        || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)))
+        return 0;
+    return extra + 1;
+}
+
 } // namespace
 
 const char *lineEndBytes(LineEnd e)
@@ -134,21 +154,10 @@ bool isValidUtf8(const char *data, qsizetype size, bool *nonAscii)
     while ((i = asciiRunEnd(data, i, size)) < size) {
         high = true;
         char32_t cp = 0;
-        const int extra = utf8Lead(s[i], cp);
-        if (extra == 0)
+        const int n = validSequenceAt(s, i, size, cp);
+        if (n == 0)
             return false;
-        if (i + extra >= size)
-            return false;
-        for (int k = 1; k <= extra; ++k) {
-            const uchar d = s[i + k];
-            if ((d & 0xC0) != 0x80)
-                return false;
-            cp = (cp << 6) | (d & 0x3F);
-        }
-        if ((extra == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)))
-            || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)))
-            return false;
-        i += extra + 1;
+        i += n;
     }
     if (nonAscii)
         *nonAscii = high;
@@ -386,22 +395,14 @@ QString utf8ToText(const char *data, qsizetype size)
                 break;
         }
         char32_t cp = 0;
-        const int extra = utf8Lead(s[i], cp);
-        int k = 1;
-        if (extra > 0) {
-            for (; k <= extra && i + k < size && (s[i + k] & 0xC0) == 0x80; ++k)
-                cp = (cp << 6) | (s[i + k] & 0x3F);
-        }
-        const bool valid = extra > 0 && k > extra
-                           && !(extra == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)))
-                           && !(extra == 3 && (cp < 0x10000 || cp > 0x10FFFF));
-        if (!valid) {
+        const int n = validSequenceAt(s, i, size, cp);
+        if (n == 0) {
             out += QChar(char16_t(kEscapeBase + (s[i] - 0x80)));
             ++i;
             continue;
         }
         out += QString::fromUcs4(&cp, 1);
-        i += extra + 1;
+        i += n;
     }
     return out;
 }
