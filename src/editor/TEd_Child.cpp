@@ -5,6 +5,7 @@
 #include "base/Paths.h"
 #include "base/Settings.h"
 #include "editor/Completion.h"
+#include "editor/EditorOps.h"
 #include "editor/MacroRecorder.h"
 #include "editor/PageHost.h"
 #include "editor/PageKeys.h"
@@ -238,6 +239,12 @@ void TEd_Child::MarkModified()
     doc_->MarkModified();
     // The status bar shows the page's state also when it was modified before.
     host_->PageStatusChanged(this);
+}
+
+void TEd_Child::InsertText(const QString &text)
+{
+    EditorOps::insertText(SynEdit1, text);
+    MarkModified();
 }
 
 void TEd_Child::Clear()

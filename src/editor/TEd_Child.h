@@ -71,6 +71,10 @@ public:
     void SelCapitalize();
     // Empties the page: no text, no file, no folds, state New.
     void Clear();
+    // Puts text in place of the selection, or at the caret (line breaks
+    // become the page's line end), and marks the page modified: templates,
+    // and the numbers the pickers hand over.
+    void InsertText(const QString &text);
 
     // --- whole text ---------------------------------------------------------
     QStringList Lines() const;               // no line-end characters

@@ -98,8 +98,7 @@ void TForm1::TempClickExecute(QObject *sender)
     const int index = sender->property("Tag").toInt();
     if (index < 0 || index >= TemplateTexts.size())
         return;
-    EditorOps::insertText(page->SynEdit1, TemplateTexts.at(index));
+    page->InsertText(TemplateTexts.at(index));
     page->SynEdit1->setFocus();
-    page->MarkModified();
     BuildSectionTree();
 }
