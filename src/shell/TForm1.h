@@ -1,7 +1,11 @@
 #pragma once
-// The main window.  It owns the shared state of the program and places the
-// components that the other parts of the program reach by name.  Behaviour
-// lives in controller classes; the handlers here forward to them.
+// The main window.  It places the components the program reaches by name,
+// makes its commands from the command table (CommandTable.h), and is the
+// host of every page (TPageHost).  The large groups of behaviour live in
+// controllers - documents and saving (DocumentController), search
+// (SearchController), folding and long jobs (FoldJobController), settings
+// I/O (SettingsController), window layout (WindowLayoutController) - and the
+// handlers here forward to them (TForm1_Handlers.cpp).
 
 #include "editor/PageHost.h"
 
@@ -94,7 +98,7 @@ public:
     QMdiArea *MdiArea = nullptr;
     TMDITab *MDITab1 = nullptr;
 
-    // Pages and document commands (TForm1_Documents.cpp).
+    // Pages and document commands (DocumentController).
     void setupDocuments();
     // Creates a page with the caption (origin 0, no file) and gives it a tab.
     TEd_Child *NewChild(const QString &caption);
@@ -148,7 +152,7 @@ public:
     void Statusbar_AktExecute();
 
     // --- status bar, error list, command enabling, exit ---------------------
-    // (TForm1_Status.cpp, TForm1_Enabling.cpp, TForm1_Exit.cpp,
+    // (TForm1_Status.cpp, TForm1_Commands.cpp, TForm1_Exit.cpp,
     //  TForm1_Recovery.cpp)
     void setupStatus();
     void setupEnabling();
@@ -183,7 +187,7 @@ public:
     void SnapshotPage(class TEd_Child *page, bool force);
     void RefreshRecoveryCopies();
 
-    // --- settings file (TForm1_Settings.cpp) --------------------------------
+    // --- settings file (SettingsController) ---------------------------------
     QString VersionText;          // the program's version text
     QString IniPath;              // "Pendrake.ini" beside the program
     TIniFile *IniFile = nullptr;  // open from FormCreate until WriteSettings
@@ -194,7 +198,7 @@ public:
     bool WriteSettings();
 
     // --- editing commands, search, templates, profiles ----------------------
-    // (TForm1_Edit.cpp, TForm1_Search.cpp, TForm1_Templates.cpp,
+    // (TForm1_Edit.cpp, SearchController, TForm1_Templates.cpp,
     //  TForm1_Profiles.cpp)
     void setupEdit();
     void setupSearch();
@@ -241,7 +245,7 @@ public:
     void LoadProfiles();
     void ApplyProfile(const QString &fileName);
 
-    // --- script check and re-indent (TForm1_Check.cpp) ----------------------
+    // --- script check and re-indent (FoldJobController) ---------------------
     // Both run on the active page while StartPanel shows (the busy sign).
     void ScriptCheckExecute();
     void ScriptSortExecute();
@@ -258,8 +262,8 @@ public:
     void BuildLinksMenu();
 
     // --- window menu and navigation, tools and links menus, file browser
-    //     commands, macros (TForm1_Windows.cpp, TForm1_Tools.cpp,
-    //     TForm1_FileBrowser.cpp, TForm1_Macros.cpp) --------------------------
+    //     commands (WindowLayoutController, TForm1_Tools.cpp,
+    //     DocumentController) -------------------------------------------------
     void setupWindows();
     void setupTools();
     void setupFileBrowser();
@@ -287,8 +291,8 @@ public:
     void FileDeleteExecute();
     void MaskEditKeyUp(int key);
 
-    // --- section tree, folding, completion (TForm1_SectionTree.cpp,
-    //     TForm1_Folding.cpp) -------------------------------------------------
+    // --- section tree and folding (TForm1_SectionTree.cpp,
+    //     FoldJobController) --------------------------------------------------
     void setupSectionTree();
     QPushButton *SpeedButton5 = nullptr;        // "Aktualisieren"
     void BuildSectionTree();
