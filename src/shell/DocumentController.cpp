@@ -37,7 +37,7 @@ QString renameFailedText()
 
 TDocumentController::TDocumentController(TForm1 *form) : QObject(form), f_(form)
 {
-    setObjectName(QStringLiteral("TDocumentController"));
+    setObjectName(QStringLiteral("DocumentController"));
 }
 
 void TDocumentController::setupDocuments()

@@ -19,7 +19,7 @@
 
 TFoldJobController::TFoldJobController(TForm1 *form) : QObject(form), f_(form)
 {
-    setObjectName(QStringLiteral("TFoldJobController"));
+    setObjectName(QStringLiteral("FoldJobController"));
 }
 
 QString TFoldJobController::FirstLineOf(const QString &Text) const

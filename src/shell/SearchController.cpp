@@ -85,7 +85,7 @@ void findInActivePage(TForm1 *f, const QString &text, const TSearchOptions &opts
 
 TSearchController::TSearchController(TForm1 *form) : QObject(form), f_(form)
 {
-    setObjectName(QStringLiteral("TSearchController"));
+    setObjectName(QStringLiteral("SearchController"));
 }
 
 void TSearchController::setupSearch()

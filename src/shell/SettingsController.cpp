@@ -255,7 +255,7 @@ TWindowValues currentWindowValues(TForm1 *f, TSettingsState *st)
 
 TSettingsController::TSettingsController(TForm1 *form) : QObject(form), f_(form)
 {
-    setObjectName(QStringLiteral("TSettingsController"));
+    setObjectName(QStringLiteral("SettingsController"));
 }
 
 void TSettingsController::FormCreate()

@@ -78,7 +78,7 @@ void tile(TForm1 *f, bool horizontal)
 
 TWindowLayoutController::TWindowLayoutController(TForm1 *form) : QObject(form), f_(form)
 {
-    setObjectName(QStringLiteral("TWindowLayoutController"));
+    setObjectName(QStringLiteral("WindowLayoutController"));
 }
 
 void TWindowLayoutController::setupWindows()
