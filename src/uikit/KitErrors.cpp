@@ -1,0 +1,14 @@
+#include "uikit/KitErrors.h"
+
+EKitError::EKitError(const QString &message) : message_(message), utf8_(message.toUtf8()) {}
+
+KitEOneInstError KitEOneInstError::InvalidOwner(const QString &className)
+{
+    return KitEOneInstError(className + QStringLiteral(":\rInvalid owner (<>TForm) or second instance on a form"));
+}
+
+KitEOneInstError KitEOneInstError::AlreadyOne(const QString &className)
+{
+    return KitEOneInstError(className + QStringLiteral(":\rAlready one ") + className
+                            + QStringLiteral(" control in this project!"));
+}
