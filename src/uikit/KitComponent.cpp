@@ -94,30 +94,6 @@ TKitCustomComponent::TKitCustomComponent(QObject *Owner) : QObject(Owner) {}
 
 TKitCustomComponent::~TKitCustomComponent() { Destroying(); }
 
-void TKitCustomComponent::BeginUpdate() { updating_ = true; }
-
-void TKitCustomComponent::EndUpdate(bool Notify)
-{
-    updating_ = false;
-    if (Notify)
-        Change();
-}
-
-void TKitCustomComponent::Change()
-{
-    if (updating_ || !OnChange)
-        return;
-    const TKitNotifyEvent handler = OnChange;
-    handler(this);
-}
-
-void TKitCustomComponent::ChangeHandler(TKitPersistent *) { Change(); }
-
-TKitNotifyEvent TKitCustomComponent::ChangeHandlerEvent()
-{
-    return [this](TKitPersistent *Sender) { ChangeHandler(Sender); };
-}
-
 // ---------------------------------------------------------------------------
 // TKitChangeLink
 

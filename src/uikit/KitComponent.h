@@ -92,7 +92,7 @@ TKitComponent *KitComponentOf(QObject *object);
 
 // The base of the kit's non-visual components: an About text, an OnChange
 // event and an update flag.
-class TKitCustomComponent : public QObject, public TKitComponent
+class TKitCustomComponent : public QObject, public TKitComponent, public TKitChangeNotifier
 {
     Q_OBJECT
     KIT_CLASS(TKitCustomComponent, TKitComponent)
@@ -109,22 +109,11 @@ public:
     QString About() const { return about_; }
     void SetAbout(const QString &Value) { about_ = Value; }
 
-    TKitNotifyEvent OnChange;
-
-    void BeginUpdate();
-    void EndUpdate(bool Notify);
-    bool Updating() const { return updating_; }
-
-    // OnChange with the component as sender, unless updating.
-    virtual void Change();
-    // The second notification entry: forwards to Change.
-    virtual void ChangeHandler(TKitPersistent *Sender);
-    // A callback that forwards to ChangeHandler.
-    TKitNotifyEvent ChangeHandlerEvent();
+protected:
+    TKitPersistent *ChangeSender() override { return this; }
 
 private:
     QString about_;
-    bool updating_ = false;
 };
 
 // ---------------------------------------------------------------------------

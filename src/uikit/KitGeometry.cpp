@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 void GrowRect(TKitRect &R, int dx, int dy)
 {
@@ -59,38 +60,26 @@ void RotatedRectExtent(TKitRect &R, int Angle)
     R = {0, 0, R.Right - R.Left, R.Bottom - R.Top};
 }
 
-int MaxIntOf(std::initializer_list<int> Values)
+namespace {
+// The first element that Better prefers to every later one; 0 for none.
+template <class T, class Better>
+T pick(std::initializer_list<T> values, Better better)
 {
-    if (Values.size() == 0)
-        return 0;
-    int best = *Values.begin();
-    for (int v : Values)
-        if (v > best)
+    if (values.size() == 0)
+        return T(0);
+    T best = *values.begin();
+    for (T v : values)
+        if (better(v, best))
             best = v;
     return best;
 }
+} // namespace
 
-int MinIntOf(std::initializer_list<int> Values)
-{
-    if (Values.size() == 0)
-        return 0;
-    int best = *Values.begin();
-    for (int v : Values)
-        if (v < best)
-            best = v;
-    return best;
-}
+int MaxIntOf(std::initializer_list<int> Values) { return pick(Values, std::greater<int>()); }
 
-double MinFloatOf(std::initializer_list<double> Values)
-{
-    if (Values.size() == 0)
-        return 0;
-    double best = *Values.begin();
-    for (double v : Values)
-        if (v < best)
-            best = v;
-    return best;
-}
+int MinIntOf(std::initializer_list<int> Values) { return pick(Values, std::less<int>()); }
+
+double MinFloatOf(std::initializer_list<double> Values) { return pick(Values, std::less<double>()); }
 
 int MidValue(int a, int b) { return int((qint64(a) + qint64(b)) / 2); }
 

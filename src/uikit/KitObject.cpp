@@ -469,35 +469,37 @@ TKitStreamValue TKitWriter::Result() const
 }
 
 // ---------------------------------------------------------------------------
-// TKitObject
+// TKitChangeNotifier and TKitObject
 
-KIT_IMPLEMENT_CLASS(TKitObject)
+TKitChangeNotifier::~TKitChangeNotifier() = default;
 
-TKitObject::TKitObject() = default;
+void TKitChangeNotifier::BeginUpdate() { updating_ = true; }
 
-void TKitObject::BeginUpdate() { updating_ = true; }
-
-void TKitObject::EndUpdate(bool DoChange)
+void TKitChangeNotifier::EndUpdate(bool DoChange)
 {
     updating_ = false;
     if (DoChange)
         Change();
 }
 
-void TKitObject::Change()
+void TKitChangeNotifier::Change()
 {
     if (updating_ || !OnChange)
         return;
     // A copy: the listener may replace or clear OnChange.
     const TKitNotifyEvent handler = OnChange;
-    handler(this);
+    handler(ChangeSender());
 }
 
-void TKitObject::ChangeHandler(TKitPersistent *) { Change(); }
+void TKitChangeNotifier::ChangeHandler(TKitPersistent *) { Change(); }
 
-TKitNotifyEvent TKitObject::ChangeHandlerEvent()
+TKitNotifyEvent TKitChangeNotifier::ChangeHandlerEvent()
 {
     return [this](TKitPersistent *Sender) { ChangeHandler(Sender); };
 }
+
+KIT_IMPLEMENT_CLASS(TKitObject)
+
+TKitObject::TKitObject() = default;
 
 QString TKitObject::Summary() const { return QString(); }

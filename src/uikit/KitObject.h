@@ -324,35 +324,39 @@ private:
 };
 
 // ---------------------------------------------------------------------------
-// Settings objects.
+// Change notification, shared by settings objects and components.
 
-class TKitObject : public TKitPersistent
+class TKitChangeNotifier
 {
-    KIT_CLASS(TKitObject, TKitPersistent)
 public:
-    TKitObject();
+    TKitChangeNotifier() = default;
+    TKitChangeNotifier(const TKitChangeNotifier &) = delete;
+    TKitChangeNotifier &operator=(const TKitChangeNotifier &) = delete;
+    virtual ~TKitChangeNotifier();
 
-    // Called with this object as sender on every change; empty after
+    // Called with the object as sender on every change; empty after
     // creation.
     TKitNotifyEvent OnChange;
 
     // The update flag is a plain switch, not a counter: a second BeginUpdate
     // does nothing more and the first EndUpdate ends the update.
     void BeginUpdate();
+    // Clears the flag; with DoChange, signals one change.
     void EndUpdate(bool DoChange);
     bool Updating() const { return updating_; }
 
-    // OnChange with this object as sender, unless updating.
+    // OnChange with the object as sender, unless updating.
     virtual void Change();
     // For sub-objects' OnChange: calls Change; the sender is ignored.
     virtual void ChangeHandler(TKitPersistent *Sender);
     // A callback that forwards to ChangeHandler (to put in a sub-object's
     // OnChange).
     TKitNotifyEvent ChangeHandlerEvent();
-    // A short description for design tools; empty here.
-    virtual QString Summary() const;
 
 protected:
+    // The sender handed to OnChange: the object itself.
+    virtual TKitPersistent *ChangeSender() = 0;
+
     // The shape of every property writer: stores Value only when it differs
     // from Field, then signals the change through the overridable Change.
     template <class F, class V>
@@ -367,6 +371,20 @@ protected:
 
 private:
     bool updating_ = false;
+};
+
+// The base of the kit's settings objects.
+class TKitObject : public TKitPersistent, public TKitChangeNotifier
+{
+    KIT_CLASS(TKitObject, TKitPersistent)
+public:
+    TKitObject();
+
+    // A short description for design tools; empty here.
+    virtual QString Summary() const;
+
+protected:
+    TKitPersistent *ChangeSender() override { return this; }
 };
 
 // ---------------------------------------------------------------------------

@@ -75,6 +75,16 @@ void TKitIniCtrl::SetAlphaCounter(bool Value)
         maxEntries_ = 26;
 }
 
+namespace {
+void runCryptEvent(const TKitIniCryptEvent &event, TKitIniCtrl *sender, QByteArray &data)
+{
+    if (!event)
+        return;
+    const TKitIniCryptEvent handler = event;  // the handler may replace itself
+    handler(sender, data);
+}
+} // namespace
+
 QString TKitIniCtrl::GetUserName() const { return GetInfoText(itUser, 1, QString()); }
 
 void TKitIniCtrl::EncodeString(const QByteArray &Value, QByteArray &Result)
@@ -88,10 +98,7 @@ void TKitIniCtrl::EncodeString(const QByteArray &Value, QByteArray &Result)
         Result = ArmourEncode(EncryptString(Value, encKey_));
         break;
     case icmCustom:
-        if (OnEncodeString) {
-            const TKitIniCryptEvent handler = OnEncodeString;
-            handler(this, Result);
-        }
+        runCryptEvent(OnEncodeString, this, Result);
         break;
     }
 }
@@ -107,10 +114,7 @@ void TKitIniCtrl::DecodeString(const QByteArray &Value, QByteArray &Result)
         Result = DecryptString(ArmourDecode(Value), encKey_);
         break;
     case icmCustom:
-        if (OnDecodeString) {
-            const TKitIniCryptEvent handler = OnDecodeString;
-            handler(this, Result);
-        }
+        runCryptEvent(OnDecodeString, this, Result);
         break;
     }
 }

@@ -239,13 +239,12 @@ void TKitTimer::updateWindowTimer()
 void TKitTimer::tearDown()
 {
     if (poolId_ != 0) {
-        if (KitApplication) {
-            if (TKitTimerItem *item = KitApplication->GetPoolItem(poolId_)) {
-                item->SetEnabled(false);
-                item->Event = nullptr;
-            }
-            KitApplication->RemovePoolTimer(poolId_);
+        if (TKitTimerItem *item = poolItem()) {
+            item->SetEnabled(false);
+            item->Event = nullptr;
         }
+        if (KitApplication)
+            KitApplication->RemovePoolTimer(poolId_);
         poolId_ = 0;
     }
     if (timer_) {
@@ -274,7 +273,7 @@ void TKitTimer::setUp()
         if (id == 0)
             throw EKitOutOfResources(KitMessages::NoTimers());
         poolId_ = id;
-        if (TKitTimerItem *item = KitApplication->GetPoolItem(poolId_))
+        if (TKitTimerItem *item = poolItem())
             item->SetEnabled(enabled_);
         return;
     }
@@ -293,17 +292,20 @@ void TKitTimer::setUp()
     updateWindowTimer();
 }
 
+TKitTimerItem *TKitTimer::poolItem() const
+{
+    return poolId_ != 0 && KitApplication ? KitApplication->GetPoolItem(poolId_) : nullptr;
+}
+
 void TKitTimer::SetEnabled(bool Value)
 {
     if (enabled_ == Value)
         return;
     enabled_ = Value;
-    if (poolId_ != 0 && KitApplication) {
-        if (TKitTimerItem *item = KitApplication->GetPoolItem(poolId_))
-            item->SetEnabled(Value);
-    } else {
+    if (TKitTimerItem *item = poolItem())
+        item->SetEnabled(Value);
+    else
         updateWindowTimer();
-    }
 }
 
 void TKitTimer::SetInterval(quint16 Value)
@@ -311,12 +313,10 @@ void TKitTimer::SetInterval(quint16 Value)
     if (interval_ == Value)
         return;
     interval_ = Value;
-    if (poolId_ != 0 && KitApplication) {
-        if (TKitTimerItem *item = KitApplication->GetPoolItem(poolId_))
-            item->SetInterval(Value);
-    } else {
+    if (TKitTimerItem *item = poolItem())
+        item->SetInterval(Value);
+    else
         updateWindowTimer();
-    }
 }
 
 void TKitTimer::SetUseGlobalTimer(bool Value)

@@ -159,6 +159,7 @@ private:
     void tearDown();
     void fire();
     void updateWindowTimer();
+    TKitTimerItem *poolItem() const;
 
     quint16 interval_;
     bool enabled_;
