@@ -9,14 +9,17 @@
 //     class TKitFoo : public QWidget, public TKitComponent {
 //         KIT_CLASS(TKitFoo, TKitComponent)
 //     public:
-//         explicit TKitFoo(QObject *Owner = nullptr);
+//         explicit TKitFoo(QObject *Owner = nullptr)
+//             : QWidget(qobject_cast<QWidget *>(Owner)) {}
+//         ~TKitFoo() override { Destroying(); ... }
 //         QObject *ComponentObject() override { return this; }
 //         const QObject *ComponentObject() const override { return this; }
 //     };
 //
 // Name and owner are the QObject's objectName and parent.  The component
 // state tells whether the component is being read from a form (csLoading,
-// csReading) or destroyed (csDestroying).
+// csReading) or destroyed (csDestroying; a destructor that needs to know
+// calls Destroying() first).
 
 #include "uikit/KitObject.h"
 

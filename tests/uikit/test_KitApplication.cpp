@@ -126,6 +126,15 @@ TEST(KitApplication, PatternBitmap)
     EXPECT_EQ(QColor(face.pixel(2, 2)), QColor(Qt::white));
 }
 
+TEST(KitApplication, ThePatternExistsAlsoForTheInitialColour)
+{
+    TKitApplication fresh;
+    EXPECT_EQ(fresh.PatternColor(), clNone);
+    const QImage &pattern = fresh.GetPatternBitmap(clNone);
+    EXPECT_EQ(pattern.size(), QSize(8, 8));
+    EXPECT_EQ(QColor(pattern.pixel(0, 0)), QColor(Qt::white));
+}
+
 TEST(KitApplication, ThemesAreNotAvailableHere)
 {
     EXPECT_FALSE(ThemeLibraryLoaded());

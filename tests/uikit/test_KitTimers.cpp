@@ -181,6 +181,11 @@ TEST_F(KitTimerPool, MinIntervalIsWritableOnlyWhileLoading)
     EXPECT_EQ(p->MinInterval(), 100);
     p->SetMinInterval(200);
     EXPECT_EQ(p->MinInterval(), 100);
+    // A grain of 0 would divide by zero: it is never taken.
+    KitReadComponentText(QStringLiteral("object Pool: TKitTimerPool\n  MinInterval = 0\nend\n"), p.get());
+    EXPECT_EQ(p->MinInterval(), 100);
+    std::unique_ptr<TKitTimerPool> zero(TKitTimerPool::CreateWithInterval(nullptr, 0));
+    EXPECT_EQ(zero->MinInterval(), 1000);
     EXPECT_EQ(KitWriteComponentText(p.get()),
               QStringLiteral("object Pool: TKitTimerPool\r\n  MinInterval = 100\r\nend\r\n"));
 }
