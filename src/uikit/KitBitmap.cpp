@@ -429,10 +429,12 @@ void TKitBitmap::loadFromStream(QIODevice &stream)
 {
     QByteArray fileHeader(FileHeaderSize, '\0');
     const qint64 got = stream.read(fileHeader.data(), 1);
-    if (got <= 0) {
+    if (got == 0) {
         *this = TKitBitmap();
         return;
     }
+    if (got < 0)
+        throw EKitReadError();
     ReadStreamBuffer(stream, fileHeader.data() + 1, FileHeaderSize - 1);
     if (getU16(fileHeader, 0) != BmpType)
         throw EKitInvalidGraphic();

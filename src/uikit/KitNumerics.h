@@ -11,4 +11,5 @@ int MulDiv(int number, int numerator, int denominator);
 
 // Nearest integer with halves taken to the even neighbour (2.5 → 2,
 // 3.5 → 4, -2.5 → -2), whatever the floating-point environment says.
+// Values beyond 64 bits saturate; NaN gives 0.
 qint64 KitRound(double value);

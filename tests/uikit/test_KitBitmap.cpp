@@ -349,3 +349,20 @@ TEST(KitBitmap, AFailedLoadKeepsThePicture)
     EXPECT_THROW(bitmap.loadFromStream(buffer), EKitReadError);
     EXPECT_TRUE(bitmap == before);
 }
+
+TEST(KitBitmap, RandomlyDamagedHeadersNeverReachBeyondTheFile)
+{
+    TKitBitmap indexed(9, 4, TKitPixelFormat::pf4bit);
+    const QByteArray good = indexed.bmpFile();
+    QRandomGenerator random(21);
+    for (int round = 0; round < 2000; ++round) {
+        QByteArray damaged = good;
+        for (int i = 0, n = 1 + random.bounded(3); i < n; ++i)
+            damaged[random.bounded(14 + 40 + 64)] = char(random.bounded(256));
+        try {
+            const TKitBitmap bitmap = loadBitmap(damaged);
+            EXPECT_LE(bitmap.byteCount(), damaged.size());
+        } catch (const EKitError &) {
+        }
+    }
+}

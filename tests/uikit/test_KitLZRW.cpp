@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QRandomGenerator>
+#include <functional>
 
 namespace {
 
@@ -22,7 +23,9 @@ QByteArray randomBytes(int size, quint32 seed)
     return bytes;
 }
 
-QByteArray compressedStream(const QByteArray &input)
+// What transfer writes when it reads a buffer holding input.
+QByteArray transferred(const QByteArray &input,
+                       const std::function<void(QIODevice &, QIODevice &)> &transfer)
 {
     QByteArray in = input;
     QBuffer source(&in);
@@ -30,22 +33,22 @@ QByteArray compressedStream(const QByteArray &input)
     QByteArray out;
     QBuffer dest(&out);
     dest.open(QIODevice::WriteOnly);
-    CompressStream(source, dest, in.size());
-    EXPECT_EQ(source.pos(), in.size());
-    EXPECT_EQ(dest.pos(), out.size());
+    transfer(source, dest);
     return out;
+}
+
+QByteArray compressedStream(const QByteArray &input)
+{
+    return transferred(input, [](QIODevice &source, QIODevice &dest) {
+        CompressStream(source, dest, source.size());
+        EXPECT_EQ(source.pos(), source.size());
+        EXPECT_EQ(dest.pos(), dest.size());
+    });
 }
 
 QByteArray expandedStream(const QByteArray &stream)
 {
-    QByteArray in = stream;
-    QBuffer source(&in);
-    source.open(QIODevice::ReadOnly);
-    QByteArray out;
-    QBuffer dest(&out);
-    dest.open(QIODevice::WriteOnly);
-    DecompressStream(source, dest);
-    return out;
+    return transferred(stream, [](QIODevice &source, QIODevice &dest) { DecompressStream(source, dest); });
 }
 
 quint32 le32(const QByteArray &bytes, int at)
@@ -327,4 +330,26 @@ TEST(KitLZRW, BlocksExpandedBeforeADamagedOneStayWritten)
     dest.open(QIODevice::WriteOnly);
     EXPECT_THROW(DecompressStream(source, dest), EKitReadError);
     EXPECT_EQ(out, QByteArray(LZRWChunkSize, 'm'));
+}
+
+TEST(KitLZRW, RandomlyDamagedBlocksStayInsideTheirBuffers)
+{
+    // Whatever the bytes, expanding reads only the block and writes only the
+    // output area; the result is an error or at most one chunk.
+    const QByteArray input = QByteArray("abcabd").repeated(300) + QByteArray(500, 'r') + randomBytes(200, 8);
+    const QByteArray block = LZRWCompressBlock(input);
+    ASSERT_EQ(quint8(block[0]), 64);
+    QRandomGenerator random(12);
+    int rejected = 0;
+    for (int round = 0; round < 2000; ++round) {
+        // Cut somewhere, then change a few bytes after the flag.
+        QByteArray damaged = block.left(2 + random.bounded(block.size() - 1));
+        for (int i = 0, n = 1 + random.bounded(4); i < n; ++i)
+            damaged[1 + random.bounded(damaged.size() - 1)] = char(random.bounded(256));
+        QByteArray expanded;
+        const bool ok = LZRWDecompressBlock(damaged, expanded);
+        EXPECT_LE(expanded.size(), ok ? LZRWChunkSize : 0);
+        rejected += ok ? 0 : 1;
+    }
+    EXPECT_GT(rejected, 100);
 }
