@@ -6,7 +6,7 @@
 #include <QHash>
 #include <QIODevice>
 #include <QtEndian>
-#include <algorithm>
+#include <climits>
 #include <cstring>
 
 namespace {
