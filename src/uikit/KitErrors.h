@@ -52,11 +52,30 @@ public:
     using EKitError::EKitError;
 };
 
-// Reading a stored object failed (unknown class or property, bad value).
+// Reading a stored object failed (unknown class or property, bad value), or
+// a stream delivered fewer bytes than asked for or bytes that do not form
+// what the reader expects ("Stream-Lesefehler").
 class EKitReadError : public EKitError
 {
 public:
     using EKitError::EKitError;
+    EKitReadError();
+};
+
+// A stream accepted fewer bytes than were written.
+class EKitWriteError : public EKitError
+{
+public:
+    using EKitError::EKitError;
+    EKitWriteError();
+};
+
+// A bitmap that cannot be written or read ("Bitmap ist ungültig").
+class EKitInvalidGraphic : public EKitError
+{
+public:
+    using EKitError::EKitError;
+    EKitInvalidGraphic();
 };
 
 // The text form of a stored object is malformed.
