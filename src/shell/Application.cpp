@@ -3,6 +3,7 @@
 #include "shell/CrashGuard.h"
 #include "shell/NichtDoppeltStarten.h"
 #include "shell/TForm1.h"
+#include "uikit/KitApplication.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -33,7 +34,17 @@ int RunPendrake(int argc, char **argv)
     CrashGuard::installSignalHandlers();
     QApplication::setApplicationName(QStringLiteral("Pendrake"));
     app.setApplicationDisplayName(QString());
+    QApplication::setApplicationVersion(QStringLiteral("%1.%2.%3.%4")
+                                            .arg(PENDRAKE_VERSION_MAJOR)
+                                            .arg(PENDRAKE_VERSION_MINOR)
+                                            .arg(PENDRAKE_VERSION_PATCH)
+                                            .arg(PENDRAKE_VERSION_TWEAK));
     installGermanTranslations(app);
+
+    // The UI kit's application object (shared timer pool, settings store,
+    // its own instance lock) lives for the whole run; the program itself
+    // does not use its lock.
+    TKitApplication kit;
 
     // One instance at a time; a refused start creates no window.
     NichtDoppeltStarten guard;
