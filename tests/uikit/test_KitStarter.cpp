@@ -337,28 +337,36 @@ TEST_F(KitStarterTest, ASecondStartReplacesTheWatchOfTheFirst)
     write(QStringLiteral("work/long.sh"), "#!/bin/sh\nexec sleep 30\n", true);
     write(QStringLiteral("work/quick.sh"), "#!/bin/sh\nsleep 0.2\n: > quick-done\n", true);
     usePath(QStringLiteral("empty"), true);
-    TKitStarter s;
-    s.SetDefaultDir(path(QStringLiteral("work")));
-    int finished = 0;
-    bool quickDoneWhenReported = false;
-    s.OnFinished = [&](TKitPersistent *) {
-        ++finished;
-        quickDoneWhenReported = QFile::exists(path(QStringLiteral("work/quick-done")));
-    };
-    s.SetCommand(path(QStringLiteral("work/long.sh")));
-    ASSERT_TRUE(s.Execute());
-    const qint64 first = s.ProcessHandle();
-    spin(600);  // the first watch has ticked at least once
-    s.SetCommand(path(QStringLiteral("work/quick.sh")));
-    ASSERT_TRUE(s.Execute());
-    EXPECT_NE(s.ProcessHandle(), first);
-    ASSERT_TRUE(waitFor([&] { return finished > 0; }));
-    EXPECT_TRUE(quickDoneWhenReported);
-    spin(1200);
-    EXPECT_EQ(finished, 1);
-    // The first program runs on, unwatched.
-    EXPECT_TRUE(processExists(first));
-    ::kill(pid_t(first), SIGKILL);
+    // The second start succeeds (its end is reported, once) or fails
+    // (nothing is reported: the first program has not ended).
+    for (bool secondStarts : {true, false}) {
+        SCOPED_TRACE(secondStarts ? "second starts" : "second fails");
+        QFile::remove(path(QStringLiteral("work/quick-done")));
+        TKitStarter s;
+        s.SetDefaultDir(path(QStringLiteral("work")));
+        int finished = 0;
+        bool quickDoneWhenReported = false;
+        s.OnFinished = [&](TKitPersistent *) {
+            ++finished;
+            quickDoneWhenReported = QFile::exists(path(QStringLiteral("work/quick-done")));
+        };
+        s.SetCommand(path(QStringLiteral("work/long.sh")));
+        ASSERT_TRUE(s.Execute());
+        const qint64 first = s.ProcessHandle();
+        spin(600);  // the first watch has ticked at least once
+        s.SetCommand(path(secondStarts ? QStringLiteral("work/quick.sh") : QStringLiteral("work/missing.sh")));
+        EXPECT_EQ(s.Execute(), secondStarts);
+        EXPECT_NE(s.ProcessHandle(), first);
+        if (secondStarts) {
+            ASSERT_TRUE(waitFor([&] { return finished > 0; }));
+            EXPECT_TRUE(quickDoneWhenReported);
+        }
+        spin(1200);
+        EXPECT_EQ(finished, secondStarts ? 1 : 0);
+        // The first program runs on, unwatched.
+        EXPECT_TRUE(processExists(first));
+        ::kill(pid_t(first), SIGKILL);
+    }
 }
 
 TEST_F(KitStarterTest, TheKeptHandleIsClosedOnDestructionAndNoZombieStays)
