@@ -177,41 +177,29 @@ TKitHiTimer::~TKitHiTimer()
     enabled_ = false;
 }
 
-void TKitHiTimer::SetEnabled(bool Value)
+template <class Field, class Value>
+void TKitHiTimer::replaceAndRebuild(Field &field, Value value)
 {
-    if (enabled_ == Value)
+    if (field == value)
         return;
+    // The worker may be reading the field: it ends before the field changes.
     stopAll();
-    enabled_ = Value;
+    field = value;
     rebuild();
 }
 
-void TKitHiTimer::SetInterval(quint32 Value)
-{
-    Value = std::clamp(Value, PeriodMin, PeriodMax);
-    if (interval_ == Value)
-        return;
-    stopAll();
-    interval_ = Value;
-    rebuild();
-}
+void TKitHiTimer::SetEnabled(bool Value) { replaceAndRebuild(enabled_, Value); }
+
+void TKitHiTimer::SetInterval(quint32 Value) { replaceAndRebuild(interval_, std::clamp(Value, PeriodMin, PeriodMax)); }
 
 void TKitHiTimer::SetOnTimer(TKitNotifyEvent Value)
 {
-    // The worker may be reading the handler: it ends before it changes.
-    stopAll();
+    stopAll();  // before the handler the worker may be calling changes
     onTimer_ = std::move(Value);
     rebuild();
 }
 
-void TKitHiTimer::SetUseThread(bool Value)
-{
-    if (useThread_ == Value)
-        return;
-    stopAll();
-    useThread_ = Value;
-    rebuild();
-}
+void TKitHiTimer::SetUseThread(bool Value) { replaceAndRebuild(useThread_, Value); }
 
 void TKitHiTimer::SetThreadPriority(TKitThreadPriority Value)
 {

@@ -96,6 +96,8 @@ protected:
 
 private:
     friend class TKitThreadedTimer;
+    template <class Field, class Value>
+    void replaceAndRebuild(Field &field, Value value);
     void rebuild();
     void stopAll();
     // One period of the worker on the user-interface thread.

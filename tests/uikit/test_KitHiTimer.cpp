@@ -1,7 +1,8 @@
+#include "KitEventWait.h"
+
 #include "uikit/KitHiTimer.h"
 #include "uikit/KitStreaming.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -10,30 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <functional>
 #include <memory>
 
 #include <unistd.h>
 
 namespace {
-
-// Counts are checked against the time that really passed, with room for a
-// busy machine: a timer may be late, never early.
-bool waitFor(const std::function<bool()> &done, int timeoutMs = 10000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < timeoutMs) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
-    return done();
-}
-
-void spin(int ms)
-{
-    waitFor([] { return false; }, ms);
-}
 
 bool threadExists(pid_t tid) { return QFileInfo::exists(QStringLiteral("/proc/self/task/%1").arg(tid)); }
 
@@ -47,6 +29,13 @@ const Mode modes[] = {
     {"worker, on its own thread", true, false},
     {"precise timer", false, true},
 };
+
+void setMode(TKitHiTimer &t, const Mode &m, quint32 interval)
+{
+    t.SetUseThread(m.useThread);
+    t.SetSynchronize(m.synchronize);
+    t.SetInterval(interval);
+}
 
 TEST(KitHiTimer, Defaults)
 {
@@ -80,9 +69,7 @@ TEST(KitHiTimer, TicksAtItsIntervalInEveryMode)
     for (const Mode &m : modes) {
         SCOPED_TRACE(m.name);
         TKitHiTimer t;
-        t.SetUseThread(m.useThread);
-        t.SetSynchronize(m.synchronize);
-        t.SetInterval(interval);
+        setMode(t, m, interval);
         std::atomic<int> ticks{0};
         std::atomic<bool> onMainThread{true};
         const Qt::HANDLE mainThread = QThread::currentThreadId();
@@ -95,7 +82,7 @@ TEST(KitHiTimer, TicksAtItsIntervalInEveryMode)
         QElapsedTimer clock;
         clock.start();
         t.SetEnabled(true);
-        ASSERT_TRUE(waitFor([&] { return ticks >= wanted; }));
+        ASSERT_TRUE(KitWaitFor([&] { return ticks >= wanted; }));
         const qint64 elapsed = clock.elapsed();
         t.SetEnabled(false);
         // The n-th tick comes n intervals after the start at the earliest
@@ -104,7 +91,7 @@ TEST(KitHiTimer, TicksAtItsIntervalInEveryMode)
         EXPECT_EQ(onMainThread, m.synchronize || !m.useThread);
         // Switched off: no further tick.
         const int seen = ticks;
-        spin(4 * interval);
+        KitSpinEvents(4 * interval);
         EXPECT_EQ(ticks, seen);
     }
 }
@@ -119,7 +106,7 @@ TEST(KitHiTimer, TheWorkerKeepsTheWholeInterval)
     t.SetEnabled(true);
     ASSERT_NE(t.Thread(), nullptr);
     EXPECT_EQ(t.Thread()->Interval(), 65556u);
-    spin(400);
+    KitSpinEvents(400);
     EXPECT_EQ(ticks, 0);
 }
 
@@ -128,14 +115,13 @@ TEST(KitHiTimer, NothingRunsWithoutAHandler)
     for (const Mode &m : modes) {
         SCOPED_TRACE(m.name);
         TKitHiTimer t;
-        t.SetUseThread(m.useThread);
-        t.SetInterval(5);
+        setMode(t, m, 5);
         t.SetEnabled(true);
         EXPECT_EQ(t.Thread(), nullptr);
         std::atomic<int> ticks{0};
         t.SetOnTimer([&](TKitPersistent *) { ++ticks; });
         EXPECT_EQ(t.Thread() != nullptr, m.useThread);
-        EXPECT_TRUE(waitFor([&] { return ticks > 0; }));
+        EXPECT_TRUE(KitWaitFor([&] { return ticks > 0; }));
     }
 }
 
@@ -153,13 +139,13 @@ TEST(KitHiTimer, DestructionWaitsForARunningTickAndEndsTheWorker)
         ++ended;
     });
     t->SetEnabled(true);
-    ASSERT_TRUE(waitFor([&] { return begun > 0; }));
+    ASSERT_TRUE(KitWaitFor([&] { return begun > 0; }));
     ASSERT_TRUE(threadExists(tid));
     t.reset();
     EXPECT_EQ(begun, ended);        // the tick under way was let finish
     EXPECT_FALSE(threadExists(tid));  // and the worker has been joined
     const int seen = begun;
-    spin(100);
+    KitSpinEvents(100);
     EXPECT_EQ(begun, seen);  // no tick after destruction
 }
 
@@ -174,7 +160,7 @@ TEST(KitHiTimer, ATickQueuedForADestroyedTimerIsDropped)
         // No events are processed: the worker has posted its tick and waits.
         QThread::msleep(60);
     }
-    spin(100);
+    KitSpinEvents(100);
     EXPECT_EQ(ticks, 0);
 }
 
@@ -183,17 +169,15 @@ TEST(KitHiTimer, AHandlerMaySwitchItsTimerOff)
     for (const Mode &m : modes) {
         SCOPED_TRACE(m.name);
         TKitHiTimer t;
-        t.SetUseThread(m.useThread);
-        t.SetSynchronize(m.synchronize);
-        t.SetInterval(5);
+        setMode(t, m, 5);
         std::atomic<int> ticks{0};
         t.SetOnTimer([&](TKitPersistent *) {
             t.SetEnabled(false);
             ++ticks;
         });
         t.SetEnabled(true);
-        ASSERT_TRUE(waitFor([&] { return ticks > 0; }));
-        spin(60);
+        ASSERT_TRUE(KitWaitFor([&] { return ticks > 0; }));
+        KitSpinEvents(60);
         EXPECT_EQ(ticks, 1);
         EXPECT_FALSE(t.Enabled());
         EXPECT_EQ(t.Thread(), nullptr);
@@ -207,8 +191,7 @@ TEST(KitHiTimer, PeriodsDoNotPileUpWhileAHandlerPumpsEvents)
             continue;
         SCOPED_TRACE(m.name);
         TKitHiTimer t;
-        t.SetUseThread(m.useThread);
-        t.SetInterval(5);
+        setMode(t, m, 5);
         int depth = 0, deepest = 0, ticks = 0;
         t.SetOnTimer([&](TKitPersistent *) {
             ++ticks;
@@ -219,7 +202,7 @@ TEST(KitHiTimer, PeriodsDoNotPileUpWhileAHandlerPumpsEvents)
             --depth;
         });
         t.SetEnabled(true);
-        ASSERT_TRUE(waitFor([&] { return ticks >= 3; }));
+        ASSERT_TRUE(KitWaitFor([&] { return ticks >= 3; }));
         t.SetEnabled(false);
         EXPECT_EQ(deepest, 1);
     }

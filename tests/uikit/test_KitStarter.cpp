@@ -1,17 +1,15 @@
+#include "KitEventWait.h"
+
 #include "uikit/KitDateTime.h"
 #include "uikit/KitStarter.h"
 #include "uikit/KitStreaming.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 
 #include <csignal>
@@ -19,23 +17,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Spins the event loop until Done or the time runs out; the result of Done.
-bool waitFor(const std::function<bool()> &done, int timeoutMs = 10000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < timeoutMs) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return done();
-}
-
-void spin(int ms)
-{
-    waitFor([] { return false; }, ms);
-}
 
 // The process handles this test process holds open.
 int openProcessHandles()
@@ -211,7 +192,7 @@ TEST_F(KitStarterTest, FailedStartsGiveTheirResultNumbers)
         EXPECT_FALSE(s.Execute());
         EXPECT_EQ(s.ErrorCode(), c.expected);
         EXPECT_EQ(s.ProcessHandle(), 0);
-        spin(30);
+        KitSpinEvents(30);
         EXPECT_EQ(events, (QStringList{QStringLiteral("before"), QStringLiteral("error"), QStringLiteral("after")}));
     }
     EXPECT_TRUE(lines(QStringLiteral("opened.log")).isEmpty());
@@ -324,10 +305,10 @@ TEST_F(KitStarterTest, TheWatchReportsTheEndOnce)
         ASSERT_TRUE(s.Execute());
         EXPECT_EQ(events, (QStringList{QStringLiteral("before"), QStringLiteral("after")}));
         EXPECT_GT(s.ProcessHandle(), 0);
-        ASSERT_TRUE(waitFor([&] { return events.size() == 3; }));
+        ASSERT_TRUE(KitWaitFor([&] { return events.size() == 3; }));
         EXPECT_EQ(events.last(), QStringLiteral("finished"));
         EXPECT_EQ(s.ProcessHandle(), 0);
-        spin(1200);  // two more periods of the watch: it has ended
+        KitSpinEvents(1200);  // two more periods of the watch: it has ended
         EXPECT_EQ(events.size(), 3);
     }
 }
@@ -353,15 +334,15 @@ TEST_F(KitStarterTest, ASecondStartReplacesTheWatchOfTheFirst)
         s.SetCommand(path(QStringLiteral("work/long.sh")));
         ASSERT_TRUE(s.Execute());
         const qint64 first = s.ProcessHandle();
-        spin(600);  // the first watch has ticked at least once
+        KitSpinEvents(600);  // the first watch has ticked at least once
         s.SetCommand(path(secondStarts ? QStringLiteral("work/quick.sh") : QStringLiteral("work/missing.sh")));
         EXPECT_EQ(s.Execute(), secondStarts);
         EXPECT_NE(s.ProcessHandle(), first);
         if (secondStarts) {
-            ASSERT_TRUE(waitFor([&] { return finished > 0; }));
+            ASSERT_TRUE(KitWaitFor([&] { return finished > 0; }));
             EXPECT_TRUE(quickDoneWhenReported);
         }
-        spin(1200);
+        KitSpinEvents(1200);
         EXPECT_EQ(finished, secondStarts ? 1 : 0);
         // The first program runs on, unwatched.
         EXPECT_TRUE(processExists(first));
@@ -385,7 +366,7 @@ TEST_F(KitStarterTest, TheKeptHandleIsClosedOnDestructionAndNoZombieStays)
         EXPECT_EQ(openProcessHandles(), before + 1);
     }
     EXPECT_EQ(openProcessHandles(), before);
-    EXPECT_TRUE(waitFor([&] { return !processExists(pid); }, 5000));
+    EXPECT_TRUE(KitWaitFor([&] { return !processExists(pid); }, 5000));
 }
 
 TEST_F(KitStarterTest, AutoStartStartsOnceWhenItsSecondHasCome)
@@ -431,9 +412,9 @@ TEST_F(KitStarterTest, AutoStartRunsByItsTimer)
     s.OnAfterStart = [&](TKitPersistent *) { ++starts; };
     s.StartTime()->SetValue(KitNow() + 1.0 / 86400);
     s.SetAutoStart(true);
-    ASSERT_TRUE(waitFor([&] { return starts > 0; }, 6000));
-    EXPECT_TRUE(waitFor([&] { return QFile::exists(path(QStringLiteral("work/auto-done"))); }, 5000));
-    spin(1500);
+    ASSERT_TRUE(KitWaitFor([&] { return starts > 0; }, 6000));
+    EXPECT_TRUE(KitWaitFor([&] { return QFile::exists(path(QStringLiteral("work/auto-done"))); }, 5000));
+    KitSpinEvents(1500);
     EXPECT_EQ(starts, 1);
 }
 
