@@ -93,16 +93,22 @@ int openProcessHandle(pid_t pid)
     return -1;
 }
 
-// Whether the process behind the handle has ended; with Block, waits for it.
-bool processEnded(int handle, bool block)
+// Whether the process has ended; with Block, waits for it.  Without a
+// handle the child itself is asked (and reaped).
+bool processEnded(pid_t pid, int handle, bool block)
 {
-    pollfd p{handle, POLLIN, 0};
     for (;;) {
-        const int r = ::poll(&p, 1, block ? -1 : 0);
+        int r;
+        if (handle >= 0) {
+            pollfd p{handle, POLLIN, 0};
+            r = ::poll(&p, 1, block ? -1 : 0);
+        } else {
+            r = ::waitpid(pid, nullptr, block ? 0 : WNOHANG);
+        }
         if (r >= 0)
             return r > 0;
         if (errno != EINTR)
-            return true;  // a handle that cannot be watched has nothing left to wait for
+            return true;  // nothing left to wait for
     }
 }
 
@@ -204,46 +210,53 @@ qint64 secondKey(double dateTime)
 
 // ---------------------------------------------------------------------------
 
-QStringList KitSplitShellLine(const QString &Line)
+QStringList KitSplitCommandLine(const QString &Line)
 {
     QStringList args;
-    QString cur;
-    bool inArg = false;  // an argument has begun, perhaps an empty '' or ""
+    QString arg;
+    bool begun = false;   // an argument is being collected, perhaps an empty ""
+    bool quoted = false;
+    qsizetype slashes = 0;  // backslashes waiting to see what follows them
     const qsizetype n = Line.size();
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = Line.at(i);
-        if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
-            if (inArg)
-                args << cur;
-            cur.clear();
-            inArg = false;
+        if (c == QLatin1Char('\\')) {
+            ++slashes;
+            begun = true;
             continue;
         }
-        inArg = true;
-        if (c == QLatin1Char('\\')) {
-            if (i + 1 < n)
-                cur += Line.at(++i);
-            else
-                cur += c;  // a lone backslash at the end stays
-        } else if (c == QLatin1Char('\'')) {
-            const qsizetype close = Line.indexOf(QLatin1Char('\''), i + 1);
-            const qsizetype end = close < 0 ? n : close;
-            cur += Line.mid(i + 1, end - i - 1);
-            i = end;
-        } else if (c == QLatin1Char('"')) {
-            for (++i; i < n && Line.at(i) != QLatin1Char('"'); ++i) {
-                const QChar d = Line.at(i);
-                if (d == QLatin1Char('\\') && i + 1 < n && QStringLiteral("\\\"$`").contains(Line.at(i + 1)))
-                    cur += Line.at(++i);
-                else
-                    cur += d;
+        if (c == QLatin1Char('"')) {
+            // Before a quote, backslashes come in pairs; an odd one out
+            // makes the quote a character of the argument.
+            arg += QString(slashes / 2, QLatin1Char('\\'));
+            const bool literal = slashes % 2 == 1;
+            slashes = 0;
+            begun = true;
+            if (literal) {
+                arg += c;
+            } else if (quoted && i + 1 < n && Line.at(i + 1) == QLatin1Char('"')) {
+                arg += c;  // "" inside quotes
+                ++i;
+            } else {
+                quoted = !quoted;
             }
-        } else {
-            cur += c;
+            continue;
         }
+        arg += QString(slashes, QLatin1Char('\\'));
+        slashes = 0;
+        if (!quoted && (c == QLatin1Char(' ') || c == QLatin1Char('\t'))) {
+            if (begun)
+                args << arg;
+            arg.clear();
+            begun = false;
+            continue;
+        }
+        arg += c;
+        begun = true;
     }
-    if (inArg)
-        args << cur;
+    arg += QString(slashes, QLatin1Char('\\'));
+    if (begun)
+        args << arg;
     return args;
 }
 
@@ -357,7 +370,7 @@ void TKitStarter::endWatch()
 
 void TKitStarter::watchTick()
 {
-    if (pidfd_ >= 0 && !processEnded(pidfd_, false))
+    if (pid_ != 0 && !processEnded(pid_t(pid_), pidfd_, false))
         return;
     closeHandle();
     endWatch();
@@ -382,8 +395,8 @@ bool TKitStarter::Execute()
     if (started) {
         if (OnFinished)
             watch_ = std::make_unique<TKitTimer>(500, useGlobalTimer_, true, [this](TKitTimer *) { watchTick(); });
-        if (wait_ && pidfd_ >= 0) {
-            processEnded(pidfd_, true);
+        if (wait_ && pid_ != 0) {
+            processEnded(pid_t(pid_), pidfd_, true);
             KitChildReaper::instance().Reap();
         }
     } else {
@@ -455,7 +468,7 @@ int TKitStarter::start()
         if (!found.isEmpty() && !QFileInfo(found).isDir()) {
             if (operation_ != smOpen)
                 return NoAssociation;
-            return startProgram(found, KitSplitShellLine(Parameters()), dir);
+            return startProgram(found, KitSplitCommandLine(Parameters()), dir);
         }
     }
 
@@ -467,7 +480,7 @@ int TKitStarter::start()
     if (operation_ != smOpen)
         return NoAssociation;
     if (isProgram(path, st))
-        return startProgram(path, KitSplitShellLine(Parameters()), dir);
+        return startProgram(path, KitSplitCommandLine(Parameters()), dir);
     // Documents and folders: the desktop knows what opens them.
     return openThroughDesktop(path, dir);
 }

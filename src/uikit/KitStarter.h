@@ -10,9 +10,8 @@
 //   in lower case, so "Mailto:" works too;
 // - a folder, and a file that is not a program, go to `xdg-open` as well;
 // - a program (an executable file that starts with "#!" or is an ELF binary)
-//   is started directly: Parameters are split like a shell line (blanks
-//   separate, '...' and "..." group, a backslash escapes; nothing is
-//   expanded and no shell runs), the working folder is DefaultDir;
+//   is started directly with Parameters split by KitSplitCommandLine (no
+//   shell runs, nothing is expanded) in the working folder DefaultDir;
 // - a name without "/" is first looked up on PATH; otherwise, like every
 //   relative path, it is taken relative to DefaultDir (or to the current
 //   folder when DefaultDir is empty).
@@ -73,12 +72,15 @@ constexpr int Started = 42;         // any value above 32 means started
 // True for a result above 32; every value of 32 or below is a failure.
 constexpr bool KitStartSucceeded(int Result) { return Result > 32; }
 
-// Splits a parameter line like a shell does, without expanding anything:
-// blanks, tabs and line breaks separate; '...' keeps everything literally;
-// "..." groups, and inside it a backslash escapes only \ " $ and `;
-// outside quotes a backslash escapes the next character.  '' and "" give
-// an empty argument.  An unclosed quote runs to the end of the line.
-QStringList KitSplitShellLine(const QString &Line);
+// Splits a parameter line into arguments as tool lines have always been
+// split, the rules of a Windows program's command line: blanks and tabs
+// separate; double quotes group ("" is an empty argument, "" inside quotes
+// a quote); backslashes are plain characters (so "C:\Tools\x.exe" and
+// "/home/me/Bob's files" pass unchanged) except before a double quote:
+// 2n backslashes and a quote give n backslashes and the quote groups,
+// 2n+1 give n backslashes and a literal quote.  An unclosed quote runs to
+// the end of the line.  Nothing is expanded.
+QStringList KitSplitCommandLine(const QString &Line);
 
 class TKitStarter : public TKitCustomComponent
 {

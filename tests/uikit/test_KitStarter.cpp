@@ -115,30 +115,35 @@ TEST(KitStartResult, EveryResultUpTo32IsAFailure)
         EXPECT_TRUE(KitStartSucceeded(r)) << r;
 }
 
-TEST(KitSplitShellLine, SplitsLikeAShell)
+TEST(KitSplitCommandLine, SplitsAsToolLinesAlwaysWere)
 {
     struct Case {
         const char *line;
         QStringList args;
     } cases[] = {
         {"", {}},
-        {"   \t ", {}},
-        {"a b\tc", {"a", "b", "c"}},
-        {"  lead  trail  ", {"lead", "trail"}},
-        {"-f \"/home/me/my scripts/items.scp\"", {"-f", "/home/me/my scripts/items.scp"}},
-        {"'single $HOME' \"double $HOME\"", {"single $HOME", "double $HOME"}},
-        {"\"\" ''", {"", ""}},
-        {"a\"b c\"d", {"ab cd"}},
-        {"back\\ slash \\\"q\\\"", {"back slash", "\"q\""}},
-        {"\"in \\\"quotes\\\" \\\\ \\n\"", {"in \"quotes\" \\ \\n"}},
-        {"'it'\\''s'", {"it's"}},
-        {"'no \\ escape'", {"no \\ escape"}},
-        {"\"unclosed rest", {"unclosed rest"}},
-        {"trailing\\", {"trailing\\"}},
-        {"C:\\dir", {"C:dir"}},
+        {" \t  ", {}},
+        {"-a  -b\t-c ", {"-a", "-b", "-c"}},
+        {"-f \"/home/me/my scripts/items.scp\" -n", {"-f", "/home/me/my scripts/items.scp", "-n"}},
+        {"pre\"mid dle\"post", {"premid dlepost"}},
+        {"\"\" x \"\"", {"", "x", ""}},
+        // Backslashes and single quotes are plain characters ...
+        {"C:\\Tools\\x.exe /home/me/Bob's\\ files", {"C:\\Tools\\x.exe", "/home/me/Bob's\\", "files"}},
+        {"'a b'", {"'a", "b'"}},
+        {"end\\", {"end\\"}},
+        // ... except backslashes before a double quote: pairs halve, an odd
+        // one makes the quote literal.
+        {"\\\"x\\\"", {"\"x\""}},
+        {"\"C:\\Dir\\\\\" next", {"C:\\Dir\\", "next"}},
+        {"\"C:\\Dir\\\" still", {"C:\\Dir\" still"}},
+        {"a\\\\\\\\\"b c\"", {"a\\\\b c"}},
+        // "" inside quotes is a quote.
+        {"\"say \"\"hi\"\"\" there", {"say \"hi\"", "there"}},
+        {"\"open to the end", {"open to the end"}},
+        {"$HOME ~ *.scp", {"$HOME", "~", "*.scp"}},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(KitSplitShellLine(QString::fromUtf8(c.line)), c.args) << c.line;
+        EXPECT_EQ(KitSplitCommandLine(QString::fromUtf8(c.line)), c.args) << c.line;
 }
 
 TEST_F(KitStarterTest, FailedStartsGiveTheirResultNumbers)
@@ -230,7 +235,7 @@ TEST_F(KitStarterTest, StartsAProgramWithItsParametersInItsWorkingFolder)
         QFile::remove(path(QStringLiteral("work/received.txt")));
         TKitStarter s;
         s.SetCommand(form.command);
-        s.SetParameters(QStringLiteral("one \"two words\" 'single $HOME' back\\ slash \"\" \"quote\\\"inside\""));
+        s.SetParameters(QStringLiteral("one \"two words\" $HOME C:\\Tools\\x.exe Bob's \"\" \"quote\\\"inside\""));
         s.SetDefaultDir(path(QStringLiteral("work")));
         s.SetWait(true);
         ASSERT_TRUE(s.Execute());
@@ -239,7 +244,8 @@ TEST_F(KitStarterTest, StartsAProgramWithItsParametersInItsWorkingFolder)
         EXPECT_GT(pid, 0);
         EXPECT_EQ(lines(QStringLiteral("work/received.txt")),
                   (QStringList{path(QStringLiteral("work")), QStringLiteral("[one]"), QStringLiteral("[two words]"),
-                               QStringLiteral("[single $HOME]"), QStringLiteral("[back slash]"), QStringLiteral("[]"),
+                               QStringLiteral("[$HOME]"), QStringLiteral("[C:\\Tools\\x.exe]"),
+                               QStringLiteral("[Bob's]"), QStringLiteral("[]"),
                                QStringLiteral("[quote\"inside]"), QStringLiteral("pid=%1").arg(pid),
                                // detached: leads a session of its own, reads nothing of ours
                                QStringLiteral("sid=%1").arg(pid), QStringLiteral("stdin=/dev/null")}));
