@@ -3,6 +3,7 @@
 #include "uikit/KitErrors.h"
 
 #include <QCoreApplication>
+#include <QThread>
 #include <QTimerEvent>
 
 #include <algorithm>
@@ -188,7 +189,17 @@ void TKitHiTimer::replaceAndRebuild(Field &field, Value value)
     rebuild();
 }
 
-void TKitHiTimer::SetEnabled(bool Value) { replaceAndRebuild(enabled_, Value); }
+void TKitHiTimer::SetEnabled(bool Value)
+{
+    if (QThread::currentThread() == thread()) {
+        replaceAndRebuild(enabled_, Value);
+        return;
+    }
+    // From OnTimer on the worker thread: the worker sees the flag before its
+    // next period, and the timer is built anew on its own thread.
+    if (enabled_.exchange(Value) != Value)
+        QMetaObject::invokeMethod(this, [this] { rebuild(); }, Qt::QueuedConnection);
+}
 
 void TKitHiTimer::SetInterval(quint32 Value) { replaceAndRebuild(interval_, std::clamp(Value, PeriodMin, PeriodMax)); }
 

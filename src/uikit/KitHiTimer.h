@@ -10,7 +10,8 @@
 // never pile up: a period that falls due while OnTimer still runs is
 // dropped, and a late worker does not make up for missed periods.
 //
-// The properties are written on the user-interface thread.  Every change
+// The properties are written on the user-interface thread; only Enabled
+// may also be written by OnTimer on the worker thread.  Every change
 // that rebuilds the timer, and the destructor, stop the worker and wait for
 // it to end; a running OnTimer is let finish first.  After the destructor
 // no tick comes any more.
