@@ -27,3 +27,15 @@ KIT_NAMES(KitFrameSideNames, "fsBottom", "fsLeft", "fsRight", "fsTop")
 KIT_NAMES(KitShadowStyleNames, "hssNone", "hssSolid", "hssTracing")
 KIT_NAMES(KitFillStyleNames, "sfNone", "sfBrushBitmap", "sfBrush", "sfBitmap", "sfBitmapList", "sfGradient")
 KIT_NAMES(KitTileModeNames, "tmNone", "tmCenter", "tmStretch", "tmTile")
+
+#include "uikit/KitGeometry.h"
+
+TKitRect AlignRect(TKitAlignment Alignment, const TKitRect &Inner, const TKitRect &Outer)
+{
+    const int w = Inner.Width(), h = Inner.Height();
+    const int ow = Outer.Width(), oh = Outer.Height();
+    const int column = Alignment % 3, row = Alignment / 3;
+    const int x = column == 0 ? 0 : column == 1 ? (ow - w) / 2 : ow - w;
+    const int y = row == 0 ? 0 : row == 1 ? (oh - h) / 2 : oh - h;
+    return KitRect(Outer.Left + x, Outer.Top + y, Outer.Left + x + w, Outer.Top + y + h);
+}

@@ -128,3 +128,10 @@ struct TKitLogPalette {
     QList<QRgb> Entries;
 };
 using HKitPalette = std::shared_ptr<const TKitLogPalette>;
+
+struct TKitRect;
+
+// Inner's size placed in Outer by Alignment: column offset 0, (OW - W) div 2
+// or OW - W, row offset 0, (OH - H) div 2 or OH - H ("div" toward zero, so a
+// larger Inner gets a negative offset).
+TKitRect AlignRect(TKitAlignment Alignment, const TKitRect &Inner, const TKitRect &Outer);
