@@ -6,9 +6,24 @@
 #include <QFontMetrics>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace KitDrawTest;
 
 namespace {
+
+// A white image with black text drawn by Paint on a clear-brush canvas.
+QImage TextImage(int w, int h, const QFont &font, const std::function<void(TKitCanvas &)> &paint)
+{
+    QImage img = Blank(w, h);
+    TKitCanvas c(&img);
+    c.Font = font;
+    c.FontColor = clBlack;
+    c.Brush.Style = bsClear;
+    paint(c);
+    c.Flush();
+    return img;
+}
 
 TEST(KitCanvas, RectanglesExcludeRightAndBottom)
 {
@@ -144,7 +159,7 @@ TEST(KitCanvas, EdgesInButtonColours)
 
 TEST(KitCanvas, TextAlignmentFollowsFontMetrics)
 {
-    QFont font(QStringLiteral("DejaVu Sans"));
+    QFont font(QStringLiteral("Liberation Sans"));
     font.setPixelSize(12);
     const QFontMetrics fm(font, KitMeasureDevice());
     const QString text = QStringLiteral("Zeile");
@@ -187,15 +202,10 @@ TEST(KitCanvas, TextAlignmentFollowsFontMetrics)
         {DT_VCENTER, 10, 10},  // vertical placement needs a single line
     };
     for (const auto &k : cases) {
-        QImage img = Blank(120, 70);
-        {
-            TKitCanvas c(&img);
-            c.Font = font;
-            c.FontColor = clBlack;
-            c.Brush.Style = bsClear;
+        const QImage img = TextImage(120, 70, font, [&](TKitCanvas &c) {
             TKitRect r = KitRect(10, 10, 110, 60);
             c.DrawText(text, r, k.flags);
-        }
+        });
         int minX = 1000, maxX = -1, minY = 1000, maxY = -1;
         for (int y = 0; y < img.height(); ++y)
             for (int x = 0; x < img.width(); ++x)
@@ -216,32 +226,22 @@ TEST(KitCanvas, TextAlignmentFollowsFontMetrics)
 
 TEST(KitCanvas, TextIsClippedToItsRectangleAndTurnedByEscapement)
 {
-    QFont font(QStringLiteral("DejaVu Sans"));
+    QFont font(QStringLiteral("Liberation Sans"));
     font.setPixelSize(14);
-    QImage img = Blank(100, 100);
-    {
-        TKitCanvas c(&img);
-        c.Font = font;
-        c.FontColor = clBlack;
-        c.Brush.Style = bsClear;
+    QImage img = TextImage(100, 100, font, [](TKitCanvas &c) {
         TKitRect r = KitRect(0, 0, 8, 40);
         c.DrawText(QStringLiteral("WWWW"), r, DT_SINGLELINE);
-    }
+    });
     EXPECT_TRUE(AllOf(img, 8, 0, 100, 40, clWhite));
     EXPECT_LT(CountOf(img, clWhite), 100 * 100);
 
     // 90 degrees: the text runs upwards from its origin, its cell lies to
     // the right of the origin's column.
-    img = Blank(100, 100);
     const QFontMetrics fm(font, KitMeasureDevice());
-    {
-        TKitCanvas c(&img);
-        c.Font = font;
-        c.FontColor = clBlack;
-        c.Brush.Style = bsClear;
+    img = TextImage(100, 100, font, [](TKitCanvas &c) {
         c.FontEscapement = 900;
         c.TextOut(20, 90, QStringLiteral("WWW"));
-    }
+    });
     const int w = fm.horizontalAdvance(QStringLiteral("WWW"));
     EXPECT_TRUE(AllOf(img, 0, 0, 20, 100, clWhite));
     EXPECT_TRUE(AllOf(img, 20 + fm.height() + 1, 0, 100, 100, clWhite));
