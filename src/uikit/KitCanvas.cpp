@@ -59,10 +59,10 @@ Qt::BrushStyle hatchOf(TKitBrushStyle s)
         return Qt::HorPattern;
     case bsVertical:
         return Qt::VerPattern;
-    case bsFDiagonal:
-        return Qt::BDiagPattern;
-    case bsBDiagonal:
+    case bsFDiagonal:  // falling from left to right
         return Qt::FDiagPattern;
+    case bsBDiagonal:  // rising from left to right
+        return Qt::BDiagPattern;
     case bsCross:
         return Qt::CrossPattern;
     case bsDiagCross:

@@ -250,6 +250,41 @@ TEST(KitCanvas, TextIsClippedToItsRectangleAndTurnedByEscapement)
     EXPECT_LT(CountOf(img, clWhite), 100 * 100);
 }
 
+TEST(KitCanvas, PrefixUnderlineAndEllipsis)
+{
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(14);
+    const QFontMetrics fm(font, KitMeasureDevice());
+    // "&Datei" underlines the D: ink below the baseline under it only.
+    const QImage marked = TextImage(80, 30, font, [](TKitCanvas &c) {
+        TKitRect r = KitRect(0, 0, 80, 30);
+        c.DrawText(QStringLiteral("&Datei"), r, DT_SINGLELINE);
+    });
+    const QImage plain = TextImage(80, 30, font, [](TKitCanvas &c) {
+        TKitRect r = KitRect(0, 0, 80, 30);
+        c.DrawText(QStringLiteral("Datei"), r, DT_SINGLELINE);
+    });
+    const int below = fm.ascent() + 1, wD = fm.horizontalAdvance(QLatin1Char('D'));
+    EXPECT_TRUE(AllOf(plain, 0, below, 80, fm.height(), clWhite));
+    EXPECT_GT(CountOf(marked, clBlack), CountOf(plain, clBlack));
+    EXPECT_TRUE(AllOf(marked, wD, below, 80, 30, clWhite));
+    const QImage hidden = TextImage(80, 30, font, [](TKitCanvas &c) {
+        TKitRect r = KitRect(0, 0, 80, 30);
+        c.DrawText(QStringLiteral("&Datei"), r, DT_SINGLELINE | DT_HIDEPREFIX);
+    });
+    EXPECT_EQ(hidden, plain);
+
+    // An end ellipsis keeps the text inside the rectangle.
+    const QString longText = QStringLiteral("Ein sehr langer Text");
+    const int narrow = fm.horizontalAdvance(longText) / 2;
+    const QImage cut = TextImage(200, 30, font, [&](TKitCanvas &c) {
+        TKitRect r = KitRect(0, 0, narrow, 30);
+        c.DrawText(longText, r, DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOCLIP);
+    });
+    EXPECT_TRUE(AllOf(cut, narrow, 0, 200, 30, clWhite));
+    EXPECT_GT(CountOf(cut, clBlack), 0);
+}
+
 TEST(KitCanvas, ClipAndStateAreRestored)
 {
     QImage img = Blank(10, 10);
