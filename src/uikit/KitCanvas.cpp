@@ -189,7 +189,8 @@ int TKitCanvas::Height() const { return device_ ? device_->height() : 0; }
 
 QPainter *TKitCanvas::painter()
 {
-    if (!device_)
+    // An empty clip leaves nothing to draw on.
+    if (!device_ || (clip_ && clip_->isEmpty()))
         return nullptr;
     if (!painter_) {
         painter_ = std::make_unique<QPainter>(device_);

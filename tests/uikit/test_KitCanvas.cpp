@@ -304,6 +304,19 @@ TEST(KitCanvas, ClipAndStateAreRestored)
     c.Flush();
     EXPECT_EQ(CountOf(img, clRed), 10);
     EXPECT_EQ(CountOf(img, clBlue), 5);
+
+    // An empty clip lets nothing through, also after text has clipped the
+    // painter to its own rectangle.
+    TKitRect r = KitRect(0, 8, 5, 10);
+    c.RemoveClip();
+    c.DrawText(QStringLiteral("x"), r, 0);
+    c.FillRect(KitRect(9, 9, 10, 10));
+    c.SetClipRegion(QRegion());
+    c.Brush.Color = clLime;
+    c.FillRect(KitRect(0, 0, 10, 10));
+    c.Flush();
+    EXPECT_EQ(CountOf(img, clLime), 0);
+    EXPECT_EQ(At(img, 9, 9), clBlue);
 }
 
 TEST(KitCanvas, RasterOperationsAndBrushCopy)
