@@ -1,0 +1,391 @@
+#include "uikit/KitImageList.h"
+
+#include "uikit/KitErrors.h"
+#include "uikit/KitSections.h"
+
+#include <QBuffer>
+
+#include <cstring>
+
+TKitColor KitColorOfPixel(QRgb Pixel) { return KitRGB(qRed(Pixel), qGreen(Pixel), qBlue(Pixel)); }
+
+namespace {
+
+// Copies the w × h pixels at (sx, sy) of source to (tx, ty) of target; both
+// areas lie inside their bitmaps.  Equal indexed formats copy the colour
+// indices (the target keeps its table), 24 and 32 bits copy bytes, any
+// other pair goes through the colours.
+void copyArea(const TKitBitmap &source, int sx, int sy, int w, int h, TKitBitmap &target, int tx, int ty)
+{
+    const bool same = source.pixelFormat() == target.pixelFormat();
+    const int bits = source.bitsPerPixel();
+    for (int y = 0; y < h; ++y) {
+        if (same && bits >= 24) {
+            const int bytes = bits / 8;
+            std::memcpy(target.scanLine(ty + y) + tx * bytes, source.scanLine(sy + y) + sx * bytes,
+                        size_t(w) * size_t(bytes));
+        } else if (same && source.colorTable() == target.colorTable()) {
+            for (int x = 0; x < w; ++x)
+                target.setPixelIndex(tx + x, ty + y, source.pixelIndex(sx + x, sy + y));
+        } else {
+            for (int x = 0; x < w; ++x)
+                target.setPixel(tx + x, ty + y, source.pixel(sx + x, sy + y));
+        }
+    }
+}
+
+TKitBitmap emptyMask() { return TKitBitmap(0, 0, TKitPixelFormat::pf1bit); }
+
+// The first width columns of bitmap.
+TKitBitmap leftPart(const TKitBitmap &bitmap, int width)
+{
+    TKitBitmap part = bitmap;
+    if (part.width() != width)
+        part.setSize(width, part.height());
+    return part;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// TKitCustomImageList
+
+KIT_IMPLEMENT_CLASS(TKitCustomImageList)
+
+void TKitCustomImageList::DeclareProperties(TKitClassBuilder<TKitCustomImageList> &c)
+{
+    c.Enum("DefaultPixelFormat", &TKitCustomImageList::DefaultPixelFormat,
+           &TKitCustomImageList::SetDefaultPixelFormat, {"spfDefault", "spfMono", "spf4bit", "spf8bit"})
+        .Default(spfDefault);
+}
+
+TKitCustomImageList::TKitCustomImageList(QObject *Owner, const TKitClass &ItemClass, TKitContainerKind Kind)
+    : TKitCustomContainer(Owner, ItemClass, Kind)
+{
+}
+
+void TKitCustomImageList::AssignSettings(const TKitCustomContainer &Source)
+{
+    TKitCustomContainer::AssignSettings(Source);
+    if (const auto *other = dynamic_cast<const TKitCustomImageList *>(&Source))
+        SetDefaultPixelFormat(other->defaultPixelFormat_);
+}
+
+// ---------------------------------------------------------------------------
+// TKitImageListItem
+
+KIT_IMPLEMENT_CLASS(TKitImageListItem)
+
+void TKitImageListItem::DeclareProperties(TKitClassBuilder<TKitImageListItem> &c)
+{
+    c.Integer("AllocBy", &TKitImageListItem::AllocBy, &TKitImageListItem::SetAllocBy).Default(4);
+    c.String("Description", &TKitImageListItem::Description, &TKitImageListItem::SetDescription);
+    c.Boolean("Masked", &TKitImageListItem::Masked, &TKitImageListItem::SetMasked).Default(false);
+    c.Integer("Height", &TKitImageListItem::Height, &TKitImageListItem::SetHeight).Default(16);
+    c.Integer("Width", &TKitImageListItem::Width, &TKitImageListItem::SetWidth).Default(16);
+}
+
+TKitImageListItem::TKitImageListItem(QObject *Owner) : TKitListItem(Owner), mask_(emptyMask()) {}
+
+TKitImageListItem::~TKitImageListItem() = default;
+
+void TKitImageListItem::SetWidth(int Value)
+{
+    if (Value < 1 || Value == width_)
+        return;
+    width_ = Value;
+    clearStrip();
+    Change();
+}
+
+void TKitImageListItem::SetHeight(int Value)
+{
+    if (Value < 1 || Value == height_)
+        return;
+    height_ = Value;
+    clearStrip();
+    Change();
+}
+
+void TKitImageListItem::SetMasked(bool Value)
+{
+    if (Value == masked_)
+        return;
+    masked_ = Value;
+    if (masked_)
+        mask_ = TKitBitmap(strip_.width(), height_, TKitPixelFormat::pf1bit);
+    else
+        mask_ = emptyMask();
+    rebuildEntries(ImageCount());
+    Change();
+}
+
+void TKitImageListItem::rebuildEntries(int count)
+{
+    entries_.assign(size_t(count), Entry());
+    for (int i = 0; i < count; ++i)
+        entries_[size_t(i)].X = quint16(i * width_);
+}
+
+void TKitImageListItem::clearStrip()
+{
+    strip_ = TKitBitmap(0, height_);
+    mask_ = emptyMask();
+    capacity_ = 0;
+    entries_.clear();
+}
+
+TKitRect TKitImageListItem::ImageRect(int I) const
+{
+    if (!ImageValid(I))
+        return TKitRect();
+    const int x = entries_[size_t(I)].X;
+    return KitRect(x, 0, x + width_, height_);
+}
+
+TKitColor TKitImageListItem::TransparentColor(int I) const
+{
+    return Pixel(I, QPoint(0, height_ - 1));
+}
+
+TKitColor TKitImageListItem::Pixel(int I, const QPoint &P) const
+{
+    if (!ImageValid(I) || P.x() < 0 || P.y() < 0 || P.x() >= width_ || P.y() >= height_)
+        return clWhite;
+    const int x = entries_[size_t(I)].X + P.x();
+    if (x >= strip_.width() || P.y() >= strip_.height())
+        return clWhite;
+    return KitColorOfPixel(strip_.pixel(x, P.y()));
+}
+
+void TKitImageListItem::CopyImage(int I, TKitBitmap &Target) const
+{
+    if (!ImageValid(I))
+        return;
+    TKitBitmap image(width_, height_, strip_.pixelFormat());
+    image.setColorTable(strip_.colorTable());
+    copyArea(strip_, entries_[size_t(I)].X, 0, width_, height_, image, 0, 0);
+    Target = std::move(image);
+}
+
+void TKitImageListItem::append(const TKitBitmap &images, const TKitBitmap *imagesMask, int count)
+{
+    if (count <= 0)
+        return;
+    const int added = count * width_;
+    if (qint64(capacity_) + added > KitMaxStripWidth)
+        throw EKitInvalidGraphic(QStringLiteral("Zu viele Bilder"));
+    if (capacity_ == 0) {
+        // An empty strip takes the depth of the images it receives.
+        strip_ = TKitBitmap(0, 0, images.pixelFormat());
+        strip_.setColorTable(images.colorTable());
+    }
+    const int first = ImageCount();
+    strip_.setSize(capacity_ + added, height_);
+    copyArea(images, 0, 0, added, height_, strip_, capacity_, 0);
+    if (masked_) {
+        mask_.setSize(capacity_ + added, height_);
+        if (imagesMask)
+            copyArea(*imagesMask, 0, 0, added, height_, mask_, capacity_, 0);
+    }
+    for (int i = 0; i < count; ++i)
+        entries_.push_back({quint16((first + i) * width_), 0});
+    capacity_ += added;
+    Change();
+}
+
+void TKitImageListItem::AppendImages(const TKitImageListItem &Other)
+{
+    if (Other.width_ != width_ || Other.height_ != height_)
+        throw EKitInvalidGraphic(QStringLiteral("Ungültige Grafikgröße"));
+    if (&Other == this) {
+        const TKitBitmap strip = strip_;
+        const TKitBitmap mask = mask_;
+        append(strip, masked_ ? &mask : nullptr, ImageCount());
+        return;
+    }
+    append(Other.strip_, Other.masked_ ? &Other.mask_ : nullptr, Other.ImageCount());
+}
+
+void TKitImageListItem::AddImages(const TKitBitmap &Images, const TKitBitmap *ImagesMask)
+{
+    if (Images.height() != height_ || Images.width() % width_ != 0
+        || (ImagesMask && (ImagesMask->height() != height_ || ImagesMask->width() < Images.width())))
+        throw EKitInvalidGraphic(QStringLiteral("Ungültige Grafikgröße"));
+    append(Images, ImagesMask, Images.width() / width_);
+}
+
+void TKitImageListItem::Clear()
+{
+    clearStrip();
+}
+
+quint8 TKitImageListItem::Flags() const
+{
+    return TKitListItem::Flags() | SavePixelFormatFlags(pixelFormat_);
+}
+
+void TKitImageListItem::loadStrip(QIODevice &Stream)
+{
+    clearStrip();
+    const qint32 count = ReadStreamInteger(Stream);
+    if (count < 0)
+        throw EKitReadError();
+    if (count == 0)
+        return;
+    TKitBitmap strip;
+    ReadStreamGraphic(Stream, strip, Compressed());
+    TKitBitmap mask = emptyMask();
+    if (masked_) {
+        ReadStreamGraphic(Stream, mask, Compressed());
+        mask.setPixelFormat(TKitPixelFormat::pf1bit);
+    }
+    // The strip must hold every image it claims, within the widest strip.
+    const qint64 used = qint64(count) * width_;
+    if (used > KitMaxStripWidth || strip.height() != height_ || strip.width() < used
+        || (masked_ && (mask.height() != height_ || mask.width() < used)))
+        throw EKitReadError();
+    strip_ = leftPart(strip, int(used));
+    mask_ = masked_ ? leftPart(mask, int(used)) : emptyMask();
+    capacity_ = int(used);
+    rebuildEntries(count);
+}
+
+void TKitImageListItem::saveStrip(QIODevice &Stream)
+{
+    const int count = ImageCount();
+    WriteStreamInteger(Stream, count);
+    if (count == 0)
+        return;
+    WriteStreamBitmap(Stream, leftPart(strip_, count * width_), Compressed(), pixelFormat_);
+    if (masked_)
+        WriteStreamBitmap(Stream, leftPart(mask_, count * width_), Compressed(), spfMono);
+}
+
+void TKitImageListItem::LoadFromStream(QIODevice &Stream)
+{
+    WithinUpdate(
+        [&] {
+            const quint8 flags = ReadItemHeader(Stream);
+            SetSavePixelFormat(SavePixelFormatOfFlags(flags));
+            const qint32 height = ReadStreamInteger(Stream);
+            const qint32 width = ReadStreamInteger(Stream);
+            const qint32 allocBy = ReadStreamInteger(Stream);
+            const bool masked = ReadStreamBoolean(Stream);
+            SetHeight(height);
+            SetWidth(width);
+            SetAllocBy(allocBy);
+            masked_ = masked;
+            loadStrip(Stream);
+        },
+        true);
+}
+
+void TKitImageListItem::SaveToStream(QIODevice &Stream)
+{
+    WriteItemHeader(Stream);
+    WriteStreamInteger(Stream, height_);
+    WriteStreamInteger(Stream, width_);
+    WriteStreamInteger(Stream, allocBy_);
+    WriteStreamBoolean(Stream, masked_);
+    saveStrip(Stream);
+}
+
+void TKitImageListItem::Assign(const TKitPersistent *Source)
+{
+    const auto *other = dynamic_cast<const TKitImageListItem *>(Source);
+    if (!other) {
+        TKitListItem::Assign(Source);
+        return;
+    }
+    if (other == this)
+        return;
+    WithinUpdate(
+        [&] {
+            AssignHeader(*other);
+            SetAllocBy(other->allocBy_);
+            SetWidth(other->width_);
+            SetHeight(other->height_);
+            SetMasked(other->masked_);
+            SetSavePixelFormat(other->pixelFormat_);
+            clearStrip();
+            AppendImages(*other);
+        },
+        true);
+}
+
+void TKitImageListItem::DefineProperties(TKitFiler &Filer)
+{
+    TKitListItem::DefineProperties(Filer);
+    Filer.DefineBinaryProperty(
+        QStringLiteral("Bitmap"), [this](QIODevice &in) { WithinUpdate([&] { loadStrip(in); }, true); },
+        nullptr, false);
+}
+
+// ---------------------------------------------------------------------------
+// TKitImageList
+
+KIT_IMPLEMENT_CLASS(TKitImageList)
+
+TKitImageList::TKitImageList(QObject *Owner)
+    : TKitCustomImageList(Owner, TKitImageListItem::StaticKitClass(), ckImageList)
+{
+    KitRegisterClass(StaticKitClass());
+}
+
+TKitBitmap *TKitImageList::ImageBitmap(int L) const
+{
+    TKitImageListItem *item = ImageItem(L);
+    return item ? item->StripBitmap() : nullptr;
+}
+
+TKitRect TKitImageList::ImageRect(int L, int I) const
+{
+    const TKitImageListItem *item = ImageItem(L);
+    return item ? item->ImageRect(I) : TKitRect();
+}
+
+int TKitImageList::ImageDimension(int L, int Which) const
+{
+    const TKitImageListItem *item = ImageItem(L);
+    if (!item)
+        return 0;
+    return Which == 0 ? item->Width() : item->Height();
+}
+
+int TKitImageList::ImageCount(int L) const
+{
+    const TKitImageListItem *item = ImageItem(L);
+    return item ? item->ImageCount() : -1;
+}
+
+bool TKitImageList::ImageValid(int L, int I) const
+{
+    const TKitImageListItem *item = ImageItem(L);
+    return item && item->ImageValid(I);
+}
+
+void TKitImageList::CopyImage(int L, int I, TKitBitmap *Target) const
+{
+    const TKitImageListItem *item = ImageItem(L);
+    if (item && Target)
+        item->CopyImage(I, *Target);
+}
+
+bool TKitImageList::ImageMasked(int L) const
+{
+    const TKitImageListItem *item = ImageItem(L);
+    return item && item->Masked();
+}
+
+TKitColor TKitImageList::ImageTransparentColor(int L, int I) const
+{
+    const TKitImageListItem *item = ImageItem(L);
+    return item ? item->TransparentColor(I) : clWhite;
+}
+
+TKitColor TKitImageList::ImagePixel(int L, int I, const QPoint &P) const
+{
+    const TKitImageListItem *item = ImageItem(L);
+    return item ? item->Pixel(I, P) : clWhite;
+}
