@@ -55,6 +55,7 @@ bool CheckWaveHeader(QIODevice *Stream, TKitWaveInfo &Info)
         return false;
     bool ok = false;
     try {
+        Stream->seek(0);
         ok = checkHeader(*Stream, Info);
     } catch (...) {
         Stream->seek(0);

@@ -1,0 +1,313 @@
+#include "uikit/KitBitmapList.h"
+#include "uikit/KitErrors.h"
+#include "uikit/KitImageList.h"
+#include "uikit/KitSections.h"
+#include "uikit/KitStreaming.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QtEndian>
+
+#include <functional>
+
+namespace {
+
+QByteArray written(const std::function<void(QIODevice &)> &write)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadWrite);
+    write(buffer);
+    return bytes;
+}
+
+void readFrom(QByteArray bytes, const std::function<void(QIODevice &)> &read)
+{
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    read(buffer);
+}
+
+// count images of w × h side by side; image i is filled with colour i,
+// except its bottom-left pixel, which is (9, 9, i).
+TKitBitmap strip(int count, int w, int h)
+{
+    TKitBitmap b(count * w, h);
+    for (int i = 0; i < count; ++i)
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                b.setPixel(i * w + x, y, x == 0 && y == h - 1 ? qRgb(9, 9, i) : qRgb(i, 100, 200));
+    return b;
+}
+
+TEST(KitImageList, ANewItemAndItsSizeSetters)
+{
+    TKitImageListItem item;
+    EXPECT_EQ(item.Width(), 16);
+    EXPECT_EQ(item.Height(), 16);
+    EXPECT_EQ(item.AllocBy(), 4);
+    EXPECT_FALSE(item.Masked());
+    EXPECT_EQ(item.ImageCount(), 0);
+    EXPECT_EQ(item.Capacity(), 0);
+    EXPECT_TRUE(item.IsEmpty());
+
+    item.AddImages(strip(3, 16, 16));
+    int changes = 0;
+    item.OnChange = [&](TKitPersistent *) { ++changes; };
+    for (int ignored : {0, -5, 16}) {
+        item.SetWidth(ignored);
+        item.SetHeight(ignored);
+    }
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(item.ImageCount(), 3);
+
+    item.SetWidth(8);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(item.ImageCount(), 0);
+    EXPECT_EQ(item.Capacity(), 0);
+    EXPECT_TRUE(item.Strip().isEmpty());
+}
+
+TEST(KitImageList, ImagesOfAStrip)
+{
+    TKitImageList list;
+    TKitImageListItem *item = list.ImageItem(list.Add());
+    item->SetWidth(4);
+    item->SetHeight(3);
+    item->AddImages(strip(2, 4, 3));
+    item->AddImages(strip(1, 4, 3));
+    EXPECT_EQ(item->ImageCount(), 3);
+    EXPECT_EQ(item->Capacity(), 12);
+
+    EXPECT_EQ(list.ImageRect(0, 1), KitRect(4, 0, 8, 3));
+    EXPECT_EQ(list.ImageRect(0, 2), KitRect(8, 0, 12, 3));
+    EXPECT_EQ(list.ImageTransparentColor(0, 1), KitRGB(9, 9, 1));
+    EXPECT_EQ(list.ImageTransparentColor(0, 2), KitRGB(9, 9, 0));  // first image of the second strip
+    EXPECT_EQ(list.ImagePixel(0, 1, QPoint(3, 0)), KitRGB(1, 100, 200));
+    EXPECT_EQ(list.ImageDimension(0, 0), 4);
+    EXPECT_EQ(list.ImageDimension(0, 1), 3);
+    EXPECT_EQ(list.ImageCount(0), 3);
+    EXPECT_TRUE(list.ImageValid(0, 2));
+    EXPECT_FALSE(list.ImageValid(0, 3));
+    EXPECT_FALSE(list.ImageMasked(0));
+    EXPECT_EQ(list.ImageBitmap(0), item->StripBitmap());
+
+    TKitBitmap copy;
+    list.CopyImage(0, 1, &copy);
+    EXPECT_EQ(copy.width(), 4);
+    EXPECT_EQ(copy.height(), 3);
+    EXPECT_EQ(copy.pixel(0, 2), qRgb(9, 9, 1));
+    EXPECT_EQ(copy.pixel(3, 0), qRgb(1, 100, 200));
+    list.CopyImage(0, 1, nullptr);
+
+    // Outside the list, or outside an image.
+    struct Case {
+        int l, i;
+        QPoint p;
+    } outside[] = {{1, 0, {0, 0}}, {-1, 0, {0, 0}}, {0, 3, {0, 0}}, {0, 0, {4, 0}}, {0, 0, {0, -1}}};
+    for (const Case &c : outside)
+        EXPECT_EQ(list.ImagePixel(c.l, c.i, c.p), clWhite) << c.l << " " << c.i;
+    EXPECT_EQ(list.ImageCount(1), -1);
+    EXPECT_EQ(list.ImageDimension(1, 0), 0);
+    EXPECT_EQ(list.ImageTransparentColor(1, 0), clWhite);
+    EXPECT_EQ(list.ImageBitmap(1), nullptr);
+    EXPECT_TRUE(list.ImageRect(1, 0).IsEmpty());
+}
+
+TEST(KitImageList, AppendingRefusesWrongSizesAndTooManyImages)
+{
+    TKitImageListItem item;
+    item.AddImages(strip(2040, 16, 16));
+    EXPECT_EQ(item.Capacity(), 32640);
+    const TKitBitmap before = item.Strip();
+
+    TKitImageListItem ten;
+    ten.AddImages(strip(10, 16, 16));
+    int changes = 0;
+    item.OnChange = [&](TKitPersistent *) { ++changes; };
+    try {
+        item.AppendImages(ten);  // 2050 × 16 > 32768
+        ADD_FAILURE() << "no exception";
+    } catch (const EKitInvalidGraphic &e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Zu viele Bilder"));
+    }
+    EXPECT_EQ(item.ImageCount(), 2040);
+    EXPECT_EQ(item.Strip(), before);
+    EXPECT_EQ(changes, 0);
+    TKitImageListItem eight;
+    eight.AddImages(strip(8, 16, 16));
+    item.AppendImages(eight);  // exactly 32768
+    EXPECT_EQ(item.ImageCount(), 2048);
+    EXPECT_EQ(changes, 1);
+
+    TKitImageListItem other;
+    other.SetWidth(8);
+    other.AddImages(strip(1, 8, 16));
+    TKitImageListItem small;
+    small.AddImages(strip(1, 16, 16));
+    try {
+        small.AppendImages(other);
+        ADD_FAILURE() << "no exception";
+    } catch (const EKitInvalidGraphic &e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Ungültige Grafikgröße"));
+    }
+    EXPECT_THROW(small.AddImages(strip(1, 16, 15)), EKitInvalidGraphic);
+    EXPECT_THROW(small.AddImages(TKitBitmap(20, 16)), EKitInvalidGraphic);
+    EXPECT_EQ(small.ImageCount(), 1);
+    EXPECT_EQ(item.Strip().width(), 32768);
+}
+
+TEST(KitImageList, MasksFollowTheStrip)
+{
+    TKitImageListItem item;
+    item.SetWidth(2);
+    item.SetHeight(2);
+    item.AddImages(strip(3, 2, 2));
+    item.SetMasked(true);
+    EXPECT_EQ(item.Mask().width(), 6);
+    EXPECT_EQ(item.Mask().height(), 2);
+    EXPECT_EQ(item.Mask().pixelFormat(), TKitPixelFormat::pf1bit);
+    EXPECT_EQ(item.ImageCount(), 3);
+    EXPECT_EQ(item.ImageRect(2), KitRect(4, 0, 6, 2));
+
+    // A masked strip takes the mask of a masked one it appends.
+    TKitImageListItem masked;
+    masked.SetWidth(2);
+    masked.SetHeight(2);
+    masked.SetMasked(true);
+    TKitBitmap mask(2, 2, TKitPixelFormat::pf1bit);
+    mask.setPixelIndex(1, 1, 1);
+    masked.AddImages(strip(1, 2, 2), &mask);
+    item.AppendImages(masked);
+    EXPECT_EQ(item.Mask().width(), 8);
+    EXPECT_EQ(item.Mask().pixelIndex(7, 1), 1);
+    EXPECT_EQ(item.Mask().pixelIndex(6, 1), 0);
+
+    item.SetMasked(false);
+    EXPECT_EQ(item.Mask().width(), 0);
+    EXPECT_EQ(item.ImageCount(), 4);
+}
+
+TEST(KitImageList, StripsReadBackInEveryFormat)
+{
+    for (TKitSavePixelFormat format : {spfDefault, spfMono, spf4bit, spf8bit}) {
+        for (bool compressed : {false, true}) {
+            SCOPED_TRACE(int(format) * 10 + compressed);
+            TKitImageListItem item;
+            item.SetWidth(5);
+            item.SetHeight(4);
+            item.SetMasked(true);
+            item.SetSavePixelFormat(format);
+            item.SetCompressed(compressed);
+            TKitBitmap mask(10, 4, TKitPixelFormat::pf1bit);
+            mask.setPixelIndex(9, 3, 1);
+            item.AddImages(strip(2, 5, 4), &mask);
+            const QByteArray bytes = written([&](QIODevice &s) { item.SaveToStream(s); });
+            EXPECT_EQ(quint8(bytes[0]), (compressed ? ifCompressed : 0) | SavePixelFormatFlags(format));
+
+            TKitImageListItem back;
+            readFrom(bytes, [&](QIODevice &s) { back.LoadFromStream(s); });
+            EXPECT_EQ(back.Width(), 5);
+            EXPECT_EQ(back.Height(), 4);
+            EXPECT_TRUE(back.Masked());
+            EXPECT_EQ(back.SavePixelFormat(), format);
+            EXPECT_EQ(back.ImageCount(), 2);
+            EXPECT_EQ(back.Capacity(), 10);
+            EXPECT_EQ(back.Mask().pixelIndex(9, 3), 1);
+            EXPECT_EQ(back.Mask().pixelIndex(8, 3), 0);
+            if (format == spfDefault)
+                EXPECT_EQ(back.Strip(), item.Strip());
+            EXPECT_EQ(written([&](QIODevice &s) { back.SaveToStream(s); }), bytes);
+        }
+    }
+}
+
+TEST(KitImageList, AStripThatCannotHoldItsImagesIsRefused)
+{
+    TKitImageListItem item;
+    item.SetWidth(4);
+    item.SetHeight(2);
+    item.AddImages(strip(2, 4, 2));
+    const QByteArray good = written([&](QIODevice &s) { item.SaveToStream(s); });
+    // The count sits after the flags byte and four fields.
+    const int countAt = 1 + 4 + 4 + 4 + 1;
+    struct Case {
+        const char *name;
+        qint32 count;
+    } cases[] = {{"one image too many", 3}, {"negative", -1}, {"huge", 0x7FFFFFFF}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray bad = good;
+        qToLittleEndian<qint32>(c.count, bad.data() + countAt);
+        TKitImageListItem back;
+        EXPECT_THROW(readFrom(bad, [&](QIODevice &s) { back.LoadFromStream(s); }), EKitReadError);
+        EXPECT_EQ(back.ImageCount(), 0);
+    }
+}
+
+TEST(KitImageList, TheOlderBareStripPropertyIsReadNotWritten)
+{
+    TKitImageListItem item;
+    item.SetWidth(3);
+    item.SetHeight(3);
+    const QByteArray bare = written([&](QIODevice &s) {
+        WriteStreamInteger(s, 2);
+        WriteStreamBitmap(s, strip(2, 3, 3), false, spfDefault);
+    });
+    KitReadProperties(&item, {{QStringLiteral("Bitmap"), TKitStreamValue::FromBinary(bare)}});
+    EXPECT_EQ(item.ImageCount(), 2);
+    EXPECT_EQ(item.TransparentColor(1), KitRGB(9, 9, 1));
+    for (const TKitStreamProperty &p : KitWriteProperties(&item))
+        EXPECT_NE(p.Name, QStringLiteral("Bitmap"));
+}
+
+TEST(KitImageList, AssignCopiesSettingsAndImages)
+{
+    TKitImageListItem source;
+    source.SetWidth(2);
+    source.SetHeight(2);
+    source.SetAllocBy(9);
+    source.SetMasked(true);
+    source.SetSavePixelFormat(spf8bit);
+    source.AddImages(strip(3, 2, 2));
+    TKitImageListItem copy;
+    copy.AddImages(strip(1, 16, 16));
+    int changes = 0;
+    copy.OnChange = [&](TKitPersistent *) { ++changes; };
+    copy.Assign(&source);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(written([&](QIODevice &s) { copy.SaveToStream(s); }),
+              written([&](QIODevice &s) { source.SaveToStream(s); }));
+    EXPECT_THROW(copy.Assign(static_cast<TKitPersistent *>(nullptr)), EKitConvertError);
+}
+
+TEST(KitImageList, BitmapListPictures)
+{
+    TKitBitmapList list;
+    TKitBitmapListItem *item = list.BitmapItem(list.Add());
+    list.Add();  // an empty bitmap
+    TKitBitmap picture = strip(1, 6, 4);
+    item->SetBitmap(picture);
+
+    EXPECT_EQ(list.ImageCount(0), 1);
+    EXPECT_EQ(list.ImageCount(1), 0);
+    EXPECT_EQ(list.ImageCount(2), 0);
+    EXPECT_TRUE(list.ImageValid(0, 7));
+    EXPECT_FALSE(list.ImageValid(1, 0));
+    EXPECT_EQ(list.ImageRect(0, 0), KitRect(0, 0, 6, 4));
+    EXPECT_EQ(list.ImageDimension(0, 0), 6);
+    EXPECT_EQ(list.ImageDimension(0, 1), 4);
+    EXPECT_EQ(list.ImageDimension(2, 1), 0);
+    EXPECT_EQ(list.ImageTransparentColor(0, 0), KitRGB(9, 9, 0));
+    EXPECT_EQ(list.ImageTransparentColor(1, 0), clWhite);
+    EXPECT_EQ(list.ImageTransparentColor(5, 0), clWhite);
+    EXPECT_EQ(list.ImagePixel(0, 0, QPoint(5, 0)), KitRGB(0, 100, 200));
+    EXPECT_EQ(list.ImagePixel(0, 0, QPoint(6, 0)), clWhite);
+    EXPECT_FALSE(list.ImageMasked(0));
+    TKitBitmap copy;
+    list.CopyImage(0, 0, &copy);
+    EXPECT_EQ(copy, picture);
+}
+
+} // namespace
