@@ -32,41 +32,27 @@ quint8 TKitBitmapListItem::Flags() const
     return flags;
 }
 
-void TKitBitmapListItem::LoadFromStream(QIODevice &Stream)
+void TKitBitmapListItem::LoadPayload(QIODevice &Stream, quint8 Flags)
 {
-    WithinUpdate(
-        [&] {
-            const quint8 flags = ReadItemHeader(Stream);
-            SetSavePixelFormat(SavePixelFormatOfFlags(flags));
-            TKitBitmap bitmap;
-            if (flags & ifPayload)
-                ReadStreamGraphic(Stream, bitmap, Compressed());
-            SetBitmap(bitmap);
-        },
-        true);
+    SetSavePixelFormat(SavePixelFormatOfFlags(Flags));
+    TKitBitmap bitmap;
+    if (Flags & ifPayload)
+        ReadStreamGraphic(Stream, bitmap, Compressed());
+    SetBitmap(bitmap);
 }
 
-void TKitBitmapListItem::SaveToStream(QIODevice &Stream)
+void TKitBitmapListItem::SavePayload(QIODevice &Stream)
 {
-    WriteItemHeader(Stream);
     if (!bitmap_.isEmpty())
         WriteStreamBitmap(Stream, bitmap_, Compressed(), pixelFormat_);
 }
 
 void TKitBitmapListItem::Assign(const TKitPersistent *Source)
 {
-    const auto *other = dynamic_cast<const TKitBitmapListItem *>(Source);
-    if (!other) {
-        TKitListItem::Assign(Source);
-        return;
-    }
-    WithinUpdate(
-        [&] {
-            AssignHeader(*other);
-            SetSavePixelFormat(other->pixelFormat_);
-            SetBitmap(other->bitmap_);
-        },
-        true);
+    AssignItem<TKitBitmapListItem>(Source, [this](const TKitBitmapListItem &other) {
+        SetSavePixelFormat(other.pixelFormat_);
+        SetBitmap(other.bitmap_);
+    });
 }
 
 // ---------------------------------------------------------------------------

@@ -30,13 +30,15 @@ public:
 
     void Clear() override { SetBitmap(TKitBitmap()); }
     bool IsEmpty() const override { return bitmap_.isEmpty(); }
-    // An item stream without payload leaves an empty bitmap.
-    void LoadFromStream(QIODevice &Stream) override;
-    void SaveToStream(QIODevice &Stream) override;
     quint8 Flags() const override;
 
     // From a bitmap item: header, save pixel format and bitmap.
     void Assign(const TKitPersistent *Source) override;
+
+protected:
+    // An item stream without payload leaves an empty bitmap.
+    void LoadPayload(QIODevice &Stream, quint8 Flags) override;
+    void SavePayload(QIODevice &Stream) override;
 
 private:
     TKitBitmap bitmap_;

@@ -112,6 +112,17 @@ void TKitListItem::WriteItemHeader(QIODevice &Stream)
         WriteStreamInteger(Stream, ident_);
 }
 
+void TKitListItem::LoadFromStream(QIODevice &Stream)
+{
+    WithinUpdate([&] { LoadPayload(Stream, ReadItemHeader(Stream)); }, true);
+}
+
+void TKitListItem::SaveToStream(QIODevice &Stream)
+{
+    WriteItemHeader(Stream);
+    SavePayload(Stream);
+}
+
 void TKitListItem::Change()
 {
     if (Updating())

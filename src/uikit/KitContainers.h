@@ -93,10 +93,11 @@ public:
 
     virtual void Clear() = 0;
     virtual bool IsEmpty() const = 0;
-    // The item stream: header, then payload.  Read errors pass to the
-    // caller and leave the item with what was read so far.
-    virtual void LoadFromStream(QIODevice &Stream) = 0;
-    virtual void SaveToStream(QIODevice &Stream) = 0;
+    // The item stream: header, then payload, read inside one update (one
+    // change).  Read errors pass to the caller and leave the item with what
+    // was read so far.
+    virtual void LoadFromStream(QIODevice &Stream);
+    virtual void SaveToStream(QIODevice &Stream);
     // The flags byte the item writes.
     virtual quint8 Flags() const;
 
@@ -114,8 +115,30 @@ public:
     void DefineProperties(TKitFiler &Filer) override;
 
 protected:
+    // The payload after the header, as the flags read describe it.
+    virtual void LoadPayload(QIODevice &Stream, quint8 Flags) = 0;
+    virtual void SavePayload(QIODevice &Stream) = 0;
     // Copies Compressed, Description and Ident.
     void AssignHeader(const TKitListItem &Source);
+    // From an item of class T: inside one update, the header, then
+    // CopyPayload(source).  Other sources go to the default assignment.
+    template <class T, class F>
+    void AssignItem(const TKitPersistent *Source, F CopyPayload)
+    {
+        const auto *other = dynamic_cast<const T *>(Source);
+        if (!other) {
+            TKitCustomComponent::Assign(Source);
+            return;
+        }
+        if (other == this)
+            return;
+        WithinUpdate(
+            [&] {
+                AssignHeader(*other);
+                CopyPayload(*other);
+            },
+            true);
+    }
     // Runs Work inside one update of the item, ended with one change when
     // Notify (also when Work throws).  Inside an update already running,
     // Work just runs.

@@ -262,28 +262,22 @@ void TKitImageListItem::saveStrip(QIODevice &Stream)
         WriteStreamBitmap(Stream, leftPart(mask_, count * width_), Compressed(), spfMono);
 }
 
-void TKitImageListItem::LoadFromStream(QIODevice &Stream)
+void TKitImageListItem::LoadPayload(QIODevice &Stream, quint8 Flags)
 {
-    WithinUpdate(
-        [&] {
-            const quint8 flags = ReadItemHeader(Stream);
-            SetSavePixelFormat(SavePixelFormatOfFlags(flags));
-            const qint32 height = ReadStreamInteger(Stream);
-            const qint32 width = ReadStreamInteger(Stream);
-            const qint32 allocBy = ReadStreamInteger(Stream);
-            const bool masked = ReadStreamBoolean(Stream);
-            SetHeight(height);
-            SetWidth(width);
-            SetAllocBy(allocBy);
-            masked_ = masked;
-            loadStrip(Stream);
-        },
-        true);
+    SetSavePixelFormat(SavePixelFormatOfFlags(Flags));
+    const qint32 height = ReadStreamInteger(Stream);
+    const qint32 width = ReadStreamInteger(Stream);
+    const qint32 allocBy = ReadStreamInteger(Stream);
+    const bool masked = ReadStreamBoolean(Stream);
+    SetHeight(height);
+    SetWidth(width);
+    SetAllocBy(allocBy);
+    masked_ = masked;
+    loadStrip(Stream);
 }
 
-void TKitImageListItem::SaveToStream(QIODevice &Stream)
+void TKitImageListItem::SavePayload(QIODevice &Stream)
 {
-    WriteItemHeader(Stream);
     WriteStreamInteger(Stream, height_);
     WriteStreamInteger(Stream, width_);
     WriteStreamInteger(Stream, allocBy_);
@@ -293,25 +287,15 @@ void TKitImageListItem::SaveToStream(QIODevice &Stream)
 
 void TKitImageListItem::Assign(const TKitPersistent *Source)
 {
-    const auto *other = dynamic_cast<const TKitImageListItem *>(Source);
-    if (!other) {
-        TKitListItem::Assign(Source);
-        return;
-    }
-    if (other == this)
-        return;
-    WithinUpdate(
-        [&] {
-            AssignHeader(*other);
-            SetAllocBy(other->allocBy_);
-            SetWidth(other->width_);
-            SetHeight(other->height_);
-            SetMasked(other->masked_);
-            SetSavePixelFormat(other->pixelFormat_);
-            clearStrip();
-            AppendImages(*other);
-        },
-        true);
+    AssignItem<TKitImageListItem>(Source, [this](const TKitImageListItem &other) {
+        SetAllocBy(other.allocBy_);
+        SetWidth(other.width_);
+        SetHeight(other.height_);
+        SetMasked(other.masked_);
+        SetSavePixelFormat(other.pixelFormat_);
+        clearStrip();
+        AppendImages(other);
+    });
 }
 
 void TKitImageListItem::DefineProperties(TKitFiler &Filer)

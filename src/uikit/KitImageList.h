@@ -129,14 +129,16 @@ public:
 
     void Clear() override;
     bool IsEmpty() const override { return ImageCount() == 0; }
-    void LoadFromStream(QIODevice &Stream) override;
-    void SaveToStream(QIODevice &Stream) override;
     quint8 Flags() const override;
 
     // From an image item: header, settings, then its images.
     void Assign(const TKitPersistent *Source) override;
     // Also reads the older bare strip property "Bitmap" (never written).
     void DefineProperties(TKitFiler &Filer) override;
+
+protected:
+    void LoadPayload(QIODevice &Stream, quint8 Flags) override;
+    void SavePayload(QIODevice &Stream) override;
 
 private:
     struct Entry {

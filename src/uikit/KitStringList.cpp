@@ -22,26 +22,20 @@ quint8 TKitStringListItem::Flags() const
     return flags;
 }
 
-void TKitStringListItem::LoadFromStream(QIODevice &Stream)
+void TKitStringListItem::LoadPayload(QIODevice &Stream, quint8 Flags)
 {
-    WithinUpdate(
-        [&] {
-            const quint8 flags = ReadItemHeader(Stream);
-            QStringList lines;
-            if (flags & ifPayload) {
-                QByteArrayList stored;
-                ReadStreamStrings(Stream, stored, Compressed());
-                for (const QByteArray &line : stored)
-                    lines.append(KitBytesToText(line));
-            }
-            SetItems(lines);
-        },
-        true);
+    QStringList lines;
+    if (Flags & ifPayload) {
+        QByteArrayList stored;
+        ReadStreamStrings(Stream, stored, Compressed());
+        for (const QByteArray &line : stored)
+            lines.append(KitBytesToText(line));
+    }
+    SetItems(lines);
 }
 
-void TKitStringListItem::SaveToStream(QIODevice &Stream)
+void TKitStringListItem::SavePayload(QIODevice &Stream)
 {
-    WriteItemHeader(Stream);
     if (items_.isEmpty())
         return;
     QByteArrayList stored;
@@ -52,17 +46,7 @@ void TKitStringListItem::SaveToStream(QIODevice &Stream)
 
 void TKitStringListItem::Assign(const TKitPersistent *Source)
 {
-    const auto *other = dynamic_cast<const TKitStringListItem *>(Source);
-    if (!other) {
-        TKitListItem::Assign(Source);
-        return;
-    }
-    WithinUpdate(
-        [&] {
-            AssignHeader(*other);
-            SetItems(other->items_);
-        },
-        true);
+    AssignItem<TKitStringListItem>(Source, [this](const TKitStringListItem &other) { SetItems(other.items_); });
 }
 
 KIT_IMPLEMENT_CLASS(TKitStringList)

@@ -28,13 +28,15 @@ public:
 
     void Clear() override { SetItems(QStringList()); }
     bool IsEmpty() const override { return items_.isEmpty(); }
-    // An item stream without payload clears the lines.
-    void LoadFromStream(QIODevice &Stream) override;
-    void SaveToStream(QIODevice &Stream) override;
     quint8 Flags() const override;
 
     // From a string item: header and lines.
     void Assign(const TKitPersistent *Source) override;
+
+protected:
+    // An item stream without payload clears the lines.
+    void LoadPayload(QIODevice &Stream, quint8 Flags) override;
+    void SavePayload(QIODevice &Stream) override;
 
 private:
     QStringList items_;

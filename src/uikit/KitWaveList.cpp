@@ -27,39 +27,23 @@ quint8 TKitWaveListItem::Flags() const
     return flags;
 }
 
-void TKitWaveListItem::LoadFromStream(QIODevice &Stream)
+void TKitWaveListItem::LoadPayload(QIODevice &Stream, quint8 Flags)
 {
-    WithinUpdate(
-        [&] {
-            const quint8 flags = ReadItemHeader(Stream);
-            if (flags & ifPayload)
-                ReadStreamWave(Stream, wave_, Compressed());
-            else
-                wave_.Clear();
-        },
-        true);
+    if (Flags & ifPayload)
+        ReadStreamWave(Stream, wave_, Compressed());
+    else
+        wave_.Clear();
 }
 
-void TKitWaveListItem::SaveToStream(QIODevice &Stream)
+void TKitWaveListItem::SavePayload(QIODevice &Stream)
 {
-    WriteItemHeader(Stream);
     if (!wave_.Empty())
         WriteStreamWave(Stream, wave_, Compressed());
 }
 
 void TKitWaveListItem::Assign(const TKitPersistent *Source)
 {
-    const auto *other = dynamic_cast<const TKitWaveListItem *>(Source);
-    if (!other) {
-        TKitListItem::Assign(Source);
-        return;
-    }
-    WithinUpdate(
-        [&] {
-            AssignHeader(*other);
-            wave_.Assign(&other->wave_);
-        },
-        true);
+    AssignItem<TKitWaveListItem>(Source, [this](const TKitWaveListItem &other) { wave_.Assign(&other.wave_); });
 }
 
 KIT_IMPLEMENT_CLASS(TKitWaveList)

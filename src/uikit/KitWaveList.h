@@ -26,13 +26,15 @@ public:
 
     void Clear() override { wave_.Clear(); }
     bool IsEmpty() const override { return wave_.Empty(); }
-    // An item stream without payload clears the wave.
-    void LoadFromStream(QIODevice &Stream) override;
-    void SaveToStream(QIODevice &Stream) override;
     quint8 Flags() const override;
 
     // From a wave item: header and a copy of its wave.
     void Assign(const TKitPersistent *Source) override;
+
+protected:
+    // An item stream without payload clears the wave.
+    void LoadPayload(QIODevice &Stream, quint8 Flags) override;
+    void SavePayload(QIODevice &Stream) override;
 
 private:
     TKitWave wave_;

@@ -7,6 +7,8 @@
 #include "uikit/KitStringList.h"
 #include "uikit/KitWaveList.h"
 
+#include "KitStreamTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -20,26 +22,10 @@
 
 namespace {
 
+using KitStreamTest::readBack;
+using KitStreamTest::written;
+
 QByteArray hex(const char *text) { return QByteArray::fromHex(text); }
-
-QByteArray written(const std::function<void(QIODevice &)> &write)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadWrite);
-    write(buffer);
-    return bytes;
-}
-
-// Reads bytes followed by a marker and checks that the reader stops at it.
-void readBack(const QByteArray &bytes, const std::function<void(QIODevice &)> &read)
-{
-    QByteArray copy = bytes + "MARK";
-    QBuffer buffer(&copy);
-    buffer.open(QIODevice::ReadOnly);
-    read(buffer);
-    EXPECT_EQ(buffer.read(4), QByteArray("MARK"));
-}
 
 QByteArray itemBytes(TKitListItem &item)
 {

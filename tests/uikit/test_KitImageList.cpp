@@ -4,6 +4,8 @@
 #include "uikit/KitSections.h"
 #include "uikit/KitStreaming.h"
 
+#include "KitStreamTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -13,14 +15,8 @@
 
 namespace {
 
-QByteArray written(const std::function<void(QIODevice &)> &write)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadWrite);
-    write(buffer);
-    return bytes;
-}
+using KitStreamTest::readBack;
+using KitStreamTest::written;
 
 void readFrom(QByteArray bytes, const std::function<void(QIODevice &)> &read)
 {

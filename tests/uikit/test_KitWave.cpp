@@ -4,6 +4,8 @@
 #include "uikit/KitStreaming.h"
 #include "uikit/KitWave.h"
 
+#include "KitStreamTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -19,6 +21,9 @@
 #include <vector>
 
 namespace {
+
+using KitStreamTest::readBack;
+using KitStreamTest::written;
 
 void putU16(QByteArray &b, quint16 v)
 {
@@ -52,25 +57,6 @@ QByteArray waveFile(quint16 channels = 1, quint16 tag = 1, const QByteArray &sam
     b += "data";
     putU32(b, quint32(samples.size()));
     return b + samples;
-}
-
-QByteArray written(const std::function<void(QIODevice &)> &write)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadWrite);
-    write(buffer);
-    return bytes;
-}
-
-// Reads bytes followed by a marker and checks that the reader stops at it.
-void readBack(const QByteArray &bytes, const std::function<void(QIODevice &)> &read)
-{
-    QByteArray copy = bytes + "MARK";
-    QBuffer buffer(&copy);
-    buffer.open(QIODevice::ReadOnly);
-    read(buffer);
-    EXPECT_EQ(buffer.read(4), QByteArray("MARK"));
 }
 
 std::unique_ptr<QBuffer> bufferOf(const QByteArray &bytes)
