@@ -5,34 +5,10 @@
 
 #include <QBuffer>
 
-#include <cstring>
 
 TKitColor KitColorOfPixel(QRgb Pixel) { return KitRGB(qRed(Pixel), qGreen(Pixel), qBlue(Pixel)); }
 
 namespace {
-
-// Copies the w × h pixels at (sx, sy) of source to (tx, ty) of target; both
-// areas lie inside their bitmaps.  Equal indexed formats copy the colour
-// indices (the target keeps its table), 24 and 32 bits copy bytes, any
-// other pair goes through the colours.
-void copyArea(const TKitBitmap &source, int sx, int sy, int w, int h, TKitBitmap &target, int tx, int ty)
-{
-    const bool same = source.pixelFormat() == target.pixelFormat();
-    const int bits = source.bitsPerPixel();
-    for (int y = 0; y < h; ++y) {
-        if (same && bits >= 24) {
-            const int bytes = bits / 8;
-            std::memcpy(target.scanLine(ty + y) + tx * bytes, source.scanLine(sy + y) + sx * bytes,
-                        size_t(w) * size_t(bytes));
-        } else if (same && source.colorTable() == target.colorTable()) {
-            for (int x = 0; x < w; ++x)
-                target.setPixelIndex(tx + x, ty + y, source.pixelIndex(sx + x, sy + y));
-        } else {
-            for (int x = 0; x < w; ++x)
-                target.setPixel(tx + x, ty + y, source.pixel(sx + x, sy + y));
-        }
-    }
-}
 
 TKitBitmap emptyMask() { return TKitBitmap(0, 0, TKitPixelFormat::pf1bit); }
 
@@ -164,7 +140,7 @@ void TKitImageListItem::CopyImage(int I, TKitBitmap &Target) const
         return;
     TKitBitmap image(width_, height_, strip_.pixelFormat());
     image.setColorTable(strip_.colorTable());
-    copyArea(strip_, entries_[size_t(I)].X, 0, width_, height_, image, 0, 0);
+    KitCopyBitmapArea(strip_, entries_[size_t(I)].X, 0, width_, height_, image, 0, 0);
     Target = std::move(image);
 }
 
@@ -182,11 +158,11 @@ void TKitImageListItem::append(const TKitBitmap &images, const TKitBitmap *image
     }
     const int first = ImageCount();
     strip_.setSize(capacity_ + added, height_);
-    copyArea(images, 0, 0, added, height_, strip_, capacity_, 0);
+    KitCopyBitmapArea(images, 0, 0, added, height_, strip_, capacity_, 0);
     if (masked_) {
         mask_.setSize(capacity_ + added, height_);
         if (imagesMask)
-            copyArea(*imagesMask, 0, 0, added, height_, mask_, capacity_, 0);
+            KitCopyBitmapArea(*imagesMask, 0, 0, added, height_, mask_, capacity_, 0);
     }
     for (int i = 0; i < count; ++i)
         entries_.push_back({quint16((first + i) * width_), 0});
