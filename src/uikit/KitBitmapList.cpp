@@ -1,5 +1,6 @@
 #include "uikit/KitBitmapList.h"
 
+#include "uikit/KitBitmapDraw.h"
 #include "uikit/KitSections.h"
 
 // ---------------------------------------------------------------------------
@@ -122,4 +123,31 @@ TKitColor TKitBitmapList::ImagePixel(int L, int, const QPoint &P) const
     if (P.x() < 0 || P.y() < 0 || P.x() >= b.width() || P.y() >= b.height())
         return clWhite;
     return KitColorOfPixel(b.pixel(P.x(), P.y()));
+}
+
+void TKitBitmapList::DrawImage(TKitCanvas &Canvas, int L, int, int X, int Y) const
+{
+    const TKitBitmapListItem *item = BitmapItem(L);
+    if (!item || item->IsEmpty())
+        return;
+    const TKitBitmap &b = item->Bitmap();
+    TKitRect placed;
+    DrawBitmap(Canvas, KitRect(X, Y, X + b.width(), Y + b.height()), b, placed, clNone, 0);
+}
+
+void TKitBitmapList::DrawImageRect(TKitCanvas &Canvas, int L, int, const TKitRect &Dest, quint16 Flags,
+                                   TKitRect &Placed) const
+{
+    Placed = TKitRect();
+    const TKitBitmapListItem *item = BitmapItem(L);
+    if (item && !item->IsEmpty())
+        DrawBitmap(Canvas, Dest, item->Bitmap(), Placed, item->TransparentColor(), Flags);
+}
+
+void TKitBitmapList::DrawImageClipped(TKitCanvas &Canvas, int L, int, const TKitRect &Dest, quint32 Origin,
+                                      TKitColor Color, quint16 Flags) const
+{
+    const TKitBitmapListItem *item = BitmapItem(L);
+    if (item && !item->IsEmpty())
+        DrawBitmapClipped(Canvas, Dest, item->Bitmap().toImage(), Origin, Color, Flags);
 }

@@ -65,4 +65,10 @@ public:
     bool ImageMasked(int L) const override;
     TKitColor ImageTransparentColor(int L, int I) const override;
     TKitColor ImagePixel(int L, int I, const QPoint &P) const override;
+    // The whole bitmap at (X, Y), opaque.
+    void DrawImage(TKitCanvas &Canvas, int L, int I, int X, int Y) const override;
+    void DrawImageRect(TKitCanvas &Canvas, int L, int I, const TKitRect &Dest, quint16 Flags,
+                       TKitRect &Placed) const override;
+    void DrawImageClipped(TKitCanvas &Canvas, int L, int I, const TKitRect &Dest, quint32 Origin, TKitColor Color,
+                          quint16 Flags) const override;
 };

@@ -1,5 +1,6 @@
 #include "uikit/KitImageList.h"
 
+#include "uikit/KitBitmapDraw.h"
 #include "uikit/KitErrors.h"
 #include "uikit/KitSections.h"
 
@@ -142,6 +143,22 @@ void TKitImageListItem::CopyImage(int I, TKitBitmap &Target) const
     image.setColorTable(strip_.colorTable());
     KitCopyBitmapArea(strip_, entries_[size_t(I)].X, 0, width_, height_, image, 0, 0);
     Target = std::move(image);
+}
+
+QImage TKitImageListItem::Image(int I) const
+{
+    TKitBitmap image;
+    CopyImage(I, image);
+    return image.isEmpty() ? QImage() : image.toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+QImage TKitImageListItem::ImageMask(int I) const
+{
+    if (!masked_ || !ImageValid(I))
+        return QImage();
+    TKitBitmap mask(width_, height_, TKitPixelFormat::pf1bit);
+    KitCopyBitmapArea(mask_, entries_[size_t(I)].X, 0, width_, height_, mask, 0, 0);
+    return mask.toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 void TKitImageListItem::append(const TKitBitmap &images, const TKitBitmap *imagesMask, int count)
@@ -348,4 +365,48 @@ TKitColor TKitImageList::ImagePixel(int L, int I, const QPoint &P) const
 {
     const TKitImageListItem *item = ImageItem(L);
     return item ? item->Pixel(I, P) : clWhite;
+}
+
+void TKitImageList::DrawImage(TKitCanvas &Canvas, int L, int I, int X, int Y) const
+{
+    const TKitImageListItem *item = ImageItem(L);
+    if (!item || !item->ImageValid(I))
+        return;
+    const TKitRect source = KitRect(0, 0, item->Width(), item->Height());
+    const TKitRect target = KitRect(X, Y, X + item->Width(), Y + item->Height());
+    const TKitCanvasSaver saver(Canvas);
+    if (item->Masked()) {
+        Canvas.CopyMode = cmSrcAnd;
+        Canvas.CopyRect(target, item->ImageMask(I), source);
+        Canvas.CopyMode = cmSrcPaint;
+    } else {
+        Canvas.CopyMode = cmSrcCopy;
+    }
+    Canvas.CopyRect(target, item->Image(I), source);
+}
+
+void TKitImageList::DrawImageRect(TKitCanvas &Canvas, int L, int I, const TKitRect &Dest, quint16 Flags,
+                                  TKitRect &Placed) const
+{
+    Placed = TKitRect();
+    const TKitImageListItem *item = ImageItem(L);
+    if (!item || !item->ImageValid(I))
+        return;
+    const QImage mask = item->ImageMask(I);
+    const TKitColor color = item->Masked() ? clNone : item->TransparentColor(I);
+    DrawBitmapFlags(Canvas, Dest, item->Image(I), KitRect(0, 0, item->Width(), item->Height()),
+                    item->Masked() ? quint16(Flags | dfMask) : Flags, color, HKitPalette(),
+                    mask.isNull() ? nullptr : &mask, Placed);
+}
+
+void TKitImageList::DrawImageClipped(TKitCanvas &Canvas, int L, int I, const TKitRect &Dest, quint32 Origin,
+                                     TKitColor, quint16 Flags) const
+{
+    const TKitCanvasSaver saver(Canvas);
+    const QRect clip = Dest.ToQRect().translated(qint16(Origin & 0xFFFF), qint16(Origin >> 16));
+    Canvas.SetClipRegion(Canvas.HasClip() ? Canvas.ClipRegion().intersected(clip) : QRegion(clip));
+    if (!KitPaletteAllowed())
+        Flags &= ~dfPalette;
+    TKitRect placed;
+    DrawImageRect(Canvas, L, I, Dest, quint16(Flags & ~dfClip), placed);
 }

@@ -13,6 +13,7 @@
 // colour count) and, when masked, the mask as a 2-colour bitmap section.
 
 #include "uikit/KitBitmap.h"
+#include "uikit/KitCanvas.h"
 #include "uikit/KitColors.h"
 #include "uikit/KitContainers.h"
 #include "uikit/KitGeometry.h"
@@ -60,6 +61,23 @@ public:
     virtual TKitColor ImageTransparentColor(int L, int I) const = 0;
     // The pixel at P of image I of L; white (also for a P outside it).
     virtual TKitColor ImagePixel(int L, int I, const QPoint &P) const = 0;
+
+    // Drawing (nothing for an invalid picture).
+    // Image I of L at (X, Y) in its own size; a masked image shows the
+    // canvas where its mask is white.
+    virtual void DrawImage(TKitCanvas &Canvas, int L, int I, int X, int Y) const = 0;
+    // Image I of L placed in Dest by the drawing flags of DrawBitmapFlags
+    // (KitBitmapDraw.h).  An image list passes a masked image's mask with
+    // dfMask, else the image's bottom-left pixel as the colour for
+    // dfTransparentColor; a bitmap list passes the bitmap's transparent
+    // colour.  Placed receives the covered rectangle.
+    virtual void DrawImageRect(TKitCanvas &Canvas, int L, int I, const TKitRect &Dest, quint16 Flags,
+                               TKitRect &Placed) const = 0;
+    // The same, clipped to Dest moved by Origin (x in the low, y in the
+    // high 16 bits); a bitmap list draws with the caller's Color, an image
+    // list as DrawImageRect.
+    virtual void DrawImageClipped(TKitCanvas &Canvas, int L, int I, const TKitRect &Dest, quint32 Origin,
+                                  TKitColor Color, quint16 Flags) const = 0;
 
 protected:
     void AssignSettings(const TKitCustomContainer &Source) override;
@@ -116,6 +134,10 @@ public:
     TKitColor Pixel(int I, const QPoint &P) const;
     // Image I as a bitmap of Width × Height in the strip's depth.
     void CopyImage(int I, TKitBitmap &Target) const;
+    // Image I, and its mask (white where transparent; null when not
+    // masked), as images of Width × Height for drawing.
+    QImage Image(int I) const;
+    QImage ImageMask(int I) const;
 
     // Appends the images of Other, which must have the same Width and
     // Height (else EKitInvalidGraphic "Ungültige Grafikgröße"); more than
@@ -180,4 +202,9 @@ public:
     bool ImageMasked(int L) const override;
     TKitColor ImageTransparentColor(int L, int I) const override;
     TKitColor ImagePixel(int L, int I, const QPoint &P) const override;
+    void DrawImage(TKitCanvas &Canvas, int L, int I, int X, int Y) const override;
+    void DrawImageRect(TKitCanvas &Canvas, int L, int I, const TKitRect &Dest, quint16 Flags,
+                       TKitRect &Placed) const override;
+    void DrawImageClipped(TKitCanvas &Canvas, int L, int I, const TKitRect &Dest, quint32 Origin, TKitColor Color,
+                          quint16 Flags) const override;
 };

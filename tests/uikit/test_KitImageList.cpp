@@ -1,4 +1,6 @@
+#include "uikit/KitBitmapDraw.h"
 #include "uikit/KitBitmapList.h"
+#include "uikit/KitCanvas.h"
 #include "uikit/KitErrors.h"
 #include "uikit/KitImageList.h"
 #include "uikit/KitSections.h"
@@ -304,6 +306,109 @@ TEST(KitImageList, BitmapListPictures)
     TKitBitmap copy;
     list.CopyImage(0, 0, &copy);
     EXPECT_EQ(copy, picture);
+}
+
+// A grey 10 × 8 canvas image.
+QImage greyImage()
+{
+    QImage image(10, 8, QImage::Format_RGB32);
+    image.fill(qRgb(50, 50, 50));
+    return image;
+}
+
+TEST(KitImageList, DrawingImagesOfAStrip)
+{
+    TKitImageList list;
+    TKitImageListItem *item = list.ImageItem(list.Add());
+    item->SetWidth(3);
+    item->SetHeight(2);
+    item->AddImages(strip(2, 3, 2));
+
+    // Unmasked: the image's rectangle, opaque, at the point.
+    QImage image = greyImage();
+    {
+        TKitCanvas canvas(&image);
+        list.DrawImage(canvas, 0, 1, 4, 5);
+        list.DrawImage(canvas, 0, 2, 0, 0);  // no such image
+        list.DrawImage(canvas, 1, 0, 0, 0);  // no such list
+    }
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 10; ++x) {
+            const bool inside = x >= 4 && x < 7 && y >= 5 && y < 7;
+            const QRgb want = !inside ? qRgb(50, 50, 50) : x == 4 && y == 6 ? qRgb(9, 9, 1) : qRgb(1, 100, 200);
+            EXPECT_EQ(image.pixel(x, y), want) << x << "," << y;
+        }
+
+    // Masked: where the mask is white the canvas stays (the strip is black
+    // there, as a masked strip must be).
+    TKitBitmap pictures = strip(2, 3, 2);
+    pictures.setPixel(3 + 2, 0, qRgb(0, 0, 0));
+    TKitBitmap mask(6, 2, TKitPixelFormat::pf1bit);
+    mask.setPixelIndex(3 + 2, 0, 1);
+    TKitImageListItem *masked = list.ImageItem(list.Add());
+    masked->SetWidth(3);
+    masked->SetHeight(2);
+    masked->SetMasked(true);
+    masked->AddImages(pictures, &mask);
+    image = greyImage();
+    {
+        TKitCanvas canvas(&image);
+        list.DrawImage(canvas, 1, 1, 0, 0);
+    }
+    EXPECT_EQ(image.pixel(2, 0), qRgb(50, 50, 50));
+    EXPECT_EQ(image.pixel(1, 0), qRgb(1, 100, 200));
+    EXPECT_EQ(image.pixel(0, 1), qRgb(9, 9, 1));
+
+    // Into a rectangle: an unmasked image's bottom-left colour is its
+    // transparent colour; a masked one uses its mask.
+    image = greyImage();
+    {
+        TKitCanvas canvas(&image);
+        TKitRect placed;
+        list.DrawImageRect(canvas, 0, 0, KitRect(1, 1, 7, 5), dfStretch | dfTransparentColor, placed);
+        EXPECT_EQ(placed, KitRect(1, 1, 7, 5));
+        list.DrawImageRect(canvas, 1, 1, KitRect(7, 0, 10, 2), 0, placed);
+    }
+    EXPECT_EQ(image.pixel(1, 4), qRgb(50, 50, 50));  // stretched bottom-left pixel: transparent
+    EXPECT_EQ(image.pixel(2, 4), qRgb(50, 50, 50));
+    EXPECT_EQ(image.pixel(3, 4), qRgb(0, 100, 200));
+    EXPECT_EQ(image.pixel(1, 1), qRgb(0, 100, 200));
+    EXPECT_EQ(image.pixel(9, 0), qRgb(50, 50, 50));
+    EXPECT_EQ(image.pixel(8, 0), qRgb(1, 100, 200));
+
+    // Clipped: tiles beyond the clip leave the canvas alone.
+    image = greyImage();
+    {
+        TKitCanvas canvas(&image);
+        list.DrawImageClipped(canvas, 0, 1, KitRect(0, 0, 10, 8), 0x00020003u, clNone, dfTile);
+    }
+    EXPECT_EQ(image.pixel(2, 1), qRgb(50, 50, 50));
+    EXPECT_EQ(image.pixel(3, 2), qRgb(1, 100, 200));  // tile (3, 2) lies at x 3..5, y 2..3
+    EXPECT_EQ(image.pixel(3, 3), qRgb(9, 9, 1));
+}
+
+TEST(KitImageList, DrawingBitmapListPictures)
+{
+    TKitBitmapList list;
+    TKitBitmap b(2, 2);
+    b.fill(qRgb(200, 0, 0));
+    b.setPixel(0, 1, qRgb(0, 0, 9));  // its transparent colour
+    list.BitmapItem(list.Add())->SetBitmap(b);
+
+    QImage image = greyImage();
+    {
+        TKitCanvas canvas(&image);
+        list.DrawImage(canvas, 0, 0, 8, 6);
+        TKitRect placed;
+        list.DrawImageRect(canvas, 0, 0, KitRect(0, 0, 4, 4), dfStretch | dfTransparentColor, placed);
+        list.DrawImageClipped(canvas, 0, 0, KitRect(4, 0, 8, 2), 0, clNone, dfTile);
+    }
+    EXPECT_EQ(image.pixel(8, 7), qRgb(0, 0, 9));  // at a point: opaque
+    EXPECT_EQ(image.pixel(9, 6), qRgb(200, 0, 0));
+    EXPECT_EQ(image.pixel(0, 3), qRgb(50, 50, 50));
+    EXPECT_EQ(image.pixel(3, 3), qRgb(200, 0, 0));
+    EXPECT_EQ(image.pixel(7, 0), qRgb(200, 0, 0));
+    EXPECT_EQ(image.pixel(7, 2), qRgb(50, 50, 50));
 }
 
 } // namespace
