@@ -1,5 +1,10 @@
 #include "uikit/KitControlSettings.h"
 
+#include "uikit/Kit3DCaption.h"
+#include "uikit/KitBevel.h"
+#include "uikit/KitBitmapEffect.h"
+#include "uikit/KitFillObject.h"
+
 #include <algorithm>
 
 // ---------------------------------------------------------------------------
@@ -246,6 +251,9 @@ TKitColor KitStateColor(const TKitStateController *Controller, const QObject *Co
 
 void KitRegisterControlSettingsClasses()
 {
-    KitRegisterClass(TKitColorObject::StaticKitClass());
-    KitRegisterClass(TKitCtlSettings::StaticKitClass());
+    for (const TKitClass *cls :
+         {&TKitBevel::StaticKitClass(), &TKit3DCaption::StaticKitClass(), &TKitFxCaption::StaticKitClass(),
+          &TKitFillObject::StaticKitClass(), &TKitBitmapEffectObject::StaticKitClass(),
+          &TKitColorObject::StaticKitClass(), &TKitCtlSettings::StaticKitClass()})
+        KitRegisterClass(*cls);
 }

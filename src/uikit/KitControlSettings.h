@@ -217,5 +217,7 @@ bool KitStateTransparent(const TKitStateController *Controller, const QObject *C
 bool KitStateCtlXP(const TKitStateController *Controller, const QObject *Control);
 TKitColor KitStateColor(const TKitStateController *Controller, const QObject *Control);
 
-// Registers the settings classes of this unit with the streaming system.
+// Registers the settings classes a state controller may hold (bevel, 3D
+// and FX caption, fill, bitmap effect, colour, control settings) with the
+// streaming system.  The kit has no font settings class to register.
 void KitRegisterControlSettingsClasses();

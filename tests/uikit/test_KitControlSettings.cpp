@@ -32,8 +32,9 @@ TEST(KitControlSettings, DefaultsAreNotStored)
     EXPECT_FALSE(back.CtlXP());
 
     KitRegisterControlSettingsClasses();
-    EXPECT_NE(KitFindClass(QStringLiteral("TKitColorObject")), nullptr);
-    EXPECT_NE(KitFindClass(QStringLiteral("TKitCtlSettings")), nullptr);
+    for (const char *name : {"TKitBevel", "TKit3DCaption", "TKitFxCaption", "TKitFillObject", "TKitBitmapEffectObject",
+                             "TKitColorObject", "TKitCtlSettings"})
+        EXPECT_NE(KitFindClass(QLatin1String(name)), nullptr) << name;
 }
 
 TEST(KitControlSettings, SettersNotifyOnlyOnChange)
