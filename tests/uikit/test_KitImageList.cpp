@@ -244,6 +244,30 @@ TEST(KitImageList, AStripThatCannotHoldItsImagesIsRefused)
     }
 }
 
+TEST(KitImageList, AStripWiderThanItsImagesIsCutToThem)
+{
+    // One image claimed, two stored: images appended later must land where
+    // their entries point, right after the first.
+    const QByteArray bytes = written([&](QIODevice &s) {
+        WriteStreamByte(s, 0);
+        for (qint32 v : {2, 2, 4})
+            WriteStreamInteger(s, v);
+        WriteStreamBoolean(s, false);
+        WriteStreamInteger(s, 1);
+        WriteStreamBitmap(s, strip(2, 2, 2), false, spfDefault);
+    });
+    TKitImageListItem item;
+    readFrom(bytes, [&](QIODevice &s) { item.LoadFromStream(s); });
+    EXPECT_EQ(item.ImageCount(), 1);
+    EXPECT_EQ(item.Capacity(), 2);
+    EXPECT_EQ(item.Strip().width(), 2);
+    TKitBitmap next = strip(1, 2, 2);
+    next.fill(qRgb(7, 7, 7));
+    item.AddImages(next);
+    EXPECT_EQ(item.ImageRect(1), KitRect(2, 0, 4, 2));
+    EXPECT_EQ(item.Pixel(1, QPoint(0, 0)), KitRGB(7, 7, 7));
+}
+
 TEST(KitImageList, TheOlderBareStripPropertyIsReadNotWritten)
 {
     TKitImageListItem item;
