@@ -21,11 +21,10 @@ void TKit3DCaption::DeclareProperties(TKitClassBuilder<TKit3DCaption> &c)
 
 QString TKit3DCaption::Summary() const
 {
-    static const char *const words[] = {"Disabled",      "sunken",        "raised", "sunken shadow",
-                                        "raised shadow", "PColor sunken", "",       "shadow",
-                                        "outline",       "extrude",       "extrude enh"};
-    const QString word = style_ <= tdExtrudeEnh ? QString::fromLatin1(words[style_]) : QString();
-    return QLatin1Char('{') + word + QLatin1Char('}');
+    // The second PColor style has no word.
+    static const QStringList words = {"Disabled", "sunken",  "raised",  "sunken shadow", "raised shadow", "PColor sunken",
+                                      "",         "shadow",  "outline", "extrude",       "extrude enh"};
+    return QLatin1Char('{') + words.value(style_) + QLatin1Char('}');
 }
 
 void TKit3DCaption::copyCaption(const TKit3DCaption &s)

@@ -179,29 +179,20 @@ void TKitBevel::DeclareProperties(TKitClassBuilder<TKitBevel> &c)
         .Default(lsSingleLowered);
 }
 
-void TKitBevel::SetStyleInner(TKitBevelStyle v)
+void TKitBevel::setStyle(TKitBevelStyle &Mine, TKitBevelStyle &Other, TKitBevelStyle Value)
 {
-    if (v == styleInner_)
+    if (Value == Mine)
         return;
-    if (v == bvShadow)
-        styleOuter_ = bvShadow;
-    else if (styleInner_ == bvShadow)
-        styleOuter_ = bvNone;
-    styleInner_ = v;
+    if (Value == bvShadow)
+        Other = bvShadow;
+    else if (Mine == bvShadow)
+        Other = bvNone;
+    Mine = Value;
     Change();
 }
 
-void TKitBevel::SetStyleOuter(TKitBevelStyle v)
-{
-    if (v == styleOuter_)
-        return;
-    if (v == bvShadow)
-        styleInner_ = bvShadow;
-    else if (styleOuter_ == bvShadow)
-        styleInner_ = bvNone;
-    styleOuter_ = v;
-    Change();
-}
+void TKitBevel::SetStyleInner(TKitBevelStyle v) { setStyle(styleInner_, styleOuter_, v); }
+void TKitBevel::SetStyleOuter(TKitBevelStyle v) { setStyle(styleOuter_, styleInner_, v); }
 
 void TKitBevel::SetColor(int Index, TKitColor Value)
 {
@@ -347,9 +338,8 @@ TKitRect TKitBevel::PaintBevel(TKitCanvas &Canvas, const TKitRect &Rect, bool Tr
 
 QString TKitBevel::Summary() const
 {
-    static const char *const names[] = {"Custom style", "Standard style", "Edged style", "Windows style"};
-    const QString name = mode_ <= bmWindows ? QString::fromLatin1(names[mode_]) : QString();
-    return QLatin1Char('{') + name + QLatin1Char('}');
+    static const QStringList names = {"Custom style", "Standard style", "Edged style", "Windows style"};
+    return QLatin1Char('{') + names.value(mode_) + QLatin1Char('}');
 }
 
 void TKitBevel::Assign(const TKitPersistent *Source)

@@ -93,6 +93,8 @@ public:
     void Assign(const TKitPersistent *Source) override;
 
 private:
+    // Writes one style, keeping bvShadow in both or in neither.
+    void setStyle(TKitBevelStyle &Mine, TKitBevelStyle &Other, TKitBevelStyle Value);
     TKitBevelStyle styleInner_ = bvNone;
     TKitBevelStyle styleOuter_ = bvNone;
     quint8 widthInner_ = 1;

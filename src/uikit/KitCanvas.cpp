@@ -59,10 +59,10 @@ Qt::BrushStyle hatchOf(TKitBrushStyle s)
         return Qt::HorPattern;
     case bsVertical:
         return Qt::VerPattern;
-    case bsFDiagonal:
-        return Qt::BDiagPattern;
-    case bsBDiagonal:
+    case bsFDiagonal:  // falling from left to right
         return Qt::FDiagPattern;
+    case bsBDiagonal:  // rising from left to right
+        return Qt::BDiagPattern;
     case bsCross:
         return Qt::CrossPattern;
     case bsDiagCross:
@@ -189,7 +189,8 @@ int TKitCanvas::Height() const { return device_ ? device_->height() : 0; }
 
 QPainter *TKitCanvas::painter()
 {
-    if (!device_)
+    // An empty clip leaves nothing to draw on.
+    if (!device_ || (clip_ && clip_->isEmpty()))
         return nullptr;
     if (!painter_) {
         painter_ = std::make_unique<QPainter>(device_);

@@ -85,10 +85,9 @@ void TKitGradient::RebuildColors()
 
 QString TKitGradient::Summary() const
 {
-    static const char *const words[] = {"horizontal", "vertical",     "square",       "elliptic",
-                                        "top left",   "top right",    "bottom left",  "bottom right",
-                                        "top left diag", "top right diag"};
-    QString s = style_ <= gstTopRightDiagonal ? QString::fromLatin1(words[style_]) : QString();
+    static const QStringList words = {"horizontal", "vertical",    "square",       "elliptic",      "top left",
+                                      "top right",  "bottom left", "bottom right", "top left diag", "top right diag"};
+    QString s = words.value(style_);
     s += QStringLiteral(", Col: ") + QString::number(colorCount_);
     s += twoColors_ ? QStringLiteral(", 2 col mode") : QStringLiteral(", mult. col mode");
     return s;

@@ -25,9 +25,8 @@ TKitShapeFill::~TKitShapeFill()
 
 QString TKitShapeFill::Summary() const
 {
-    static const char *const words[] = {"Disabled", "BitmapBrush", "Brush", "Bitmap", "BitmapList", "Gradient"};
-    const QString word = style_ <= sfGradient ? QString::fromLatin1(words[style_]) : QString();
-    return QLatin1Char('{') + word + QLatin1Char('}');
+    static const QStringList words = {"Disabled", "BitmapBrush", "Brush", "Bitmap", "BitmapList", "Gradient"};
+    return QLatin1Char('{') + words.value(style_) + QLatin1Char('}');
 }
 
 void TKitShapeFill::assignShape(const TKitShapeFill &s)

@@ -404,6 +404,20 @@ TEST(KitBevel, EdgeModeOnSomeSides)
     EXPECT_EQ(CountOf(img, clLime), 0);
     EXPECT_EQ(inside, KitRect(0, 0, 20, 8));
 
+    // The band stays inside the caller's clip, which the bevel leaves as it
+    // was.
+    {
+        QImage clipped = Blank(20, 10, Bg);
+        TKitCanvas c(&clipped);
+        c.Brush.Color = clLime;
+        c.SetClipRect(KitRect(0, 0, 10, 10));
+        b.PaintBevel(c, KitRect(0, 0, 20, 10), false);
+        EXPECT_EQ(c.ClipRegion(), QRegion(0, 0, 10, 10));
+        c.Flush();
+        EXPECT_TRUE(AllOf(clipped, 10, 0, 20, 10, Bg));
+        EXPECT_TRUE(AllOf(clipped, 0, 0, 10, 2, clLime));
+    }
+
     // All sides, sunken: two rings all round.
     b.SetBorderSides(KitAllFrameSides);
     b.SetEdgeStyle(etSunken);

@@ -6,9 +6,24 @@
 #include <QFontMetrics>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace KitDrawTest;
 
 namespace {
+
+// A white image with black text drawn by Paint on a clear-brush canvas.
+QImage TextImage(int w, int h, const QFont &font, const std::function<void(TKitCanvas &)> &paint)
+{
+    QImage img = Blank(w, h);
+    TKitCanvas c(&img);
+    c.Font = font;
+    c.FontColor = clBlack;
+    c.Brush.Style = bsClear;
+    paint(c);
+    c.Flush();
+    return img;
+}
 
 TEST(KitCanvas, RectanglesExcludeRightAndBottom)
 {
@@ -144,7 +159,7 @@ TEST(KitCanvas, EdgesInButtonColours)
 
 TEST(KitCanvas, TextAlignmentFollowsFontMetrics)
 {
-    QFont font(QStringLiteral("DejaVu Sans"));
+    QFont font(QStringLiteral("Liberation Sans"));
     font.setPixelSize(12);
     const QFontMetrics fm(font, KitMeasureDevice());
     const QString text = QStringLiteral("Zeile");
@@ -187,15 +202,10 @@ TEST(KitCanvas, TextAlignmentFollowsFontMetrics)
         {DT_VCENTER, 10, 10},  // vertical placement needs a single line
     };
     for (const auto &k : cases) {
-        QImage img = Blank(120, 70);
-        {
-            TKitCanvas c(&img);
-            c.Font = font;
-            c.FontColor = clBlack;
-            c.Brush.Style = bsClear;
+        const QImage img = TextImage(120, 70, font, [&](TKitCanvas &c) {
             TKitRect r = KitRect(10, 10, 110, 60);
             c.DrawText(text, r, k.flags);
-        }
+        });
         int minX = 1000, maxX = -1, minY = 1000, maxY = -1;
         for (int y = 0; y < img.height(); ++y)
             for (int x = 0; x < img.width(); ++x)
@@ -216,38 +226,63 @@ TEST(KitCanvas, TextAlignmentFollowsFontMetrics)
 
 TEST(KitCanvas, TextIsClippedToItsRectangleAndTurnedByEscapement)
 {
-    QFont font(QStringLiteral("DejaVu Sans"));
+    QFont font(QStringLiteral("Liberation Sans"));
     font.setPixelSize(14);
-    QImage img = Blank(100, 100);
-    {
-        TKitCanvas c(&img);
-        c.Font = font;
-        c.FontColor = clBlack;
-        c.Brush.Style = bsClear;
+    QImage img = TextImage(100, 100, font, [](TKitCanvas &c) {
         TKitRect r = KitRect(0, 0, 8, 40);
         c.DrawText(QStringLiteral("WWWW"), r, DT_SINGLELINE);
-    }
+    });
     EXPECT_TRUE(AllOf(img, 8, 0, 100, 40, clWhite));
     EXPECT_LT(CountOf(img, clWhite), 100 * 100);
 
     // 90 degrees: the text runs upwards from its origin, its cell lies to
     // the right of the origin's column.
-    img = Blank(100, 100);
     const QFontMetrics fm(font, KitMeasureDevice());
-    {
-        TKitCanvas c(&img);
-        c.Font = font;
-        c.FontColor = clBlack;
-        c.Brush.Style = bsClear;
+    img = TextImage(100, 100, font, [](TKitCanvas &c) {
         c.FontEscapement = 900;
         c.TextOut(20, 90, QStringLiteral("WWW"));
-    }
+    });
     const int w = fm.horizontalAdvance(QStringLiteral("WWW"));
     EXPECT_TRUE(AllOf(img, 0, 0, 20, 100, clWhite));
     EXPECT_TRUE(AllOf(img, 20 + fm.height() + 1, 0, 100, 100, clWhite));
     EXPECT_TRUE(AllOf(img, 0, 0, 100, 90 - w - 1, clWhite));
     EXPECT_TRUE(AllOf(img, 0, 91, 100, 100, clWhite));
     EXPECT_LT(CountOf(img, clWhite), 100 * 100);
+}
+
+TEST(KitCanvas, PrefixUnderlineAndEllipsis)
+{
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(14);
+    const QFontMetrics fm(font, KitMeasureDevice());
+    // "&Datei" underlines the D: ink below the baseline under it only.
+    const QImage marked = TextImage(80, 30, font, [](TKitCanvas &c) {
+        TKitRect r = KitRect(0, 0, 80, 30);
+        c.DrawText(QStringLiteral("&Datei"), r, DT_SINGLELINE);
+    });
+    const QImage plain = TextImage(80, 30, font, [](TKitCanvas &c) {
+        TKitRect r = KitRect(0, 0, 80, 30);
+        c.DrawText(QStringLiteral("Datei"), r, DT_SINGLELINE);
+    });
+    const int below = fm.ascent() + 1, wD = fm.horizontalAdvance(QLatin1Char('D'));
+    EXPECT_TRUE(AllOf(plain, 0, below, 80, fm.height(), clWhite));
+    EXPECT_GT(CountOf(marked, clBlack), CountOf(plain, clBlack));
+    EXPECT_TRUE(AllOf(marked, wD, below, 80, 30, clWhite));
+    const QImage hidden = TextImage(80, 30, font, [](TKitCanvas &c) {
+        TKitRect r = KitRect(0, 0, 80, 30);
+        c.DrawText(QStringLiteral("&Datei"), r, DT_SINGLELINE | DT_HIDEPREFIX);
+    });
+    EXPECT_EQ(hidden, plain);
+
+    // An end ellipsis keeps the text inside the rectangle.
+    const QString longText = QStringLiteral("Ein sehr langer Text");
+    const int narrow = fm.horizontalAdvance(longText) / 2;
+    const QImage cut = TextImage(200, 30, font, [&](TKitCanvas &c) {
+        TKitRect r = KitRect(0, 0, narrow, 30);
+        c.DrawText(longText, r, DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOCLIP);
+    });
+    EXPECT_TRUE(AllOf(cut, narrow, 0, 200, 30, clWhite));
+    EXPECT_GT(CountOf(cut, clBlack), 0);
 }
 
 TEST(KitCanvas, ClipAndStateAreRestored)
@@ -269,6 +304,19 @@ TEST(KitCanvas, ClipAndStateAreRestored)
     c.Flush();
     EXPECT_EQ(CountOf(img, clRed), 10);
     EXPECT_EQ(CountOf(img, clBlue), 5);
+
+    // An empty clip lets nothing through, also after text has clipped the
+    // painter to its own rectangle.
+    TKitRect r = KitRect(0, 8, 5, 10);
+    c.RemoveClip();
+    c.DrawText(QStringLiteral("x"), r, 0);
+    c.FillRect(KitRect(9, 9, 10, 10));
+    c.SetClipRegion(QRegion());
+    c.Brush.Color = clLime;
+    c.FillRect(KitRect(0, 0, 10, 10));
+    c.Flush();
+    EXPECT_EQ(CountOf(img, clLime), 0);
+    EXPECT_EQ(At(img, 9, 9), clBlue);
 }
 
 TEST(KitCanvas, RasterOperationsAndBrushCopy)

@@ -1,5 +1,6 @@
 #include "KitDrawTest.h"
 
+#include "uikit/KitErrors.h"
 #include "uikit/KitGradient.h"
 
 #include <gtest/gtest.h>
@@ -124,6 +125,20 @@ TEST(KitGradient, ChangesSummariesAndStorage)
     EXPECT_EQ(h.ColorList(), QList<TKitColor>({clLime, clRed, clBtnFace, KitRGB(1, 2, 3)}));
     EXPECT_EQ(h.Colors().size(), 1 + 3 * 58);  // 236 div 4 = 59 per segment
     EXPECT_TRUE(h.Palette());
+}
+
+TEST(KitGradient, ABadColorListEndsTheUpdate)
+{
+    TKitGradient g;
+    TKitStreamProperty p;
+    p.Name = QStringLiteral("ColorList");
+    p.Value = TKitStreamValue::FromList({TKitStreamValue::FromInteger(255), TKitStreamValue::FromString("x")});
+    EXPECT_THROW(KitReadProperties(&g, {p}), EKitReadError);
+    EXPECT_FALSE(g.Updating());
+    int n = 0;
+    g.OnChange = [&](TKitPersistent *) { ++n; };
+    g.SetStyle(gstSquare);
+    EXPECT_EQ(n, 1);
 }
 
 TEST(KitGradient, AssignCopiesListInOneChange)
