@@ -153,6 +153,9 @@ std::vector<TCommand> makeTable()
         {"FileRename", "Umbenennen", none, "", "", {{M::FileListPopup, 100}}, browserFile, &TForm1::FileRenameExecute},
         {"FileDelete", "Löschen", none, "", "", {{M::FileListPopup, 110}}, browserFile, &TForm1::FileDeleteExecute},
 
+        // Help: the links submenu, then the info window.
+        {"ShowInfoScreen", "Info", none, "", "", {{M::Hilfe, 200}}, nullptr, &TForm1::ShowInfoScreenExecute},
+
         // Invisible commands.
         {"Statusbar_Akt", "Statusbar_Akt", none, "", "", {}, nullptr, &TForm1::Statusbar_AktExecute},
         {"TempClick", "TempClick", none, "", "", {}, nullptr, nullptr},

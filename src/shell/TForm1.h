@@ -260,6 +260,9 @@ public:
     void BuildReopenMenu();
     void BuildToolsMenu();
     void BuildLinksMenu();
+    // "Hilfe" > "Info": the info window with the highlighter's information
+    // scrolling (TForm1_Info.cpp).
+    void ShowInfoScreenExecute();
 
     // --- window menu and navigation, tools and links menus, file browser
     //     commands (WindowLayoutController, TForm1_Tools.cpp,

@@ -16,6 +16,7 @@
 #include "shell/CrashGuard.h"
 #include "base/Dialogs.h"
 #include "shell/HistoryFiles.h"
+#include "shell/InfoScreen.h"
 #include "base/Settings.h"
 #include "shell/StartupLoader.h"
 
@@ -250,6 +251,10 @@ void TForm1::LoadRunnerTimer()
     // 15. Completion shortcuts, all-in-one first.
     AioShortCut = ShortCutToKeySequence(TextToShortCut(Settings.ShortkeyAIO));
     AcShortCut = ShortCutToKeySequence(TextToShortCut(Settings.ShortkeyAC));
+
+    // 16. The version line of the info window.
+    if (InfoScreen)
+        InfoScreen->Label3->setText(QStringLiteral("Version ") + VersionText);
 
     // 17.
     BuildToolsMenu();

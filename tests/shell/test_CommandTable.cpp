@@ -105,7 +105,7 @@ TEST_F(CommandTableForm, MenusInTheirOrderWithSeparatorsBetweenGroups)
                            "EditSelectAll1", "-", "UpperChar", "LowerChar", "FirstUpperChar", "-", "Auskommentieren",
                            "Entkommentieren", "Hex2Dec", "Dec2Hex", "-", "ScriptVorlagen2", "-", "Falten", "Entfalten",
                            "All_Falten", "All_Entfalten"}));
-    EXPECT_EQ(entries(form_->Hilfe1), QStringList({"Links1"}));
+    EXPECT_EQ(entries(form_->Hilfe1), QStringList({"Links1", "-", "ShowInfoScreen"}));
     EXPECT_EQ(entries(form_->Ansicht1), QStringList({"ShowErrLog", "ShowTreeview"}));
     const QStringList bar = entries(form_->ToolBar1);
     EXPECT_EQ(bar.mid(0, 5), QStringList({"Neue_Seite", "Open_File", "Save_File", "ScriptCheck", "ScriptSort"}));

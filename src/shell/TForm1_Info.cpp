@@ -1,0 +1,30 @@
+// "Hilfe" > "Info": the info window.
+
+#include "shell/TForm1.h"
+
+#include "language/SynUniSyn.h"
+#include "shell/InfoScreen.h"
+
+QStringList InfoScrollLines(const TSynInfo &Info)
+{
+    return {QStringLiteral("Syntax Definition von:"),
+            QStringLiteral("Name: ") + Info.Author,
+            QStringLiteral("Email: ") + Info.Email,
+            QStringLiteral("Copyright: ") + Info.Copyright,
+            QString(),
+            Info.Remark,
+            QString(),
+            QString()};
+}
+
+void TForm1::ShowInfoScreenExecute()
+{
+    // Made at start with the other windows; a main window built without
+    // them (the tests) makes it on first use.
+    if (!InfoScreen) {
+        new TInfoScreen(this);
+        InfoScreen->Label3->setText(QStringLiteral("Version ") + VersionText);
+    }
+    // Rebuilt at every showing, from the highlighter as it is now.
+    InfoScreen->ShowScrolling(InfoScrollLines(SynUniSyn1->Info));
+}
