@@ -389,10 +389,14 @@ TEST_F(EditSearchForm, GoToTakesAnyTypedNumber)
 TEST_F(EditSearchForm, GoToPanelGivesTheFocusBackToThePage)
 {
     TEd_Child *p = page(QStringLiteral("a\r\nb\r\nc\r\n"));
+    // Wide, so that the quick-search box is there to catch a focus that
+    // moves on from the panel.
+    form->resize(2400, 700);
     form->show();
     QApplication::setActiveWindow(form.get());
     for (int i = 0; i < 5; ++i)
         QApplication::processEvents();
+    ASSERT_TRUE(form->ComboBox1->isVisible());
     auto *cancel = form->GoToPanel->findChild<QPushButton *>(QStringLiteral("GoToCancel"));
     ASSERT_TRUE(cancel);
     for (const bool byButton : {true, false}) {
