@@ -5,13 +5,10 @@
 #include <QPixmap>
 #include <QStyle>
 
-#include <functional>
-
 namespace {
 
-// Every drawing works on a 16 x 16 canvas; the painter scales it to the
+// Every drawing works on a 16 x 16 canvas; the painter is scaled to the
 // size asked for.
-using Drawing = std::function<void(QPainter &)>;
 
 const QColor ink(0x3c, 0x3c, 0x3c);
 const QColor paper(0xff, 0xff, 0xff);
