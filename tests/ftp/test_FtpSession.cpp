@@ -121,7 +121,8 @@ TEST_F(FtpSessionTest, TransfersKeepEveryByteInBothTypes)
     const QByteArray bytes = awkwardBytes();
     server_.write(QStringLiteral("down.scp"), bytes);
     connect();
-    for (const auto type : {FtpSession::TransferType::Binary, FtpSession::TransferType::Ascii}) {
+    // ASCII first: the binary transfer after it must set its type again.
+    for (const auto type : {FtpSession::TransferType::Ascii, FtpSession::TransferType::Binary}) {
         const bool ascii = type == FtpSession::TransferType::Ascii;
         SCOPED_TRACE(ascii ? "ASCII" : "binary");
         const int before = int(server_.commands().size());
