@@ -504,29 +504,32 @@ qint64 FtpSession::size(const QString &name)
     return -1;
 }
 
-bool FtpSession::download(const QString &name, const QString &localPath, TransferType type)
+FtpSession::Perform FtpSession::fileTransfer(const QString &name, TransferType type) const
 {
-    if (!requireConnection())
-        return false;
-    if (!checkName(name))
-        return false;
-    QFile out(localPath);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        fail(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2").arg(localPath, out.errorString()));
-        return false;
-    }
     Perform p;
     p.dir = dir_;
     p.name = name;
     p.transfer = true;
     p.type = type;
-    p.intoFile = &out;
-    const bool ok = perform(p);
-    if (!out.flush() && ok) {
+    return p;
+}
+
+bool FtpSession::download(const QString &name, const QString &localPath, TransferType type)
+{
+    if (!requireConnection() || !checkName(name))
+        return false;
+    QFile out(localPath);
+    const auto cannotWrite = [&] {
         fail(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2").arg(localPath, out.errorString()));
         return false;
-    }
-    return ok;
+    };
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return cannotWrite();
+    Perform p = fileTransfer(name, type);
+    p.intoFile = &out;
+    if (!perform(p))
+        return false;
+    return out.flush() || cannotWrite();
 }
 
 bool FtpSession::store(const QString &localPath, const QString &name, TransferType type)
@@ -537,20 +540,14 @@ bool FtpSession::store(const QString &localPath, const QString &name, TransferTy
         lastCode_ = CURLE_READ_ERROR;
         return false;
     }
-    Perform p;
-    p.dir = dir_;
-    p.name = name;
-    p.transfer = true;
-    p.type = type;
+    Perform p = fileTransfer(name, type);
     p.fromFile = &in;
     return perform(p);
 }
 
 bool FtpSession::upload(const QString &localPath, const QString &name, TransferType type)
 {
-    if (!requireConnection())
-        return false;
-    if (!checkName(name))
+    if (!requireConnection() || !checkName(name))
         return false;
     const QString part = name + partSuffix();
     if (!store(localPath, part, type)) {

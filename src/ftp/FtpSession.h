@@ -116,6 +116,7 @@ public:
 private:
     struct Perform;
     bool perform(Perform &p);
+    Perform fileTransfer(const QString &name, TransferType type) const;
     QString url(const QString &dir, const QString &name);
     bool checkName(const QString &text);
     bool requireConnection();

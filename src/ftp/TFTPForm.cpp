@@ -42,8 +42,6 @@ const QColor GreetingColour(0, 128, 128);
 const QColor ErrorColour(255, 0, 0);
 const QColor PlainColour(0, 0, 0);
 
-const QString DefaultFolderName = QStringLiteral("Neuer Ordner");
-
 QPushButton *button(QWidget *parent, const QString &name, const QString &caption)
 {
     auto *b = new QPushButton(caption, parent);
@@ -390,13 +388,20 @@ void TFTPForm::FormShow()
     UpdateControls();
 }
 
-bool TFTPForm::FormCloseQuery()
+void TFTPForm::closeConnection()
 {
     if (connected())
         runStep([](FtpSession &s) {
             s.disconnectFromHost();
             return true;
         });
+    UpdateControls();
+    ListView1->setRowCount(0);
+}
+
+bool TFTPForm::FormCloseQuery()
+{
+    closeConnection();
     return true;
 }
 
@@ -430,8 +435,6 @@ void TFTPForm::done(int r)
     closing_ = true;
     FormCloseQuery();
     FormClose();
-    ListView1->setRowCount(0);
-    UpdateControls();
     QDialog::done(r);
     closing_ = false;
 }
@@ -520,15 +523,8 @@ void TFTPForm::ConnectClick()
 
 void TFTPForm::DisConnectClick()
 {
-    if (isBusy())
-        return;
-    if (connected())
-        runStep([](FtpSession &s) {
-            s.disconnectFromHost();
-            return true;
-        });
-    UpdateControls();
-    ListView1->setRowCount(0);
+    if (!isBusy())
+        closeConnection();
 }
 
 void TFTPForm::CancelButtonClick()
@@ -827,18 +823,36 @@ void TFTPForm::FTPPopupChange()
     }
 }
 
-void TFTPForm::DateiLschen1Click()
+void TFTPForm::removeSelected(bool folder)
 {
     ItemKind kind;
     QString name;
-    if (isBusy() || !connected() || !selectedItem(kind, name) || kind != FileItem)
+    if (isBusy() || !connected() || !selectedItem(kind, name) || (kind == FileItem) == folder)
         return;
-    const unsigned a = Dialogs::confirm(this, QStringLiteral("Die Datei \"%1\" wirklich vom FTP löschen?").arg(name),
-                                        Dialogs::Yes | Dialogs::No);
-    if (a != Dialogs::Yes)
+    const QString question = folder ? QStringLiteral("Den Ordner \"%1\" samt Inhalt wirklich löschen?")
+                                    : QStringLiteral("Die Datei \"%1\" wirklich vom FTP löschen?");
+    // Only an explicit "Ja" removes anything.
+    if (Dialogs::confirm(this, question.arg(name), Dialogs::Yes | Dialogs::No) != Dialogs::Yes)
         return;
-    runStep([name](FtpSession &s) { return s.deleteFile(name); });
+    runStep([name, folder](FtpSession &s) { return folder ? s.removeDir(name) : s.deleteFile(name); });
     ListDirectory();
+}
+
+void TFTPForm::DateiLschen1Click()
+{
+    removeSelected(false);
+}
+
+bool TFTPForm::askNewName(const QString &title, const QString &prompt, const QString &refusal, QString &name)
+{
+    const QString preset = name;
+    if (!Dialogs::inputBox(this, title, prompt, name))
+        return false;
+    if (!IsValidFileName(name)) {
+        Dialogs::messageBox(this, Dialogs::Kind::Error, refusal, Dialogs::Cancel);
+        return false;
+    }
+    return !name.isEmpty() && name.compare(preset, Qt::CaseInsensitive) != 0;
 }
 
 void TFTPForm::DateiUmbennen1Click()
@@ -848,17 +862,11 @@ void TFTPForm::DateiUmbennen1Click()
     if (isBusy() || !connected() || !selectedItem(kind, name) || kind != FileItem)
         return;
     QString newName = name;
-    if (!Dialogs::inputBox(this, QStringLiteral("Datei umbennenen"), QStringLiteral("Neuen Namen eingeben"), newName))
-        return;
-    if (!IsValidFileName(newName)) {
-        Dialogs::messageBox(this, Dialogs::Kind::Error,
-                            QStringLiteral("Die Datei konnte nicht umbenannt werden\n"
-                                           "Der neue Dateiname enthält min. ein nicht erlaubtes Zeichen\n"
-                                           "Nicht erlaubt Zeichen sind \\ / : * ? \" < > |"),
-                            Dialogs::Cancel);
-        return;
-    }
-    if (newName.isEmpty() || newName.compare(name, Qt::CaseInsensitive) == 0)
+    if (!askNewName(QStringLiteral("Datei umbennenen"), QStringLiteral("Neuen Namen eingeben"),
+                    QStringLiteral("Die Datei konnte nicht umbenannt werden\n"
+                                   "Der neue Dateiname enthält min. ein nicht erlaubtes Zeichen\n"
+                                   "Nicht erlaubt Zeichen sind \\ / : * ? \" < > |"),
+                    newName))
         return;
     runStep([name, newName](FtpSession &s) { return s.rename(name, newName); });
     ListDirectory();
@@ -868,18 +876,12 @@ void TFTPForm::Ordneranlegen1Click()
 {
     if (isBusy() || !connected())
         return;
-    QString name = DefaultFolderName;
-    if (!Dialogs::inputBox(this, QStringLiteral("Ornder anlegen"), QStringLiteral("Namen für neuen Ornder eingebe"), name))
-        return;
-    if (!IsValidFileName(name)) {
-        Dialogs::messageBox(this, Dialogs::Kind::Error,
-                            QStringLiteral("Es konnte kein neuer Ordner angelegt werden,\n"
-                                           "da der eingegebene Ordnername min. ein nicht erlaubtes Zeichen enthält.\n"
-                                           "Nicht erlaubt Zeichen sind \\ / : * ? \" < > "),
-                            Dialogs::Cancel);
-        return;
-    }
-    if (name.isEmpty() || name.compare(DefaultFolderName, Qt::CaseInsensitive) == 0)
+    QString name = QStringLiteral("Neuer Ordner");
+    if (!askNewName(QStringLiteral("Ornder anlegen"), QStringLiteral("Namen für neuen Ornder eingebe"),
+                    QStringLiteral("Es konnte kein neuer Ordner angelegt werden,\n"
+                                   "da der eingegebene Ordnername min. ein nicht erlaubtes Zeichen enthält.\n"
+                                   "Nicht erlaubt Zeichen sind \\ / : * ? \" < > "),
+                    name))
         return;
     runStep([name](FtpSession &s) { return s.makeDir(name); });
     ListDirectory();
@@ -887,16 +889,7 @@ void TFTPForm::Ordneranlegen1Click()
 
 void TFTPForm::OrdnerLschen1Click()
 {
-    ItemKind kind;
-    QString name;
-    if (isBusy() || !connected() || !selectedItem(kind, name) || kind == FileItem)
-        return;
-    const unsigned a = Dialogs::confirm(this, QStringLiteral("Den Ordner \"%1\" samt Inhalt wirklich löschen?").arg(name),
-                                        Dialogs::Yes | Dialogs::No);
-    if (a != Dialogs::Yes)
-        return;
-    runStep([name](FtpSession &s) { return s.removeDir(name); });
-    ListDirectory();
+    removeSelected(true);
 }
 
 // --- the silent save of an FTP page ------------------------------------------
@@ -918,13 +911,8 @@ bool TFTPForm::SaveToFTP(const FtpPageOrigin &origin, const QByteArray &bytes)
     }
     if (ok) {
         host_->showProgress(QStringLiteral("Speichere auf FTP (%1)").arg(origin.host), name);
-        if (connected())
-            runStep([](FtpSession &s) {
-                s.disconnectFromHost();
-                return true;
-            });
-        UpdateControls();
-        ListView1->setRowCount(0);
+        // The dialog's own connection goes; the save opens its own.
+        closeConnection();
         FtpSession::Login login;
         login.host = origin.host;
         login.port = origin.port;

@@ -151,6 +151,8 @@ protected:
 
 private:
     void buildControls();
+    // Disconnects (when connected) and shows the dialog idle and empty.
+    void closeConnection();
     bool runStep(const std::function<bool(FtpSession &)> &step, bool logErrors = true);
     void startTransfer();
     void endTransfer();
@@ -159,6 +161,12 @@ private:
     void addLogLine(const QString &text, const QColor &colour);
     // The selected item's kind and real name; false without a selection.
     bool selectedItem(ItemKind &kind, QString &name) const;
+    // An input box for a new name: true when the user gave one that the
+    // file-name test accepts and that differs from the preset in more than
+    // letter case; a refused name gets the `refusal` box.
+    bool askNewName(const QString &title, const QString &prompt, const QString &refusal, QString &name);
+    // The selected file (or folder) goes after an explicit "Ja".
+    void removeSelected(bool folder);
     bool connected() const { return IdFTP1.isConnected(); }
     void setProgressMaximum(qint64 maximum);
     void setProgressValue(qint64 value);

@@ -40,6 +40,11 @@ void writeFile(const QString &path, const QByteArray &bytes)
     f.write(bytes);
 }
 
+FtpSession::Login loginTo(const FtpTestServer &server)
+{
+    return {server.host(), server.port(), FtpTestServer::User, FtpTestServer::Password};
+}
+
 class FtpSessionTest : public ::testing::Test
 {
 protected:
@@ -48,15 +53,7 @@ protected:
         ASSERT_TRUE(server_.error().isEmpty()) << server_.error().toStdString();
     }
 
-    FtpSession::Login login() const
-    {
-        FtpSession::Login l;
-        l.host = server_.host();
-        l.port = server_.port();
-        l.user = FtpTestServer::User;
-        l.password = FtpTestServer::Password;
-        return l;
-    }
+    FtpSession::Login login() const { return loginTo(server_); }
 
     void connect()
     {
@@ -286,9 +283,7 @@ TEST(FtpSessionOffline, AbortStopsASilentServer)
     FtpTestServer server(o);
     ASSERT_TRUE(server.error().isEmpty()) << server.error().toStdString();
     FtpSession s;
-    FtpSession::Login l;
-    l.host = server.host();
-    l.port = server.port();
+    const FtpSession::Login l = loginTo(server);
     QElapsedTimer t;
     t.start();
     std::thread stopper([&s] {
@@ -310,8 +305,7 @@ TEST(FtpSessionOffline, ServerWithoutSizeStillDownloads)
     ASSERT_TRUE(server.error().isEmpty()) << server.error().toStdString();
     server.write(QStringLiteral("a.scp"), "abc\r\n");
     FtpSession s;
-    FtpSession::Login l{server.host(), server.port(), FtpTestServer::User, FtpTestServer::Password};
-    ASSERT_TRUE(s.connectToHost(l));
+    ASSERT_TRUE(s.connectToHost(loginTo(server)));
     EXPECT_EQ(s.size(QStringLiteral("a.scp")), -1);
     QTemporaryDir dir;
     const QString got = QDir(dir.path()).filePath(QStringLiteral("got"));
@@ -327,8 +321,7 @@ TEST(FtpSessionOffline, UploadWithoutRenameRightsGoesStraightToTheName)
     ASSERT_TRUE(server.error().isEmpty()) << server.error().toStdString();
     server.write(QStringLiteral("a.scp"), "old");
     FtpSession s;
-    FtpSession::Login l{server.host(), server.port(), FtpTestServer::User, FtpTestServer::Password};
-    ASSERT_TRUE(s.connectToHost(l));
+    ASSERT_TRUE(s.connectToHost(loginTo(server)));
     QTemporaryDir dir;
     const QString put = QDir(dir.path()).filePath(QStringLiteral("put"));
     writeFile(put, "new text\r\n");
@@ -346,8 +339,7 @@ TEST(FtpSessionOffline, Ipv6Literal)
         GTEST_SKIP() << "no IPv6 loopback: " << server.error().toStdString();
     server.write(QStringLiteral("six.scp"), "6");
     FtpSession s;
-    FtpSession::Login l{QStringLiteral("::1"), server.port(), FtpTestServer::User, FtpTestServer::Password};
-    ASSERT_TRUE(s.connectToHost(l)) << s.lastError().toStdString();
+    ASSERT_TRUE(s.connectToHost(loginTo(server))) << s.lastError().toStdString();
     QList<FtpListEntry> entries;
     ASSERT_TRUE(s.list(entries)) << s.lastError().toStdString();
     ASSERT_EQ(entries.size(), 1);
