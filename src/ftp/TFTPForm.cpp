@@ -59,7 +59,7 @@ QLineEdit *edit(QWidget *parent, const QString &name, const QString &label, QGri
     l->setObjectName(name + QStringLiteral("Label"));
     auto *e = new QLineEdit(parent);
     e->setObjectName(name);
-    e->setAccessibleName(label);
+    e->setAccessibleName(name);
     l->setBuddy(e);
     grid->addWidget(l, row, column);
     grid->addWidget(e, row + 1, column);
@@ -139,15 +139,17 @@ void TFTPForm::buildControls()
     ListView1->setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Größe"), QStringLiteral("Datum")});
     ListView1->setColumnWidth(0, 350);
     ListView1->setColumnWidth(1, 70);
-    ListView1->setColumnWidth(2, 70);
+    // Wide enough for a date in this font.
+    ListView1->setColumnWidth(2, std::max(70, fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00")) + 16));
     ListView1->setShowGrid(true);
     ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
     ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
     ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListView1->verticalHeader()->hide();
+    ListView1->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     ListView1->horizontalHeader()->setHighlightSections(false);
     ListView1->setWordWrap(false);
-    ListView1->setMinimumSize(350 + 70 + 70 + 24, 260);
+    ListView1->setMinimumSize(350 + 70 + ListView1->columnWidth(2) + 24, 260);
     ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
     middle->addWidget(ListView1);
 

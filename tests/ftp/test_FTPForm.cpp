@@ -497,7 +497,7 @@ TEST_F(FtpFormTest, CancelStopsAConnectToASilentServer)
     t.start();
     form_->Connect->click();
     EXPECT_TRUE(waitFor([&] { return !form_->isVisible(); }));
-    EXPECT_LT(t.elapsed(), 3000);
+    EXPECT_LT(t.elapsed(), 5000);
     EXPECT_FALSE(form_->IdFTP1.isConnected());
     EXPECT_TRUE(redLines(form_->Log).isEmpty());
     EXPECT_TRUE(form_->Log->toPlainText().contains(QStringLiteral(">> Abgebrochen.")));

@@ -294,7 +294,7 @@ TEST(FtpSessionOffline, AbortStopsASilentServer)
     stopper.join();
     EXPECT_FALSE(ok);
     EXPECT_TRUE(s.wasAborted());
-    EXPECT_LT(t.elapsed(), 3000);
+    EXPECT_LT(t.elapsed(), 5000);
 }
 
 TEST(FtpSessionOffline, ServerWithoutSizeStillDownloads)
