@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include "shell/AppPaths.h"
+#include "base/AppPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -142,12 +142,11 @@ void discardForm(std::unique_ptr<TForm1> &form)
 {
     if (form) {
         for (TEd_Child *p : form->Pages()) {
-            p->State = 1;
-            p->SetCaption(p->Caption().remove(QLatin1Char('*')));
+            p->SetState(PageState::Saved);
         }
     }
     DialogScript quiet;
-    quiet.setDefault(Dialogs::Answer{Dialogs::No, {}, {}});
+    quiet.setDefault(Dialogs::Answer{Dialogs::No, {}});
     form.reset();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

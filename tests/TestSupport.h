@@ -1,7 +1,7 @@
 #pragma once
 // Helpers shared by the tests.
 
-#include "shell/Dialogs.h"
+#include "base/Dialogs.h"
 
 #include <QByteArray>
 #include <QList>
@@ -47,7 +47,7 @@ private:
     QTemporaryDir dir_;
 };
 
-#include "shell/Settings.h"
+#include "base/Settings.h"
 
 #include <gtest/gtest.h>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "ftp/FtpSession.h"
 
-#include "shell/Cp1252.h"
+#include "base/Cp1252.h"
 
 #include <QDate>
 #include <QFile>

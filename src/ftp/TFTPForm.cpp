@@ -1,8 +1,9 @@
 #include "ftp/TFTPForm.h"
 
-#include "shell/Dialogs.h"
-#include "shell/Routinen.h"
-#include "shell/Settings.h"
+#include "base/Dialogs.h"
+#include "base/Paths.h"
+#include "base/Settings.h"
+#include "base/Strings.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -465,7 +466,7 @@ void TFTPForm::FTPSaveExecute()
         return;
     }
     f.close();
-    Dateiname->setText(ExtractFileName(host_->activePageFileName()));
+    Dateiname->setText(FilePart(host_->activePageFileName()));
     GOButtonTag = 1;
     exec();
 }
@@ -572,7 +573,7 @@ void TFTPForm::ListDirectory()
             const bool parent = e.name.contains(QLatin1String(".."));
             hasParent = hasParent || e.name == QLatin1String("..");
             // Shown in capitals, used by the real name.
-            rows.append({QStringLiteral(" <") + DelphiTrim(e.name).toUpper() + QLatin1Char('>'),
+            rows.append({QStringLiteral(" <") + TrimBlanksAndControls(e.name).toUpper() + QLatin1Char('>'),
                          parent ? ParentItem : FolderItem, e.name,
                          parent ? QStringLiteral("Parent") : QStringLiteral("Ordner"), QString()});
         } else if (e.kind == FtpListEntry::File) {
@@ -900,7 +901,7 @@ bool TFTPForm::SaveToFTP(const FtpPageOrigin &origin, const QByteArray &bytes)
 {
     if (!host_ || isBusy())
         return false;
-    const QString name = ExtractFileName(origin.name);
+    const QString name = FilePart(origin.name);
     const QString transit = transitFile();
     QFile::remove(transit);
     bool ok = false;

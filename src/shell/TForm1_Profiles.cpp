@@ -1,13 +1,13 @@
-// Colour profiles: listed at start into the preferences dialog's profile
-// box, and the chosen one applied to the shared highlighter.
+// Colour profiles: their names listed at start (ProfileBox, which the
+// preferences dialog shows), and the chosen one applied to the shared
+// highlighter.
 
 #include "shell/TForm1.h"
 
 #include "language/ColourProfiles.h"
 #include "language/FileListBox.h"
 #include "language/SynUniSyn.h"
-#include "prefs/TPrefsscreen.h"
-#include "shell/Settings.h"
+#include "base/Settings.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -17,25 +17,6 @@
 #include <QProgressBar>
 
 namespace {
-
-// Shows the profile box state on the preferences dialog's controls, as far
-// as the dialog has them.
-void showProfileBox()
-{
-    if (!Prefsscreen)
-        return;
-    if (auto *box = Prefsscreen->findChild<QComboBox *>(QStringLiteral("ComboBox1"))) {
-        const QSignalBlocker block(box);
-        box->clear();
-        box->addItems(ProfileBox.Items);
-        box->setCurrentIndex(ProfileBox.ItemIndex < box->count() ? ProfileBox.ItemIndex : -1);
-        box->setEnabled(ProfileBox.Enabled && box->isEnabled());
-    }
-    for (const char *name : {"Label21", "BitBtn1"}) {
-        if (auto *w = Prefsscreen->findChild<QWidget *>(QString::fromLatin1(name)))
-            w->setEnabled(ProfileBox.Enabled && w->isEnabled());
-    }
-}
 
 TFontStyles styleOf(const TProfileStyle &s)
 {
@@ -58,8 +39,7 @@ void TForm1::LoadProfiles()
         ErrLog->addItem(QStringLiteral("Ordner %1 nicht gefunden!").arg(QDir::toNativeSeparators(folder)));
         ErrLog->addItem(QStringLiteral("Standard Werte werden benutzt"));
         ProfileBox.Enabled = false;
-        showProfileBox();
-        return;
+            return;
     }
     JvFileListBox2->setMask(QStringLiteral("*.profil"));
     JvFileListBox2->setDirectory(folder);
@@ -72,7 +52,6 @@ void TForm1::LoadProfiles()
         PBar1->setValue(i);
         ProfileBox.Items << ReadProfileName(ProfileFileName(folder, i));
     }
-    showProfileBox();
     ApplyProfile(ProfileFileName(folder, Settings.Profil));
 }
 
@@ -102,5 +81,4 @@ void TForm1::ApplyProfile(const QString &fileName)
         syn->EndUpdate();
     }
     ProfileBox.ItemIndex = (Settings.Profil >= 0 && Settings.Profil < ProfileBox.Items.size()) ? Settings.Profil : -1;
-    showProfileBox();
 }

@@ -4,7 +4,7 @@
 #include "shell/TForm1.h"
 
 #include "editor/TEd_Child.h"
-#include "shell/Settings.h"
+#include "base/Settings.h"
 #include "shell/ShellMenus.h"
 #include "shell/ShellStarter.h"
 
@@ -55,16 +55,6 @@ void TForm1::setupTools()
     ToolsActionList = new QObject(this);
     ToolsActionList->setObjectName(QStringLiteral("ToolsActionList"));
 
-    // The two pickers come first; their actions are completed by the
-    // pickers themselves.
-    QAction *hues = addAction_(QStringLiteral("HuesFormStart"), QStringLiteral("Hues-Farbauswahl"));
-    QAction *art = addAction_(QStringLiteral("ArtFormStart"), QStringLiteral("Art-Auswahl"));
-    Tools1->addAction(hues);
-    Tools1->addAction(art);
-    Tools1->addSeparator();
-    // Until the hue picker is connected its command stays grey; the picker
-    // drops this rule (setEnablingRule(name, {})) when it connects it.
-    setEnablingRule(QStringLiteral("HuesFormStart"), [] { return false; });
 }
 
 void TForm1::BuildToolsMenu()
@@ -95,7 +85,7 @@ void TForm1::BuildToolsMenu()
 QString TForm1::ExpandToolParams(const QString &line) const
 {
     TEd_Child *page = ActiveChild();
-    return ShellMenus::expandToolParams(line, page != nullptr, page ? page->FileName : QString());
+    return ShellMenus::expandToolParams(line, page != nullptr, page ? page->FileName() : QString());
 }
 
 void TForm1::RunToolClick(QAction *tool)

@@ -6,7 +6,7 @@
 #include "FtpTestServer.h"
 #include "TestSupport.h"
 #include "ftp/TFTPForm.h"
-#include "shell/Settings.h"
+#include "base/Settings.h"
 
 #include <QCoreApplication>
 #include <QDir>
