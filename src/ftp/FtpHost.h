@@ -2,7 +2,6 @@
 // What the FTP dialog and the silent save need from the main window.  The
 // main window implements it and hands it to TFTPForm.
 
-#include <QByteArray>
 #include <QString>
 
 class QWidget;
@@ -37,15 +36,16 @@ public:
     // Brings the FTP page of that file to the front; false when no such
     // page is open.
     virtual bool activateFtpPage(const FtpPageOrigin &origin) = 0;
-    // A new page with the downloaded bytes: named origin.name, `Origin` 1,
-    // `State` 1, the five FTP fields from `origin`, caption updated, in
-    // front, status bar refreshed and section tree built.
-    virtual void openFtpPage(const FtpPageOrigin &origin, const QByteArray &bytes) = 0;
+    // A new page with the text of the downloaded file at `path`: named
+    // origin.name, `Origin` 1, `State` 1, the five FTP fields from `origin`,
+    // caption updated, in front, status bar refreshed and section tree
+    // built.  A file the page cannot take is refused with a message.
+    virtual void openFtpPage(const FtpPageOrigin &origin, const QString &path) = 0;
 
-    // The active page's text as it is saved (folds put back, its own
-    // encoding and line ends).  False when there is no page or the text
-    // cannot be had (the page has told the user why).
-    virtual bool activePageBytes(QByteArray &bytes) = 0;
+    // Writes the active page's text to `path` as it is saved (folds put
+    // back, its own encoding and line ends).  False when there is no page or
+    // the text cannot be written (the user has been told why).
+    virtual bool writeActivePage(const QString &path) = 0;
     // The active page's `FileName` (its remote name for an FTP page).
     virtual QString activePageFileName() const = 0;
     // The active page was uploaded: `Origin` 1, `FileName` := origin.name,

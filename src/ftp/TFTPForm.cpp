@@ -4,6 +4,7 @@
 #include "base/Paths.h"
 #include "base/Settings.h"
 #include "base/Strings.h"
+#include "editor/PageHost.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -446,26 +447,20 @@ void TFTPForm::done(int r)
 
 void TFTPForm::FTPOpenExecute()
 {
+    if (isBusy())
+        return;
     GOButtonTag = 0;
     exec();
 }
 
 void TFTPForm::FTPSaveExecute()
 {
-    if (!host_)
-        return;
-    QByteArray bytes;
-    if (!host_->activePageBytes(bytes))
+    if (!host_ || isBusy())
         return;
     const QString transit = transitFile();
     QFile::remove(transit);
-    QFile f(transit);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.flush()) {
-        Dialogs::error(host_->dialogParent(), QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden.")
-                                                  .arg(QDir::toNativeSeparators(transit)));
+    if (!host_->writeActivePage(transit))
         return;
-    }
-    f.close();
     Dateiname->setText(FilePart(host_->activePageFileName()));
     GOButtonTag = 1;
     exec();
@@ -705,12 +700,7 @@ void TFTPForm::DownloadFile(const QString &RemoteName)
         QFile::remove(transit);
         return;
     }
-    QFile f(transit);
-    QByteArray bytes;
-    if (f.open(QIODevice::ReadOnly))
-        bytes = f.readAll();
-    f.close();
-    host_->openFtpPage(origin, bytes);
+    host_->openFtpPage(origin, transit);
     QFile::remove(transit);
     if (AutoClose->isChecked())
         done(Accepted);
@@ -897,45 +887,44 @@ void TFTPForm::OrdnerLschen1Click()
 
 // --- the silent save of an FTP page ------------------------------------------
 
-bool TFTPForm::SaveToFTP(const FtpPageOrigin &origin, const QByteArray &bytes)
+bool TFTPForm::SaveToFTP(const FtpPageOrigin &origin, const std::function<bool(const QString &)> &writeText)
 {
-    if (!host_ || isBusy())
-        return false;
     const QString name = FilePart(origin.name);
+    if (!host_)
+        return false;
+    if (isBusy()) {
+        // One transfer at a time: this page is not sent now.
+        Dialogs::warning(host_->dialogParent(), FtpSaveFailedText(name, origin.host));
+        return false;
+    }
     const QString transit = transitFile();
     QFile::remove(transit);
-    bool ok = false;
-    {
-        QFile f(transit);
-        ok = f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.flush();
-        if (!ok)
-            LogIndyError(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2")
-                             .arg(QDir::toNativeSeparators(transit), f.errorString()));
+    // A text that cannot be written has been explained by the writer.
+    if (!writeText(transit)) {
+        QFile::remove(transit);
+        return false;
     }
-    if (ok) {
-        host_->showProgress(QStringLiteral("Speichere auf FTP (%1)").arg(origin.host), name);
-        // The dialog's own connection goes; the save opens its own.
-        closeConnection();
-        FtpSession::Login login;
-        login.host = origin.host;
-        login.port = origin.port;
-        login.user = origin.user;
-        login.password = origin.password;
-        const FtpSession::TransferType type =
-            Settings.FTP.TransferType == 1 ? FtpSession::TransferType::Ascii : FtpSession::TransferType::Binary;
-        Tag = 1;
-        ExpectedSize = bytes.size();
-        ok = runStep([&](FtpSession &s) {
-            const bool sent = s.connectToHost(login) && s.changeDir(origin.dir) && s.upload(transit, name, type);
-            s.disconnectFromHost();
-            return sent;
-        });
-        Tag = 0;
-        ExpectedSize = 0;
-    }
+    host_->showProgress(QStringLiteral("Speichere auf FTP (%1)").arg(origin.host), name);
+    // The dialog's own connection goes; the save opens its own.
+    closeConnection();
+    FtpSession::Login login;
+    login.host = origin.host;
+    login.port = origin.port;
+    login.user = origin.user;
+    login.password = origin.password;
+    const FtpSession::TransferType type =
+        Settings.FTP.TransferType == 1 ? FtpSession::TransferType::Ascii : FtpSession::TransferType::Binary;
+    Tag = 1;
+    ExpectedSize = QFileInfo(transit).size();
+    const bool ok = runStep([&](FtpSession &s) {
+        const bool sent = s.connectToHost(login) && s.changeDir(origin.dir) && s.upload(transit, name, type);
+        s.disconnectFromHost();
+        return sent;
+    });
+    Tag = 0;
+    ExpectedSize = 0;
     if (!ok)
-        Dialogs::warning(host_->dialogParent(),
-                         QStringLiteral("Die Datei \"%1\" konnt nicht auf \"%2\" übertragen werden.").arg(name, origin.host));
+        Dialogs::warning(host_->dialogParent(), FtpSaveFailedText(name, origin.host));
     host_->hideProgress();
     QFile::remove(transit);
     return ok;

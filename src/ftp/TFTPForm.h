@@ -95,11 +95,12 @@ public:
     // "Speichere auf FTP": the active page to "Temp.bak", the dialog in
     // upload mode with its name, modal.
     void FTPSaveExecute();
-    // The silent upload of an FTP page's bytes to where `origin` says,
-    // with the main window's progress panel.  True when the file is on the
-    // server; otherwise the user has been told.  The caller marks the page
-    // saved (`State` 1, caption, status bar) on true.
-    bool SaveToFTP(const FtpPageOrigin &origin, const QByteArray &bytes);
+    // The silent upload of an FTP page to where `origin` says, with the
+    // main window's progress panel: `writeText` puts the page's text into
+    // the transit file it is given (false: nothing is sent; it has told the
+    // user why).  True when the file is on the server; otherwise the user
+    // has been told.  The caller marks the page saved.
+    bool SaveToFTP(const FtpPageOrigin &origin, const std::function<bool(const QString &path)> &writeText);
     // A step runs (a page must not close, a second save must wait).
     bool isBusy() const { return IdAntiFreeze1.isBusy(); }
     // Stops the running step; the dialog stays open.

@@ -722,6 +722,8 @@ TEST_F(Pages, CommandsHaveTheirCaptionsAndPlaces)
     } cases[] = {
         {"Neue_Seite", "Neue Seite", QKeySequence("Ctrl+N"), true, true, false},
         {"Open_File", "Öffnen", QKeySequence("Ctrl+L"), true, true, false},
+        {"FTPOpen", "Öffnen vom FTP", QKeySequence(), true, false, false},
+        {"FTPSave", "Speichere auf FTP", QKeySequence(), true, false, false},
         {"Save_File", "Speichern", QKeySequence("Ctrl+S"), true, true, true},
         {"SaveAs_File", "Speichern unter...", QKeySequence(), true, false, true},
         {"Close_Seite", "Seite Schließen", QKeySequence(), true, false, true},
@@ -741,8 +743,10 @@ TEST_F(Pages, CommandsHaveTheirCaptionsAndPlaces)
     }
     EXPECT_EQ(form_->action("Open_File")->toolTip(), QStringLiteral("Datei öffnen"));
     EXPECT_EQ(form_->action("Save_File")->toolTip(), QStringLiteral("Datei Speichern"));
+    EXPECT_EQ(form_->action("FTPOpen")->toolTip(), QStringLiteral("Datei vom FTP laden"));
+    EXPECT_EQ(form_->action("FTPSave")->toolTip(), QStringLiteral("Datei auf FTP speichern"));
     ASSERT_NE(form_->NeuOeffnen1, nullptr);
-    EXPECT_EQ(form_->Datei1->actions().value(2), form_->NeuOeffnen1->menuAction());
+    EXPECT_EQ(form_->Datei1->actions().value(3), form_->NeuOeffnen1->menuAction());
 }
 
 TEST_F(Pages, OpenCommand)

@@ -3,6 +3,7 @@
 
 #include "ftp/FtpHost.h"
 
+#include <QFile>
 #include <QList>
 #include <QPair>
 #include <QTemporaryDir>
@@ -24,12 +25,18 @@ public:
         }
         return false;
     }
-    void openFtpPage(const FtpPageOrigin &origin, const QByteArray &bytes) override { pages.append({origin, bytes}); }
-
-    bool activePageBytes(QByteArray &bytes) override
+    void openFtpPage(const FtpPageOrigin &origin, const QString &path) override
     {
-        bytes = pageBytes;
-        return havePage;
+        QFile f(path);
+        pages.append({origin, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>")});
+    }
+
+    bool writeActivePage(const QString &path) override
+    {
+        if (!havePage)
+            return false;
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly) && f.write(pageBytes) == pageBytes.size();
     }
     QString activePageFileName() const override { return pageFileName; }
     void activePageUploaded(const FtpPageOrigin &origin) override { uploaded.append(origin); }

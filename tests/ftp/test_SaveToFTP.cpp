@@ -14,6 +14,15 @@ protected:
         return {server_->host(), server_->port(), FtpTestServer::User, FtpTestServer::Password, dir, name};
     }
 
+    // A page's text as the writer of the silent save puts it down.
+    static std::function<bool(const QString &)> text(const QByteArray &bytes)
+    {
+        return [bytes](const QString &path) {
+            QFile f(path);
+            return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+        };
+    }
+
     QString warning(const QString &name) const
     {
         return QStringLiteral("Die Datei \"%1\" konnt nicht auf \"%2\" übertragen werden.").arg(name, server_->host());
@@ -36,7 +45,7 @@ TEST_F(SaveToFtpTest, UploadsQuietlyWithTheSettingsType)
                             && host_.progressTitle == QStringLiteral("Speichere auf FTP (%1)").arg(server_->host())
                             && host_.progressLine == QStringLiteral("npc.scp");
     };
-    EXPECT_TRUE(form_->SaveToFTP(origin(QStringLiteral("/scripts"), QStringLiteral("npc.scp")), bytes));
+    EXPECT_TRUE(form_->SaveToFTP(origin(QStringLiteral("/scripts"), QStringLiteral("npc.scp")), text(bytes)));
     EXPECT_TRUE(quietWhileSending);
     EXPECT_EQ(host_.progressShows, 1);
     EXPECT_FALSE(host_.progressShown);
@@ -78,7 +87,7 @@ TEST_F(SaveToFtpTest, ServerStoppedMidwayKeepsTheFileOnTheServer)
         }
     };
     const FtpPageOrigin where = origin(QStringLiteral("/scripts"), QStringLiteral("npc.scp"));
-    EXPECT_FALSE(form_->SaveToFTP(where, QByteArray(4 << 20, 'n')));
+    EXPECT_FALSE(form_->SaveToFTP(where, text(QByteArray(4 << 20, 'n'))));
     EXPECT_TRUE(killed);
     EXPECT_EQ(server_->read(QStringLiteral("scripts/npc.scp")), QByteArray("the old text"));
     ASSERT_EQ(dialogs_.requests().size(), 1);
@@ -94,7 +103,7 @@ TEST_F(SaveToFtpTest, UnreachableServerNamesFileAndHost)
 {
     FtpPageOrigin where = origin(QStringLiteral("/"), QStringLiteral("npc.scp"));
     where.port = closedPort();
-    EXPECT_FALSE(form_->SaveToFTP(where, "text"));
+    EXPECT_FALSE(form_->SaveToFTP(where, text("text")));
     ASSERT_EQ(dialogs_.requests().size(), 1);
     EXPECT_EQ(dialogs_.requests()[0].text, warning(QStringLiteral("npc.scp")));
     EXPECT_EQ(redLines(form_->Log).size(), 1);
@@ -105,7 +114,7 @@ TEST_F(SaveToFtpTest, UnreachableServerNamesFileAndHost)
 TEST_F(SaveToFtpTest, MissingFolderFailsWithoutTouchingAnything)
 {
     server_->write(QStringLiteral("npc.scp"), "top");
-    EXPECT_FALSE(form_->SaveToFTP(origin(QStringLiteral("/gone"), QStringLiteral("npc.scp")), "text"));
+    EXPECT_FALSE(form_->SaveToFTP(origin(QStringLiteral("/gone"), QStringLiteral("npc.scp")), text("text")));
     EXPECT_EQ(server_->read(QStringLiteral("npc.scp")), QByteArray("top"));
     const QStringList red = redLines(form_->Log);
     ASSERT_EQ(red.size(), 1);
