@@ -528,6 +528,28 @@ TEST_F(Pages, AutosaveSavesWithoutAsking)
     EXPECT_EQ(dialogs_.requests()[0].type, Dialogs::Request::SaveFile);
 }
 
+TEST_F(Pages, APageWhoseSaveFailsStaysOpen)
+{
+    // "Ja", and then the save dialog cancelled: the page and its text stay.
+    form_->Neue_SeiteExecute();
+    TEd_Child *page = form_->ActiveChild();
+    page->SetText(QStringLiteral("kept"));
+    page->MarkModified();
+    dialogs_.answer(Dialogs::Yes);
+    EXPECT_FALSE(page->close());
+    settle();
+    ASSERT_EQ(dialogs_.requests().size(), 2);
+    EXPECT_EQ(dialogs_.requests()[1].type, Dialogs::Request::SaveFile);
+    EXPECT_EQ(form_->MDITab1->FormCount(), 1);
+    EXPECT_EQ(page->Text(), QStringLiteral("kept"));
+    EXPECT_EQ(page->State(), PageState::Modified);
+    // "Nein" gives the text up.
+    dialogs_.answer(Dialogs::No);
+    EXPECT_TRUE(page->close());
+    settle();
+    EXPECT_EQ(form_->MDITab1->FormCount(), 0);
+}
+
 TEST_F(Pages, BadFilesGiveAMessageAndNoPage)
 {
     QFile big(path("big.scp"));

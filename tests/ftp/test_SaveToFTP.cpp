@@ -121,3 +121,16 @@ TEST_F(SaveToFtpTest, MissingFolderFailsWithoutTouchingAnything)
     EXPECT_TRUE(red[0].startsWith(QStringLiteral("550")));
     EXPECT_EQ(count(QStringLiteral("STOR")), 0);
 }
+
+TEST_F(SaveToFtpTest, TextThatCannotBeWrittenSendsNothing)
+{
+    server_->write(QStringLiteral("npc.scp"), "top");
+    const auto refuse = [](const QString &) { return false; };
+    EXPECT_FALSE(form_->SaveToFTP(origin(QStringLiteral("/"), QStringLiteral("npc.scp")), refuse));
+    // The writer has told the user; no transfer was tried.
+    EXPECT_TRUE(dialogs_.requests().isEmpty());
+    EXPECT_EQ(host_.progressShows, 0);
+    EXPECT_EQ(count(QStringLiteral("USER")), 0);
+    EXPECT_EQ(server_->read(QStringLiteral("npc.scp")), QByteArray("top"));
+    EXPECT_FALSE(QFile::exists(transit()));
+}
