@@ -54,13 +54,7 @@ protected:
     {
         server_ = std::make_unique<FtpTestServer>(o);
         ASSERT_TRUE(server_->error().isEmpty()) << server_->error().toStdString();
-        Settings.FTP = TPendrake_FTP();
-        Settings.FTP.Host = server_->host();
-        Settings.FTP.User = FtpTestServer::User;
-        Settings.FTP.Pass = FtpTestServer::Password;
-        Settings.FTP.Port = server_->port();
-        Settings.FTP.ShowLog = true;
-        Settings.FTP.OpenDir = QStringLiteral("/");
+        PointSettingsAt(*server_);
     }
 
     void fillLogin(const FtpTestServer &s)

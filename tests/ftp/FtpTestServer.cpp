@@ -1,5 +1,7 @@
 #include "FtpTestServer.h"
 
+#include "base/Settings.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -106,6 +108,17 @@ QStringList FtpTestServer::commands() const
     if (!out.isEmpty() && out.last().isEmpty())
         out.removeLast();
     return out;
+}
+
+void PointSettingsAt(const FtpTestServer &server)
+{
+    Settings.FTP = TPendrake_FTP();
+    Settings.FTP.Host = server.host();
+    Settings.FTP.User = FtpTestServer::User;
+    Settings.FTP.Pass = FtpTestServer::Password;
+    Settings.FTP.Port = server.port();
+    Settings.FTP.ShowLog = true;
+    Settings.FTP.OpenDir = QStringLiteral("/");
 }
 
 int closedPort()

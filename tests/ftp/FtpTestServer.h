@@ -57,6 +57,10 @@ private:
     QString error_;
 };
 
+// The FTP settings as a first connect to the server needs them: its
+// address and login, the log shown, the top folder.
+void PointSettingsAt(const FtpTestServer &server);
+
 // A port on which nothing listens.
 int closedPort();
 
