@@ -100,10 +100,9 @@ public:
     bool AskSave();
     // Sends the page to the server it came from (through the host).  True
     // when it arrived; the page is then saved unless its text changed while
-    // it travelled.  False leaves the page as it is.
+    // it travelled.  False leaves the page as it is.  The page refuses to
+    // close while it runs.
     bool SaveToFTP();
-    // True while SaveToFTP runs; the page refuses to close meanwhile.
-    bool isUploading() const { return uploading_; }
     // Writes the page's text to a file (atomic: temp file + rename; backup
     // with Settings.Backup when `backup` is set).  Shows a German error and
     // returns false on failure; the file on disk is then untouched.

@@ -101,7 +101,7 @@ public:
     // user why).  True when the file is on the server; otherwise the user
     // has been told.  The caller marks the page saved.
     bool SaveToFTP(const FtpPageOrigin &origin, const std::function<bool(const QString &path)> &writeText);
-    // A step runs (a page must not close, a second save must wait).
+    // A step runs; the commands and a second save wait for it.
     bool isBusy() const { return IdAntiFreeze1.isBusy(); }
     // Stops the running step; the dialog stays open.
     void Abort();
