@@ -1,6 +1,7 @@
 #include "shell/Application.h"
 
 #include "shell/CrashGuard.h"
+#include "shell/FtpPageHost.h"
 #include "shell/NichtDoppeltStarten.h"
 #include "shell/TForm1.h"
 #include "uikit/KitApplication.h"
@@ -51,7 +52,9 @@ int RunPendrake(int argc, char **argv)
     if (!CheckSingleInstance(guard))
         return 0;
 
+    // The windows in their order; the dialogs start hidden.
     auto *form1 = new TForm1;
+    CreateFTPForm(form1);
 
     form1->show();
     form1->FormResize();
