@@ -8,7 +8,7 @@ PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev libqscintilla2-qt6-dev qt6-translations-l10n qt6-qpa-plugins
   libcurl4-openssl-dev libx11-dev libgl-dev
-  libgtest-dev libbenchmark-dev
+  libgtest-dev libbenchmark-dev python3-pyftpdlib
   fonts-liberation xvfb xauth
 )
 

@@ -1,6 +1,7 @@
 #include "editor/PageHost.h"
 
 #include "base/Dialogs.h"
+#include "base/Paths.h"
 #include "editor/TEd_Child.h"
 
 namespace {
@@ -42,8 +43,12 @@ TPageHost *NullPageHost()
     return &host;
 }
 
+QString FtpSaveFailedText(const QString &name, const QString &host)
+{
+    return QStringLiteral("Die Datei \"%1\" konnt nicht auf \"%2\" übertragen werden.").arg(name, host);
+}
+
 QString FtpSaveFailedText(const TEd_Child *page)
 {
-    return QStringLiteral("Die Datei \"%1\" konnt nicht auf \"%2\" übertragen werden.")
-        .arg(page->FileName(), page->Document()->Ftp.Host);
+    return FtpSaveFailedText(FilePart(page->FileName()), page->Document()->Ftp.Host);
 }

@@ -87,5 +87,6 @@ public:
 TPageHost *NullPageHost();
 
 // "Die Datei "<name>" konnt nicht auf "<host>" übertragen werden.": a failed
-// FTP save of the page.
+// FTP save of the file `name` (the file part of the page's name).
+QString FtpSaveFailedText(const QString &name, const QString &host);
 QString FtpSaveFailedText(const TEd_Child *page);

@@ -364,13 +364,18 @@ bool TEd_Child::FormCloseQuery()
         AbortRequested = 1;
         return false;
     }
+    // The text is on its way to the server; the page stays until it is.
+    if (uploading_)
+        return false;
+    // A modified page closes once its text is saved or given up; a save
+    // that failed keeps the page and its text.
+    if (doc_->IsModified() && !AskSave())
+        return false;
     return true;
 }
 
 void TEd_Child::FormClose()
 {
-    if (doc_->IsModified())
-        AskSave();
     qDeleteAll(HintProposals);
     HintProposals.clear();
     doc_->Folds.fill(QString());
@@ -455,7 +460,7 @@ void TEd_Child::SynEdit1DropFiles(const QStringList &Files)
 
 // --- loading -----------------------------------------------------------------
 
-bool TEd_Child::LoadFile(const QString &Path)
+bool TEd_Child::ReadText(const QString &Path)
 {
     if (SynEdit1->isReadOnly())
         return false;
@@ -466,7 +471,13 @@ bool TEd_Child::LoadFile(const QString &Path)
         return false;
     }
     SynEdit1->setBytes(utf8);
-    utf8.clear();
+    return true;
+}
+
+bool TEd_Child::LoadFile(const QString &Path)
+{
+    if (!ReadText(Path))
+        return false;
     doc_->SetOrigin(PageOrigin::File);
     doc_->SetFileName(Path);
     doc_->SetState(PageState::Saved);
@@ -515,10 +526,8 @@ bool TEd_Child::Save()
 {
     if (SynEdit1->isReadOnly())
         return true;
-    if (doc_->Origin() == PageOrigin::FTP) {
-        SaveToFTP();
-        return true;
-    }
+    if (doc_->Origin() == PageOrigin::FTP)
+        return SaveToFTP();
     const QString fileName = doc_->FileName();
     const QFileInfo fi(fileName);
     if (!fileName.isEmpty() && fi.isAbsolute() && fi.exists() && fi.isFile() && QFileInfo(fi.absolutePath()).isDir()) {
@@ -581,7 +590,17 @@ bool TEd_Child::AskSave()
     return true;
 }
 
-void TEd_Child::SaveToFTP()
+bool TEd_Child::SaveToFTP()
 {
-    host_->SaveToFTP(this);
+    if (uploading_)
+        return false;
+    uploading_ = true;
+    const quint64 changesBefore = textChanges_;
+    const bool sent = host_->SaveToFTP(this);
+    uploading_ = false;
+    // Text typed while the file travelled is not on the server.
+    if (sent && textChanges_ == changesBefore)
+        doc_->SetState(PageState::Saved);
+    host_->PageStatusChanged(this);
+    return sent;
 }

@@ -88,13 +88,21 @@ public:
 
     // --- loading and saving -------------------------------------------------
     bool LoadFile(const QString &Path);
+    // Puts the decoded text of the file into the editor and takes over its
+    // format; nothing else of the page changes.  False (after telling the
+    // user) when the file cannot be read.
+    bool ReadText(const QString &Path);
     bool Save();
     bool SaveAs();
     // Moves the page's file to its ".bak" (Settings.Backup); tells the user
     // when that fails.
     void MakeBackup(const QString &Path);
     bool AskSave();
-    void SaveToFTP();
+    // Sends the page to the server it came from (through the host).  True
+    // when it arrived; the page is then saved unless its text changed while
+    // it travelled.  False leaves the page as it is.  The page refuses to
+    // close while it runs.
+    bool SaveToFTP();
     // Writes the page's text to a file (atomic: temp file + rename; backup
     // with Settings.Backup when `backup` is set).  Shows a German error and
     // returns false on failure; the file on disk is then untouched.
@@ -103,7 +111,9 @@ public:
     // --- settings and events ------------------------------------------------
     void ApplyPrefs();            // editor settings from Settings
     void FormActivate();
-    bool FormCloseQuery();        // false: refuse the close
+    // False refuses the close: a job or an upload runs on the page, or its
+    // text is modified and was not saved or given up.
+    bool FormCloseQuery();
     void FormClose();
     void SynEdit1KeyDown(int Key, Qt::KeyboardModifiers Shift);
     void SynEdit1KeyUp(int Key, Qt::KeyboardModifiers Shift);
@@ -149,6 +159,7 @@ private:
     TPageHost *host_;
     TPageDocument *doc_;
     bool closing_ = false;
+    bool uploading_ = false;
     bool editedSinceCaretMove_ = false;
     bool treeBuildPending_ = false;
     // Text changes so far, and their number at the last key down: a key that

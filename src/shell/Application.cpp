@@ -1,6 +1,7 @@
 #include "shell/Application.h"
 
 #include "shell/CrashGuard.h"
+#include "shell/FtpPageHost.h"
 #include "shell/InfoScreen.h"
 #include "shell/NichtDoppeltStarten.h"
 #include "shell/TForm1.h"
@@ -52,9 +53,10 @@ int RunPendrake(int argc, char **argv)
     if (!CheckSingleInstance(guard))
         return 0;
 
-    // The windows, in their fixed order; the dialogs start hidden.
+    // The windows in their order; the dialogs start hidden.
     auto *form1 = new TForm1;
     new TInfoScreen(form1);
+    CreateFTPForm(form1);
 
     form1->show();
     form1->FormResize();

@@ -13,12 +13,20 @@ bool AskSaveAllPages(const QList<AskSavePage *> &pages, bool autosave, const Ask
     // Pages answered No count as saved so that their own close asks no
     // more; a Cancel keeps them open with their text unsaved.
     QList<AskSavePage *> declined;
+    // Cancel, and a save that failed (its text would be lost), stop the
+    // questions; the pages answered No are modified again.
+    const auto stop = [&declined] {
+        for (AskSavePage *d : declined)
+            d->setState(2);
+        return false;
+    };
     for (AskSavePage *page : pages) {
         if (!page)
             continue;
         if (page->state() == 2) {
             if (autosave || yesToAll) {
-                page->save();
+                if (!page->save())
+                    return stop();
             } else if (noToAll) {
                 page->setState(1);
                 declined << page;
@@ -29,7 +37,8 @@ bool AskSaveAllPages(const QList<AskSavePage *> &pages, bool autosave, const Ask
                     yesToAll = true;
                     [[fallthrough]];
                 case SaveAnswer::Yes:
-                    page->save();
+                    if (!page->save())
+                        return stop();
                     break;
                 case SaveAnswer::NoToAll:
                     noToAll = true;
@@ -39,9 +48,7 @@ bool AskSaveAllPages(const QList<AskSavePage *> &pages, bool autosave, const Ask
                     declined << page;
                     break;
                 case SaveAnswer::Cancel:
-                    for (AskSavePage *d : declined)
-                        d->setState(2);
-                    return false;
+                    return stop();
                 }
             }
         }

@@ -31,8 +31,8 @@ struct AskSaveAllHooks {
 
 // The question loop over the pages in tab order.  Pages answered No get
 // state 1, so that their own close does not ask again.  False when the user
-// chose Cancel; pages saved before the Cancel stay saved, those answered No
-// are modified again.
+// chose Cancel or a page's save failed; pages saved before stay saved, those
+// answered No are modified again.
 bool AskSaveAllPages(const QList<AskSavePage *> &pages, bool autosave, const AskSaveAllHooks &hooks);
 
 // The "%s speichern?" text for a caption.

@@ -119,6 +119,10 @@ public:
     void Close_all_ausser_ak_DateiExecute();
     void Close_All_sidesExecute();
     void JvFileListBox1DblClick();
+    // "Öffnen vom FTP" and "Speichere auf FTP": the FTP dialog
+    // (FtpPageHost.cpp).
+    void FTPOpenExecute();
+    void FTPSaveExecute();
 
     // --- error list ---------------------------------------------------------
     QWidget *Panel2 = nullptr;
@@ -178,7 +182,7 @@ public:
     bool FormCloseQuery();
     void FormClose();
     // Offers every modified page for saving; false when the user chose
-    // Cancel.  Pages answered No close without a further question; those
+    // Cancel or a save failed.  Pages answered No close without a further question; those
     // that stay open (all after a Cancel, `keep` otherwise) stay modified.
     bool AskSaveAll(TEd_Child *keep = nullptr);
     void Pendrake_CloseExecute();
@@ -226,6 +230,7 @@ public:
     class QSpinBox *GoTo_Edit = nullptr;
     void GotoZeileExecute();
     void GoToOkClick();
+    void GoToCancelClick();
     class TFindDialog *FindDialog1 = nullptr;
     class TReplaceDialog *ReplaceDialog1 = nullptr;
     class QComboBox *ComboBox1 = nullptr;        // quick search, "such.sav"

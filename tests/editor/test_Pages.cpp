@@ -169,6 +169,25 @@ TEST_F(Pages, KeysDecideTheModifiedState)
     }
 }
 
+// Tab and Shift+Tab on a selection shift its lines; like commenting they
+// leave the place after a final line break alone (and empty lines too).
+TEST_F(Pages, BlockIndentLeavesTheFinalLineBreakAlone)
+{
+    const QString original = QStringLiteral("IF a\r\n\r\nENDIF\r\n");
+    TEd_Child *page = open(write("t.scp", original.toUtf8()));
+    page->SynEdit1->selectAll();
+    key(page, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+    const QStringList lines = page->Text().split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 4) << page->Text().toStdString();
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral(" IF a")));
+    EXPECT_EQ(lines[1], QString());
+    EXPECT_TRUE(lines[2].endsWith(QStringLiteral(" ENDIF")));
+    EXPECT_EQ(lines[3], QString());   // nothing after the final line break
+    page->SynEdit1->selectAll();
+    key(page, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(page->Text(), original);
+}
+
 TEST_F(Pages, TypingUndoesTogetherButNotAcrossACaretMove)
 {
     form_->Neue_SeiteExecute();
@@ -528,6 +547,28 @@ TEST_F(Pages, AutosaveSavesWithoutAsking)
     EXPECT_EQ(dialogs_.requests()[0].type, Dialogs::Request::SaveFile);
 }
 
+TEST_F(Pages, APageWhoseSaveFailsStaysOpen)
+{
+    // "Ja", and then the save dialog cancelled: the page and its text stay.
+    form_->Neue_SeiteExecute();
+    TEd_Child *page = form_->ActiveChild();
+    page->SetText(QStringLiteral("kept"));
+    page->MarkModified();
+    dialogs_.answer(Dialogs::Yes);
+    EXPECT_FALSE(page->close());
+    settle();
+    ASSERT_EQ(dialogs_.requests().size(), 2);
+    EXPECT_EQ(dialogs_.requests()[1].type, Dialogs::Request::SaveFile);
+    EXPECT_EQ(form_->MDITab1->FormCount(), 1);
+    EXPECT_EQ(page->Text(), QStringLiteral("kept"));
+    EXPECT_EQ(page->State(), PageState::Modified);
+    // "Nein" gives the text up.
+    dialogs_.answer(Dialogs::No);
+    EXPECT_TRUE(page->close());
+    settle();
+    EXPECT_EQ(form_->MDITab1->FormCount(), 0);
+}
+
 TEST_F(Pages, BadFilesGiveAMessageAndNoPage)
 {
     QFile big(path("big.scp"));
@@ -722,6 +763,8 @@ TEST_F(Pages, CommandsHaveTheirCaptionsAndPlaces)
     } cases[] = {
         {"Neue_Seite", "Neue Seite", QKeySequence("Ctrl+N"), true, true, false},
         {"Open_File", "Öffnen", QKeySequence("Ctrl+L"), true, true, false},
+        {"FTPOpen", "Öffnen vom FTP", QKeySequence(), true, false, false},
+        {"FTPSave", "Speichere auf FTP", QKeySequence(), true, false, false},
         {"Save_File", "Speichern", QKeySequence("Ctrl+S"), true, true, true},
         {"SaveAs_File", "Speichern unter...", QKeySequence(), true, false, true},
         {"Close_Seite", "Seite Schließen", QKeySequence(), true, false, true},
@@ -741,8 +784,10 @@ TEST_F(Pages, CommandsHaveTheirCaptionsAndPlaces)
     }
     EXPECT_EQ(form_->action("Open_File")->toolTip(), QStringLiteral("Datei öffnen"));
     EXPECT_EQ(form_->action("Save_File")->toolTip(), QStringLiteral("Datei Speichern"));
+    EXPECT_EQ(form_->action("FTPOpen")->toolTip(), QStringLiteral("Datei vom FTP laden"));
+    EXPECT_EQ(form_->action("FTPSave")->toolTip(), QStringLiteral("Datei auf FTP speichern"));
     ASSERT_NE(form_->NeuOeffnen1, nullptr);
-    EXPECT_EQ(form_->Datei1->actions().value(2), form_->NeuOeffnen1->menuAction());
+    EXPECT_EQ(form_->Datei1->actions().value(3), form_->NeuOeffnen1->menuAction());
 }
 
 TEST_F(Pages, OpenCommand)

@@ -108,20 +108,47 @@ TEST(AskSaveAll, AnswerTable)
     }
 }
 
-TEST(AskSaveAll, FailedSaveLeavesPageModifiedAndGoesOn)
+TEST(AskSaveAll, FailedSaveStopsLikeCancel)
 {
-    FakePage a, b;
-    a.cap = QStringLiteral("a.scp*");
-    a.st = 2;
-    a.saveOk = false;
-    b.cap = QStringLiteral("b.scp*");
-    b.st = 2;
-    AskSaveAllHooks hooks;
-    hooks.ask = [](const QString &) { return SaveAnswer::Yes; };
-    EXPECT_TRUE(AskSaveAllPages({&a, &b}, false, hooks));
-    EXPECT_EQ(a.saves, 1);
-    EXPECT_EQ(a.st, 2);
-    EXPECT_EQ(b.st, 1);
+    // The middle page cannot be saved (an upload that failed): whichever
+    // way it was to be saved, nothing further is asked or saved, and the
+    // page answered No before it is modified again.
+    struct Case {
+        const char *title;
+        bool autosave;
+        std::vector<SaveAnswer> answers;
+        std::vector<int> saved;
+    };
+    const Case cases[] = {
+        {"yes", false, {N, Y}, {0, 1, 0}},
+        {"yes to all", false, {N, YA}, {0, 1, 0}},
+        {"autosave", true, {}, {1, 1, 0}},
+    };
+    for (const Case &c : cases) {
+        FakePage a, b, d;
+        a.cap = QStringLiteral("a.scp*");
+        b.cap = QStringLiteral("b.scp*");
+        d.cap = QStringLiteral("d.scp*");
+        a.st = b.st = d.st = 2;
+        a.saveOk = c.autosave;
+        b.saveOk = false;
+        std::deque<SaveAnswer> answers(c.answers.begin(), c.answers.end());
+        AskSaveAllHooks hooks;
+        hooks.ask = [&](const QString &) {
+            if (answers.empty()) {
+                ADD_FAILURE() << c.title << ": asked after the failed save";
+                return SaveAnswer::Cancel;
+            }
+            const SaveAnswer x = answers.front();
+            answers.pop_front();
+            return x;
+        };
+        EXPECT_FALSE(AskSaveAllPages({&a, &b, &d}, c.autosave, hooks)) << c.title;
+        EXPECT_EQ((std::vector<int>{a.saves, b.saves, d.saves}), c.saved) << c.title;
+        EXPECT_EQ(a.st, c.autosave ? 1 : 2) << c.title;
+        EXPECT_EQ(b.st, 2) << c.title;
+        EXPECT_EQ(d.st, 2) << c.title;
+    }
 }
 
 TEST(AskSaveAll, CancelledNoPageIsAskedAgainNextTime)
