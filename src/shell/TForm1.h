@@ -37,6 +37,9 @@ class QFileSystemModel;
 class TMDITab;
 class TEd_Child;
 class TIniFile;
+class TKitInformationLabel;
+class TKitStatusBar;
+class TKitStatusPanel;
 enum class TMenuId;
 
 class TForm1 : public QMainWindow, public TPageHost
@@ -131,12 +134,16 @@ public:
     QPushButton *SpeedButton6 = nullptr;
 
     // --- status bar ---------------------------------------------------------
-    QWidget *KitStatusBar1 = nullptr;
-    QLabel *StatusPanel[4] = {nullptr, nullptr, nullptr, nullptr};
+    // The kit's status bar: four text panels (state, caret, folds, origin),
+    // then a panel hosting the lock keys and the clock.
+    TKitStatusBar *KitStatusBar1 = nullptr;
+    TKitStatusPanel *StatusPanel[4] = {nullptr, nullptr, nullptr, nullptr};
     QLabel *Panel4 = nullptr;  // "Num:"
     QLabel *Panel6 = nullptr;  // "Roll:"
     QLabel *Panel3 = nullptr;  // "Caps:"
-    QLabel *KitInformationLabel1 = nullptr;  // clock
+    TKitInformationLabel *KitInformationLabel1 = nullptr;  // clock
+    // The text of text panel 0 to 3.
+    QString StatusPanelText(int panel) const;
 
     // --- progress panel -----------------------------------------------------
     QFrame *StartPanel = nullptr;

@@ -258,7 +258,7 @@ TEST_F(Pages, AStarInTheFileNameIsNoModifiedSign)
     EXPECT_EQ(page->Caption(), QStringLiteral("a*b.scp*"));
     ASSERT_TRUE(page->Save());
     EXPECT_EQ(page->Caption(), QStringLiteral("a*b.scp"));
-    EXPECT_EQ(form_->StatusPanel[0]->text(), QStringLiteral("Gespeichert"));
+    EXPECT_EQ(form_->StatusPanelText(0), QStringLiteral("Gespeichert"));
 }
 
 TEST_F(Pages, SavingAPageThatIsNotSelectedRefreshesItsOwnTab)
@@ -513,8 +513,8 @@ TEST_F(Pages, ClosingAModifiedPageAsks)
     EXPECT_EQ(dialogs_.requests()[0].text, QStringLiteral("c.scp* speichern?"));
     EXPECT_EQ(read(p), QByteArray("B"));
     EXPECT_EQ(form_->MDITab1->FormCount(), 0);
-    EXPECT_EQ(form_->StatusPanel[0]->text(), QStringLiteral("..ooOOoo.."));
-    EXPECT_EQ(form_->StatusPanel[3]->text(), QStringLiteral("Typ: Leer"));
+    EXPECT_EQ(form_->StatusPanelText(0), QStringLiteral("..ooOOoo.."));
+    EXPECT_EQ(form_->StatusPanelText(3), QStringLiteral("Typ: Leer"));
 
     // "No" keeps the file; the page still closes.
     TEd_Child *again = open(p);
@@ -927,9 +927,9 @@ TEST_F(Pages, CloseTheLastPageEmptiesTheSectionTree)
     form_->Close_SeiteExecute();
     EXPECT_EQ(form_->MDITab1->FormCount(), 0);
     EXPECT_EQ(form_->TreeView1->topLevelItemCount(), 0);
-    EXPECT_EQ(form_->StatusPanel[0]->text(), QStringLiteral("..ooOOoo.."));
-    EXPECT_EQ(form_->StatusPanel[1]->text(), QStringLiteral("Zeile:0, Spalte:0"));
-    EXPECT_EQ(form_->StatusPanel[2]->text(), QStringLiteral("Gefaltet:0"));
+    EXPECT_EQ(form_->StatusPanelText(0), QStringLiteral("..ooOOoo.."));
+    EXPECT_EQ(form_->StatusPanelText(1), QStringLiteral("Zeile:0, Spalte:0"));
+    EXPECT_EQ(form_->StatusPanelText(2), QStringLiteral("Gefaltet:0"));
 }
 
 TEST_F(Pages, RecentFilesKeepTenEntriesNewestFirst)
@@ -1107,9 +1107,9 @@ TEST(PagesHidden, NewestPageIsActiveWhileTheWindowIsHidden)
 TEST_F(Pages, NewPageShowsItsOwnStatus)
 {
     open(write("saved.scp", QByteArray("[ITEMDEF i_a]\r\n")));
-    ASSERT_EQ(form_->StatusPanel[0]->text(), QStringLiteral("Gespeichert"));
+    ASSERT_EQ(form_->StatusPanelText(0), QStringLiteral("Gespeichert"));
     form_->Neue_SeiteExecute();
     settle();
-    EXPECT_EQ(form_->StatusPanel[0]->text(), QStringLiteral("Neu"));
-    EXPECT_EQ(form_->StatusPanel[2]->text(), QStringLiteral("Gefaltet:0"));
+    EXPECT_EQ(form_->StatusPanelText(0), QStringLiteral("Neu"));
+    EXPECT_EQ(form_->StatusPanelText(2), QStringLiteral("Gefaltet:0"));
 }
