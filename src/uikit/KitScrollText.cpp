@@ -304,17 +304,20 @@ void TKitScrollText::computeMetrics()
     TKitCanvas measure;
     measure.Font = font();
     lineHeight_ = measure.TextHeight(QStringLiteral("W")) + Kit3DExtent(font3D_.get());
+    // The block is as wide as its widest line is drawn: markup takes no
+    // room, bold runs their own.
+    bool bold = false;
     if (scrollMode_ == smMarquee) {
         blockHeight_ = int(lines_.size()) * lineHeight_;
         blockWidth_ = 0;
         for (const QString &line : lines_)
-            blockWidth_ = std::max(blockWidth_, Text3DWidth(line, font3D_.get(), font()));
+            blockWidth_ = std::max(blockWidth_, drawnWidth(line, bold));
         tickerText_.clear();
     } else {
         tickerText_.clear();
         for (const QString &line : lines_)
             tickerText_ += line + QLatin1Char(' ');
-        blockWidth_ = Text3DWidth(tickerText_, font3D_.get(), font());
+        blockWidth_ = drawnWidth(tickerText_, bold);
         blockHeight_ = lineHeight_;
     }
     frameValid_ = false;
@@ -326,17 +329,32 @@ QSize TKitScrollText::TextArea() const
     return QSize(std::max(0, inner.Width()), std::max(0, inner.Height()));
 }
 
+QList<int> TKitScrollText::runWidths(const QList<TKitMarkupRun> &Runs) const
+{
+    QList<int> widths;
+    for (const TKitMarkupRun &run : Runs) {
+        TKitRect r = KitRect(0, 0, 1, 1);
+        CalcTextRect(run.Text, font3D_.get(), r, 0, 0, false, false, runFont(run.Bold));
+        widths.append(r.Width());
+    }
+    return widths;
+}
+
+int TKitScrollText::drawnWidth(const QString &Line, bool &Bold) const
+{
+    int w = 0;
+    for (int runWidth : runWidths(KitSplitMarkup(Line, Bold)))
+        w += runWidth;
+    return w;
+}
+
 void TKitScrollText::drawLine(TKitCanvas &Canvas, const QString &Line, const TKitRect &Box, bool &Bold)
 {
     const QList<TKitMarkupRun> runs = KitSplitMarkup(Line, Bold);
-    QList<int> widths;
+    const QList<int> widths = runWidths(runs);
     int w = 0;
-    for (const TKitMarkupRun &run : runs) {
-        TKitRect r = KitRect(0, 0, Box.Width(), Box.Height());
-        CalcTextRect(run.Text, font3D_.get(), r, 0, 0, false, false, runFont(run.Bold));
-        widths.append(r.Width());
-        w += r.Width();
-    }
+    for (int runWidth : widths)
+        w += runWidth;
     int x = Box.Left;
     if (alignment_ == taRightJustify)
         x = Box.Right - w;

@@ -130,6 +130,9 @@ protected:
 private:
     void computeMetrics();
     void composeFrame();
+    // The widths the runs are drawn with, and a whole line's.
+    QList<int> runWidths(const QList<TKitMarkupRun> &Runs) const;
+    int drawnWidth(const QString &Line, bool &Bold) const;
     void drawLine(TKitCanvas &Canvas, const QString &Line, const TKitRect &Box, bool &Bold);
     QFont runFont(bool Bold) const;
     void makeTimer();

@@ -89,12 +89,20 @@ void TKitStatusPanel::SetStyle(TKitStatusPanelStyle Value)
         TKitCustomStatusBar *bar = Bar();
         TKitComponent *form = bar ? bar->Owner() : nullptr;
         if (bar && !bar->IsLoading() && !(form && form->IsLoading())) {
-            int controls = 0;
-            for (QObject *c : bar->children())
-                controls += c->isWidgetType();
+            // The bar's control count plus one, unless a hosted panel holds
+            // that id already (after one was removed): then the next free.
+            int id = 1;
+            QList<int> taken;
+            for (QObject *c : bar->children()) {
+                id += c->isWidgetType();
+                if (auto *other = qobject_cast<TKitStatusCustomPanel *>(c))
+                    taken.append(other->BarPanelId());
+            }
+            while (taken.contains(id))
+                ++id;
             auto *panel = new TKitStatusCustomPanel(bar);
-            panel->SetBarPanelId(controls + 1);
-            barPanelId_ = controls + 1;
+            panel->SetBarPanelId(id);
+            barPanelId_ = id;
             panel->hide();
             hosted_ = panel;
         }
@@ -454,15 +462,21 @@ void TKitStatusBar::Paint(TKitCanvas &Canvas)
     }
     if (oldStyle_)
         return;
-    // Only the panels the paint is for; the painter clips the rest anyway.
-    const QRegion dirty = Canvas.HasClip() ? Canvas.ClipRegion() : QRegion(rect());
+    // Only the panels the paint is for (one panel after a text change).
     for (int i = 0; i < panels_->Count(); ++i) {
         const TKitRect r = PanelRect(i, area);
-        if (dirty.intersects(r.ToQRect()))
+        if (paintRegion_.intersects(r.ToQRect()))
             paintPanel(Canvas, i, r);
     }
     if (GripShown())
         KitDrawSizeGrip(Canvas, area.Right, area.Bottom, EffectiveColor(), EffectiveBevel()->BevelExtend() != 0);
+}
+
+void TKitStatusBar::paintEvent(QPaintEvent *Event)
+{
+    paintRegion_ = Event->region();
+    TKitCustomStatusBar::paintEvent(Event);
+    paintRegion_ = QRegion(rect());
 }
 
 void TKitStatusBar::PanelsChanged(TKitStatusPanel *Panel)

@@ -22,6 +22,7 @@
 
 #include <QFont>
 #include <QPointer>
+#include <QRegion>
 
 #include <functional>
 #include <memory>
@@ -216,6 +217,7 @@ public:
 
 protected:
     void Paint(TKitCanvas &Canvas) override;
+    void paintEvent(QPaintEvent *Event) override;
     void PanelsChanged(TKitStatusPanel *Panel) override;
     TKitStatusPanels *PanelList() const override { return panels_.get(); }
     void resizeEvent(QResizeEvent *Event) override;
@@ -242,6 +244,8 @@ private:
     int controlGap_ = 3;
     std::unique_ptr<TKitStatusPanels> panels_;
     TKitRect storedArea_;
+    // What the paint in progress is for (the whole bar outside paints).
+    QRegion paintRegion_;
     QPointer<QWidget> watchedWindow_;
     // A grip drag resizing the window: where it started and the size then.
     bool gripDrag_ = false;

@@ -10,6 +10,7 @@
 #include "uikit/KitInformationLabel.h"
 #include "uikit/KitStatusBar.h"
 
+#include "PaintLog.h"
 #include "TestSupport.h"
 
 #include <QAction>
@@ -37,17 +38,6 @@ protected:
 
     TempProgramDir dir;
     std::unique_ptr<TForm1> form;
-};
-
-// Collects the rectangles the bar paints.
-struct PaintLog : QObject {
-    QList<QRect> rects;
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() == QEvent::Paint)
-            rects.append(static_cast<QPaintEvent *>(e)->rect());
-        return false;
-    }
 };
 
 } // namespace

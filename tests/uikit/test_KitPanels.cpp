@@ -4,6 +4,7 @@
 
 #include "KitDrawTest.h"
 #include "KitMouseTest.h"
+#include "PaintLog.h"
 
 #include "uikit/KitPanels.h"
 
@@ -16,15 +17,6 @@
 using KitDrawTest::At;
 
 namespace {
-
-struct PaintCounter : QObject {
-    int paints = 0;
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        paints += e->type() == QEvent::Paint;
-        return false;
-    }
-};
 
 // A shown 300 × 200 window holding one 100 × 60 panel at (50, 40).
 struct PanelWindow {
@@ -178,16 +170,15 @@ TEST(KitPanels, ATransparentPanelShowsItsParent)
 TEST(KitPanels, TheUpdateCounterHoldsChangesBack)
 {
     PanelWindow w;
-    PaintCounter counter;
-    w.panel->installEventFilter(&counter);
+    PaintLog counter(w.panel);
     w.panel->BeginUpdate();
     w.panel->SetColor(clYellow);
     w.panel->SetColor(clAqua);
     QApplication::processEvents();
-    EXPECT_EQ(counter.paints, 0);
+    EXPECT_EQ(counter.count(), 0);
     w.panel->EndUpdate(true);
     QApplication::processEvents();
-    EXPECT_EQ(counter.paints, 1);
+    EXPECT_EQ(counter.count(), 1);
     EXPECT_EQ(At(w.panel->grab().toImage(), 50, 30), KitColorToRGB(clAqua));
 }
 
@@ -201,20 +192,18 @@ TEST(KitPanels, AnOpaqueGraphicControlPaintsAtOnce)
     seeThrough->move(50, 50);
     form.show();
     QApplication::processEvents();
-    PaintCounter a, b;
-    opaque->installEventFilter(&a);
-    seeThrough->installEventFilter(&b);
+    PaintLog a(opaque), b(seeThrough);
 
     opaque->InvalidateControl();
     seeThrough->InvalidateControl();
-    EXPECT_EQ(a.paints, 1);  // no event loop needed
-    EXPECT_EQ(b.paints, 0);
+    EXPECT_EQ(a.count(), 1);  // no event loop needed
+    EXPECT_EQ(b.count(), 0);
     QApplication::processEvents();
-    EXPECT_EQ(b.paints, 1);
+    EXPECT_EQ(b.count(), 1);
 
     opaque->BeginUpdate();
     opaque->Bevel()->SetMode(bmStandard);
-    EXPECT_EQ(a.paints, 1);
+    EXPECT_EQ(a.count(), 1);
     opaque->EndUpdate(true);
-    EXPECT_EQ(a.paints, 2);
+    EXPECT_EQ(a.count(), 2);
 }

@@ -152,6 +152,22 @@ TEST(KitScrollText, TheFrameShowsTheTextWhereItsOriginSays)
     EXPECT_LE(cols.second, across->FrameOrigin().x() + across->BlockWidth());
 }
 
+TEST(KitScrollText, MarkupTakesNoRoomInTheBlock)
+{
+    auto widthOf = [](const QStringList &lines) {
+        TKitScrollText t;
+        t.SetLines(lines);
+        return t.BlockWidth();
+    };
+    const int plain = widthOf({QStringLiteral("Name: Anna")});
+    EXPECT_EQ(widthOf({QStringLiteral("<b></b>Name: Anna</b>")}), plain);
+    EXPECT_EQ(widthOf({QStringLiteral("short"), QStringLiteral("Name: Anna")}), plain);
+    // Bold is wider, and an unclosed <b> makes the next line bold too.
+    const int bold = widthOf({QStringLiteral("<b>Name: Anna")});
+    EXPECT_GT(bold, plain);
+    EXPECT_EQ(widthOf({QStringLiteral("<b>x"), QStringLiteral("Name: Anna")}), bold);
+}
+
 TEST(KitScrollText, AWideBlockIsNotCentred)
 {
     auto t = makeText(sdBottomToTop, smMarquee);

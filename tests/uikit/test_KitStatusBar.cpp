@@ -1,5 +1,6 @@
 #include "KitDrawTest.h"
 #include "KitMouseTest.h"
+#include "PaintLog.h"
 
 #include "uikit/KitInformationLabel.h"
 #include "uikit/KitStatusBar.h"
@@ -16,17 +17,6 @@
 using KitDrawTest::At;
 
 namespace {
-
-// Counts the bar's paint events and keeps their rectangles.
-struct PaintLog : QObject {
-    QList<QRect> rects;
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() == QEvent::Paint)
-            rects.append(static_cast<QPaintEvent *>(e)->rect());
-        return false;
-    }
-};
 
 // A 400 × 100 window with the bar along its bottom: panels of 80 (centred)
 // and 150 pixels, then a last one of 60 that stretches.
@@ -290,6 +280,22 @@ TEST(KitStatusBar, AHostedPanelFillsItsPanelLessTheGripRoom)
     delete host->HostedPanel();
     EXPECT_EQ(host->Style(), spText);
     EXPECT_EQ(host->HostedPanel(), nullptr);
+}
+
+TEST(KitStatusBar, HostedPanelsKeepTheirIdsApart)
+{
+    // Ids come from the bar's control count; after a removal that count
+    // would hand out an id again.
+    TKitStatusBar bar;
+    TKitStatusPanel *a = bar.Panels()->Add(), *b = bar.Panels()->Add(), *c = bar.Panels()->Add();
+    a->SetStyle(spPanel);
+    b->SetStyle(spPanel);
+    a->SetStyle(spText);
+    c->SetStyle(spPanel);
+    ASSERT_NE(b->HostedPanel(), nullptr);
+    ASSERT_NE(c->HostedPanel(), nullptr);
+    EXPECT_NE(b->BarPanelId(), c->BarPanelId());
+    EXPECT_EQ(c->HostedPanel()->BarPanelId(), c->BarPanelId());
 }
 
 TEST(KitStatusBar, SimpleTextReplacesThePanels)
