@@ -456,6 +456,28 @@ void TKitScrollText::changeEvent(QEvent *Event)
     }
 }
 
+void TKitScrollText::DefineProperties(TKitFiler &Filer)
+{
+    TKitGraphicControl::DefineProperties(Filer);
+    Filer.DefineProperty(
+        QStringLiteral("Lines"),
+        [this](TKitReader &r) {
+            QStringList lines;
+            r.ReadListBegin();
+            while (!r.EndOfList())
+                lines.append(r.ReadString());
+            r.ReadListEnd();
+            SetLines(lines);
+        },
+        [this](TKitWriter &w) {
+            w.WriteListBegin();
+            for (const QString &line : lines_)
+                w.WriteString(line);
+            w.WriteListEnd();
+        },
+        lines_ != QStringList{QStringLiteral("TKitScrollText")});
+}
+
 void TKitScrollText::Loaded()
 {
     TKitGraphicControl::Loaded();

@@ -121,6 +121,8 @@ public:
     const TKitTimer *NormalTimer() const { return timer_.get(); }
     const TKitHiTimer *HiTimer() const { return hiTimer_.get(); }
 
+    // The lines are stored as the extra property "Lines".
+    void DefineProperties(TKitFiler &Filer) override;
     void Loaded() override;
 
 protected:

@@ -3,6 +3,7 @@
 #include "uikit/KitApplication.h"
 #include "uikit/KitNumerics.h"
 #include "uikit/KitScrollText.h"
+#include "uikit/KitStreaming.h"
 #include "uikit/KitTimers.h"
 
 #include <QApplication>
@@ -75,6 +76,27 @@ TEST(KitScrollText, Defaults)
     EXPECT_FALSE(t.Transparent());
     EXPECT_TRUE(t.MakeVisible());
     EXPECT_NE(t.NormalTimer(), nullptr);
+    // Only the bevel's mode, which a bevel always stores.
+    const auto stored = KitWriteProperties(&t);
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].Name, QStringLiteral("Bevel.Mode"));
+}
+
+TEST(KitScrollText, StoredSettingsComeBack)
+{
+    TKitScrollText t;
+    t.SetLines({QStringLiteral("<b>Name:</b> Anna"), QString()});
+    t.SetInterval(150);
+    t.SetTransparent(true);
+    t.SetTimerMode(tmGlobalTimer);
+    t.SetScroll(true);
+    TKitScrollText copy;
+    KitReadProperties(&copy, KitWriteProperties(&t));
+    EXPECT_EQ(copy.Lines(), t.Lines());
+    EXPECT_EQ(copy.Interval(), 150);
+    EXPECT_TRUE(copy.Transparent());
+    EXPECT_EQ(copy.TimerMode(), tmGlobalTimer);
+    EXPECT_FALSE(copy.Scroll());  // running is not stored
 }
 
 TEST(KitScrollText, MarkupRunsAndTheBoldStateCarriesOn)
