@@ -106,6 +106,12 @@ TForm1::~TForm1()
 {
     if (Form1 == this)
         Form1 = nullptr;
+    // The pages and their tabs go after this window's own parts: their last
+    // activation and tab changes must not reach its handlers any more.
+    if (MdiArea)
+        MdiArea->disconnect(this);
+    if (MDITab1)
+        MDITab1->disconnect(this);
 }
 
 QAction *TForm1::action(const QString &name) const
