@@ -64,9 +64,7 @@ void TKitControlLinks::SetImageList(TKitCustomImageList *List)
 
 void TKitControlLinks::DefineProperties(TKitFiler &Filer)
 {
-    // The list may have gone away: the link then has no sender any more.
-    const TKitCustomImageList *list = link_->Sender() ? imageList_ : nullptr;
-    KitDefineListReference(Filer, QStringLiteral("Internal"), list,
+    KitDefineListReference(Filer, QStringLiteral("Internal"), imageList_.data(),
                            [this](TKitCustomImageList *l) { SetImageList(l); });
 }
 

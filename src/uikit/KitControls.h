@@ -33,13 +33,13 @@
 #include "uikit/KitComponent.h"
 #include "uikit/KitControlSettings.h"
 #include "uikit/KitGraph.h"
+#include "uikit/KitImageList.h"
 
 #include <QPointer>
 #include <QWidget>
 
 #include <memory>
 
-class TKitCustomImageList;
 class TKitTimer;
 class QShortcut;
 
@@ -68,7 +68,7 @@ public:
     TKitControlLinks(const TKitControlLinks &) = delete;
     TKitControlLinks &operator=(const TKitControlLinks &) = delete;
 
-    TKitCustomImageList *ImageList() const { return imageList_; }
+    TKitCustomImageList *ImageList() const { return imageList_.data(); }
     // Registers with the new list (nullptr unlinks) and reports a change.
     void SetImageList(TKitCustomImageList *List);
     TKitBitmapEffectObject *BitmapEffect() const { return effect_.get(); }
@@ -76,7 +76,8 @@ public:
 
 private:
     TKitNotifyEvent changed_;
-    TKitCustomImageList *imageList_ = nullptr;
+    // Cleared when the list goes.
+    QPointer<TKitCustomImageList> imageList_;
     std::unique_ptr<TKitChangeLink> link_;
     std::unique_ptr<TKitBitmapEffectObject> effect_;
 };

@@ -6,12 +6,15 @@
 #include "KitMouseTest.h"
 #include "PaintLog.h"
 
+#include "uikit/KitGlobalLists.h"
 #include "uikit/KitPanels.h"
+#include "uikit/KitStreaming.h"
 
 #include <QApplication>
 #include <QPaintEvent>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 using KitDrawTest::At;
@@ -206,4 +209,29 @@ TEST(KitPanels, AnOpaqueGraphicControlPaintsAtOnce)
     EXPECT_EQ(a.count(), 1);
     opaque->EndUpdate(true);
     EXPECT_EQ(a.count(), 2);
+}
+
+TEST(KitPanels, TheImageListLinkIsStoredForGlobalListsAndClearedWhenAListGoes)
+{
+    TKitSimplePanel panel;
+    panel.SetImageList(KitGlobalContainer()->ImageList());
+    const auto stored = KitWriteProperties(&panel);
+    const auto internal = std::find_if(stored.begin(), stored.end(), [](const TKitStreamProperty &p) {
+        return p.Name == QStringLiteral("Internal");
+    });
+    ASSERT_NE(internal, stored.end());
+    EXPECT_EQ(internal->Value.Text, QStringLiteral("KITIML30"));
+    TKitSimplePanel copy;
+    KitReadProperties(&copy, stored);
+    EXPECT_EQ(copy.ImageList(), KitGlobalContainer()->ImageList());
+
+    // A list of the program's own is not stored, and its end unlinks it.
+    TKitGraphicControl label;
+    auto *own = new TKitImageList;
+    label.SetImageList(own);
+    EXPECT_EQ(label.ImageList(), own);
+    for (const TKitStreamProperty &p : KitWriteProperties(&label))
+        EXPECT_NE(p.Name, QStringLiteral("Internal"));
+    delete own;
+    EXPECT_EQ(label.ImageList(), nullptr);
 }
