@@ -46,11 +46,46 @@ QString ProfileFolder();
 QString ProfileFileName(const QString &folder, int number);
 // Number of files matching "*.profil" in the folder (0 when it is missing).
 int CountProfileFiles(const QString &folder);
+// The number a new profile gets: one above the highest n of the folder's
+// "Profil_<n>.profil" files (0 when there is none).  Unlike the file count
+// it never names an existing profile when the numbering has gaps, and the
+// profiles 0 to NextProfileNumber-1 are all there are to list.
+int NextProfileNumber(const QString &folder);
 
 // NAME of INFO, "unbekannt" when missing.
 QString ReadProfileName(const QString &fileName);
 // Names of profiles 0 to count-1, whether or not their files exist.
 QStringList ReadProfileNames(const QString &folder, int count);
+
+// The four values of one keyword group or range as the file holds them.
+// A flag keeps whatever number was read (only 1 means on), so a profile
+// read and written again keeps its values.
+struct TProfileValues {
+    int32_t Color = 0;
+    int32_t Bold = 0;
+    int32_t Italic = 0;
+    int32_t Underline = 0;
+    bool operator==(const TProfileValues &o) const
+    {
+        return Color == o.Color && Bold == o.Bold && Italic == o.Italic && Underline == o.Underline;
+    }
+};
+
+struct TProfileValueData {
+    QString Name;
+    std::vector<TProfileValues> Keywords;  // by keyword group index
+    std::vector<TProfileValues> Ranges;    // by range index
+};
+
+// Reads the values of `groups` keyword groups and `ranges` ranges; missing
+// keys and values that are no integer read as 0.  A missing file reads as
+// all 0 with the name "unbekannt".
+TProfileValueData ReadProfileValues(const QString &fileName, int groups, int ranges);
+// Writes NAME, then COLOR_i, BOLD_i, ITALIC_i, UNDERLINE_i of every keyword
+// group, then those of every range, into the file key by key: other keys,
+// comments and the spelling of existing key names stay.  False when the
+// file could not be written (nothing is changed then).
+bool WriteProfileValues(const QString &fileName, const TProfileValueData &profile);
 
 // Reads the styles of `groups` keyword groups and `ranges` ranges.  Missing
 // keys and values that are no integer read as 0 (black, style off); only a

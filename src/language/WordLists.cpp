@@ -1,5 +1,6 @@
 #include "language/WordLists.h"
 
+#include "language/ShortCutText.h"
 #include "shell/Routinen.h"
 
 QStringList QuickInsertList;
@@ -11,6 +12,12 @@ QStringList TemplateTexts;
 THint Hints;
 QKeySequence AcShortCut;
 QKeySequence AioShortCut;
+
+void DecodeCompletionShortCuts(const QString &shortkeyAC, const QString &shortkeyAIO)
+{
+    AioShortCut = ShortCutToKeySequence(TextToShortCut(shortkeyAIO));
+    AcShortCut = ShortCutToKeySequence(TextToShortCut(shortkeyAC));
+}
 
 void THint::Clear()
 {
