@@ -10,6 +10,22 @@ bool isModifierKey(int key)
     return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta ||
            key == Qt::Key_AltGr;
 }
+
+// The modifier a modifier key stands for (whether the event counts it
+// already or not depends on where it came from).
+Qt::KeyboardModifiers modifierOf(int key)
+{
+    switch (key) {
+    case Qt::Key_Shift:
+        return Qt::ShiftModifier;
+    case Qt::Key_Control:
+        return Qt::ControlModifier;
+    case Qt::Key_Alt:
+        return Qt::AltModifier;
+    default:
+        return Qt::NoModifier;
+    }
+}
 } // namespace
 
 THotKeyEdit::THotKeyEdit(QWidget *parent) : QLineEdit(parent)
@@ -58,7 +74,7 @@ void THotKeyEdit::keyPressEvent(QKeyEvent *e)
     int key = e->key();
     Qt::KeyboardModifiers mods = e->modifiers();
     if (isModifierKey(key)) {
-        showModifiers(mods);
+        showModifiers(mods | modifierOf(key));
         return;
     }
     if (key == Qt::Key_Backtab) {
@@ -84,14 +100,7 @@ void THotKeyEdit::keyReleaseEvent(QKeyEvent *e)
     e->accept();
     if (!partial_ || !isModifierKey(e->key()))
         return;
-    Qt::KeyboardModifiers mods = e->modifiers();
-    if (e->key() == Qt::Key_Shift)
-        mods &= ~Qt::ShiftModifier;
-    else if (e->key() == Qt::Key_Control)
-        mods &= ~Qt::ControlModifier;
-    else if (e->key() == Qt::Key_Alt)
-        mods &= ~Qt::AltModifier;
-    showModifiers(mods);
+    showModifiers(e->modifiers() & ~modifierOf(e->key()));
 }
 
 void THotKeyEdit::focusOutEvent(QFocusEvent *e)

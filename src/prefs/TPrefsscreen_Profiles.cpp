@@ -118,7 +118,7 @@ void TPrefsscreen::buildSyntaxPage()
     JvSpecialProgress1->setObjectName(QStringLiteral("JvSpecialProgress1"));
     JvSpecialProgress1->setTextVisible(false);
     JvSpecialProgress1->setFixedHeight(4);
-    JvSpecialProgress1->setRange(0, 0);
+    JvSpecialProgress1->setRange(0, 1);
     JvSpecialProgress1->setValue(0);
 
     connect(ListBox1, &QListWidget::currentRowChanged, this, [this] { ListBox1Click(); });

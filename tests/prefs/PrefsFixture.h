@@ -1,0 +1,82 @@
+#pragma once
+// What the preferences tests share: a host of their own with a small
+// highlighter, and answers for the colour and font dialogs.
+
+#include "TestSupport.h"
+
+#include "language/ColourProfiles.h"
+#include "language/FileListBox.h"
+#include "language/SynUniSyn.h"
+#include "prefs/PrefsDialogs.h"
+#include "prefs/PrefsHost.h"
+#include "prefs/TPrefsscreen.h"
+#include "shell/Settings.h"
+
+#include <QStringList>
+#include <deque>
+#include <memory>
+#include <optional>
+
+// Four keyword groups and three ranges, as in "Syntax.dat".
+QStringList SmallSyntax();
+
+class FakePrefsHost : public PrefsHost
+{
+public:
+    FakePrefsHost();
+
+    TSettings &settings() override { return Live; }
+    TSynUniSyn *highlighter() override { return &Syn; }
+    TFileListBox *profileFileList() override { return &Files; }
+    void rebuildToolsMenu() override;
+    void applyToOpenPages() override;
+
+    TSettings Live;
+    TSynUniSyn Syn;
+    TFileListBox Files;
+    // "tools" and "pages" in the order the dialog asked for them.
+    QStringList Calls;
+    // What the settings and the highlighter held when the pages were asked
+    // to apply.
+    TSettings SettingsAtPages;
+    TColor FirstGroupColorAtPages = 0;
+};
+
+// Answers the colour and font dialogs from queues for its lifetime and
+// records how often each was asked.
+class ChooserScript
+{
+public:
+    ChooserScript();
+    ~ChooserScript();
+    std::deque<std::optional<QColor>> colors;
+    std::deque<std::optional<QFont>> fonts;
+    int colorRequests = 0;
+    int fontRequests = 0;
+    QColor lastInitialColor;
+};
+
+// The settings of a fresh "Pendrake.ini" (the reader's defaults).
+TSettings DefaultSettings();
+
+// Sends a key press and release to a widget.
+void pressKey(QWidget *w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString &text = {});
+// Types text into a line edit as keys (without Enter).
+void typeText(QWidget *w, const QString &text);
+
+// A dialog with its host, built for one test.
+class PrefsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Fills the dialog from the host and shows it (not modal).
+    void open();
+
+    TempProgramDir dir_;
+    DialogScript dialogs_;
+    ChooserScript choosers_;
+    TProfileBoxState savedBox_;
+    std::unique_ptr<FakePrefsHost> host_;
+    std::unique_ptr<TPrefsscreen> dlg_;
+};
