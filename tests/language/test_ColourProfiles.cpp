@@ -109,6 +109,33 @@ TEST(ColourProfiles, WriteKeepsForeignKeysAndReadsBack)
     EXPECT_EQ(ReadProfile(file, 8, 0).Keywords[7].Color, 4711);
 }
 
+TEST(ColourProfiles, NextNumberIsAboveTheHighest)
+{
+    QTemporaryDir dir;
+    EXPECT_EQ(NextProfileNumber(dir.filePath(QStringLiteral("missing"))), 0);
+    EXPECT_EQ(NextProfileNumber(dir.path()), 0);
+    writeFile(ProfileFileName(dir.path(), 0), "");
+    writeFile(ProfileFileName(dir.path(), 2), "");
+    writeFile(dir.filePath(QStringLiteral("Profil_x.profil")), "");   // counted, but no number
+    writeFile(dir.filePath(QStringLiteral("Profil_7.txt")), "");
+    EXPECT_EQ(CountProfileFiles(dir.path()), 3);
+    EXPECT_EQ(NextProfileNumber(dir.path()), 3);
+}
+
+TEST(ColourProfiles, ValuesStayAsRead)
+{
+    QTemporaryDir dir;
+    const QString file = ProfileFileName(dir.path(), 0);
+    writeFile(file, "[INFO]\r\nNAME=Alt\r\n[KEYWORD]\r\nBOLD_0=2\r\nITALIC_0=-1\r\nCOLOR_0=$FF\r\n");
+    TProfileValueData v = ReadProfileValues(file, 1, 1);
+    EXPECT_EQ(v.Keywords[0], (TProfileValues{255, 2, -1, 0}));
+    EXPECT_FALSE(ReadProfile(file, 1, 0).Keywords[0].Bold);   // only 1 is on
+    v.Name = QStringLiteral("Neu");
+    ASSERT_TRUE(WriteProfileValues(file, v));
+    EXPECT_EQ(ReadProfileValues(file, 1, 1).Keywords[0], v.Keywords[0]);
+    EXPECT_EQ(ReadProfileName(file), QStringLiteral("Neu"));
+}
+
 TEST(ColourProfiles, ColourChannels)
 {
     EXPECT_EQ(ProfileRed(0x00112233), 0x33);
