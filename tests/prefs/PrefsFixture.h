@@ -14,8 +14,15 @@
 
 #include <QStringList>
 #include <deque>
+#include <ostream>
 #include <memory>
 #include <optional>
+
+// Readable failure messages.
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 // Four keyword groups and three ranges, as in "Syntax.dat".
 QStringList SmallSyntax();
