@@ -138,6 +138,16 @@ void FormTest::key(TEd_Child *p, int qtKey, Qt::KeyboardModifiers mods, const QS
     QApplication::sendEvent(p->SynEdit1, &up);
 }
 
+void FormTest::type(TEd_Child *p, const QString &text)
+{
+    for (QChar c : text) {
+        QKeyEvent down(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(p->SynEdit1, &down);
+        QKeyEvent up(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(p->SynEdit1, &up);
+    }
+}
+
 void discardForm(std::unique_ptr<TForm1> &form)
 {
     if (form) {

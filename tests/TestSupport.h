@@ -75,6 +75,8 @@ protected:
     // One key pressed and released in a page's editor.
     static void key(TEd_Child *p, int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier,
                     const QString &text = {});
+    // Text typed into a page's editor, one key per character.
+    static void type(TEd_Child *p, const QString &text);
 
     TempProgramDir dir_;
     QTemporaryDir prefix_;

@@ -4,23 +4,50 @@
 #include "language/SynUniSyn.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace {
-TFontStyles styleOf(int32_t bold, int32_t italic, int32_t underline)
-{
-    TFontStyles s = 0;
-    if (bold == 1)
-        s |= fsBold;
-    if (italic == 1)
-        s |= fsItalic;
-    if (underline == 1)
-        s |= fsUnderline;
-    return s;
-}
+// The four arrays of the keyword groups or of the ranges.
+template <class Array>
+struct Columns {
+    Array &Colors, &Bold, &Italic, &Underline;
 
-int32_t flag(TFontStyles style, TFontStyle f)
+    TProfileValues at(int i) const
+    {
+        const size_t k = size_t(i);
+        return TProfileValues{Colors[k], Bold[k], Italic[k], Underline[k]};
+    }
+    void set(int i, const TProfileValues &v) const
+    {
+        const size_t k = size_t(i);
+        Colors[k] = v.Color;
+        Bold[k] = v.Bold;
+        Italic[k] = v.Italic;
+        Underline[k] = v.Underline;
+    }
+    void set(int i, const TSynHighlighterAttributes &a) const
+    {
+        set(i, TProfileValues{a.Foreground, (a.Style & fsBold) ? 1 : 0, (a.Style & fsItalic) ? 1 : 0,
+                              (a.Style & fsUnderline) ? 1 : 0});
+    }
+    TFontStyles style(int i) const
+    {
+        const size_t k = size_t(i);
+        return FontStylesOf(Bold[k], Italic[k], Underline[k]);
+    }
+};
+
+template <class Arrays>
+auto keywords(Arrays &a)
 {
-    return (style & f) ? 1 : 0;
+    return Columns<std::remove_reference_t<decltype((a.KeywordBold))>>{a.KeywordColors, a.KeywordBold, a.KeywordItalic,
+                                                                    a.KeywordUnderline};
+}
+template <class Arrays>
+auto ranges(Arrays &a)
+{
+    return Columns<std::remove_reference_t<decltype((a.RangeBold))>>{a.RangeColors, a.RangeBold, a.RangeItalic,
+                                                                  a.RangeUnderline};
 }
 } // namespace
 
@@ -37,22 +64,10 @@ void TProfileArrays::Resize(int groups, int ranges)
 void TProfileArrays::FillFrom(const TSynUniSyn &syn)
 {
     Resize(syn.SymbolGroupCount(), syn.RangeCount());
-    for (int i = 0; i < syn.SymbolGroupCount(); ++i) {
-        const TSynHighlighterAttributes &a = *syn.SymbolGroup(i)->Attributes;
-        const size_t k = size_t(i);
-        KeywordColors[k] = a.Foreground;
-        KeywordBold[k] = flag(a.Style, fsBold);
-        KeywordItalic[k] = flag(a.Style, fsItalic);
-        KeywordUnderline[k] = flag(a.Style, fsUnderline);
-    }
-    for (int i = 0; i < syn.RangeCount(); ++i) {
-        const TSynHighlighterAttributes &a = syn.Range(i)->DefaultAttri;
-        const size_t k = size_t(i);
-        RangeColors[k] = a.Foreground;
-        RangeBold[k] = flag(a.Style, fsBold);
-        RangeItalic[k] = flag(a.Style, fsItalic);
-        RangeUnderline[k] = flag(a.Style, fsUnderline);
-    }
+    for (int i = 0; i < syn.SymbolGroupCount(); ++i)
+        keywords(*this).set(i, *syn.SymbolGroup(i)->Attributes);
+    for (int i = 0; i < syn.RangeCount(); ++i)
+        ranges(*this).set(i, syn.Range(i)->DefaultAttri);
 }
 
 void TProfileArrays::LoadProfile(const QString &fileName, int groups, int ranges)
@@ -60,22 +75,10 @@ void TProfileArrays::LoadProfile(const QString &fileName, int groups, int ranges
     groups = std::max(0, std::min(groups, GroupCount()));
     ranges = std::max(0, std::min(ranges, RangeCount()));
     const TProfileValueData p = ReadProfileValues(fileName, groups, ranges);
-    for (int i = 0; i < groups; ++i) {
-        const TProfileValues &v = p.Keywords[size_t(i)];
-        const size_t k = size_t(i);
-        KeywordBold[k] = v.Bold;
-        KeywordItalic[k] = v.Italic;
-        KeywordUnderline[k] = v.Underline;
-        KeywordColors[k] = v.Color;
-    }
-    for (int i = 0; i < ranges; ++i) {
-        const TProfileValues &v = p.Ranges[size_t(i)];
-        const size_t k = size_t(i);
-        RangeBold[k] = v.Bold;
-        RangeItalic[k] = v.Italic;
-        RangeUnderline[k] = v.Underline;
-        RangeColors[k] = v.Color;
-    }
+    for (int i = 0; i < groups; ++i)
+        keywords(*this).set(i, p.Keywords[size_t(i)]);
+    for (int i = 0; i < ranges; ++i)
+        ::ranges(*this).set(i, p.Ranges[size_t(i)]);
 }
 
 bool TProfileArrays::SaveProfile(const QString &fileName, const QString &name, int groups, int ranges) const
@@ -84,14 +87,10 @@ bool TProfileArrays::SaveProfile(const QString &fileName, const QString &name, i
     ranges = std::max(0, std::min(ranges, RangeCount()));
     TProfileValueData p;
     p.Name = name;
-    for (int i = 0; i < groups; ++i) {
-        const size_t k = size_t(i);
-        p.Keywords.push_back(TProfileValues{KeywordColors[k], KeywordBold[k], KeywordItalic[k], KeywordUnderline[k]});
-    }
-    for (int i = 0; i < ranges; ++i) {
-        const size_t k = size_t(i);
-        p.Ranges.push_back(TProfileValues{RangeColors[k], RangeBold[k], RangeItalic[k], RangeUnderline[k]});
-    }
+    for (int i = 0; i < groups; ++i)
+        p.Keywords.push_back(keywords(*this).at(i));
+    for (int i = 0; i < ranges; ++i)
+        p.Ranges.push_back(::ranges(*this).at(i));
     return WriteProfileValues(fileName, p);
 }
 
@@ -99,15 +98,10 @@ void TProfileArrays::ApplyTo(TSynUniSyn &syn, int32_t background) const
 {
     syn.BeginUpdate();
     const int groups = std::min(syn.SymbolGroupCount(), GroupCount());
-    for (int i = 0; i < groups; ++i) {
-        const size_t k = size_t(i);
-        syn.SetKeywordStyle(i, KeywordColors[k], background,
-                            styleOf(KeywordBold[k], KeywordItalic[k], KeywordUnderline[k]));
-    }
+    for (int i = 0; i < groups; ++i)
+        syn.SetKeywordStyle(i, KeywordColors[size_t(i)], background, keywords(*this).style(i));
     const int ranges = std::min(syn.RangeCount(), RangeCount());
-    for (int i = 0; i < ranges; ++i) {
-        const size_t k = size_t(i);
-        syn.SetRangeStyle(i, RangeColors[k], background, styleOf(RangeBold[k], RangeItalic[k], RangeUnderline[k]));
-    }
+    for (int i = 0; i < ranges; ++i)
+        syn.SetRangeStyle(i, RangeColors[size_t(i)], background, ::ranges(*this).style(i));
     syn.EndUpdate();
 }

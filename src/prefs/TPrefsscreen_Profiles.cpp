@@ -55,17 +55,25 @@ QPushButton *pushButton(QWidget *parent, const char *name, const QString &captio
     return b;
 }
 
-// The sample list shows its lines in the colour and style of the item.
-void styleSample(QListWidget *sample, TColor color, int32_t bold, int32_t italic, int32_t underline)
+// Shows one keyword group or range: its colour and flags in the controls,
+// the sample lines in its colour and style.
+void showEntry(const TProfileValues &v, TColorButton *color, QCheckBox *bold, QCheckBox *italic,
+               QCheckBox *underline, QListWidget *sample, const QStringList &lines)
 {
+    color->setColorValue(v.Color);
+    bold->setChecked(v.Bold == 1);
+    italic->setChecked(v.Italic == 1);
+    underline->setChecked(v.Underline == 1);
     QFont f = sample->font();
-    f.setBold(bold == 1);
-    f.setItalic(italic == 1);
-    f.setUnderline(underline == 1);
+    f.setBold(v.Bold == 1);
+    f.setItalic(v.Italic == 1);
+    f.setUnderline(v.Underline == 1);
     sample->setFont(f);
     QPalette pal = sample->palette();
-    pal.setColor(QPalette::Text, SynColorToQColor(color));
+    pal.setColor(QPalette::Text, SynColorToQColor(v.Color));
     sample->setPalette(pal);
+    sample->clear();
+    sample->addItems(lines);
 }
 
 template <class T>
@@ -293,16 +301,11 @@ void TPrefsscreen::ListBox1Click()
     const int i = ListBox1->currentRow();
     if (i > Arrays.GroupCount() - 1)
         return;
-    JvColorButton1->setColorValue(at(Arrays.KeywordColors, i));
-    CheckBox1->setChecked(at(Arrays.KeywordBold, i) == 1);
-    CheckBox2->setChecked(at(Arrays.KeywordItalic, i) == 1);
-    CheckBox3->setChecked(at(Arrays.KeywordUnderline, i) == 1);
-    styleSample(ListBox2, at(Arrays.KeywordColors, i), at(Arrays.KeywordBold, i), at(Arrays.KeywordItalic, i),
-                at(Arrays.KeywordUnderline, i));
-    ListBox2->clear();
     TSynUniSyn *syn = host_ ? host_->highlighter() : nullptr;
-    if (syn && syn->SymbolGroup(i))
-        ListBox2->addItems(syn->SymbolGroup(i)->KeywordsList);
+    const TProfileValues v{at(Arrays.KeywordColors, i), at(Arrays.KeywordBold, i), at(Arrays.KeywordItalic, i),
+                           at(Arrays.KeywordUnderline, i)};
+    showEntry(v, JvColorButton1, CheckBox1, CheckBox2, CheckBox3, ListBox2,
+              syn && syn->SymbolGroup(i) ? syn->SymbolGroup(i)->KeywordsList : QStringList());
 }
 
 void TPrefsscreen::ListBox3Click()
@@ -316,17 +319,13 @@ void TPrefsscreen::ListBox3Click()
     const int i = ListBox3->currentRow();
     if (i > Arrays.RangeCount() - 1)
         return;
-    JvColorButton2->setColorValue(at(Arrays.RangeColors, i));
-    CheckBox4->setChecked(at(Arrays.RangeBold, i) == 1);
-    CheckBox5->setChecked(at(Arrays.RangeItalic, i) == 1);
-    CheckBox6->setChecked(at(Arrays.RangeUnderline, i) == 1);
-    styleSample(ListBox2, at(Arrays.RangeColors, i), at(Arrays.RangeBold, i), at(Arrays.RangeItalic, i),
-                at(Arrays.RangeUnderline, i));
-    ListBox2->clear();
     TSynUniSyn *syn = host_ ? host_->highlighter() : nullptr;
+    const TProfileValues v{at(Arrays.RangeColors, i), at(Arrays.RangeBold, i), at(Arrays.RangeItalic, i),
+                           at(Arrays.RangeUnderline, i)};
+    QStringList lines;
     if (syn && syn->Range(i))
-        ListBox2->addItem(QStringLiteral("%1Mustertext%2")
-                              .arg(syn->Range(i)->OpenSymbol.Symbol, syn->Range(i)->CloseSymbol.Symbol));
+        lines << QStringLiteral("%1Mustertext%2").arg(syn->Range(i)->OpenSymbol.Symbol, syn->Range(i)->CloseSymbol.Symbol);
+    showEntry(v, JvColorButton2, CheckBox4, CheckBox5, CheckBox6, ListBox2, lines);
 }
 
 void TPrefsscreen::KeywordFlagClick(QCheckBox *box)

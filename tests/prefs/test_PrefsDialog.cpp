@@ -32,6 +32,11 @@ namespace {
 class PrefsDialog : public PrefsTest
 {
 protected:
+    QString iniPath() const { return dir_.file(QStringLiteral("Pendrake.ini")); }
+    // Starts as the program does with the hand-written file: reads it into
+    // the settings; the loader lists one profile and selects it.
+    QByteArray startWithHandWrittenIni(TWindowValues &win);
+
     void TearDown() override
     {
         AcShortCut = QKeySequence();
@@ -83,6 +88,17 @@ QByteArray handWrittenIni()
 }
 
 } // namespace
+
+QByteArray PrefsDialog::startWithHandWrittenIni(TWindowValues &win)
+{
+    const QByteArray original = handWrittenIni();
+    writeFile(iniPath(), original);
+    TIniFile ini(iniPath());
+    SettingsIO(ini).read(host_->Live, win, false);
+    ProfileBox.Items = {QStringLiteral("Hell")};
+    ProfileBox.ItemIndex = 0;
+    return original;
+}
 
 TEST_F(PrefsDialog, CaptionsHintsAndEntries)
 {
@@ -205,16 +221,10 @@ TEST_F(PrefsDialog, FillShowsTheSettings)
 
 TEST_F(PrefsDialog, UebernehmenChangesOnlyTheChangedKeysOfTheFile)
 {
-    const QString path = dir_.file(QStringLiteral("Pendrake.ini"));
-    const QByteArray original = handWrittenIni();
-    writeFile(path, original);
-    TIniFile ini(path);
     TWindowValues win;
-    SettingsIO(ini).read(host_->Live, win, false);
+    const QByteArray original = startWithHandWrittenIni(win);
     ASSERT_EQ(host_->Live.Hintergrundfarbe, TColor(0xFF000005));
     ASSERT_TRUE(host_->Live.NOPM);
-    ProfileBox.Items = {QStringLiteral("Hell")};   // as the loader lists it
-    ProfileBox.ItemIndex = 0;
 
     open();
     dlg_->SpinEdit2->setValue(6);
@@ -222,24 +232,19 @@ TEST_F(PrefsDialog, UebernehmenChangesOnlyTheChangedKeysOfTheFile)
     EXPECT_TRUE(dlg_->isVisible());
     dlg_->OKButton->click();
     EXPECT_FALSE(dlg_->isVisible());
+    TIniFile ini(iniPath());
     ASSERT_TRUE(SettingsIO(ini).write(host_->Live, win));   // the exit
 
     QByteArray expected = original;
     expected.replace("Tabweite=4\r\n", "Tabweite=6\r\n");
-    EXPECT_EQ(QString::fromLatin1(readFile(path)).toStdString(), QString::fromLatin1(expected).toStdString());
+    EXPECT_EQ(QString::fromLatin1(readFile(iniPath())).toStdString(), QString::fromLatin1(expected).toStdString());
 }
 
 TEST_F(PrefsDialog, AbbrechenWritesNothingButZeilennummern)
 {
-    const QString path = dir_.file(QStringLiteral("Pendrake.ini"));
-    const QByteArray original = handWrittenIni();
-    writeFile(path, original);
-    TIniFile ini(path);
     TWindowValues win;
-    SettingsIO(ini).read(host_->Live, win, false);
+    const QByteArray original = startWithHandWrittenIni(win);
     const TSettings before = host_->Live;
-    ProfileBox.Items = {QStringLiteral("Hell")};
-    ProfileBox.ItemIndex = 0;
 
     open();
     dlg_->SpinEdit2->setValue(9);
@@ -259,10 +264,11 @@ TEST_F(PrefsDialog, AbbrechenWritesNothingButZeilennummern)
     EXPECT_FALSE(dlg_->isVisible());
     EXPECT_TRUE(host_->Calls.isEmpty());
 
+    TIniFile ini(iniPath());
     ASSERT_TRUE(SettingsIO(ini).write(host_->Live, win));
     QByteArray expected = original;
     expected.replace("Zeilennum=0\r\n", "Zeilennum=1\r\n");
-    EXPECT_EQ(QString::fromLatin1(readFile(path)).toStdString(), QString::fromLatin1(expected).toStdString());
+    EXPECT_EQ(QString::fromLatin1(readFile(iniPath())).toStdString(), QString::fromLatin1(expected).toStdString());
     TSettings after = host_->Live;
     after.Zeilennum = before.Zeilennum;
     EXPECT_EQ(after.Tabweite, before.Tabweite);

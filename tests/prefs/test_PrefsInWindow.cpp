@@ -66,16 +66,6 @@ protected:
         return form_->ToolsActionList->findChildren<QAction *>(QString(), Qt::FindDirectChildrenOnly);
     }
 
-    static void type(TEd_Child *p, const QString &text)
-    {
-        for (QChar c : text) {
-            QKeyEvent down(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(p->SynEdit1, &down);
-            QKeyEvent up(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(p->SynEdit1, &up);
-        }
-    }
-
     std::unique_ptr<TFormPrefsHost> host_;
     std::unique_ptr<TPrefsscreen> dlg_;
     ChooserScript choosers_;
