@@ -41,8 +41,14 @@ bool THotKeyEdit::event(QEvent *e)
         return true;
     }
     if (e->type() == QEvent::KeyPress) {
-        keyPressEvent(static_cast<QKeyEvent *>(e));
-        return true;
+        auto *ke = static_cast<QKeyEvent *>(e);
+        // Tab and Umsch+Tab move on to the next field as everywhere.
+        const bool focusKey = (ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab) &&
+                              !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        if (!focusKey) {
+            keyPressEvent(ke);
+            return true;
+        }
     }
     return QLineEdit::event(e);
 }

@@ -3,7 +3,8 @@
 // the German key text the settings store ("Umsch+Leerzeichen", "Strg+Y",
 // "Alt+F5"), through the same converter the start-up loader reads them
 // with.  While only modifiers are held it shows them ("Strg+"); Backspace or
-// Delete alone empties it (no shortcut).  A text given with setText stays
+// Delete alone empties it (no shortcut); Tab and Umsch+Tab move on to the
+// next field.  A text given with setText stays
 // as it is until the user presses a combination.
 
 #include <QLineEdit>

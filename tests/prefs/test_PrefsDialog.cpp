@@ -446,7 +446,7 @@ TEST_F(PrefsDialog, HotKeyEditShowsAndReadsGermanKeyTexts)
         {Qt::Key_F5, Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier, "Umsch+Strg+Alt+F5"},
         {Qt::Key_Return, Qt::ControlModifier, "Strg+Eingabe"},
         {Qt::Key_PageDown, Qt::AltModifier, "Alt+Bild ab"},
-        {Qt::Key_Backtab, Qt::ShiftModifier, "Umsch+Tab"},
+        {Qt::Key_Backtab, Qt::ShiftModifier | Qt::ControlModifier, "Umsch+Strg+Tab"},
         {Qt::Key_1, Qt::ControlModifier | Qt::KeypadModifier, "Strg+Num 1"},
         {Qt::Key_Delete, Qt::ControlModifier, "Strg+Entf"},
     };
@@ -471,6 +471,11 @@ TEST_F(PrefsDialog, HotKeyEditShowsAndReadsGermanKeyTexts)
     // Backspace alone: no shortcut
     pressKey(e, Qt::Key_Backspace);
     EXPECT_EQ(e->text(), QString());
+    // Tab alone moves on
+    ASSERT_TRUE(e->hasFocus());
+    pressKey(e, Qt::Key_Tab);
+    EXPECT_EQ(e->text(), QString());
+    EXPECT_FALSE(e->hasFocus());
 }
 
 TEST_F(PrefsDialog, ShortcutRoundTripsThroughTheFile)
