@@ -7,12 +7,12 @@
 #include "check/ScriptJobs.h"
 #include "check/ScriptLines.h"
 #include "check/ScriptRunFrame.h"
-#include "check/ScriptSort.h"
+#include "check/Reindent.h"
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
-#include "shell/AppPaths.h"
-#include "shell/Globals.h"
-#include "shell/Settings.h"
+#include "base/AppPaths.h"
+#include "base/AbortFlag.h"
+#include "base/Settings.h"
 #include "shell/TForm1.h"
 
 #include <QApplication>
@@ -79,7 +79,7 @@ void BM_SortLines(benchmark::State &state)
 {
     const QStringList &s = script();
     for (auto _ : state)
-        benchmark::DoNotOptimize(SortScriptLines(s, 4));
+        benchmark::DoNotOptimize(ReindentLines(s, 4));
     state.SetItemsProcessed(state.iterations() * s.size());
 }
 BENCHMARK(BM_SortLines)->Unit(benchmark::kMillisecond);
@@ -108,12 +108,12 @@ struct Window {
         form->StartPanel->hide();
         form->show();
         page = form->NewChild(QStringLiteral("bench.scp"));
-        page->FileName = QStringLiteral("bench.scp");
+        page->SetFileName(QStringLiteral("bench.scp"));
         QApplication::processEvents();
     }
     ~Window()
     {
-        page->State = 1;
+        page->SetState(PageState::Saved);
         delete form;
         AppPaths::setProgramDir(QString());
     }

@@ -7,7 +7,7 @@
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
 #include "language/SectionTree.h"
-#include "shell/Settings.h"
+#include "base/Settings.h"
 #include "shell/TForm1.h"
 
 #include <QApplication>

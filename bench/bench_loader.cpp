@@ -2,9 +2,9 @@
 // shipped data files and a 100,000-line "Defnames.dat".
 
 #include "BenchMain.h"
-#include "shell/AppPaths.h"
-#include "shell/Dialogs.h"
-#include "shell/Settings.h"
+#include "base/AppPaths.h"
+#include "base/Dialogs.h"
+#include "base/Settings.h"
 #include "shell/StartupLoader.h"
 #include "shell/TForm1.h"
 
@@ -35,7 +35,7 @@ void BM_LoaderWith100kDefnames(benchmark::State &state)
     f.close();
     AppPaths::setProgramDir(dir.path());
     SetStartupArguments({});
-    Dialogs::setResponder([](const Dialogs::Request &) { return Dialogs::Answer{Dialogs::Yes, {}, {}}; });
+    Dialogs::setResponder([](const Dialogs::Request &) { return Dialogs::Answer{Dialogs::Yes, {}}; });
     for (auto _ : state) {
         state.PauseTiming();
         auto *form = new TForm1;

@@ -4,7 +4,7 @@
 #include "BenchMain.h"
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
-#include "editor/TextDocument.h"
+#include "base/TextCodec.h"
 
 #include <QApplication>
 #include <QDir>
@@ -60,7 +60,7 @@ Files &files()
 // QScintilla alone: the same text (as the editor keeps it) handed over.
 void BM_ScintillaTakesBytes(benchmark::State &state)
 {
-    const QByteArray utf8 = TextDocument::ansiToUtf8(bigScript().constData(), bigScript().size());
+    const QByteArray utf8 = TextCodec::ansiToUtf8(bigScript().constData(), bigScript().size());
     QsciScintilla editor;
     editor.setUtf8(true);
     for (auto _ : state) {
@@ -80,7 +80,7 @@ BENCHMARK(BM_ScintillaTakesBytes)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 // The page's editor taking the decoded text (no file, no decoding).
 void BM_PageEditorTakesBytes(benchmark::State &state)
 {
-    const QByteArray utf8 = TextDocument::ansiToUtf8(bigScript().constData(), bigScript().size());
+    const QByteArray utf8 = TextCodec::ansiToUtf8(bigScript().constData(), bigScript().size());
     TEd_Child page;
     for (auto _ : state) {
         page.SynEdit1->setBytes(utf8);
@@ -110,7 +110,7 @@ BENCHMARK(BM_PageLoadFile)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 void BM_DecodeOnly(benchmark::State &state)
 {
     for (auto _ : state)
-        benchmark::DoNotOptimize(TextDocument::decode(bigScript()));
+        benchmark::DoNotOptimize(TextCodec::decode(bigScript()));
     state.SetBytesProcessed(int64_t(state.iterations()) * bigScript().size());
 }
 BENCHMARK(BM_DecodeOnly)->Unit(benchmark::kMillisecond);
@@ -118,7 +118,7 @@ BENCHMARK(BM_DecodeOnly)->Unit(benchmark::kMillisecond);
 void BM_LineEndsOnly(benchmark::State &state)
 {
     for (auto _ : state)
-        benchmark::DoNotOptimize(TextDocument::dominantLineEnd(bigScript()));
+        benchmark::DoNotOptimize(TextCodec::dominantLineEnd(bigScript()));
 }
 BENCHMARK(BM_LineEndsOnly)->Unit(benchmark::kMillisecond);
 

@@ -1,7 +1,7 @@
 // Cost of reading and writing "Pendrake.ini" as the program does at start
 // and exit: every key through the INI object, each write straight to disk.
-#include "shell/IniFile.h"
-#include "shell/Settings.h"
+#include "base/IniFile.h"
+#include "base/Settings.h"
 #include "shell/SettingsIO.h"
 
 #include <QFile>

@@ -4,9 +4,9 @@
 #include "BenchMain.h"
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
-#include "shell/AppPaths.h"
+#include "base/AppPaths.h"
 #include "shell/CommandEnabling.h"
-#include "shell/Settings.h"
+#include "base/Settings.h"
 #include "shell/TForm1.h"
 
 #include <QApplication>
@@ -40,7 +40,7 @@ struct Window {
     }
     ~Window()
     {
-        page->State = 1;
+        page->SetState(PageState::Saved);
         form.reset();
         AppPaths::setProgramDir(QString());
     }

@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include "shell/AppPaths.h"
+#include "base/AppPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,6 +35,34 @@ DialogScript &DialogScript::answerText(const QString &text, unsigned button)
     a.text = text;
     queue_.push_back(a);
     return *this;
+}
+
+DialogScript &DialogScript::answerColor(const QColor &color)
+{
+    Dialogs::Answer a;
+    a.button = Dialogs::Ok;
+    a.color = color;
+    queue_.push_back(a);
+    return *this;
+}
+
+DialogScript &DialogScript::answerFont(const QFont &font)
+{
+    Dialogs::Answer a;
+    a.button = Dialogs::Ok;
+    a.font = font;
+    queue_.push_back(a);
+    return *this;
+}
+
+QList<Dialogs::Request> DialogScript::requestsOf(Dialogs::Request::Type type) const
+{
+    QList<Dialogs::Request> out;
+    for (const auto &r : requests_) {
+        if (r.type == type)
+            out << r;
+    }
+    return out;
 }
 
 QStringList DialogScript::texts() const
@@ -152,12 +180,11 @@ void discardForm(std::unique_ptr<TForm1> &form)
 {
     if (form) {
         for (TEd_Child *p : form->Pages()) {
-            p->State = 1;
-            p->SetCaption(p->Caption().remove(QLatin1Char('*')));
+            p->SetState(PageState::Saved);
         }
     }
     DialogScript quiet;
-    quiet.setDefault(Dialogs::Answer{Dialogs::No, {}, {}});
+    quiet.setDefault(Dialogs::Answer{Dialogs::No, {}});
     form.reset();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Helpers shared by the tests.
 
-#include "shell/Dialogs.h"
+#include "base/Dialogs.h"
 
 #include <QByteArray>
 #include <QList>
@@ -20,11 +20,15 @@ public:
     // Queue answers in the order the dialogs will be asked.
     DialogScript &answer(unsigned button);
     DialogScript &answerText(const QString &text, unsigned button = Dialogs::Ok);
+    DialogScript &answerColor(const QColor &color);
+    DialogScript &answerFont(const QFont &font);
     // Answer given when the queue is empty (default: Cancel / empty).
     void setDefault(const Dialogs::Answer &a) { default_ = a; }
 
     const QList<Dialogs::Request> &requests() const { return requests_; }
     QStringList texts() const;
+    // The requests of one type (colour dialogs, file dialogs, ...).
+    QList<Dialogs::Request> requestsOf(Dialogs::Request::Type type) const;
 
 private:
     std::deque<Dialogs::Answer> queue_;
@@ -47,7 +51,7 @@ private:
     QTemporaryDir dir_;
 };
 
-#include "shell/Settings.h"
+#include "base/Settings.h"
 
 #include <gtest/gtest.h>
 #include <memory>

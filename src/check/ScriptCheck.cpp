@@ -1,7 +1,7 @@
 #include "check/ScriptCheck.h"
 
 #include "editor/TextSearch.h"
-#include "shell/Routinen.h"
+#include "base/Strings.h"
 
 #include <cstring>
 
@@ -22,7 +22,7 @@ const TForKeyword ForKeywords[12] = {
 
 QStringView CheckView(const QString &line)
 {
-    const QStringView t = DelphiTrimView(line);
+    const QStringView t = TrimBlanksAndControlsView(line);
     const qsizetype nul = t.indexOf(QChar(0));
     return nul < 0 ? t : t.left(nul);
 }

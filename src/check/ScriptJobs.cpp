@@ -3,11 +3,11 @@
 #include "check/ScriptCheck.h"
 #include "check/ScriptLines.h"
 #include "check/ScriptRunFrame.h"
-#include "check/ScriptSort.h"
+#include "check/Reindent.h"
+#include "editor/PageHost.h"
 #include "editor/SearchOptions.h"
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
-#include "shell/TForm1.h"
 
 #include <QHash>
 #include <QListWidget>
@@ -17,15 +17,9 @@
 
 #include <Qsci/qsciscintilla.h>
 
-void CheckScript()
-{
-    if (Form1)
-        CheckScript(Form1->ActiveChild());
-}
-
 void CheckScript(TEd_Child *page)
 {
-    if (!Form1 || !page || ScriptJobRunning())
+    if (!page || page->Host()->JobRunning())
         return;
     const QStringList lines = page->Lines();
     if (lines.isEmpty())
@@ -36,9 +30,10 @@ void CheckScript(TEd_Child *page)
 
     TScriptChecker checker;
     checker.begin(lines);
-    auto report = [](const QStringList &findings) {
+    TPageHost *host = page->Host();
+    auto report = [host](const QStringList &findings) {
         for (const QString &f : findings)
-            Form1->ErrLog->addItem(f);
+            host->AddErrorLine(f);
     };
     while (!checker.atEnd()) {
         if (!frame.poll(checker.next()))
@@ -146,15 +141,9 @@ void WriteLines(TEd_Child *page, const TScriptLines &src, const QStringList &lin
 
 } // namespace
 
-void SortScript()
-{
-    if (Form1)
-        SortScript(Form1->ActiveChild());
-}
-
 void SortScript(TEd_Child *page)
 {
-    if (!Form1 || !page || ScriptJobRunning())
+    if (!page || page->Host()->JobRunning())
         return;
     QsciScintilla *ed = page->SynEdit1;
     const TScriptLines src = SplitScriptLines(page->Text());
@@ -162,16 +151,16 @@ void SortScript(TEd_Child *page)
         return;
     const int count = int(src.Lines.size());
 
-    TScriptRunFrame frame(TScriptRunFrame::Kind::Sort, page, count);
+    TScriptRunFrame frame(TScriptRunFrame::Kind::Reindent, page, count);
     frame.start();
 
-    TScriptSorter sorter(ed->tabWidth());
+    TReindenter reindenter(ed->tabWidth());
     QStringList out = src.Lines;
     bool changed = false;
     for (int i = 0; i < count; ++i) {
         if (!frame.poll(i))
             break;
-        QString t = sorter.step(src.Lines.at(i));
+        QString t = reindenter.step(src.Lines.at(i));
         if (t != src.Lines.at(i)) {
             out[i] = std::move(t);
             changed = true;

@@ -1,6 +1,6 @@
 #include "check/ScriptLines.h"
 
-#include "editor/TextDocument.h"
+#include "base/TextCodec.h"
 
 TScriptLines SplitScriptLines(const QString &text)
 {
@@ -8,7 +8,7 @@ TScriptLines SplitScriptLines(const QString &text)
     static const QString lf = QStringLiteral("\n");
     static const QString cr = QStringLiteral("\r");
     TScriptLines r;
-    r.Lines = TextDocument::splitLines(text);
+    r.Lines = TextCodec::splitLines(text);
     r.Ends.reserve(r.Lines.size());
     const qsizetype n = text.size();
     qsizetype pos = 0;

@@ -1,7 +1,7 @@
 #pragma once
 // An editor's text as the lines the re-indent rewrites, each with the line
 // end that follows it, so that rewritten lines can be put back byte for
-// byte.  The lines are those of TextDocument::splitLines.
+// byte.  The lines are those of TextCodec::splitLines.
 
 #include <QString>
 #include <QStringList>

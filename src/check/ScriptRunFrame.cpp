@@ -1,82 +1,49 @@
 #include "check/ScriptRunFrame.h"
 
-#include "shell/Routinen.h"
-
+#include "base/AbortFlag.h"
+#include "base/Paths.h"
+#include "base/Settings.h"
+#include "editor/PageHost.h"
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
-#include "shell/Globals.h"
-#include "shell/MDITab.h"
-#include "shell/Settings.h"
-#include "shell/TForm1.h"
 
-#include <QApplication>
 #include <QCoreApplication>
-#include <QFrame>
-#include <QLabel>
-#include <QListWidget>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QToolBar>
 
 int TScriptRunFrame::RefreshIntervalMs = 16;
 
-bool ScriptJobRunning()
-{
-    return Form1 && Form1->StartPanel && Form1->StartPanel->isVisibleTo(Form1);
-}
-
-QString ScriptFilePart(const QString &fileName)
-{
-    return ExtractFileName(fileName);
-}
-
 TScriptRunFrame::TScriptRunFrame(Kind kind, TEd_Child *page, int lineCount)
-    : kind_(kind), page_(page), lineCount_(lineCount)
+    : kind_(kind), page_(page), host_(page->Host()), lineCount_(lineCount)
 {
 }
 
 void TScriptRunFrame::start()
 {
-    TForm1 *f = Form1;
-    f->StartPanel->show();
-    f->StartPanel->raise();
-    const QString file = page_ ? ScriptFilePart(page_->FileName) : QString();
-    f->SText1->setText(kind_ == Kind::Check ? QStringLiteral("Prüfe Script %1").arg(file)
-                                            : QStringLiteral("Sortiere Script %1").arg(file));
-    f->PBar1->setMinimum(0);
-    f->PBar1->setMaximum(qMax(0, lineCount_ - 1));
-    f->PBar1->setValue(0);
-
+    const bool check = kind_ == Kind::Check;
+    const QString file = FilePart(page_->FileName());
+    TPageJob job;
+    job.title = check ? QStringLiteral("Prüfe Script %1").arg(file) : QStringLiteral("Sortiere Script %1").arg(file);
+    job.lineCount = lineCount_;
+    // Only the check empties the error list, locks the tab bar and disables
+    // "Abbrechen" again at its end.
+    job.clearsErrors = check;
+    job.locksTabs = check;
+    job.abortOffAtEnd = check;
+    job.abortable = !Settings.NOPM;
     processMessages_ = !Settings.NOPM;
-    if (kind_ == Kind::Check)
-        f->ErrLog->clear(); // only the check empties the error list
     AbortRequested = 0;
-    f->Button1->setEnabled(true);
-    if (Settings.NOPM)
-        f->Button1->setEnabled(false);
 
-    if (kind_ == Kind::Check) {
-        if (page_)
-            page_->SynEdit1->setReadOnly(true);
-        f->Inspector->setEnabled(false);
-        f->ToolBar1->setEnabled(false);
-        f->MDITab1->setEnabled(false);
+    if (check) {
+        page_->SynEdit1->setReadOnly(true);
+        host_->JobStarted(page_, job);
         QCoreApplication::processEvents();
     } else {
+        host_->JobStarted(page_, job);
         QCoreApplication::processEvents();
         if (page_)
             page_->SynEdit1->setReadOnly(true);
-        f->Inspector->setEnabled(false);
-        f->ToolBar1->setEnabled(false);
     }
     clock_.start();
     lastRefresh_ = clock_.elapsed();
-}
-
-void TScriptRunFrame::showProgress(int index)
-{
-    Form1->PBar1->setValue(index);
-    Form1->Label3->setText(QStringLiteral("Noch %1 Zeilen").arg(lineCount_ - index));
 }
 
 bool TScriptRunFrame::poll(int index)
@@ -85,7 +52,7 @@ bool TScriptRunFrame::poll(int index)
     // Repainting and processing messages on every line would dominate the
     // run time; doing it at screen rate looks and reacts the same.
     if (processMessages_ && (RefreshIntervalMs <= 0 || clock_.elapsed() - lastRefresh_ >= RefreshIntervalMs)) {
-        showProgress(index);
+        host_->JobProgress(index);
         QCoreApplication::processEvents();
         lastRefresh_ = clock_.elapsed();
     }
@@ -98,34 +65,13 @@ bool TScriptRunFrame::poll(int index)
 
 void TScriptRunFrame::finish()
 {
-    TForm1 *f = Form1;
-    // "Abbrechen" holds the focus after a click: hand it back to the page
-    // before the panel goes, or Qt passes it on to the next editor in the
-    // focus chain and that editor's page comes to the front.
-    if (page_ && f->StartPanel->isAncestorOf(QApplication::focusWidget()))
-        page_->SynEdit1->setFocus(Qt::OtherFocusReason);
     // Leave the panel showing the last line handled, as if it had been
     // updated on every line.
     if (lastIndex_ >= 0)
-        showProgress(lastIndex_);
-    if (kind_ == Kind::Check) {
-        f->ToolBar1->setEnabled(true);
-        if (page_)
-            page_->SynEdit1->setReadOnly(false);
-        f->Button1->setEnabled(false);
-        f->StartPanel->hide();
-        f->Inspector->setEnabled(true);
-        f->MDITab1->setEnabled(true);
-    } else {
-        f->StartPanel->hide();
-        if (page_) {
-            page_->State = 2;
-            page_->UpdateCaption();
-        }
-        f->Statusbar_AktExecute();
-        if (page_)
-            page_->SynEdit1->setReadOnly(false);
-        f->Inspector->setEnabled(true);
-        f->ToolBar1->setEnabled(true);
-    }
+        host_->JobProgress(lastIndex_);
+    if (kind_ == Kind::Reindent && page_)
+        page_->MarkModified();
+    if (page_)
+        page_->SynEdit1->setReadOnly(false);
+    host_->JobFinished(page_);
 }

@@ -1,32 +1,24 @@
 #pragma once
-// The run frame of the two long script jobs (check and re-indent): the main
-// window's progress panel StartPanel with its title SText1, bar PBar1, line
-// text Label3 and "Abbrechen" button Button1, the program-wide abort flag,
-// and the components locked while a job runs.
+// The run frame of the two long script jobs (check and re-indent): the
+// page's window shows its progress panel and locks itself through the
+// page's host (TPageHost::JobStarted ... JobFinished), the page's editor is
+// read-only, and the program-wide abort flag is polled once per line.
 //
-// The busy sign: a job runs exactly while StartPanel shows.  In the shown
-// main window that is StartPanel->isVisible(); ScriptJobRunning() asks
-// isVisibleTo(Form1), which is the same there and also holds while the main
-// window itself is hidden (tests).  The close handlers of the main window and
-// of a page refuse to close while it is true and set AbortRequested to 1.
+// The busy sign: a job runs exactly while the host says so
+// (TPageHost::JobRunning); the close handlers of the main window and of a
+// page refuse to close meanwhile and set AbortRequested to 1.
 
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
 
 class TEd_Child;
-
-// True while a long job runs (StartPanel shows).
-bool ScriptJobRunning();
-
-// The file part of a page's file name: the text after the last "\", "/" or
-// ":".
-QString ScriptFilePart(const QString &fileName);
+class TPageHost;
 
 class TScriptRunFrame
 {
 public:
-    enum class Kind { Check, Sort };
+    enum class Kind { Check, Reindent };
 
     // Progress and pending window messages are handled at most once per
     // this many milliseconds; the abort flag is polled on every line.
@@ -47,10 +39,9 @@ public:
     TEd_Child *page() const { return page_.data(); }
 
 private:
-    void showProgress(int index);
-
     Kind kind_;
     QPointer<TEd_Child> page_;
+    TPageHost *host_;
     int lineCount_;
     int lastIndex_ = -1;
     bool processMessages_ = true;

@@ -1,7 +1,7 @@
 #include "editor/BracketBalance.h"
 
 #include "language/SectionKeywords.h"
-#include "shell/Routinen.h"
+#include "base/Strings.h"
 
 #include <QStringView>
 #include <algorithm>
@@ -32,7 +32,7 @@ bool isConditionLine(const QString &line)
 bool BracketsBalanced(const QString &lineIn, const QString &open, const QString &close)
 {
     const bool cond = open == QLatin1String("<") && isConditionLine(lineIn);
-    const QString line = DelphiTrim(lineIn);
+    const QString line = TrimBlanksAndControls(lineIn);
     if (line.isEmpty() || line.startsWith(QLatin1String("//")))
         return true;
     int o = 0;

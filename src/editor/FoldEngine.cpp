@@ -1,6 +1,6 @@
 #include "editor/FoldEngine.h"
 
-#include "shell/Routinen.h"
+#include "base/Strings.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -248,7 +248,7 @@ bool TFoldEngine::FoldAt(int lineNo)
     ed_->getCursorPosition(&line, &col);
     if (!inFoldAll_)
         ed_->setCursorPosition(L, col);
-    const QString H = DelphiTrim(lineText(L));
+    const QString H = TrimBlanksAndControls(lineText(L));
     if (IsEofHeader(H))
         return false;
     if (!H.startsWith(QLatin1Char('[')) || IsLineFolded(L))
@@ -377,7 +377,7 @@ bool TFoldEngine::FoldAll()
             ed_->SendScintilla(QsciScintillaBase::SCI_GETRANGEPOINTER, static_cast<unsigned long>(s), e - s));
         if (!p || !memchr(p, '[', size_t(e - s)))
             continue;
-        const QString H = DelphiTrim(lineText(i));
+        const QString H = TrimBlanksAndControls(lineText(i));
         if (!H.startsWith(QLatin1Char('[')) || IsEofHeader(H) || IsLineFolded(i))
             continue;
         if (FreeFoldSlot(*folds_) < 0) {

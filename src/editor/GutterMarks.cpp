@@ -1,11 +1,9 @@
 #include "editor/GutterMarks.h"
 
 #include "editor/BracketBalance.h"
-#include "shell/Routinen.h"
-#include "shell/TForm1.h"
+#include "base/Strings.h"
 
 #include <QEvent>
-#include <QListWidget>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTimer>
@@ -21,11 +19,6 @@ TGutterMarks::TGutterMarks(QsciScintilla *editor, QObject *parent) : QObject(par
     ed_->setMarginMarkerMask(GutterMargin, int(glyphMask()));
     // The line-number margin shows no glyphs.
     ed_->setMarginMarkerMask(0, 0);
-
-    reportError = [](const QString &t) {
-        if (Form1 && Form1->ErrLog)
-            Form1->ErrLog->addItem(t);
-    };
 
     // The marks are placed right after the paint, not inside it: a marker
     // added while the editor paints is not drawn until some later repaint.
@@ -122,7 +115,7 @@ void TGutterMarks::MarkLine(int line0, When when)
         return;
     RemoveMarks(line0);
     QString text = ed_->text(line0);
-    const QString t = DelphiTrim(text);
+    const QString t = TrimBlanksAndControls(text);
     const int glyph = GutterGlyphFor(
         t, [&] { return isLineFolded && isLineFolded(line0); },
         [&](int step) {

@@ -25,8 +25,8 @@ public:
 
     // Whether the 0-based line carries a fold (set by the page).
     std::function<bool(int line0)> isLineFolded;
-    // Where errors of the guarded steps go (default: the main window's
-    // error list).
+    // Where errors of the guarded steps go (the page's error list; none
+    // when unset).
     std::function<void(const QString &)> reportError;
 
     // Whether any glyph sits on the 1-based line.

@@ -58,8 +58,7 @@ void TSynMacroRecorder::play()
     disconnect(watch);
     if (changed) {
         page_->MarkModified();
-        for (const auto &h : TEd_Child::hooks().updateCaretLineMarks)
-            h(page_);
+        page_->UpdateCaretLineMarks();
     }
 }
 
@@ -85,16 +84,4 @@ TSynMacroRecorder *TSynMacroRecorder::of(const TEd_Child *page)
         return nullptr;
     return dynamic_cast<TSynMacroRecorder *>(
         page->SynEdit1->findChild<QsciMacro *>(QStringLiteral("SynMacro"), Qt::FindDirectChildrenOnly));
-}
-
-void TSynMacroRecorder::installForAllPages()
-{
-    static bool installed = false;
-    if (installed)
-        return;
-    installed = true;
-    TEd_Child::hooks().created.push_back([](TEd_Child *page) {
-        if (page && page->SynEdit1 && !of(page))
-            new TSynMacroRecorder(page);
-    });
 }

@@ -32,8 +32,6 @@ public:
 
     // The page's recorder, or nullptr.
     static TSynMacroRecorder *of(const TEd_Child *page);
-    // Gives every page created from now on its recorder (once).
-    static void installForAllPages();
 
 private:
     TEd_Child *page_;

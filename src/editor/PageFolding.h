@@ -6,10 +6,6 @@ class TEd_Child;
 class TFoldEngine;
 class TGutterMarks;
 
-// Creates the page's fold engine and gutter (once).
-void AttachFolding(TEd_Child *page);
-// The page's engine and gutter; nullptr before AttachFolding.
+// The page's engine and gutter.
 TFoldEngine *FoldEngineOf(const TEd_Child *page);
 TGutterMarks *GutterOf(const TEd_Child *page);
-// Registers the page hooks (creation, key release, saving) for every page.
-void InstallFoldingHooks();

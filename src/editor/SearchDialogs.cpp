@@ -102,12 +102,6 @@ TSearchOptions TFindDialog::Options() const
     return o;
 }
 
-void TFindDialog::setOptions(const TSearchOptions &o)
-{
-    MatchCaseBox->setChecked(o.MatchCase);
-    WholeWordBox->setChecked(o.WholeWord);
-}
-
 void TFindDialog::Execute()
 {
     show();

@@ -23,7 +23,6 @@ public:
     QString FindText() const;
     void setFindText(const QString &text);
     TSearchOptions Options() const;
-    void setOptions(const TSearchOptions &o);
 
     // Shows the dialog (or brings it to the front) with the text selected.
     void Execute();

@@ -1,14 +1,16 @@
 #include "editor/TEd_Child.h"
-#include "language/SynUniLexer.h"
-#include "language/SynUniSyn.h"
 
+#include "base/AbortFlag.h"
+#include "base/Dialogs.h"
+#include "base/Paths.h"
+#include "base/Settings.h"
+#include "editor/Completion.h"
+#include "editor/EditorOps.h"
+#include "editor/MacroRecorder.h"
+#include "editor/PageHost.h"
 #include "editor/PageKeys.h"
 #include "editor/SynEdit.h"
-#include "shell/Dialogs.h"
-#include "shell/Globals.h"
-#include "shell/MDITab.h"
-#include "shell/Settings.h"
-#include "shell/TForm1.h"
+#include "language/SynUniLexer.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -31,9 +33,6 @@ int KeyDownLineCount = 0;
 
 namespace {
 
-// Files above this size are refused with a message instead of being opened.
-constexpr qint64 kMaxFileSize = 64ll * 1024 * 1024;
-
 QColor toQColor(TColor c, const QColor &fallback)
 {
     const quint32 v = quint32(c);
@@ -53,20 +52,6 @@ int sciEolMode(LineEnd e)
         break;
     }
     return QsciScintilla::EolWindows;
-}
-
-// The readable reason why a file cannot be written.
-QString writeFailureReason(const QString &path, const QString &qtError)
-{
-    const QFileInfo fi(path);
-    const QFileInfo dir(fi.absolutePath());
-    if (!dir.exists() || !dir.isDir())
-        return QStringLiteral("Der Ordner \"%1\" existiert nicht.").arg(QDir::toNativeSeparators(fi.absolutePath()));
-    if (fi.isDir())
-        return QStringLiteral("Unter diesem Namen gibt es bereits einen Ordner.");
-    if (!dir.isWritable() || (fi.exists() && !fi.isWritable()))
-        return QStringLiteral("Keine Schreibberechtigung.");
-    return QStringLiteral("Fehler beim Schreiben (Datenträger voll?): %1").arg(qtError);
 }
 
 // Text the mouse puts in (the X11 selection pasted with the middle button,
@@ -105,12 +90,6 @@ void showWriteError(QWidget *parent, const QString &path, const QString &reason)
 
 } // namespace
 
-TEd_ChildHooks &TEd_Child::hooks()
-{
-    static TEd_ChildHooks h;
-    return h;
-}
-
 QString TEd_Child::saveDialogTitle()
 {
     return QStringLiteral("Vandor Script speichern...");
@@ -121,7 +100,8 @@ QString TEd_Child::fileFilter()
     return QStringLiteral("VandorScript (*.scp);;Textdatei (*.txt);;Alle Dateien (*)");
 }
 
-TEd_Child::TEd_Child(QWidget *parent) : QMdiSubWindow(parent)
+TEd_Child::TEd_Child(TPageHost *host, QWidget *parent)
+    : QMdiSubWindow(parent), host_(host ? host : NullPageHost()), doc_(new TPageDocument(this))
 {
     setObjectName(QStringLiteral("Ed_Child"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -134,8 +114,7 @@ TEd_Child::TEd_Child(QWidget *parent) : QMdiSubWindow(parent)
     setFocusProxy(SynEdit1);
 
     // Window state comes from the settings when the page is shown
-    // (TForm1::NewChild).  Folds are all free, the editor is empty.
-    Folds.fill(QString());
+    // (the host's NewPage).  Folds are all free, the editor is empty.
     SectionExpanded.fill(false);
 
     // Editor behaviour.
@@ -160,15 +139,22 @@ TEd_Child::TEd_Child(QWidget *parent) : QMdiSubWindow(parent)
     SynEdit1->SendScintilla(QsciScintilla::SCI_ASSIGNCMDKEY, static_cast<unsigned long>('E' | ctrl | shift),
                             long(QsciScintilla::SCI_DELLINERIGHT));
 
-    if (Form1 && Form1->EditFeldPopup) {
+    if (host_->PageContextMenu()) {
         SynEdit1->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(SynEdit1, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) {
-            if (Form1 && Form1->EditFeldPopup && !Form1->EditFeldPopup->isEmpty())
-                Form1->EditFeldPopup->popup(SynEdit1->viewport()->mapToGlobal(p));
+            QMenu *menu = host_->PageContextMenu();
+            if (menu && !menu->isEmpty())
+                menu->popup(SynEdit1->viewport()->mapToGlobal(p));
         });
     }
 
-    InstallPageLexer(this);   // colours from the shared highlighter
+    // The view follows the document.
+    connect(doc_, &TPageDocument::captionChanged, this, [this] { UpdateCaption(); });
+    connect(doc_, &TPageDocument::statusChanged, this, [this] { host_->PageStatusChanged(this); });
+    connect(doc_, &TPageDocument::formatChanged, this,
+            [this](const TextFormat &f) { SynEdit1->setNewLineMode(sciEolMode(f.lineEnd)); });
+
+    InstallLexer(SynEdit1, host_->Highlighter());   // colours from the shared highlighter
     applyEditorSettings(Settings.Cursor);
 
     connect(SynEdit1, &TSynEdit::keyDown, this, [this](QKeyEvent *e) {
@@ -182,8 +168,7 @@ TEd_Child::TEd_Child(QWidget *parent) : QMdiSubWindow(parent)
     connect(SynEdit1, &QsciScintilla::selectionChanged, this, [this] {
         int line = 0, col = 0;
         SynEdit1->getCursorPosition(&line, &col);
-        if (Form1 && Form1->ActiveChild() == this)
-            Form1->ShowCaretPos(line + 1, col + 1);
+        host_->PageCaretMoved(this, line + 1, col + 1);
     });
     connect(SynEdit1, &QsciScintilla::textChanged, this, [this] {
         editedSinceCaretMove_ = true;
@@ -211,8 +196,11 @@ TEd_Child::TEd_Child(QWidget *parent) : QMdiSubWindow(parent)
 
     OnActivate = [](TEd_Child *p) { p->FormActivate(); };
 
-    for (const auto &h : hooks().created)
-        h(this);
+    // Folds and gutter first, then completion, then the macro recorder: each
+    // watches the editor's keys in this order.
+    attachFolding();
+    new TCompletion(this);
+    new TSynMacroRecorder(this);
 }
 
 TEd_Child::~TEd_Child()
@@ -229,37 +217,42 @@ TEd_Child::~TEd_Child()
 
 QString TEd_Child::Caption() const
 {
-    return windowTitle();
+    return doc_->Caption();
 }
 
-void TEd_Child::SetCaption(const QString &caption)
+void TEd_Child::SetUntitledName(const QString &name)
 {
-    setWindowTitle(caption);
-    RefreshTabText();
-}
-
-void TEd_Child::RefreshTabText()
-{
-    if (!Form1 || !Form1->MDITab1)
-        return;
-    Form1->MDITab1->SetTabCaption(Form1->MDITab1->indexOfForm(this), Caption());
+    doc_->SetUntitledName(name);
+    UpdateCaption();
 }
 
 void TEd_Child::UpdateCaption()
 {
-    QString cap = TextDocument::filePart(FileName);
-    if (State == 2 && !cap.contains(QLatin1Char('*')))
-        cap += QLatin1Char('*');
-    SetCaption(cap);
+    const QString caption = doc_->Caption();
+    if (windowTitle() != caption)
+        setWindowTitle(caption);
+    host_->PageCaptionChanged(this);
 }
 
 void TEd_Child::MarkModified()
 {
-    State = 2;
-    if (Form1)
-        Form1->Statusbar_AktExecute();
-    if (!Caption().contains(QLatin1Char('*')))
-        SetCaption(Caption() + QLatin1Char('*'));
+    doc_->MarkModified();
+    // The status bar shows the page's state also when it was modified before.
+    host_->PageStatusChanged(this);
+}
+
+void TEd_Child::InsertText(const QString &text)
+{
+    EditorOps::insertText(SynEdit1, text);
+    MarkModified();
+}
+
+void TEd_Child::Clear()
+{
+    doc_->Reset(QStringLiteral("unbekannt.scp"));
+    SynEdit1->setBytes(QByteArray());
+    SynEdit1->markerDeleteAll();
+    UpdateCaption();
 }
 
 // --- whole text --------------------------------------------------------------
@@ -289,12 +282,12 @@ void TEd_Child::SetText(const QString &text)
 
 QStringList TEd_Child::Lines() const
 {
-    return TextDocument::splitLines(Text());
+    return TextCodec::splitLines(Text());
 }
 
 void TEd_Child::SetLines(const QStringList &lines)
 {
-    SetText(TextDocument::joinLines(lines, format_.lineEnd));
+    SetText(TextCodec::joinLines(lines, Format().lineEnd));
 }
 
 int TEd_Child::LineCount() const
@@ -305,12 +298,6 @@ int TEd_Child::LineCount() const
     const int n = SynEdit1->lines();
     const char last = char(SynEdit1->SendScintilla(QsciScintilla::SCI_GETCHARAT, len - 1));
     return (last == '\n' || last == '\r') ? n - 1 : n;
-}
-
-void TEd_Child::SetFormat(const TextFormat &f)
-{
-    format_ = f;
-    SynEdit1->setNewLineMode(sciEolMode(f.lineEnd));
 }
 
 // --- settings ----------------------------------------------------------------
@@ -346,38 +333,34 @@ void TEd_Child::applyEditorSettings(int cursorShape)
 void TEd_Child::ApplyPrefs()
 {
     applyEditorSettings(Settings.Cursor);
-    for (const auto &h : hooks().applyPrefs)
-        h(this);
+    if (TCompletion *c = CompletionOf(this))
+        c->ApplyShortcuts();
 }
 
 // --- events ------------------------------------------------------------------
 
 void TEd_Child::FormActivate()
 {
-    if (Caption().contains(QLatin1Char('*')))
-        State = 2;
     // The tree is built right after the activation, not inside it: the build
     // lets pending events run, which must not happen in the middle of Qt
     // showing or activating windows.
-    if (hooks().buildSectionTree && !treeBuildPending_) {
+    if (!treeBuildPending_) {
         treeBuildPending_ = true;
         QTimer::singleShot(0, this, [this] {
             treeBuildPending_ = false;
-            if (!closing_ && hooks().buildSectionTree && Form1 && Form1->ActiveChild() == this)
-                hooks().buildSectionTree();
+            if (!closing_ && host_->ActivePage() == this)
+                host_->RebuildSectionTree();
         });
     }
-    if (!Form1)
-        return;
-    Form1->Statusbar_AktExecute();
+    host_->PageStatusChanged(this);
     int line = 0, col = 0;
     SynEdit1->getCursorPosition(&line, &col);
-    Form1->ShowCaretPos(line + 1, col + 1);
+    host_->PageCaretMoved(this, line + 1, col + 1);
 }
 
 bool TEd_Child::FormCloseQuery()
 {
-    if (Form1 && Form1->StartPanel && Form1->StartPanel->isVisible() && SynEdit1->isReadOnly()) {
+    if (host_->JobRunning() && SynEdit1->isReadOnly()) {
         AbortRequested = 1;
         return false;
     }
@@ -386,23 +369,13 @@ bool TEd_Child::FormCloseQuery()
 
 void TEd_Child::FormClose()
 {
-    if (State == 2)
+    if (doc_->IsModified())
         AskSave();
-    for (const auto &h : hooks().closing)
-        h(this);
     qDeleteAll(HintProposals);
     HintProposals.clear();
-    Folds.fill(QString());
+    doc_->Folds.fill(QString());
     closing_ = true;
-    bool last = true;
-    if (Form1 && Form1->MDITab1) {
-        for (TEd_Child *p : Form1->MDITab1->forms()) {
-            if (p != this && !p->isClosing())
-                last = false;
-        }
-    }
-    if (last && Form1)
-        Form1->ShowNoPageStatus();
+    host_->PageClosing(this);
 }
 
 void TEd_Child::closeEvent(QCloseEvent *e)
@@ -429,14 +402,11 @@ void TEd_Child::SynEdit1KeyDown(int Key, Qt::KeyboardModifiers)
 
 void TEd_Child::SynEdit1KeyUp(int Key, Qt::KeyboardModifiers)
 {
-    if (Form1)
-        Form1->UpdateLockKeyPanels();
-    if (Key == VK::Back || Key == VK::Delete) {
-        for (const auto &h : hooks().removeCaretLineMarks)
-            h(this);
-    }
-    for (const auto &h : hooks().hideMessageHint)
-        h(this);
+    host_->PageKeyReleased(this);
+    if (Key == VK::Back || Key == VK::Delete)
+        RemoveCaretLineMarks();
+    if (TCompletion *c = CompletionOf(this))
+        c->HideMessageHint();
     if (Key == VK::F3)
         return;
     if (Key == VK::Return || Key == VK::Space)
@@ -445,18 +415,16 @@ void TEd_Child::SynEdit1KeyUp(int Key, Qt::KeyboardModifiers)
         MarkModified();
     // Never let an edit go unnoticed: any key that changed the text marks
     // the page, so closing it asks to save.
-    else if (textChanges_ != keyDownTextChanges_ && State != 2)
+    else if (textChanges_ != keyDownTextChanges_ && !doc_->IsModified())
         MarkModified();
-    for (const auto &h : hooks().updateCaretLineMarks)
-        h(this);
+    UpdateCaretLineMarks();
 }
 
 void TEd_Child::SynEdit1StatusChange()
 {
     int line = 0, col = 0;
     SynEdit1->getCursorPosition(&line, &col);
-    if (Form1 && Form1->ActiveChild() == this)
-        Form1->ShowCaretPos(line + 1, col + 1);
+    host_->PageCaretMoved(this, line + 1, col + 1);
     // Undo steps never span a caret move (one made by typing is no move:
     // typed characters still undo together).
     if (!editedSinceCaretMove_) {
@@ -468,20 +436,18 @@ void TEd_Child::SynEdit1StatusChange()
 
 void TEd_Child::SynEdit1DropFiles(const QStringList &Files)
 {
-    if (!Form1)
-        return;
     bool filledThis = false;
     for (const QString &path : Files) {
         const QFileInfo fi(path);
         if (fi.isDir())
             continue;
-        if (Form1->IsFileOpen(path))
+        if (host_->IsFileOpen(path))
             continue;
         if (!filledThis && SynEdit1->length() == 0) {
             filledThis = LoadFile(path);
         } else {
-            TEd_Child *page = Form1->NewChild(TextDocument::filePart(path));
-            if (!page->LoadFile(path))
+            TEd_Child *page = host_->NewPage(FilePart(path));
+            if (page && !page->LoadFile(path))
                 page->close();
         }
     }
@@ -493,149 +459,73 @@ bool TEd_Child::LoadFile(const QString &Path)
 {
     if (SynEdit1->isReadOnly())
         return false;
-    const QFileInfo fi(Path);
-    const QString shown = QDir::toNativeSeparators(Path);
     QString problem;
-    QByteArray bytes;
-    if (!fi.exists()) {
-        problem = QStringLiteral("Die Datei \"%1\" wurde nicht gefunden.").arg(shown);
-    } else if (fi.isDir()) {
-        problem = QStringLiteral("\"%1\" ist ein Ordner und keine Datei.").arg(shown);
-    } else if (!fi.isFile()) {
-        problem = QStringLiteral("\"%1\" ist keine gewöhnliche Datei und kann nicht geöffnet werden.").arg(shown);
-    } else if (fi.size() > kMaxFileSize) {
-        problem = QStringLiteral("Die Datei \"%1\" ist zu groß (%2 MB). Es können nur Dateien bis %3 MB "
-                                 "geöffnet werden.")
-                      .arg(shown)
-                      .arg(fi.size() / (1024 * 1024))
-                      .arg(kMaxFileSize / (1024 * 1024));
-    } else {
-        QFile f(Path);
-        if (!f.open(QIODevice::ReadOnly)) {
-            problem = QStringLiteral("Die Datei \"%1\" konnte nicht geöffnet werden (keine Leseberechtigung?).\n%2")
-                          .arg(shown, f.errorString());
-        } else {
-            bytes = f.read(std::min<qint64>(fi.size(), kMaxFileSize));
-            if (f.error() != QFileDevice::NoError)
-                problem = QStringLiteral("Die Datei \"%1\" konnte nicht gelesen werden.\n%2").arg(shown, f.errorString());
-        }
-    }
-    if (!problem.isEmpty()) {
+    QByteArray utf8;
+    if (!doc_->Read(Path, utf8, problem)) {
         Dialogs::error(this, problem);
         return false;
     }
-
-    TextDocument::Decoded d = TextDocument::decode(bytes);
-    bytes.clear();
-    SetFormat(d.format);
-    SynEdit1->setBytes(d.utf8);
-
-    State = 1;
-    FileName = Path;
-    Origin = 0;
-    SetCaption(TextDocument::filePart(Path));
-    if (Form1)
-        Form1->Statusbar_AktExecute();
+    SynEdit1->setBytes(utf8);
+    utf8.clear();
+    doc_->SetOrigin(PageOrigin::File);
+    doc_->SetFileName(Path);
+    doc_->SetState(PageState::Saved);
     UpdateCaption();
-    if (hooks().buildSectionTree)
-        hooks().buildSectionTree();
-    if (Form1)
-        Form1->AddRecentFile(Path);
+    host_->PageStatusChanged(this);
+    host_->RebuildSectionTree();
+    host_->AddRecentFile(Path);
     return true;
 }
 
 // --- saving ------------------------------------------------------------------
+
+void TEd_Child::MakeBackup(const QString &Path)
+{
+    if (!doc_->MakeBackup())
+        Dialogs::error(this, QStringLiteral("Backup von \"%1\" konnte nicht erstellt werden!").arg(Path));
+}
 
 bool TEd_Child::WriteTo(const QString &path, bool backup)
 {
     // The text to write: folded sections put back, or the editor's bytes as
     // they are (no copy).
     QByteArray text;
-    if (FoldCount > 0 && hooks().unfoldedText) {
-        if (!hooks().unfoldedText(this, text))
+    if (doc_->FoldCount > 0) {
+        if (!UnfoldedBytes(text))
             return false;
     } else {
         text = SynEdit1->bytesView();
     }
-
-    TextEncoding encoding = format_.encoding;
-    for (;;) {
-        QSaveFile f(path);
-        if (!f.open(QIODevice::WriteOnly)) {
-            showWriteError(this, path, writeFailureReason(path, f.errorString()));
-            return false;
-        }
-        bool lossless = true;
-        const bool written = TextDocument::writeEncoded(
-            text.constData(), text.size(), encoding,
-            [&f](const char *p, qsizetype n) { return f.write(p, n) == n; }, &lossless);
-        if (written && !lossless && encoding == TextEncoding::Ansi) {
-            // Characters Windows-1252 lacks: keep them by writing UTF-8.
-            f.cancelWriting();
-            encoding = TextEncoding::Utf8;
-            if (Form1 && Form1->ErrLog)
-                Form1->ErrLog->addItem(QStringLiteral("Hinweis: \"%1\" enthält Zeichen, die es in Windows-1252 "
-                                                      "nicht gibt, und wird als UTF-8 gespeichert.")
-                                           .arg(Caption()));
-            continue;
-        }
-        if (!written) {
-            const QString err = f.errorString();
-            f.cancelWriting();
-            showWriteError(this, path, writeFailureReason(path, err));
-            return false;
-        }
-        // The new text is complete beside the target; only now does the old
-        // file move to its backup, and the new one takes its place.
-        const QString bak = path + QStringLiteral(".bak");
-        bool movedToBackup = false;
-        if (backup) {
-            MakeBackup(path);
-            movedToBackup = !QFileInfo::exists(path) && QFileInfo::exists(bak);
-        }
-        if (!f.commit()) {
-            const QString err = f.errorString();
-            if (movedToBackup)
-                QFile::rename(bak, path);
-            showWriteError(this, path, writeFailureReason(path, err));
-            return false;
-        }
-        format_.encoding = encoding;
-        return true;
+    const TPageDocument::WriteReport r = doc_->Write(path, text, backup);
+    if (r.storedAsUtf8) {
+        host_->AddErrorLine(QStringLiteral("Hinweis: \"%1\" enthält Zeichen, die es in Windows-1252 "
+                                           "nicht gibt, und wird als UTF-8 gespeichert.")
+                                .arg(Caption()));
     }
-}
-
-void TEd_Child::MakeBackup(const QString &Path)
-{
-    if (!Settings.Backup || !QFileInfo::exists(FileName))
-        return;
-    const QString bak = FileName + QStringLiteral(".bak");
-    if (QFileInfo::exists(bak))
-        QFile::remove(bak);
-    if (!QFile::rename(FileName, bak))
-        Dialogs::error(this, QStringLiteral("Backup von \"%1\" konnte nicht erstellt werden!").arg(Path));
+    if (r.backupFailed)
+        Dialogs::error(this, QStringLiteral("Backup von \"%1\" konnte nicht erstellt werden!").arg(path));
+    if (!r.ok) {
+        showWriteError(this, path, r.problem);
+        return false;
+    }
+    return true;
 }
 
 bool TEd_Child::Save()
 {
     if (SynEdit1->isReadOnly())
         return true;
-    if (Origin == 1) {
+    if (doc_->Origin() == PageOrigin::FTP) {
         SaveToFTP();
         return true;
     }
-    const QFileInfo fi(FileName);
-    if (!FileName.isEmpty() && fi.isAbsolute() && fi.exists() && fi.isFile() && QFileInfo(fi.absolutePath()).isDir()) {
-        const bool result = WriteTo(FileName, true);
-        if (result) {
-            QString cap = Caption();
-            if (cap.contains(QLatin1Char('*')))
-                cap.chop(1);
-            State = 1;
-            SetCaption(cap);
-        }
-        if (Form1)
-            Form1->Statusbar_AktExecute();
+    const QString fileName = doc_->FileName();
+    const QFileInfo fi(fileName);
+    if (!fileName.isEmpty() && fi.isAbsolute() && fi.exists() && fi.isFile() && QFileInfo(fi.absolutePath()).isDir()) {
+        const bool result = WriteTo(fileName, true);
+        if (result)
+            doc_->SetState(PageState::Saved);
+        host_->PageStatusChanged(this);
         return result;
     }
     // A new page or a file gone from disk: ask for a name.  The result
@@ -648,14 +538,15 @@ bool TEd_Child::SaveAs()
 {
     if (SynEdit1->isReadOnly())
         return false;
+    const QString fileName = doc_->FileName();
     QString start;
-    const QString name = FileName.isEmpty() ? QStringLiteral("unbekannt.scp") : TextDocument::filePart(FileName);
-    const QString folder = FileName.isEmpty() ? QString() : TextDocument::folderPart(FileName);
+    const QString name = fileName.isEmpty() ? QStringLiteral("unbekannt.scp") : FilePart(fileName);
+    const QString folder = fileName.isEmpty() ? QString() : FolderPart(fileName);
     if (!folder.isEmpty()) {
         start = folder + QLatin1Char('/') + name;
-    } else if (Form1 && !Form1->browserDir().isEmpty()) {
+    } else if (!host_->StartFolder().isEmpty()) {
         // A new page starts where the file browser is, as the open dialog does.
-        start = QDir(Form1->browserDir()).filePath(name);
+        start = QDir(host_->StartFolder()).filePath(name);
     } else {
         start = name;
     }
@@ -672,13 +563,9 @@ bool TEd_Child::SaveAs()
     }
     if (!WriteTo(chosen, false))
         return false;
-    FileName = chosen;
-    SetCaption(TextDocument::filePart(chosen));
-    State = 1;
-    if (Form1)
-        Form1->Statusbar_AktExecute();
-    if (hooks().refreshFileBrowser)
-        hooks().refreshFileBrowser();
+    doc_->SetFileName(chosen);
+    doc_->SetState(PageState::Saved);
+    host_->PageStatusChanged(this);
     return true;
 }
 
@@ -696,12 +583,5 @@ bool TEd_Child::AskSave()
 
 void TEd_Child::SaveToFTP()
 {
-    if (hooks().saveToFTP) {
-        hooks().saveToFTP(this);
-        return;
-    }
-    // FTP transfers are not available in this build: nothing is written and
-    // the page stays as it is.
-    Dialogs::error(this, QStringLiteral("Die Datei \"%1\" konnt nicht auf \"%2\" übertragen werden.")
-                             .arg(FileName, FTPHost));
+    host_->SaveToFTP(this);
 }

@@ -1,78 +1,50 @@
 #pragma once
-// The editor page: one MDI child window per open script, holding its editor
-// `SynEdit1` and the page's own state (origin, modified state, file name,
-// FTP login, folds, section-tree expansion).  Pages are created only by
-// TForm1::NewChild and get one tab each on the tab bar.
+// The editor page: one MDI child window per open script, showing its
+// document (TPageDocument: file, origin, state, format, FTP login, folds) in
+// its editor `SynEdit1`.  The page reaches the window that holds it only
+// through its TPageHost.  Pages are created by the main window's NewChild
+// and get one tab each on the tab bar.
+
+#include "editor/PageDocument.h"
 
 #include <QMdiSubWindow>
 #include <QStringList>
 
 #include <array>
 #include <functional>
-#include <vector>
-
-#include "editor/TextDocument.h"
 
 class QsciScintilla;
 class TSynEdit;
-class TEd_Child;
-
-// Places where other parts of the program plug into every page.  Set them
-// once (for example in a TForm1::setupXxx()); they apply to all pages.
-struct TEd_ChildHooks {
-    // Run at the end of a page's creation (completion lists, gutter set-up,
-    // lexer ...), in the order registered.
-    std::vector<std::function<void(TEd_Child *)>> created;
-    // Run when a page closes, before it is freed.
-    std::vector<std::function<void(TEd_Child *)>> closing;
-    // Key release: backspace/delete removes the caret line's gutter marks;
-    // at the end of the release the caret line's marks are recomputed.
-    std::vector<std::function<void(TEd_Child *)>> removeCaretLineMarks;
-    std::vector<std::function<void(TEd_Child *)>> updateCaretLineMarks;
-    // Key release: hide a showing word-hint message.
-    std::vector<std::function<void(TEd_Child *)>> hideMessageHint;
-    // With FoldCount > 0: fills `utf8` with the whole text in the editor's
-    // bytes, folded sections put back (editor line ends kept).  Returns false
-    // when that is not possible (it tells the user itself); then nothing is
-    // written.  Without this hook the editor text is written as it is.
-    std::function<bool(TEd_Child *, QByteArray &utf8)> unfoldedText;
-    // Saving a page that came from an FTP server.  Without this hook such a
-    // page cannot be saved the FTP way and the user is told so.
-    std::function<void(TEd_Child *)> saveToFTP;
-    // Re-reading the file browser after "Speichern unter..." (default: none).
-    std::function<void()> refreshFileBrowser;
-    // Rebuilding the section tree of the active page (after loading and on
-    // activation).
-    std::function<void()> buildSectionTree;
-    // Resetting the section tree's root nodes after it was emptied.
-    std::function<void()> clearSectionRoots;
-    // Run at the end of ApplyPrefs (completion shortcuts from Settings).
-    std::vector<std::function<void(TEd_Child *)>> applyPrefs;
-};
+class TPageHost;
 
 class TEd_Child : public QMdiSubWindow
 {
     Q_OBJECT
 public:
-    explicit TEd_Child(QWidget *parent = nullptr);
+    // Without a host the page works on its own (NullPageHost()).
+    explicit TEd_Child(TPageHost *host = nullptr, QWidget *parent = nullptr);
     ~TEd_Child() override;
 
-    static TEd_ChildHooks &hooks();
+    TPageHost *Host() const { return host_; }
 
     // --- components ---------------------------------------------------------
     TSynEdit *SynEdit1 = nullptr;   // a QsciScintilla (see editor/SynEdit.h)
 
-    // --- public fields (read and written directly across the program) -------
-    int Origin = 0;                 // 0 local file, 1 FTP server
-    int State = 0;                  // 0 "Neu", 1 "Gespeichert", 2 "Verändert"
-    QString FileName;               // full path; remote name for FTP pages
-    int FoldCount = 0;              // 0..50
-    QString FTPUser;
-    QString FTPPassword;
-    QString FTPHost;
-    QString FTPDir;
-    int FTPPort = 0;
-    std::array<QString, 51> Folds;  // fold slots; empty = free
+    // --- the document -------------------------------------------------------
+    TPageDocument *Document() const { return doc_; }
+    PageState State() const { return doc_->State(); }
+    void SetState(PageState state) { doc_->SetState(state); }
+    PageOrigin Origin() const { return doc_->Origin(); }
+    void SetOrigin(PageOrigin origin) { doc_->SetOrigin(origin); }
+    QString FileName() const { return doc_->FileName(); }
+    void SetFileName(const QString &fileName) { doc_->SetFileName(fileName); }
+    int FoldCount() const { return doc_->FoldCount; }
+    const FoldStore &Folds() const { return doc_->Folds; }
+    // Encoding and dominant line end the page saves with.
+    const TextFormat &Format() const { return doc_->Format(); }
+    void SetFormat(const TextFormat &f) { doc_->SetFormat(f); }
+
+    // Which section kinds of the section tree are expanded for this page.
     std::array<bool, 12> SectionExpanded{};
     // The page's word-hint completion lists, one per hint group; owned by
     // the page (children of it), freed when it closes.
@@ -83,19 +55,26 @@ public:
     static QString fileFilter();        // scripts, text files, all files
 
     // --- caption ------------------------------------------------------------
+    // The document's caption: file name (or the name given while there is
+    // none) and "*" while modified.
     QString Caption() const;
-    void SetCaption(const QString &caption);   // window title + own tab text
-    // Caption and tab text from FileName and State.
+    // The name shown while the page has no file ("unbekannt.scp").
+    void SetUntitledName(const QString &name);
+    // Window title and the page's own tab from the document.
     void UpdateCaption();
-    // The one way to mark a page modified: State 2, status bar, "*".
+    // The one way to mark a page modified: state Modified, status bar, "*".
     void MarkModified();
     // Case conversion of the selection (TEd_Child_Case.cpp): only with a
     // selection on a writable editor; the page is marked modified.
     void SelUpperCase();
     void SelLowerCase();
     void SelCapitalize();
-    // This page's own tab text := caption (whichever tab is selected).
-    void RefreshTabText();
+    // Empties the page: no text, no file, no folds, state New.
+    void Clear();
+    // Puts text in place of the selection, or at the caret (line breaks
+    // become the page's line end), and marks the page modified: templates,
+    // and the numbers the pickers hand over.
+    void InsertText(const QString &text);
 
     // --- whole text ---------------------------------------------------------
     QStringList Lines() const;               // no line-end characters
@@ -106,14 +85,13 @@ public:
     // starts no further line, an empty text has none.  (SynEdit1->lines()
     // counts the empty line after a final break too.)
     int LineCount() const;
-    // Encoding and dominant line end the page saves with.
-    const TextFormat &Format() const { return format_; }
-    void SetFormat(const TextFormat &f);
 
     // --- loading and saving -------------------------------------------------
     bool LoadFile(const QString &Path);
     bool Save();
     bool SaveAs();
+    // Moves the page's file to its ".bak" (Settings.Backup); tells the user
+    // when that fails.
     void MakeBackup(const QString &Path);
     bool AskSave();
     void SaveToFTP();
@@ -144,6 +122,13 @@ public:
     bool SaveUnfolded(const QString &Path);
     bool HasMark(int LineNo) const;
     static bool BracketsBalanced(const QString &Line, const QString &Open, const QString &Close);
+    // The caret line's gutter marks after typing: removed (backspace,
+    // delete) or worked out again.
+    void RemoveCaretLineMarks();
+    void UpdateCaretLineMarks();
+    // The whole text as the unfolded page would hold it, in the editor's
+    // bytes; false (after telling the user) when a fold cannot be put back.
+    bool UnfoldedBytes(QByteArray &utf8);
 
     // True once the page's close has been accepted (it is freed soon).
     bool isClosing() const { return closing_; }
@@ -159,8 +144,10 @@ protected:
 
 private:
     void applyEditorSettings(int cursorShape);
+    void attachFolding();
 
-    TextFormat format_;
+    TPageHost *host_;
+    TPageDocument *doc_;
     bool closing_ = false;
     bool editedSinceCaretMove_ = false;
     bool treeBuildPending_ = false;

@@ -3,17 +3,13 @@
 
 #include "editor/TEd_Child.h"
 
+#include "base/Dialogs.h"
 #include "editor/BracketBalance.h"
 #include "editor/FoldEngine.h"
 #include "editor/GutterMarks.h"
 #include "editor/PageFolding.h"
+#include "editor/PageHost.h"
 #include "editor/SynEdit.h"
-#include "check/ScriptJobs.h"
-#include "shell/Dialogs.h"
-#include "shell/TForm1.h"
-
-#include <QListWidget>
-#include <QMdiArea>
 
 namespace {
 
@@ -23,15 +19,14 @@ public:
     explicit TPageFolds(TEd_Child *page) : QObject(page)
     {
         setObjectName(QStringLiteral("PageFolds"));
-        engine = new TFoldEngine(page->SynEdit1, &page->Folds, &page->FoldCount, this);
+        TPageDocument *doc = page->Document();
+        engine = new TFoldEngine(page->SynEdit1, &doc->Folds, &doc->FoldCount, this);
         gutter = new TGutterMarks(page->SynEdit1, this);
         gutter->isLineFolded = [this](int line0) { return engine->IsLineFolded(line0); };
+        gutter->reportError = [page](const QString &t) { page->Host()->AddErrorLine(t); };
         engine->onFolded = [this](int line0) { gutter->PlaceGlyph(line0, GlyphFolded); };
         engine->onUnfolded = [this](int line0) { gutter->RemoveMarks(line0); };
-        engine->onStatusChanged = [] {
-            if (Form1)
-                Form1->Statusbar_AktExecute();
-        };
+        engine->onStatusChanged = [doc] { doc->FoldsChanged(); };
     }
     TFoldEngine *engine = nullptr;
     TGutterMarks *gutter = nullptr;
@@ -52,12 +47,6 @@ int caretLine(const TEd_Child *page)
 
 } // namespace
 
-void AttachFolding(TEd_Child *page)
-{
-    if (page && page->SynEdit1 && !foldsOf(page))
-        new TPageFolds(page);
-}
-
 TFoldEngine *FoldEngineOf(const TEd_Child *page)
 {
     TPageFolds *f = foldsOf(page);
@@ -70,41 +59,43 @@ TGutterMarks *GutterOf(const TEd_Child *page)
     return f ? f->gutter : nullptr;
 }
 
-void InstallFoldingHooks()
+void TEd_Child::attachFolding()
 {
-    static bool installed = false;
-    if (installed)
-        return;
-    installed = true;
-    TEd_ChildHooks &h = TEd_Child::hooks();
-    h.created.push_back([](TEd_Child *p) { AttachFolding(p); });
-    h.removeCaretLineMarks.push_back([](TEd_Child *p) {
-        if (TGutterMarks *g = GutterOf(p))
-            g->RemoveMarks(caretLine(p));
-    });
-    h.updateCaretLineMarks.push_back([](TEd_Child *p) {
-        if (TGutterMarks *g = GutterOf(p))
-            g->MarkLine(caretLine(p), TGutterMarks::When::KeyUp);
-    });
-    h.unfoldedText = [](TEd_Child *p, QByteArray &utf8) {
-        TFoldEngine *e = FoldEngineOf(p);
-        if (!e) {
-            utf8 = p->SynEdit1->bytes();
-            return true;
-        }
-        if (!e->UnfoldedBytes(&utf8)) {
-            Dialogs::warning(p, SaveRefusedWarning());
-            return false;
-        }
+    if (SynEdit1 && !foldsOf(this))
+        new TPageFolds(this);
+}
+
+void TEd_Child::RemoveCaretLineMarks()
+{
+    if (TGutterMarks *g = GutterOf(this))
+        g->RemoveMarks(caretLine(this));
+}
+
+void TEd_Child::UpdateCaretLineMarks()
+{
+    if (TGutterMarks *g = GutterOf(this))
+        g->MarkLine(caretLine(this), TGutterMarks::When::KeyUp);
+}
+
+bool TEd_Child::UnfoldedBytes(QByteArray &utf8)
+{
+    TFoldEngine *e = FoldEngineOf(this);
+    if (!e) {
+        utf8 = SynEdit1->bytes();
         return true;
-    };
+    }
+    if (!e->UnfoldedBytes(&utf8)) {
+        Dialogs::warning(this, SaveRefusedWarning());
+        return false;
+    }
+    return true;
 }
 
 // --- the page's methods ---------------------------------------------------------
 
 bool TEd_Child::IsFolded(const QString &Line) const
 {
-    return FoldStoreHolds(Folds, Line);
+    return FoldStoreHolds(Document()->Folds, Line);
 }
 
 bool TEd_Child::IsLineFolded(int LineNo) const
@@ -140,36 +131,34 @@ void TEd_Child::FoldAll()
     TFoldEngine *e = FoldEngineOf(this);
     if (!e)
         return;
-    if (!e->FoldAll() && Form1 && Form1->ErrLog)
-        Form1->ErrLog->addItem(FoldLimitHint());
+    if (!e->FoldAll())
+        Host()->AddErrorLine(FoldLimitHint());
 }
 
 void TEd_Child::UnfoldAll()
 {
     TFoldEngine *e = FoldEngineOf(this);
-    if (!e || FoldCount == 0)
+    if (!e || FoldCount() == 0)
         return;
     const QStringList lost = e->UnfoldAll();
-    if (lost.isEmpty() || !Form1)
+    if (lost.isEmpty())
         return;
     // What could not be put back goes to a page of its own.
     Dialogs::warning(this, FoldsLostWarning());
-    TEd_Child *np = Form1->NewChild(QStringLiteral("unbekannt"));
+    TEd_Child *np = Host()->NewPage(QStringLiteral("unbekannt"));
     if (!np)
         return;
-    np->State = 0;
-    np->Origin = 0;
-    np->FileName = QStringLiteral("unbekannt.scp");
-    np->UpdateCaption();
+    np->SetState(PageState::New);
+    np->SetOrigin(PageOrigin::File);
+    np->SetFileName(QStringLiteral("unbekannt.scp"));
     np->SetLines(LostFoldsPageLines(lost));
-    if (Form1->MdiArea && Form1->MdiArea->activeSubWindow() != np)
-        Form1->MdiArea->setActiveSubWindow(np);
-    SortScript(np);
+    Host()->ActivatePage(np);
+    Host()->ReindentPage(np);
 }
 
 bool TEd_Child::SaveUnfolded(const QString &Path)
 {
-    if (FoldCount == 0)
+    if (FoldCount() == 0)
         return true;
     return WriteTo(Path, false);
 }

@@ -1,7 +1,7 @@
 #include "editor/TextTransforms.h"
 
-#include "shell/Cp1252.h"
-#include "shell/Routinen.h"
+#include "base/Cp1252.h"
+#include "base/Strings.h"
 
 namespace {
 

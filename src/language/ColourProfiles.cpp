@@ -1,8 +1,9 @@
 #include "language/ColourProfiles.h"
 
-#include "shell/AppPaths.h"
-#include "shell/IniFile.h"
+#include "base/AppPaths.h"
+#include "base/IniFile.h"
 #include "language/FileListBox.h"
+#include "base/Paths.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "language/CompletionLogic.h"
 
-#include "shell/Routinen.h"
+#include "base/Strings.h"
 
 QString AutoCompleteEndChars()
 {
@@ -77,7 +77,7 @@ bool AllInOneValue(const QStringList &display, const QStringList &insert, const 
 bool WordHintText(const QString &caretLine, int caretX, const QStringList &keywords,
                   const QStringList &texts, const QString &trigger, QString *text)
 {
-    const QString w = DelphiTrim(GetWordAt(caretLine, caretX - 2).toUpper());
+    const QString w = TrimBlanksAndControls(GetWordAt(caretLine, caretX - 2).toUpper());
     bool known = false;
     for (const QString &k : keywords) {
         if (k.compare(w, Qt::CaseInsensitive) == 0) {

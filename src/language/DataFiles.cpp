@@ -1,25 +1,8 @@
 #include "language/DataFiles.h"
 
-#include "editor/TextDocument.h"
-#include "shell/Cp1252.h"
+#include "base/TextCodec.h"
 
-#include <QFile>
-#include <QFileInfo>
-
-QStringList SplitDataLines(const QString &text)
-{
-    return TextDocument::splitLines(text);
-}
-
-QString DecodeDataText(const QByteArray &bytes)
-{
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
-    bool nonAscii = false;
-    if (TextDocument::isValidUtf8(bytes.constData(), bytes.size(), &nonAscii) && nonAscii)
-        return QString::fromUtf8(bytes);
-    return Cp1252ToUnicode(bytes);
-}
+#include <limits>
 
 QString LoadWarning(const QString &fileName)
 {
@@ -29,12 +12,9 @@ QString LoadWarning(const QString &fileName)
 bool ReadDataFileLines(const QString &fileName, QStringList &lines)
 {
     lines.clear();
-    QFileInfo fi(fileName);
-    if (!fi.exists() || fi.isDir())
+    QByteArray bytes;
+    if (!TextCodec::readFileBytes(fileName, std::numeric_limits<qint64>::max(), bytes))
         return false;
-    QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    lines = SplitDataLines(DecodeDataText(f.readAll()));
+    lines = TextCodec::decodeLines(bytes);
     return true;
 }

@@ -10,11 +10,6 @@
 #include <QString>
 #include <QStringList>
 
-// File names (no folders) in `folder` matching `mask` ("*.txt", "*.profil";
-// several masks separated by ";"), compared without regard to case as
-// Windows does, sorted alphabetically without regard to case.
-QStringList ListFolderFiles(const QString &folder, const QString &mask);
-
 class TFileListBox : public QObject
 {
     Q_OBJECT

@@ -1,7 +1,9 @@
 #include "language/ScriptTemplates.h"
 
 #include "language/DataFiles.h"
+#include "base/TextCodec.h"
 #include "language/FileListBox.h"
+#include "base/Paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,7 +43,7 @@ bool ReadTemplateLines(const QString &fileName, QStringList &lines)
     const QByteArray bytes = f.read(MaxTemplateFileSize + 1);
     if (bytes.size() > MaxTemplateFileSize || bytes.contains('\0'))
         return false;
-    lines = SplitDataLines(DecodeDataText(bytes));
+    lines = TextCodec::decodeLines(bytes);
     return true;
 }
 

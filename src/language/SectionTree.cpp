@@ -1,7 +1,7 @@
 #include "language/SectionTree.h"
 
 #include "language/SectionKeywords.h"
-#include "shell/Routinen.h"
+#include "base/Strings.h"
 
 #include <array>
 
@@ -58,7 +58,7 @@ QList<SectionTreeRoot> BuildSectionTreeEntries(const QStringList &lines,
             if (onMatch)
                 onMatch();
             if (!haveTrimmed) {
-                trimmed = DelphiTrim(line);
+                trimmed = TrimBlanksAndControls(line);
                 haveTrimmed = true;
             }
             if (trimmed.startsWith(QLatin1String("//")))

@@ -1,19 +1,14 @@
 #pragma once
 // The content of the section tree, computed from a script's lines: one root
 // per section kind that occurs (in table order), one child per header (in
-// text order).  No widgets here; TForm1 fills TreeView1 from the result.
+// text order).  No widgets here; the main window fills its tree from the
+// result.
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <array>
 #include <functional>
-
-class QTreeWidgetItem;
-
-// The section tree's root node of each kind (table order), nullptr until
-// the kind's first header is added; reset whenever the tree is cleared.
-extern std::array<QTreeWidgetItem *, 12> SectionRoots;
 
 struct SectionTreeChild {
     QString text;  // node text: the header's name part

@@ -1,10 +1,7 @@
 #include "language/SynUniLexer.h"
 
-#include "editor/SynEdit.h"
-#include "editor/TEd_Child.h"
+#include "base/Settings.h"
 #include "language/SynUniSyn.h"
-#include "shell/Settings.h"
-#include "shell/TForm1.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -227,11 +224,4 @@ TSynUniLexer *InstallLexer(QsciScintilla *editor, TSynUniSyn *rules)
     auto *lexer = new TSynUniLexer(rules, editor);
     editor->setLexer(lexer);
     return lexer;
-}
-
-void InstallPageLexer(TEd_Child *page)
-{
-    if (!page || !Form1 || !Form1->SynUniSyn1)
-        return;
-    InstallLexer(page->SynEdit1, Form1->SynUniSyn1);
 }

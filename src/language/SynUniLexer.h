@@ -17,7 +17,6 @@
 #include <QPointer>
 #include <vector>
 
-class TEd_Child;
 class QsciScintilla;
 
 class TSynUniLexer : public QsciLexerCustom
@@ -61,8 +60,5 @@ private:
     std::vector<uint8_t> buffer_;
 };
 
-// Puts a lexer for the shared highlighter (Form1->SynUniSyn1) on a page's
-// editor.  Without a main window nothing happens.
-void InstallPageLexer(TEd_Child *page);
-// The same for any editor and highlighter (tests, benchmarks).
+// Puts a lexer for the highlighter on the editor (nothing without one).
 TSynUniLexer *InstallLexer(QsciScintilla *editor, TSynUniSyn *rules);

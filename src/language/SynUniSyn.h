@@ -1,6 +1,6 @@
 #pragma once
 // The rule tree of the script highlighter and the one shared highlighter
-// object that holds it (TForm1::SynUniSyn1).
+// object that holds it (the main window's SynUniSyn1).
 //
 // The tree: a root range holding keyword groups (TSynSymbolGroup) and child
 // ranges (TSynRange: comments, strings, <...> expressions).  Groups and
@@ -11,7 +11,7 @@
 // has its own lexer object (TSynUniLexer) that reads this tree and listens
 // to its change signals, so a change shows on every open page at once.
 
-#include "shell/Settings.h"
+#include "base/Settings.h"
 
 #include <QColor>
 #include <QObject>
@@ -152,8 +152,6 @@ public:
 
     TSynInfo Info;
 
-    // The root range (never null).
-    TSynRange *MainRules() const { return root_.get(); }
     // Replaces the whole tree (the loader); lexers re-read it.
     void SetRules(std::unique_ptr<TSynRange> root);
     // Drops every rule.

@@ -1,7 +1,7 @@
 #include "language/SyntaxFile.h"
 
 #include "language/DataFiles.h"
-#include "shell/Routinen.h"
+#include "base/Strings.h"
 
 #include <algorithm>
 
@@ -169,7 +169,7 @@ int ParseKeywordBlock(int start, TSyntaxParseContext &ctx)
         if (keyValue(line, up, kList, v)) {
             if (anyList)
                 list.append(QLatin1Char(','));
-            list.append(DelphiTrim(v));
+            list.append(TrimBlanksAndControls(v));
             anyList = true;
         }
     }

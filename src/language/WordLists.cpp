@@ -1,7 +1,7 @@
 #include "language/WordLists.h"
 
+#include "base/Strings.h"
 #include "language/ShortCutText.h"
-#include "shell/Routinen.h"
 
 QStringList QuickInsertList;
 QStringList DefnameInsertList;
@@ -53,16 +53,16 @@ void AddAllInOneLine(const QString &line, QStringList &display, QStringList &ins
     const int colon = int(line.indexOf(QLatin1Char(':')));
     if (colon < 0) {
         display.append(QString());
-        insert.append(DelphiTrim(line.left(line.size() - 1)));
+        insert.append(TrimBlanksAndControls(line.left(line.size() - 1)));
         return;
     }
-    display.append(DelphiTrim(line.left(colon)));
-    insert.append(DelphiTrim(line.mid(colon + 1)));
+    display.append(TrimBlanksAndControls(line.left(colon)));
+    insert.append(TrimBlanksAndControls(line.mid(colon + 1)));
 }
 
 void AddHintLine(const QString &line, THint &hints)
 {
-    const QString t = DelphiTrim(line);
+    const QString t = TrimBlanksAndControls(line);
     const bool header = t.startsWith(QLatin1Char('['));
     if (header) {
         ++hints.GroupCount;

@@ -1,7 +1,7 @@
 #include "prefs/ColorButton.h"
 
+#include "base/Dialogs.h"
 #include "language/SynUniSyn.h"
-#include "prefs/PrefsDialogs.h"
 
 #include <QMenu>
 #include <QPainter>
@@ -78,7 +78,7 @@ void TColorButton::choose(TColor value)
 
 void TColorButton::chooseOther()
 {
-    const std::optional<QColor> c = PrefsDialogs::chooseColor(this, SynColorToQColor(value_));
+    const std::optional<QColor> c = Dialogs::chooseColor(this, QStringLiteral("Farbe"), SynColorToQColor(value_));
     if (c && c->isValid())
         choose(ColorValueOf(*c));
 }

@@ -1,6 +1,6 @@
 #include "prefs/PrefsFields.h"
 
-#include "shell/Settings.h"
+#include "base/Settings.h"
 
 void CopyPrefsFields(const TSettings &edited, TSettings &live)
 {

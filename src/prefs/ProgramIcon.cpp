@@ -1,6 +1,6 @@
 #include "prefs/ProgramIcon.h"
 
-#include "shell/IniFile.h"
+#include "base/IniFile.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -117,6 +117,12 @@ QIcon forProgram(const QString &program)
     if (!name.isEmpty() && QIcon::hasThemeIcon(name))
         return QIcon::fromTheme(name);
     return QIcon();
+}
+
+QIcon forProgramOrDefault(const QString &program)
+{
+    const QIcon icon = forProgram(program);
+    return icon.isNull() ? QIcon(defaultImage()) : icon;
 }
 
 QPixmap defaultImage()

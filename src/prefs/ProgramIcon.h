@@ -13,6 +13,9 @@ namespace ProgramIcon {
 // The program's icon; a null icon when it has none or is no existing file.
 QIcon forProgram(const QString &program);
 
+// The program's icon, or the default picture when it has none.
+QIcon forProgramOrDefault(const QString &program);
+
 // The folders searched for desktop entries: the "applications" folders of
 // the XDG data folders, the user's first.
 QStringList desktopEntryFolders();

@@ -4,15 +4,14 @@
 
 #include "prefs/TPrefsscreen.h"
 
+#include "base/Dialogs.h"
+#include "base/Settings.h"
 #include "language/SynUniSyn.h"
 #include "language/WordLists.h"
 #include "prefs/ColorButton.h"
 #include "prefs/HotKeyEdit.h"
-#include "prefs/PrefsDialogs.h"
 #include "prefs/PrefsFields.h"
 #include "prefs/PrefsHost.h"
-#include "shell/Dialogs.h"
-#include "shell/Settings.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -370,7 +369,7 @@ void TPrefsscreen::reject()
 
 void TPrefsscreen::FontWahlClick()
 {
-    const std::optional<QFont> f = PrefsDialogs::chooseFixedPitchFont(this, FontDialog1);
+    const std::optional<QFont> f = Dialogs::chooseFont(this, QStringLiteral("Schriftart"), FontDialog1, /*fixedPitch=*/true);
     if (!f)
         return;
     // Only the name and the size are kept: they are what the settings store.

@@ -6,12 +6,12 @@
 
 #include "prefs/TPrefsscreen.h"
 
+#include "base/Dialogs.h"
 #include "language/ColourProfiles.h"
 #include "language/FileListBox.h"
 #include "language/SynUniSyn.h"
 #include "prefs/ColorButton.h"
 #include "prefs/PrefsHost.h"
-#include "shell/Dialogs.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -5,8 +5,8 @@
 
 #include "prefs/TPrefsscreen.h"
 
+#include "base/Dialogs.h"
 #include "prefs/ProgramIcon.h"
-#include "shell/Dialogs.h"
 
 #include <QAction>
 #include <QApplication>
@@ -141,8 +141,7 @@ void TPrefsscreen::ListBox4Click()
     // 2.  Linux programs carry no icon: the desktop's one where it has one.
     const QString program = JvFilenameEdit1->text();
     if (!program.isEmpty() && QFileInfo(program).isFile()) {
-        const QIcon icon = ProgramIcon::forProgram(program);
-        Image1->setPixmap(icon.isNull() ? DefaultImage->pixmap() : icon.pixmap(32, 32));
+        Image1->setPixmap(ProgramIcon::forProgramOrDefault(program).pixmap(32, 32));
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         Image1->show();
     }

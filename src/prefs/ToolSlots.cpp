@@ -1,6 +1,6 @@
 #include "prefs/ToolSlots.h"
 
-#include "shell/Settings.h"
+#include "base/Settings.h"
 
 #include <QDir>
 #include <QFileInfo>

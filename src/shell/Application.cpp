@@ -1,14 +1,9 @@
 #include "shell/Application.h"
 
-#include "ftp/TFTPForm.h"
-#include "pickers/THuesForm.h"
-#include "pickers/TUOArtForm.h"
 #include "prefs/TPrefsscreen.h"
 #include "shell/CrashGuard.h"
 #include "shell/NichtDoppeltStarten.h"
 #include "shell/TForm1.h"
-#include "shell/TInfoScreen.h"
-#include "shell/TPrintForm.h"
 #include "uikit/KitApplication.h"
 
 #include <QApplication>
@@ -40,8 +35,16 @@ int RunPendrake(int argc, char **argv)
     CrashGuard::installSignalHandlers();
     QApplication::setApplicationName(QStringLiteral("Pendrake"));
     app.setApplicationDisplayName(QString());
+    QApplication::setApplicationVersion(QStringLiteral("%1.%2.%3.%4")
+                                            .arg(PENDRAKE_VERSION_MAJOR)
+                                            .arg(PENDRAKE_VERSION_MINOR)
+                                            .arg(PENDRAKE_VERSION_PATCH)
+                                            .arg(PENDRAKE_VERSION_TWEAK));
     installGermanTranslations(app);
 
+    // The UI kit's application object (shared timer pool, settings store,
+    // its own instance lock) lives for the whole run; the program itself
+    // does not use its lock.
     TKitApplication kit;
 
     // One instance at a time; a refused start creates no window.
@@ -49,14 +52,10 @@ int RunPendrake(int argc, char **argv)
     if (!CheckSingleInstance(guard))
         return 0;
 
-    // The windows, in their fixed order; the dialogs start hidden.
+    // The windows, in this order: the main window, then the dialogs it shows
+    // (hidden until then; they live as long as the main window).
     auto *form1 = new TForm1;
-    new TPrefsscreen(form1);
-    new TUOArtForm(form1);
-    new THuesForm(form1);
-    new TInfoScreen(form1);
-    new TPrintForm(form1);
-    new TFTPForm(form1);
+    (new TPrefsscreen(form1))->setHost(form1);
 
     form1->show();
     form1->FormResize();

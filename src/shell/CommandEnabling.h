@@ -1,8 +1,8 @@
 #pragma once
-// Which commands of the main window are enabled in a given situation.  The
-// main window gathers the situation into a CommandContext and applies the
-// result to its actions (TForm1::UpdateActions); the rules themselves need
-// no window.
+// The situation the enabling rules of the command table (CommandTable.h)
+// decide on.  The main window gathers it into a CommandContext and applies
+// the rules to its actions and widgets (TForm1::UpdateActions); the rules
+// themselves need no window.
 
 #include <QString>
 #include <QList>
@@ -23,16 +23,16 @@ struct CommandContext {
     bool browserHasSelection = false;
     // Folding on the active page.
     bool caretLineIsHeader = false; // caret line, trimmed, begins with "["
-    bool caretLineFolded = false;   // caret line, trimmed, is folded
+    bool caretLineFolded = false;   // a fold hangs on the caret line
     int foldCount = 0;
+    // A long job on a page locks the side panel and the tool bar, some
+    // jobs the tab bar too.
+    bool jobLocksWindow = false;
+    bool jobLocksTabs = false;
 };
 
 using CommandStates = QList<QPair<QString, bool>>;
 
-// The enabled state of every command that has a rule, by action name.  The
-// quick-search box and its label appear as "ComboBox1" and "SuchenLabel".
+// The enabled state of every command and widget that has a rule, by object
+// name (widgets such as the quick-search box "ComboBox1" too).
 CommandStates ComputeCommandStates(const CommandContext &c);
-
-// True when a line of folded text ("[" header) occurs in a fold entry: the
-// line begins with "[" and is an exact substring of one of the entries.
-bool LineIsFolded(const QString &line, const QStringList &foldEntries);

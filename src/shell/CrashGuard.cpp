@@ -1,7 +1,9 @@
 #include "shell/CrashGuard.h"
 
-#include "editor/TextDocument.h"
-#include "shell/AppPaths.h"
+#include "base/Paths.h"
+
+#include "base/TextCodec.h"
+#include "base/AppPaths.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -133,7 +135,7 @@ bool writeFile(const char *path, const char *data, size_t size)
 
 QString fileNameFor(const QString &name, int slot)
 {
-    QString file = TextDocument::filePart(name);
+    QString file = FilePart(name);
     file.remove(QLatin1Char('*'));
     file.remove(QLatin1Char(':'));
     if (file.trimmed().isEmpty())

@@ -16,7 +16,7 @@ bool sameFileName(const QString &a, const QString &b)
 TEd_Child *findPage(const QList<TEd_Child *> &pages, const QString &fileName)
 {
     for (TEd_Child *p : pages) {
-        if (p && !p->isClosing() && sameFileName(p->FileName, fileName))
+        if (p && !p->isClosing() && sameFileName(p->FileName(), fileName))
             return p;
     }
     return nullptr;
@@ -34,8 +34,7 @@ void clearSectionTree(TForm1 *form)
     if (!form || !form->TreeView1)
         return;
     form->TreeView1->clear();
-    if (TEd_Child::hooks().clearSectionRoots)
-        TEd_Child::hooks().clearSectionRoots();
+    form->ClearSectionRoots();
 }
 
 } // namespace DocumentCommands

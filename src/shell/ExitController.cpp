@@ -10,16 +10,18 @@ bool AskSaveAllPages(const QList<AskSavePage *> &pages, bool autosave, const Ask
     // "Ja für alle" / "Nein für alle" answer every later page too.
     bool yesToAll = false;
     bool noToAll = false;
+    // Pages answered No count as saved so that their own close asks no
+    // more; a Cancel keeps them open with their text unsaved.
+    QList<AskSavePage *> declined;
     for (AskSavePage *page : pages) {
         if (!page)
             continue;
-        if (page->caption().contains(QLatin1Char('*')))
-            page->setState(2);
         if (page->state() == 2) {
             if (autosave || yesToAll) {
                 page->save();
             } else if (noToAll) {
                 page->setState(1);
+                declined << page;
             } else {
                 const SaveAnswer a = hooks.ask ? hooks.ask(page->caption()) : SaveAnswer::Cancel;
                 switch (a) {
@@ -34,8 +36,11 @@ bool AskSaveAllPages(const QList<AskSavePage *> &pages, bool autosave, const Ask
                     [[fallthrough]];
                 case SaveAnswer::No:
                     page->setState(1);
+                    declined << page;
                     break;
                 case SaveAnswer::Cancel:
+                    for (AskSavePage *d : declined)
+                        d->setState(2);
                     return false;
                 }
             }

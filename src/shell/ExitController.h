@@ -29,8 +29,10 @@ struct AskSaveAllHooks {
     std::function<void()> processEvents;
 };
 
-// The question loop over the pages in tab order.  False when the user chose
-// Cancel; pages answered before the Cancel keep what their answer did.
+// The question loop over the pages in tab order.  Pages answered No get
+// state 1, so that their own close does not ask again.  False when the user
+// chose Cancel; pages saved before the Cancel stay saved, those answered No
+// are modified again.
 bool AskSaveAllPages(const QList<AskSavePage *> &pages, bool autosave, const AskSaveAllHooks &hooks);
 
 // The "%s speichern?" text for a caption.

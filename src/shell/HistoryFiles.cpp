@@ -1,22 +1,14 @@
 #include "shell/HistoryFiles.h"
 
+#include "base/TextCodec.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStringDecoder>
 
 namespace {
 constexpr qint64 kMaxBytes = 1024 * 1024;
 constexpr int kMaxLineLength = 4096;
-
-QString decode(const QByteArray &bytes)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text;
-    return QString::fromLatin1(bytes);
-}
 
 bool hasControlChars(const QString &line)
 {
@@ -47,18 +39,9 @@ QStringList LoadHistoryFile(const QString &path, int maxEntries)
         const qsizetype cut = std::max(bytes.lastIndexOf('\n'), bytes.lastIndexOf('\r'));
         bytes.truncate(cut < 0 ? 0 : cut);
     }
-    const QString text = decode(bytes);
-
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    while (start < n && out.size() < maxEntries) {
-        qsizetype end = start;
-        while (end < n && text.at(end) != QLatin1Char('\r') && text.at(end) != QLatin1Char('\n'))
-            ++end;
-        const QString line = text.mid(start, end - start);
-        if (end < n && text.at(end) == QLatin1Char('\r') && end + 1 < n && text.at(end + 1) == QLatin1Char('\n'))
-            ++end;
-        start = end + 1;
+    for (const QString &line : TextCodec::decodeLines(bytes)) {
+        if (out.size() >= maxEntries)
+            break;
         if (line.size() > kMaxLineLength || hasControlChars(line))
             continue;
         out << line;
@@ -72,7 +55,7 @@ bool WriteHistoryFile(const QString &path, const QStringList &entries)
     for (const QString &e : entries) {
         QString line = e;
         line.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-        bytes += line.toUtf8();
+        bytes += TextCodec::textToUtf8(line);
         bytes += "\r\n";
     }
     QSaveFile f(path);

@@ -9,8 +9,8 @@
 // unreadable file, a folder, or a binary file (one holding a NUL byte) give
 // no entries; only the first megabyte is read; lines holding control
 // characters or longer than 4096 characters are skipped; CR LF, LF and CR
-// all end a line.  Text is read as UTF-8, or as Latin-1 when it is no valid
-// UTF-8 (files written by older versions).
+// all end a line.  Text is decoded by the program's one rule
+// (base/TextCodec.h): UTF-8, or Windows-1252 for files of older versions.
 QStringList LoadHistoryFile(const QString &path, int maxEntries);
 
 // Replaces the file by the entries, each followed by CR LF, in UTF-8.  The

@@ -60,8 +60,6 @@ public:
     int ImageIndex(int index) const;
 
     // Published extras.
-    QString About() const { return QStringLiteral("TMDITab"); }
-    void setAbout(const QString &) {}
     bool ShowOnChange = false;
     std::function<void(TMDITab *)> OnChange;
     std::function<void(TMDITab *, int tabIndex, int &imageIndex)> OnGetImageIndex;

@@ -1,6 +1,6 @@
 #include "shell/NichtDoppeltStarten.h"
 
-#include "shell/Dialogs.h"
+#include "base/Dialogs.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,7 @@
 #include "shell/SettingsIO.h"
 
-#include "shell/IniFile.h"
+#include "base/IniFile.h"
+#include "base/Strings.h"
 #include "shell/Routinen.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // the main window kept in the file.  Works on a TIniFile only, so it needs no
 // window; the main window copies TWindowValues to and from its widgets.
 
-#include "shell/Settings.h"
+#include "base/Settings.h"
 
 #include <QString>
 

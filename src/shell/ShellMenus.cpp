@@ -1,30 +1,15 @@
 #include "shell/ShellMenus.h"
 
+#include "base/Paths.h"
+
 namespace ShellMenus {
-
-namespace {
-bool isPathSeparator(QChar c)
-{
-    return c == QLatin1Char('\\') || c == QLatin1Char('/') || c == QLatin1Char(':');
-}
-
-qsizetype lastSeparator(const QString &path)
-{
-    for (qsizetype i = path.size() - 1; i >= 0; --i) {
-        if (isPathSeparator(path.at(i)))
-            return i;
-    }
-    return -1;
-}
-} // namespace
 
 QString expandToolParams(const QString &line, bool pageOpen, const QString &fileName)
 {
     if (!pageOpen)
         return QString();
-    const qsizetype sep = lastSeparator(fileName);
-    const QString folder = fileName.left(sep + 1);
-    const QString name = fileName.mid(sep + 1);
+    const QString folder = FolderPrefix(fileName);
+    const QString name = FilePart(fileName);
     QString out;
     out.reserve(line.size() + fileName.size());
     qsizetype i = 0;

@@ -16,10 +16,6 @@ void ResetStartupArguments();
 // The five-line beta notice (lines separated by CR LF).
 QString BetaNoticeText();
 
-// The caption of a page opened from the command line: the text after the
-// argument's last "\", "/" or ":".
-QString CommandLineCaption(const QString &argument);
-
 // Processes pending window messages while a loader walks many lines, but
 // only every `intervalMs` milliseconds (and once at the start), so a long
 // file costs no more than a few repaints.  `onPump` runs right before the

@@ -23,7 +23,6 @@ public:
     QTimer *idle = nullptr;        // re-evaluates the command enabling
     bool clipboardHasText = false; // cached; refreshed on clipboard changes
     bool updatingActions = false;
-    QHash<QString, std::function<bool()>> rules;  // rules set by other parts
     // Actions and widgets by name, looked up again when children come or go.
     QHash<QString, QPointer<QObject>> targets;
     bool targetsDirty = true;

@@ -1,6 +1,6 @@
 #include "shell/StatusTexts.h"
 
-#include "shell/Routinen.h"
+#include "base/Strings.h"
 
 #include <QLocale>
 

@@ -1,8 +1,12 @@
 #include "shell/TForm1.h"
 
-#include "language/Completion.h"
+#include "shell/DocumentController.h"
+#include "shell/FoldJobController.h"
 #include "shell/MDITab.h"
-#include "shell/Routinen.h"
+#include "shell/SearchController.h"
+#include "shell/SettingsController.h"
+#include "shell/WindowLayoutController.h"
+#include "base/Paths.h"
 #include "shell/StatusTexts.h"
 
 #include <QAction>
@@ -76,20 +80,24 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     ChildeWindowStateTester = named(new QTimer(this), QStringLiteral("ChildeWindowStateTester"));
     ChildeWindowStateTester->setInterval(500);
 
+    documents_ = new TDocumentController(this);
+    search_ = new TSearchController(this);
+    foldJobs_ = new TFoldJobController(this);
+    layout_ = new TWindowLayoutController(this);
+    settings_ = new TSettingsController(this);
+    createCommands();
     setupDocuments();
     setupStatus();
-    setupCheck();
     setupEdit();
     setupSearch();
     setupTemplates();
     setupLoader();
     setupSectionTree();
-    setupFolding();
-    InstallCompletionHooks();  // after folding: pages get their folds first
     setupWindows();
     setupTools();
     setupFileBrowser();
-    setupMacros();
+    BuildCommandMenus();
+    CheckCommands();
 
     // Reading the settings is the window's creation handler: keep it the
     // last step of construction, after every component exists.
@@ -140,7 +148,7 @@ void TForm1::buildMenus()
     Tools1 = menu(QStringLiteral("Tools1"), QStringLiteral("Tools"));
     Fenster1 = menu(QStringLiteral("Fenster1"), QStringLiteral("Fenster"));
     Hilfe1 = menu(QStringLiteral("Hilfe1"), QStringLiteral("Hilfe"));
-    Links1 = Hilfe1->addMenu(QStringLiteral("Links"));
+    Links1 = new QMenu(QStringLiteral("Links"), this);
     Links1->setObjectName(QStringLiteral("Links1"));
 
     EditFeldPopup = named(new QMenu(this), QStringLiteral("EditFeldPopup"));
@@ -257,21 +265,15 @@ void TForm1::setBrowserDir(const QString &dir)
 
 QString TForm1::browserMask() const
 {
-    return FileModel->nameFilters().join(QLatin1Char(';'));
+    return browserMask_;
 }
 
 void TForm1::setBrowserMask(const QString &mask)
 {
-    QStringList parts;
-    for (const QString &p : mask.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        const QString t = DelphiTrim(p);
-        if (!t.isEmpty())
-            parts << t;
-    }
-    if (parts.isEmpty())
-        parts << QStringLiteral("*.*");
-    FileModel->setNameFilters(parts);
-    MaskEdit->setText(parts.join(QLatin1Char(';')));
+    const TFileMask m(mask);
+    browserMask_ = m.text();
+    FileModel->setNameFilters(m.nameFilters());
+    MaskEdit->setText(browserMask_);
 }
 
 void TForm1::buildPageArea()

@@ -1,10 +1,20 @@
 #pragma once
-// The main window.  It owns the shared state of the program and places the
-// components that the other parts of the program reach by name.  Behaviour
-// lives in controller classes; the handlers here forward to them.
+// The main window.  It places the components the program reaches by name,
+// makes its commands from the command table (CommandTable.h), and is the
+// host of every page (TPageHost).  The large groups of behaviour live in
+// controllers - documents and saving (DocumentController), search
+// (SearchController), folding and long jobs (FoldJobController), settings
+// I/O (SettingsController), window layout (WindowLayoutController) - and the
+// handlers here forward to them (TForm1_Handlers.cpp).  It is also the host
+// of the preferences dialog (PrefsHost, TForm1_Prefs.cpp).
+
+#include "editor/PageHost.h"
+#include "prefs/PrefsHost.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
+#include <array>
 #include <functional>
 
 class QAction;
@@ -29,15 +39,16 @@ class QFileSystemModel;
 class TMDITab;
 class TEd_Child;
 class TIniFile;
+enum class TMenuId;
 
-class TForm1 : public QMainWindow
+class TForm1 : public QMainWindow, public TPageHost, public PrefsHost
 {
     Q_OBJECT
 public:
     explicit TForm1(QWidget *parent = nullptr);
     ~TForm1() override;
 
-    // --- menus and commands -------------------------------------------------
+    // --- menus and commands (TForm1_Commands.cpp, shell/CommandTable.cpp) ----
     QMenu *Datei1 = nullptr;          // "Datei"
     QMenu *NeuOeffnen1 = nullptr;     // "Neu öffnen" (recent files)
     QMenu *Bearbeiten1 = nullptr;     // "Bearbeiten"
@@ -57,6 +68,11 @@ public:
 
     // All commands of the main window by their names ("Neue_Seite", ...).
     QAction *action(const QString &name) const;
+    // A menu, submenu or widget of the window itself by its name (not one
+    // of a dialog's).
+    QObject *ownObject(const QString &name) const;
+    // The menu or bar a command table place names.
+    QWidget *commandBar(TMenuId menu) const;
     // Creates (once) an action with object name, caption and shortcut and
     // registers it with the main window so its shortcut works everywhere.
     QAction *addAction_(const QString &name, const QString &caption,
@@ -84,7 +100,7 @@ public:
     QMdiArea *MdiArea = nullptr;
     TMDITab *MDITab1 = nullptr;
 
-    // Pages and document commands (TForm1_Documents.cpp).
+    // Pages and document commands (DocumentController).
     void setupDocuments();
     // Creates a page with the caption (origin 0, no file) and gives it a tab.
     TEd_Child *NewChild(const QString &caption);
@@ -92,12 +108,8 @@ public:
     TEd_Child *ActiveChild() const;
     // All pages in tab order.
     QList<TEd_Child *> Pages() const;
-    // True when a page holds the file (case-insensitive).
-    bool IsFileOpen(const QString &fileName) const;
     // Opens a file in a page, or brings the page that holds it to the front.
     TEd_Child *OpenPath(const QString &path);
-    // Puts the path first in the recent-files list and rebuilds its menu.
-    void AddRecentFile(const QString &path);
     // The recent-files list: full paths, newest first ("last.sav").
     QStringList RecentFiles;
     void Neue_SeiteExecute();
@@ -142,7 +154,7 @@ public:
     void Statusbar_AktExecute();
 
     // --- status bar, error list, command enabling, exit ---------------------
-    // (TForm1_Status.cpp, TForm1_Enabling.cpp, TForm1_Exit.cpp,
+    // (TForm1_Status.cpp, TForm1_Commands.cpp, TForm1_Exit.cpp,
     //  TForm1_Recovery.cpp)
     void setupStatus();
     void setupEnabling();
@@ -152,6 +164,8 @@ public:
     void UpdateLockKeyPanels();
     void ChildeWindowStateTesterTimer();
     void ErrLogChange();
+    void ShowErrLogExecute();     // "Error Log": the error list on or off
+    void ShowTreeviewExecute();   // "Baum Menü": the side panel on or off
     void ErrLogDblClick();
     void SpeedButton1Click();
     // Caret to the start of the 1-based line, scrolled to the middle.
@@ -159,20 +173,23 @@ public:
     // Re-evaluates the enabled state of every command (runs by itself on
     // page switches, editor changes, focus changes and when idle).
     void UpdateActions();
-    // Replaces (or, for a command without a rule, adds) the enabling rule
-    // of a command; an empty function removes it.
-    void setEnablingRule(const QString &name, std::function<bool()> rule);
     struct CommandContext CommandSituation();
+    // True while a page job locks the window (and the tab bar with it).
+    bool JobLocksWindow() const;
+    bool JobLocksTabs() const;
     bool FormCloseQuery();
     void FormClose();
-    bool AskSaveAll();                // false when the user chose Cancel
+    // Offers every modified page for saving; false when the user chose
+    // Cancel.  Pages answered No close without a further question; those
+    // that stay open (all after a Cancel, `keep` otherwise) stay modified.
+    bool AskSaveAll(TEd_Child *keep = nullptr);
     void Pendrake_CloseExecute();
     void Button1Click();
     void ApplicationEvents1Exception(const QString &message);
     void SnapshotPage(class TEd_Child *page, bool force);
     void RefreshRecoveryCopies();
 
-    // --- settings file (TForm1_Settings.cpp) --------------------------------
+    // --- settings file (SettingsController) ---------------------------------
     QString VersionText;          // the program's version text
     QString IniPath;              // "Pendrake.ini" beside the program
     TIniFile *IniFile = nullptr;  // open from FormCreate until WriteSettings
@@ -183,7 +200,7 @@ public:
     bool WriteSettings();
 
     // --- editing commands, search, templates, profiles ----------------------
-    // (TForm1_Edit.cpp, TForm1_Search.cpp, TForm1_Templates.cpp,
+    // (TForm1_Edit.cpp, SearchController, TForm1_Templates.cpp,
     //  TForm1_Profiles.cpp)
     void setupEdit();
     void setupSearch();
@@ -192,6 +209,21 @@ public:
     // the quick-search box has the focus: clipboard, select-all, undo and
     // redo then leave the editor alone.
     bool EditorMayAct() const;
+    void EditUndo1Execute();
+    void EditRedo1Execute();
+    void EditCut1Execute();
+    void EditCopy1Execute();
+    void EditPaste1Execute();
+    void EditDelete1Execute();
+    void EditSelectAll1Execute();
+    void EditDeleteLineExecute();
+    void UpperCharExecute();
+    void LowerCharExecute();
+    void FirstUpperCharExecute();
+    void AuskommentierenExecute();
+    void EntkommentierenExecute();
+    void Hex2DecExecute();
+    void Dec2HexExecute();
     QFrame *GoToPanel = nullptr;                 // "Geh zu..."
     class QSpinBox *GoTo_Edit = nullptr;
     void GotoZeileExecute();
@@ -215,15 +247,14 @@ public:
     void LoadProfiles();
     void ApplyProfile(const QString &fileName);
 
-    // --- script check and re-indent (TForm1_Check.cpp) ----------------------
+    // --- script check and re-indent (FoldJobController) ---------------------
     // Both run on the active page while StartPanel shows (the busy sign).
-    void setupCheck();
     void ScriptCheckExecute();
     void ScriptSortExecute();
 
     // --- highlighter, word lists, start-up loader (TForm1_Loader.cpp) -------
     void setupLoader();
-    class TSynUniSyn *SynUniSyn1 = nullptr;   // the one highlighter of every page
+    TSynUniSyn *SynUniSyn1 = nullptr;   // the one highlighter of every page
     void LoadRunnerTimer();
     void LoadSyntaxFile(const QString &fileName);
     void LoadHintList(const QString &fileName);
@@ -233,12 +264,11 @@ public:
     void BuildLinksMenu();
 
     // --- window menu and navigation, tools and links menus, file browser
-    //     commands, macros (TForm1_Windows.cpp, TForm1_Tools.cpp,
-    //     TForm1_FileBrowser.cpp, TForm1_Macros.cpp) --------------------------
+    //     commands (WindowLayoutController, TForm1_Tools.cpp,
+    //     DocumentController) -------------------------------------------------
     void setupWindows();
     void setupTools();
     void setupFileBrowser();
-    void setupMacros();
     class QToolButton *MDIShort = nullptr;      // pops up the window list
     class QToolButton *SpeedButton2 = nullptr;  // next page
     class QToolButton *SpeedButton3 = nullptr;  // previous page
@@ -263,13 +293,15 @@ public:
     void FileDeleteExecute();
     void MaskEditKeyUp(int key);
 
-    // --- section tree, folding, completion (TForm1_SectionTree.cpp,
-    //     TForm1_Folding.cpp) -------------------------------------------------
+    // --- section tree and folding (TForm1_SectionTree.cpp,
+    //     FoldJobController) --------------------------------------------------
     void setupSectionTree();
-    void setupFolding();
     QPushButton *SpeedButton5 = nullptr;        // "Aktualisieren"
     void BuildSectionTree();
     void ClearSectionRoots();
+    // The tree's root node of each section kind (table order), nullptr until
+    // the kind's first header is added; reset whenever the tree is cleared.
+    std::array<class QTreeWidgetItem *, 12> SectionRoots{};
     void TreeView1DblClick();
     void TreeView1Collapsed(class QTreeWidgetItem *node);
     void TreeView1Expanded(class QTreeWidgetItem *node);
@@ -281,11 +313,51 @@ public:
     void All_FaltenExecute();
     void All_EntfaltenExecute();
 
+    // --- what the pages need from the window (TPageHost) ----------------------
+    void PageStatusChanged(TEd_Child *page) override;
+    void PageCaretMoved(TEd_Child *page, int line, int column) override;
+    void PageCaptionChanged(TEd_Child *page) override;
+    void PageKeyReleased(TEd_Child *page) override;
+    void AddErrorLine(const QString &text) override;
+    TEd_Child *NewPage(const QString &caption) override { return NewChild(caption); }
+    TEd_Child *ActivePage() const override { return ActiveChild(); }
+    void ActivatePage(TEd_Child *page) override;
+    bool IsFileOpen(const QString &fileName) const override;
+    void PageClosing(TEd_Child *page) override;
+    QMenu *PageContextMenu() const override { return EditFeldPopup; }
+    void AddRecentFile(const QString &path) override;
+    QString StartFolder() const override { return browserDir(); }
+    bool SaveToFTP(TEd_Child *page) override;
+    TSynUniSyn *Highlighter() const override { return SynUniSyn1; }
+    void RebuildSectionTree() override { BuildSectionTree(); }
+    void ReindentPage(TEd_Child *page) override;
+    bool JobRunning() const override;
+    void JobStarted(TEd_Child *page, const TPageJob &job) override;
+    void JobProgress(int index) override;
+    void JobFinished(TEd_Child *page) override;
+    // Where the FTP part plugs in its save of a page that came from a
+    // server; without it such a page cannot be sent and the user is told.
+    std::function<bool(TEd_Child *)> FtpSave;
+
+    // --- the preferences dialog (TForm1_Prefs.cpp) ----------------------------
+    // "Einstellungen": fills the dialog and shows it modally.
+    void Open_SettingsExecute();
+    TSettings &settings() override;
+    TSynUniSyn *highlighter() override { return SynUniSyn1; }
+    TFileListBox *profileFileList() override { return JvFileListBox2; }
+    void rebuildToolsMenu() override { BuildToolsMenu(); }
+    void applyToOpenPages() override;
+
 protected:
     void resizeEvent(QResizeEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
 
 private:
+    // Actions from the command table; menus and tool bar from its places;
+    // the table's check (a mismatch stops the program at start).
+    void createCommands();
+    void BuildCommandMenus();
+    void CheckCommands();
     void buildMenus();
     void buildSidePanel();
     void buildPageArea();
@@ -293,6 +365,13 @@ private:
     void buildStartPanel();
 
     QWidget *central_ = nullptr;
+    QString browserMask_;
+    // The controllers the handlers forward to.
+    QPointer<class TDocumentController> documents_;
+    QPointer<class TSearchController> search_;
+    QPointer<class TFoldJobController> foldJobs_;
+    QPointer<class TWindowLayoutController> layout_;
+    QPointer<class TSettingsController> settings_;
 };
 
 // The one main window, assigned before its constructor builds anything.

@@ -57,6 +57,78 @@ QsciScintilla *editorOf(TEd_Child *page)
 
 } // namespace
 
+namespace {
+// Clipboard, select all, undo and redo act only when the editor may; those
+// that change the text do nothing on a read-only editor and mark the page
+// modified.
+void onEditor(TForm1 *f, const std::function<void(TEd_Child *, QsciScintilla *)> &op)
+{
+    TEd_Child *page = f->ActiveChild();
+    if (!page || !page->SynEdit1 || !f->EditorMayAct())
+        return;
+    op(page, page->SynEdit1);
+}
+
+void changeEditor(TForm1 *f, void (QsciScintilla::*op)())
+{
+    onEditor(f, [op](TEd_Child *p, QsciScintilla *e) {
+        if (e->isReadOnly())
+            return;
+        (e->*op)();
+        p->MarkModified();
+    });
+}
+
+void comment(TEd_Child *p, bool doComment)
+{
+    QsciScintilla *e = editorOf(p);
+    if (!e || e->isReadOnly() || e->lines() < 1)
+        return;
+    EditorOps::commentLines(e, doComment);
+    p->MarkModified();
+}
+} // namespace
+
+void TForm1::EditCut1Execute() { changeEditor(this, &QsciScintilla::cut); }
+void TForm1::EditCopy1Execute() { onEditor(this, [](TEd_Child *, QsciScintilla *e) { e->copy(); }); }
+void TForm1::EditDelete1Execute() { changeEditor(this, &QsciScintilla::removeSelectedText); }
+void TForm1::EditPaste1Execute() { changeEditor(this, &QsciScintilla::paste); }
+void TForm1::EditSelectAll1Execute() { onEditor(this, [](TEd_Child *, QsciScintilla *e) { e->selectAll(); }); }
+void TForm1::EditUndo1Execute() { changeEditor(this, &QsciScintilla::undo); }
+void TForm1::EditRedo1Execute() { changeEditor(this, &QsciScintilla::redo); }
+
+void TForm1::EditDeleteLineExecute()
+{
+    // The gutter marks come back as the lines are painted; the page's state
+    // stays as it is.
+    EditorOps::deleteLine(editorOf(ActiveChild()));
+}
+
+void TForm1::UpperCharExecute()
+{
+    if (TEd_Child *p = ActiveChild())
+        p->SelUpperCase();
+}
+
+void TForm1::LowerCharExecute()
+{
+    if (TEd_Child *p = ActiveChild())
+        p->SelLowerCase();
+}
+
+void TForm1::FirstUpperCharExecute()
+{
+    if (TEd_Child *p = ActiveChild())
+        p->SelCapitalize();
+}
+
+void TForm1::AuskommentierenExecute() { comment(ActiveChild(), true); }
+void TForm1::EntkommentierenExecute() { comment(ActiveChild(), false); }
+
+// Number conversion leaves the page's state alone.
+void TForm1::Hex2DecExecute() { EditorOps::replaceSelectionIf(editorOf(ActiveChild()), HexToDecText); }
+void TForm1::Dec2HexExecute() { EditorOps::replaceSelectionIf(editorOf(ActiveChild()), DecToHexText); }
+
 bool TForm1::EditorMayAct() const
 {
     if (FindDialog1 && FindDialog1->isVisible())
@@ -76,150 +148,6 @@ bool TForm1::EditorMayAct() const
 
 void TForm1::setupEdit()
 {
-    struct Def {
-        const char *name;
-        const char *caption;
-        QKeySequence key;
-    };
-    const Def defs[] = {
-        {"EditUndo1", "&Rückgängig", QKeySequence(Qt::CTRL | Qt::Key_Z)},
-        {"EditRedo1", "Wiederrufen", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
-        {"EditCut1", "&Ausschneiden", QKeySequence(Qt::CTRL | Qt::Key_X)},
-        {"EditCopy1", "&Kopieren", QKeySequence(Qt::CTRL | Qt::Key_C)},
-        {"EditPaste1", "&Einfügen", QKeySequence(Qt::CTRL | Qt::Key_V)},
-        {"EditDelete1", "&Löschen", QKeySequence()},
-        {"EditSelectAll1", "Alles &markieren", QKeySequence(Qt::CTRL | Qt::Key_A)},
-        {"EditDeleteLine", "Zeile löschen", QKeySequence(Qt::CTRL | Qt::Key_E)},
-        {"UpperChar", "Großbuchstaben", QKeySequence(Qt::ALT | Qt::Key_F5)},
-        {"LowerChar", "Kleinbuchstaben", QKeySequence(Qt::CTRL | Qt::Key_F5)},
-        {"FirstUpperChar", "Erstes Zeichen Groß", QKeySequence(Qt::Key_F5)},
-        {"Auskommentieren", "Auskommentieren", QKeySequence(Qt::CTRL | Qt::Key_Period)},
-        {"Entkommentieren", "Entkommentieren", QKeySequence(Qt::CTRL | Qt::Key_Comma)},
-        {"Hex2Dec", "Hex -> Dec", QKeySequence()},
-        {"Dec2Hex", "Dec -> Hex", QKeySequence()},
-        {"GotoZeile", "Geh zu Zeile", QKeySequence(Qt::CTRL | Qt::Key_G)},
-    };
-    for (const Def &d : defs)
-        addAction_(QString::fromLatin1(d.name), QString::fromUtf8(d.caption), d.key);
-
-    auto on = [this](const char *name, std::function<void()> f) {
-        connect(action(QString::fromLatin1(name)), &QAction::triggered, this, [f] { f(); });
-    };
-    // Clipboard, select all, undo and redo act only when the editor may.
-    auto guarded = [this](std::function<void(TEd_Child *, QsciScintilla *)> f) {
-        return [this, f] {
-            TEd_Child *page = ActiveChild();
-            if (!page || !page->SynEdit1 || !EditorMayAct())
-                return;
-            f(page, page->SynEdit1);
-        };
-    };
-    // Those that change the text do nothing on a read-only editor and mark
-    // the page modified.
-    auto changing = [guarded](void (QsciScintilla::*op)()) {
-        return guarded([op](TEd_Child *p, QsciScintilla *e) {
-            if (e->isReadOnly())
-                return;
-            (e->*op)();
-            p->MarkModified();
-        });
-    };
-    on("EditCut1", changing(&QsciScintilla::cut));
-    on("EditCopy1", guarded([](TEd_Child *, QsciScintilla *e) { e->copy(); }));
-    on("EditDelete1", changing(&QsciScintilla::removeSelectedText));
-    on("EditPaste1", changing(&QsciScintilla::paste));
-    on("EditSelectAll1", guarded([](TEd_Child *, QsciScintilla *e) { e->selectAll(); }));
-    on("EditUndo1", changing(&QsciScintilla::undo));
-    on("EditRedo1", changing(&QsciScintilla::redo));
-    on("EditDeleteLine", [this] {
-        // The gutter marks come back as the lines are painted; the page's
-        // state stays as it is.
-        EditorOps::deleteLine(editorOf(ActiveChild()));
-    });
-    on("UpperChar", [this] {
-        if (TEd_Child *p = ActiveChild())
-            p->SelUpperCase();
-    });
-    on("LowerChar", [this] {
-        if (TEd_Child *p = ActiveChild())
-            p->SelLowerCase();
-    });
-    on("FirstUpperChar", [this] {
-        if (TEd_Child *p = ActiveChild())
-            p->SelCapitalize();
-    });
-    auto comment = [this](bool doComment) {
-        TEd_Child *p = ActiveChild();
-        QsciScintilla *e = editorOf(p);
-        if (!e || e->isReadOnly() || e->lines() < 1)
-            return;
-        EditorOps::commentLines(e, doComment);
-        p->MarkModified();
-    };
-    on("Auskommentieren", [comment] { comment(true); });
-    on("Entkommentieren", [comment] { comment(false); });
-    // Number conversion leaves the page's state alone.
-    on("Hex2Dec", [this] { EditorOps::replaceSelectionIf(editorOf(ActiveChild()), HexToDecText); });
-    on("Dec2Hex", [this] { EditorOps::replaceSelectionIf(editorOf(ActiveChild()), DecToHexText); });
-    on("GotoZeile", [this] { GotoZeileExecute(); });
-
-    // Menu "Bearbeiten".
-    auto sep = [](QMenu *m) { m->addSeparator(); };
-    auto add = [this](QWidget *w, const char *name) { w->addAction(action(QString::fromLatin1(name))); };
-    for (const char *n : {"EditUndo1", "EditRedo1"})
-        add(Bearbeiten1, n);
-    sep(Bearbeiten1);
-    for (const char *n : {"EditCut1", "EditCopy1", "EditPaste1", "EditDelete1"})
-        add(Bearbeiten1, n);
-    sep(Bearbeiten1);
-    for (const char *n : {"EditSelectAll1", "EditDeleteLine"})
-        add(Bearbeiten1, n);
-    sep(Bearbeiten1);
-    for (const char *n : {"UpperChar", "LowerChar", "FirstUpperChar"})
-        add(Bearbeiten1, n);
-    sep(Bearbeiten1);
-    for (const char *n : {"Auskommentieren", "Entkommentieren"})
-        add(Bearbeiten1, n);
-    sep(Bearbeiten1);
-    for (const char *n : {"Hex2Dec", "Dec2Hex"})
-        add(Bearbeiten1, n);
-    sep(Bearbeiten1);
-    add(Bearbeiten1, "GotoZeile");
-
-    // The editor's context menu.
-    for (const char *n : {"EditUndo1", "EditRedo1"})
-        add(EditFeldPopup, n);
-    sep(EditFeldPopup);
-    for (const char *n : {"EditCut1", "EditCopy1", "EditPaste1", "EditDelete1", "EditSelectAll1"})
-        add(EditFeldPopup, n);
-    sep(EditFeldPopup);
-    for (const char *n : {"UpperChar", "LowerChar", "FirstUpperChar"})
-        add(EditFeldPopup, n);
-    sep(EditFeldPopup);
-    for (const char *n : {"Auskommentieren", "Entkommentieren", "Hex2Dec", "Dec2Hex"})
-        add(EditFeldPopup, n);
-    sep(EditFeldPopup);
-
-    // Tool bar: the clipboard and undo commands, with the desktop's icons
-    // where it has them, so the bar leaves room for the quick search.
-    const struct { const char *name, *icon; } icons[] = {
-        {"EditCut1", "edit-cut"},     {"EditCopy1", "edit-copy"}, {"EditPaste1", "edit-paste"},
-        {"EditUndo1", "edit-undo"},   {"EditRedo1", "edit-redo"}, {"EditDelete1", "edit-delete"},
-        {"EditSelectAll1", "edit-select-all"},
-    };
-    for (const auto &i : icons) {
-        QAction *a = action(QString::fromLatin1(i.name));
-        if (a->icon().isNull())
-            a->setIcon(QIcon::fromTheme(QString::fromLatin1(i.icon)));
-        a->setToolTip(a->text().remove(QLatin1Char('&')));
-    }
-    ToolBar1->addSeparator();
-    for (const char *n : {"EditCut1", "EditCopy1", "EditPaste1"})
-        add(ToolBar1, n);
-    ToolBar1->addSeparator();
-    for (const char *n : {"EditUndo1", "EditRedo1"})
-        add(ToolBar1, n);
-
     // The "Geh zu..." panel, hidden until asked for.
     GoToPanel = new QFrame(this);
     GoToPanel->setObjectName(QStringLiteral("GoToPanel"));

@@ -6,13 +6,13 @@
 
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
-#include "shell/AppPaths.h"
+#include "base/AppPaths.h"
 #include "shell/CrashGuard.h"
-#include "shell/Dialogs.h"
+#include "base/Dialogs.h"
 #include "shell/ExitController.h"
-#include "shell/Globals.h"
+#include "base/AbortFlag.h"
 #include "shell/HistoryFiles.h"
-#include "shell/Settings.h"
+#include "base/Settings.h"
 #include "shell/StatusExitState.h"
 
 #include <QAction>
@@ -30,12 +30,16 @@ class PageAdapter : public AskSavePage
 {
 public:
     explicit PageAdapter(TEd_Child *p) : page_(p) {}
+    TEd_Child *page() const { return page_; }
+    bool declined = false;   // answered No (state 1 without a save)
+
     QString caption() const override { return page_ ? page_->Caption() : QString(); }
-    int state() const override { return page_ ? page_->State : 1; }
+    int state() const override { return page_ ? int(page_->State()) : 1; }
     void setState(int s) override
     {
+        declined = s == int(PageState::Saved);
         if (page_)
-            page_->State = s;
+            page_->SetState(PageState(s));
     }
     bool save() override { return page_ && page_->Save(); }
 
@@ -67,12 +71,6 @@ QComboBox *quickSearchBox(TForm1 *f)
 
 void TForm1::setupExit()
 {
-    QAction *quit = addAction_(QStringLiteral("Pendrake_Close"), QStringLiteral("Beenden"));
-    quit->setToolTip(QStringLiteral("Beenden"));
-    quit->setStatusTip(QStringLiteral("Beenden"));
-    if (!Datei1->actions().contains(quit))
-        Datei1->addAction(quit);
-    connect(quit, &QAction::triggered, this, [this] { Pendrake_CloseExecute(); });
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
 
     CrashGuard::setExceptionHandler([this](const QString &m) { ApplicationEvents1Exception(m); });
@@ -112,7 +110,7 @@ bool TForm1::FormCloseQuery()
     return RunCloseQuery(Settings.Close, h);
 }
 
-bool TForm1::AskSaveAll()
+bool TForm1::AskSaveAll(TEd_Child *keep)
 {
     std::vector<std::unique_ptr<PageAdapter>> own;
     QList<AskSavePage *> pages;
@@ -127,7 +125,13 @@ bool TForm1::AskSaveAll()
                                              Dialogs::YesToAll));
     };
     hooks.processEvents = [] { QCoreApplication::processEvents(); };
-    return AskSaveAllPages(pages, Settings.Autosave, hooks);
+    const bool ok = AskSaveAllPages(pages, Settings.Autosave, hooks);
+    // The page that stays open keeps its unsaved text when answered No.
+    for (const auto &a : own) {
+        if (ok && a->declined && a->page() && a->page() == keep)
+            keep->SetState(PageState::Modified);
+    }
+    return ok;
 }
 
 void TForm1::FormClose()
@@ -179,7 +183,7 @@ void TForm1::ApplicationEvents1Exception(const QString &message)
     // a recovery copy; pages the user answered have been dealt with.
     RecoveryStore::clearAll();
     for (TEd_Child *p : allPages(this)) {
-        if (p && !p->isClosing() && p->State == 2)
+        if (p && !p->isClosing() && p->State() == PageState::Modified)
             SnapshotPage(p, true);
     }
     RecoveryStore::writeAll();

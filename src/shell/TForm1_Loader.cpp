@@ -2,21 +2,21 @@
 // the visible StartPanel, and fills the highlighter and the word lists.
 
 #include "shell/TForm1.h"
-#include "shell/Routinen.h"
+#include "base/Strings.h"
+#include "base/Paths.h"
 
 #include "editor/TEd_Child.h"
+#include "shell/Automation.h"
 #include "language/DataFiles.h"
-#include "language/ShortCutText.h"
 #include "language/SynUniSyn.h"
 #include "language/SyntaxFile.h"
 #include "language/WordLists.h"
-#include "shell/AppPaths.h"
+#include "base/AppPaths.h"
 #include "shell/CrashGuard.h"
-#include "shell/Dialogs.h"
+#include "base/Dialogs.h"
 #include "shell/HistoryFiles.h"
-#include "shell/Settings.h"
+#include "base/Settings.h"
 #include "shell/StartupLoader.h"
-#include "shell/TInfoScreen.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -56,11 +56,6 @@ QString BetaNoticeText()
                           "Mit dem Klick aus \"Ja\" ist dir das egal, und du benutzt das Programm auf eigenes Risiko.\r\n"
                           "Schau bitte auch in die Datei \"Bugs.doc\" wo bekannte Probleme der aktuellen Beta aufgelistet sind.\r\n"
                           "Viel Spass...");
-}
-
-QString CommandLineCaption(const QString &argument)
-{
-    return ExtractFileName(argument);
 }
 
 TLoaderPump::TLoaderPump(std::function<void()> onPump, int intervalMs)
@@ -252,14 +247,7 @@ void TForm1::LoadRunnerTimer()
     }
 
     // 15. Completion shortcuts, all-in-one first.
-    AioShortCut = ShortCutToKeySequence(TextToShortCut(Settings.ShortkeyAIO));
-    AcShortCut = ShortCutToKeySequence(TextToShortCut(Settings.ShortkeyAC));
-
-    // 16. Version on the info window.
-    if (InfoScreen) {
-        if (auto *label = InfoScreen->findChild<QLabel *>(QStringLiteral("Label3")))
-            label->setText(QStringLiteral("Version ") + VersionText);
-    }
+    DecodeCompletionShortCuts(Settings.ShortkeyAC, Settings.ShortkeyAIO);
 
     // 17.
     BuildToolsMenu();
@@ -268,13 +256,17 @@ void TForm1::LoadRunnerTimer()
     // 18.
     StartPanel->hide();
 
+    // The steps of the test that runs the built program, if any, once the
+    // page is there.
+    QTimer::singleShot(0, this, [this] { RunAutomation(this); });
+
     // 19. The file named on the command line, or one empty page.
     const QStringList args = StartupArguments();
     if (!args.isEmpty()) {
         const QString arg = args.first();
         const QFileInfo fi(arg);
         if (!arg.isEmpty() && fi.isFile()) {
-            TEd_Child *page = NewChild(CommandLineCaption(arg));
+            TEd_Child *page = NewChild(FilePart(arg));
             if (page)
                 page->LoadFile(fi.absoluteFilePath());
         }

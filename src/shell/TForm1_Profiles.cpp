@@ -1,13 +1,13 @@
-// Colour profiles: listed at start into the preferences dialog's profile
-// box, and the chosen one applied to the shared highlighter.
+// Colour profiles: their names listed at start (ProfileBox, which the
+// preferences dialog shows), and the chosen one applied to the shared
+// highlighter.
 
 #include "shell/TForm1.h"
 
 #include "language/ColourProfiles.h"
 #include "language/FileListBox.h"
 #include "language/SynUniSyn.h"
-#include "prefs/TPrefsscreen.h"
-#include "shell/Settings.h"
+#include "base/Settings.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -17,38 +17,10 @@
 #include <QProgressBar>
 
 namespace {
-
-// Shows the profile box state on the preferences dialog's controls, as far
-// as the dialog has them.
-void showProfileBox()
-{
-    if (!Prefsscreen)
-        return;
-    if (auto *box = Prefsscreen->findChild<QComboBox *>(QStringLiteral("ComboBox1"))) {
-        const QSignalBlocker block(box);
-        box->clear();
-        box->addItems(ProfileBox.Items);
-        box->setCurrentIndex(ProfileBox.ItemIndex < box->count() ? ProfileBox.ItemIndex : -1);
-        box->setEnabled(ProfileBox.Enabled && box->isEnabled());
-    }
-    for (const char *name : {"Label21", "BitBtn1"}) {
-        if (auto *w = Prefsscreen->findChild<QWidget *>(QString::fromLatin1(name)))
-            w->setEnabled(ProfileBox.Enabled && w->isEnabled());
-    }
-}
-
 TFontStyles styleOf(const TProfileStyle &s)
 {
-    TFontStyles st = 0;
-    if (s.Bold)
-        st |= fsBold;
-    if (s.Italic)
-        st |= fsItalic;
-    if (s.Underline)
-        st |= fsUnderline;
-    return st;
+    return FontStylesOf(s.Bold ? 1 : 0, s.Italic ? 1 : 0, s.Underline ? 1 : 0);
 }
-
 } // namespace
 
 void TForm1::LoadProfiles()
@@ -58,12 +30,13 @@ void TForm1::LoadProfiles()
         ErrLog->addItem(QStringLiteral("Ordner %1 nicht gefunden!").arg(QDir::toNativeSeparators(folder)));
         ErrLog->addItem(QStringLiteral("Standard Werte werden benutzt"));
         ProfileBox.Enabled = false;
-        showProfileBox();
         return;
     }
     JvFileListBox2->setMask(QStringLiteral("*.profil"));
     JvFileListBox2->setDirectory(folder);
-    const int n = JvFileListBox2->Count();
+    // Up to the highest number there is, so that a gap in the numbering
+    // hides no profile (a missing number is listed as "unbekannt").
+    const int n = NextProfileNumber(folder);
     if (n == 0)
         return;
     PBar1->setMaximum(n);
@@ -72,7 +45,6 @@ void TForm1::LoadProfiles()
         PBar1->setValue(i);
         ProfileBox.Items << ReadProfileName(ProfileFileName(folder, i));
     }
-    showProfileBox();
     ApplyProfile(ProfileFileName(folder, Settings.Profil));
 }
 
@@ -102,5 +74,4 @@ void TForm1::ApplyProfile(const QString &fileName)
         syn->EndUpdate();
     }
     ProfileBox.ItemIndex = (Settings.Profil >= 0 && Settings.Profil < ProfileBox.Items.size()) ? Settings.Profil : -1;
-    showProfileBox();
 }

@@ -5,7 +5,7 @@
 
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
-#include "editor/TextDocument.h"
+#include "base/TextCodec.h"
 #include "shell/CrashGuard.h"
 #include "shell/StatusExitState.h"
 
@@ -26,9 +26,9 @@ QElapsedTimer clock_ = [] {
 QByteArray recoveryBytes(TEd_Child *page)
 {
     QByteArray utf8 = page->SynEdit1 ? page->SynEdit1->bytes() : QByteArray();
-    if (page->FoldCount > 0) {
-        const QByteArray eol = TextDocument::lineEndBytes(page->Format().lineEnd);
-        for (const QString &fold : page->Folds) {
+    if (page->FoldCount() > 0) {
+        const QByteArray eol = TextCodec::lineEndBytes(page->Format().lineEnd);
+        for (const QString &fold : page->Folds()) {
             if (fold.isEmpty())
                 continue;
             if (!utf8.isEmpty() && !utf8.endsWith('\n') && !utf8.endsWith('\r'))
@@ -40,7 +40,7 @@ QByteArray recoveryBytes(TEd_Child *page)
         }
     }
     bool lossless = true;
-    const QByteArray bytes = TextDocument::encode(utf8, page->Format().encoding, &lossless);
+    const QByteArray bytes = TextCodec::encode(utf8, page->Format().encoding, &lossless);
     // Characters the page's code page cannot hold: keep them as UTF-8.
     return lossless ? bytes : utf8;
 }
@@ -71,7 +71,7 @@ void TForm1::SnapshotPage(TEd_Child *page, bool force)
     }
     if (it->slot < 0)
         return;
-    const bool modified = page->State == 2 || page->Caption().contains(QLatin1Char('*'));
+    const bool modified = page->State() == PageState::Modified;
     if (!modified) {
         if (it->held)
             RecoveryStore::update(it->slot, QString(), QByteArray(), false);
@@ -89,7 +89,7 @@ void TForm1::SnapshotPage(TEd_Child *page, bool force)
         if (now - it->takenAt < gap)
             return;
     }
-    const QString name = page->FileName.isEmpty() ? page->Caption() : page->FileName;
+    const QString name = page->FileName().isEmpty() ? page->Caption() : page->FileName();
     const QByteArray bytes = recoveryBytes(page);
     RecoveryStore::update(it->slot, name, bytes, true);
     it->held = true;

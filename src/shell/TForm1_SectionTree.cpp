@@ -7,7 +7,7 @@
 #include "editor/TEd_Child.h"
 #include "language/SectionKeywords.h"
 #include "language/SectionTree.h"
-#include "shell/Settings.h"
+#include "base/Settings.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -21,8 +21,6 @@
 #include <QVBoxLayout>
 
 #include <Qsci/qsciscintilla.h>
-
-std::array<QTreeWidgetItem *, 12> SectionRoots{};
 
 namespace {
 
@@ -109,9 +107,6 @@ void TForm1::setupSectionTree()
     auto *clicks = new TreeClickFilter(TreeView1);
     clicks->onClick = [this] { TreeView1Click(); };
     TreeView1->viewport()->installEventFilter(clicks);
-
-    TEd_Child::hooks().buildSectionTree = [this] { BuildSectionTree(); };
-    TEd_Child::hooks().clearSectionRoots = [this] { ClearSectionRoots(); };
 }
 
 void TForm1::ClearSectionRoots()

@@ -7,7 +7,7 @@
 #include "editor/TEd_Child.h"
 #include "shell/LockKeys.h"
 #include "shell/MDITab.h"
-#include "shell/Settings.h"
+#include "base/Settings.h"
 #include "shell/StatusExitState.h"
 #include "shell/StatusTexts.h"
 
@@ -67,10 +67,6 @@ void TForm1::setupStatus()
 {
     TStatusExitState *st = statusExitState(this);
 
-    // The invisible command that refreshes the status bar.
-    QAction *akt = addAction_(QStringLiteral("Statusbar_Akt"), QStringLiteral("Statusbar_Akt"));
-    connect(akt, &QAction::triggered, this, [this] { Statusbar_AktExecute(); });
-
     // Clock: current time, every second.
     st->clock = new QTimer(st);
     st->clock->setObjectName(QStringLiteral("KitInformationLabel1Timer"));
@@ -96,12 +92,7 @@ void TForm1::setupStatus()
     });
 
     // Error list: opens on a line added or one deleted, not on emptying.
-    QAction *show = addAction_(QStringLiteral("ShowErrLog"), QStringLiteral("Error Log"));
-    show->setCheckable(true);
-    show->setChecked(!Panel2->isHidden());
-    if (!Ansicht1->actions().contains(show))
-        Ansicht1->addAction(show);
-    connect(show, &QAction::triggered, this, [this](bool on) { Panel2->setVisible(on); });
+    action(QStringLiteral("ShowErrLog"))->setChecked(!Panel2->isHidden());
     connect(ErrLog->model(), &QAbstractItemModel::rowsInserted, this, [this] { ErrLogChange(); });
     connect(ErrLog->model(), &QAbstractItemModel::rowsRemoved, this, [this] { ErrLogChange(); });
     connect(ErrLog, &QListWidget::itemDoubleClicked, this, [this] { ErrLogDblClick(); });
@@ -123,9 +114,9 @@ void TForm1::Statusbar_AktExecute()
     TEd_Child *page = activePage(this);
     if (!page)
         return;
-    setIfChanged(StatusPanel[0], StatusTexts::stateText(page->State));
-    setIfChanged(StatusPanel[2], StatusTexts::foldText(page->FoldCount));
-    setIfChanged(StatusPanel[3], StatusTexts::originText(page->Origin));
+    setIfChanged(StatusPanel[0], StatusTexts::stateText(int(page->State())));
+    setIfChanged(StatusPanel[2], StatusTexts::foldText(page->FoldCount()));
+    setIfChanged(StatusPanel[3], StatusTexts::originText(int(page->Origin())));
     UpdateLockKeyPanels();
 }
 
@@ -161,6 +152,11 @@ void TForm1::ChildeWindowStateTesterTimer()
         Settings.ChildState = TWindowState::wsMaximized;
     else
         Settings.ChildState = TWindowState::wsNormal;
+}
+
+void TForm1::ShowErrLogExecute()
+{
+    Panel2->setVisible(action(QStringLiteral("ShowErrLog"))->isChecked());
 }
 
 void TForm1::ErrLogChange()

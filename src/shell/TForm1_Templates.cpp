@@ -10,7 +10,7 @@
 #include "language/FileListBox.h"
 #include "language/ScriptTemplates.h"
 #include "language/WordLists.h"
-#include "shell/AppPaths.h"
+#include "base/AppPaths.h"
 
 #include <QAction>
 #include <QDir>
@@ -40,12 +40,10 @@ QMenu *findSubmenu(const QList<QAction *> &items)
 void TForm1::setupTemplates()
 {
     JvFileListBox2 = new TFileListBox(this);
-    addAction_(QStringLiteral("TempClick"), QStringLiteral("TempClick"));
-    // The editor's context menu carries its own "Script Vorlagen" submenu.
-    if (!findSubmenu(EditFeldPopup->actions())) {
-        QMenu *m = EditFeldPopup->addMenu(kTemplateMenu);
-        m->setObjectName(QStringLiteral("ScriptVorlagen2"));
-    }
+    // The editor's context menu carries its own "Script Vorlagen" submenu
+    // (placed by the command table).
+    auto *m = new QMenu(kTemplateMenu, this);
+    m->setObjectName(QStringLiteral("ScriptVorlagen2"));
 }
 
 void TForm1::LoadTemplates()
@@ -100,10 +98,7 @@ void TForm1::TempClickExecute(QObject *sender)
     const int index = sender->property("Tag").toInt();
     if (index < 0 || index >= TemplateTexts.size())
         return;
-    EditorOps::insertText(page->SynEdit1, TemplateTexts.at(index));
+    page->InsertText(TemplateTexts.at(index));
     page->SynEdit1->setFocus();
-    page->State = 2;
-    page->UpdateCaption();
-    Statusbar_AktExecute();
     BuildSectionTree();
 }

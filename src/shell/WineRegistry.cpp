@@ -1,5 +1,7 @@
 #include "shell/WineRegistry.h"
 
+#include "base/Strings.h"
+#include "base/TextCodec.h"
 #include "shell/Routinen.h"
 
 #include <QDir>
@@ -98,7 +100,7 @@ QString decodeHexString(const QString &hex)
     QByteArray bytes;
     for (const QString &part : hex.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         bool ok = false;
-        const int b = DelphiTrim(part).toInt(&ok, 16);
+        const int b = TrimBlanksAndControls(part).toInt(&ok, 16);
         if (ok)
             bytes.append(char(b));
     }
@@ -134,23 +136,15 @@ Result lookup(const QString &hiveFile, const QString &keyPath, const QString &va
     QFile f(hiveFile);
     if (!f.open(QIODevice::ReadOnly))
         return Result::KeyMissing;
-    const QString text = QString::fromUtf8(f.readAll());
+    const QStringList lines = TextCodec::decodeLines(f.readAll());
     const QString key = normaliseKey(keyPath);
     const QString keyPrefix = key + QLatin1Char('\\');
 
     bool keyExists = false;
     bool inKey = false;
     QString name;
-    const QStringView all(text);
-    qsizetype lineStart = 0;
-    while (lineStart < all.size()) {
-        qsizetype lineEnd = all.indexOf(QLatin1Char('\n'), lineStart);
-        if (lineEnd < 0)
-            lineEnd = all.size();
-        QStringView line = all.mid(lineStart, lineEnd - lineStart);
-        lineStart = lineEnd + 1;
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
+    for (qsizetype li = 0; li < lines.size(); ++li) {
+        const QStringView line(lines.at(li));
         if (line.isEmpty())
             continue;
 
@@ -206,13 +200,9 @@ Result lookup(const QString &hiveFile, const QString &keyPath, const QString &va
         if (data.startsWith(QLatin1String("hex(1):")) || data.startsWith(QLatin1String("hex(2):"))) {
             QString hex = data.mid(7).toString();
             // Long binary values continue on the next lines after a backslash.
-            while (hex.endsWith(QLatin1Char('\\')) && lineStart < all.size()) {
+            while (hex.endsWith(QLatin1Char('\\')) && li + 1 < lines.size()) {
                 hex.chop(1);
-                qsizetype e = all.indexOf(QLatin1Char('\n'), lineStart);
-                if (e < 0)
-                    e = all.size();
-                hex += all.mid(lineStart, e - lineStart).toString().trimmed();
-                lineStart = e + 1;
+                hex += lines.at(++li).trimmed();
             }
             out = decodeHexString(hex);
             return Result::Found;

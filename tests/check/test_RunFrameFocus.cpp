@@ -4,9 +4,9 @@
 #include "check/ScriptRunFrame.h"
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
-#include "shell/Globals.h"
+#include "base/AbortFlag.h"
 #include "shell/MDITab.h"
-#include "shell/Settings.h"
+#include "base/Settings.h"
 #include "shell/TForm1.h"
 
 #include "TestSupport.h"
@@ -38,7 +38,7 @@ protected:
         for (int i = 0; i < 100; ++i)
             l << QStringLiteral("  IF %1").arg(i);
         page_->SetText(l.join(QLatin1Char('\n')));
-        page_->State = 1;
+        page_->SetState(PageState::Saved);
         QApplication::processEvents();
         page_->SynEdit1->setFocus();
         QApplication::processEvents();
@@ -46,7 +46,7 @@ protected:
     void TearDown() override
     {
         for (TEd_Child *p : form_->Pages())
-            p->State = 1;
+            p->SetState(PageState::Saved);
         FormTest::TearDown();
         TScriptRunFrame::RefreshIntervalMs = savedInterval_;
         AbortRequested = 0;
@@ -65,19 +65,19 @@ TEST_P(RunFrameFocus, AbortWithTheMouseKeepsThePageInFront)
     ASSERT_EQ(form_->ActiveChild(), page_);
     bool clicked = false;
     QObject::connect(form_->PBar1, &QProgressBar::valueChanged, form_.get(), [&](int v) {
-        if (v == 30 && !clicked && ScriptJobRunning()) {
+        if (v == 30 && !clicked && form_->JobRunning()) {
             clicked = true;
             form_->Button1->setFocus(Qt::MouseFocusReason);
             form_->Button1->click();
         }
     });
     if (check)
-        CheckScript();
+        CheckScript(form_->ActiveChild());
     else
-        SortScript();
+        SortScript(form_->ActiveChild());
     QApplication::processEvents();
     EXPECT_TRUE(clicked);
-    EXPECT_FALSE(ScriptJobRunning());
+    EXPECT_FALSE(form_->JobRunning());
     EXPECT_EQ(form_->ActiveChild(), page_);
     EXPECT_EQ(form_->MdiArea->activeSubWindow(), page_);
     EXPECT_EQ(form_->MDITab1->TabIndex(), form_->MDITab1->indexOfForm(page_));

@@ -6,9 +6,9 @@
 #include "editor/SearchOptions.h"
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
-#include "shell/Globals.h"
+#include "base/AbortFlag.h"
 #include "shell/MDITab.h"
-#include "shell/Settings.h"
+#include "base/Settings.h"
 #include "shell/TForm1.h"
 
 #include "TestSupport.h"
@@ -50,7 +50,7 @@ protected:
         Settings.NOPM = false;
         Settings.Tabweite = 4;
         page_ = form_->NewChild(QStringLiteral("test.scp"));
-        page_->FileName = QStringLiteral("/tmp/scripts/test.scp");
+        page_->SetFileName(QStringLiteral("/tmp/scripts/test.scp"));
         page_->SynEdit1->setTabWidth(4);
         QApplication::processEvents();
     }
@@ -58,7 +58,7 @@ protected:
     void TearDown() override
     {
         if (page_)
-            page_->State = 1; // no save question on the way out
+            page_->SetState(PageState::Saved); // no save question on the way out
         FormTest::TearDown();
         TScriptRunFrame::RefreshIntervalMs = savedInterval_;
         LastSearchOptions = TSearchOptions();
@@ -68,7 +68,7 @@ protected:
     void setText(const QString &t)
     {
         page_->SetText(t);
-        page_->State = 1;
+        page_->SetState(PageState::Saved);
         page_->UpdateCaption();
     }
 
@@ -76,8 +76,8 @@ protected:
     void atProgress(int value, std::function<void()> f)
     {
         auto once = std::make_shared<bool>(false);
-        QObject::connect(form_->PBar1, &QProgressBar::valueChanged, form_.get(), [=](int v) {
-            if (v == value && !*once && ScriptJobRunning()) {
+        QObject::connect(form_->PBar1, &QProgressBar::valueChanged, form_.get(), [=, this](int v) {
+            if (v == value && !*once && form_->JobRunning()) {
                 *once = true;
                 f();
             }
@@ -120,11 +120,11 @@ TEST_F(ScriptJobs, CheckFillsErrorListAndRestoresEverything)
 
     EXPECT_EQ(errLog(), QStringList{"Zeile 4: fehlerhafte IF Konstruktion - ENDIF ohne IF"});
     EXPECT_EQ(page_->SynEdit1->bytes(), before);
-    EXPECT_EQ(page_->State, 1);
+    EXPECT_EQ(page_->State(), PageState::Saved);
     EXPECT_EQ(form_->SText1->text(), QStringLiteral("Prüfe Script test.scp"));
     EXPECT_EQ(form_->PBar1->maximum(), 4);
     EXPECT_EQ(form_->Label3->text(), QStringLiteral("Noch 1 Zeilen"));
-    EXPECT_FALSE(ScriptJobRunning());
+    EXPECT_FALSE(form_->JobRunning());
     EXPECT_FALSE(page_->SynEdit1->isReadOnly());
     EXPECT_TRUE(form_->Inspector->isEnabled());
     EXPECT_TRUE(form_->ToolBar1->isEnabled());
@@ -139,7 +139,7 @@ TEST_F(ScriptJobs, DoubleClickOnFindingJumpsToItsLine)
         l << QStringLiteral("x");
     l << "WHILE" << "ENDWHILE" << "[EOF]";
     setText(l.join(QLatin1Char('\n')));
-    CheckScript();
+    CheckScript(form_->ActiveChild());
     ASSERT_EQ(errLog(), QStringList{"Zeile 42: While Anweisung hat kein Argument"});
     form_->ErrLog->setCurrentRow(0);
     form_->ErrLogDblClick();
@@ -163,7 +163,7 @@ TEST_F(ScriptJobs, LockedWhileRunning)
              form_->SText1->text()};
     };
     atProgress(5, [&] { snap(check); });
-    CheckScript();
+    CheckScript(form_->ActiveChild());
     EXPECT_TRUE(check.panel);
     EXPECT_TRUE(check.readOnly);
     EXPECT_FALSE(check.inspector);
@@ -173,7 +173,7 @@ TEST_F(ScriptJobs, LockedWhileRunning)
 
     form_->PBar1->disconnect(form_.get());
     atProgress(5, [&] { snap(sort); });
-    SortScript();
+    SortScript(form_->ActiveChild());
     EXPECT_TRUE(sort.panel);
     EXPECT_TRUE(sort.readOnly);
     EXPECT_FALSE(sort.inspector);
@@ -189,19 +189,19 @@ TEST_F(ScriptJobs, NothingHappensOnEmptyPageOrWhileBusy)
 {
     setText(QString());
     form_->ErrLog->addItem(QStringLiteral("bleibt"));
-    CheckScript();
-    SortScript();
+    CheckScript(form_->ActiveChild());
+    SortScript(form_->ActiveChild());
     EXPECT_EQ(errLog(), QStringList{"bleibt"});
-    EXPECT_EQ(page_->State, 1);
-    EXPECT_FALSE(ScriptJobRunning());
+    EXPECT_EQ(page_->State(), PageState::Saved);
+    EXPECT_FALSE(form_->JobRunning());
 
     setText(QStringLiteral("IF a\n  x"));
     form_->StartPanel->show(); // another job runs
-    CheckScript();
-    SortScript();
+    CheckScript(form_->ActiveChild());
+    SortScript(form_->ActiveChild());
     EXPECT_EQ(errLog(), QStringList{"bleibt"});
     EXPECT_EQ(page_->Text(), QStringLiteral("IF a\n  x"));
-    EXPECT_EQ(page_->State, 1);
+    EXPECT_EQ(page_->State(), PageState::Saved);
     form_->StartPanel->hide();
 }
 
@@ -213,15 +213,15 @@ TEST_F(ScriptJobs, AbortedCheckStillSummarisesAndCountsEof)
     l << "ENDIF" << "[EOF]";
     setText(l.join(QLatin1Char('\n')));
     atProgress(40, [this] { form_->Button1->click(); });
-    CheckScript();
+    CheckScript(form_->ActiveChild());
     EXPECT_EQ(AbortRequested.load(), 1);
     EXPECT_EQ(errLog(), QStringList{"Zeile 2: fehlerhafte IF Konstruktion - Zu wenig Endif"});
-    EXPECT_FALSE(ScriptJobRunning());
+    EXPECT_FALSE(form_->JobRunning());
     EXPECT_FALSE(page_->SynEdit1->isReadOnly());
 
     // The same script checked to its end is fine.
     form_->PBar1->disconnect(form_.get());
-    CheckScript();
+    CheckScript(form_->ActiveChild());
     EXPECT_TRUE(errLog().isEmpty());
     EXPECT_EQ(AbortRequested.load(), 0);
 }
@@ -235,7 +235,7 @@ TEST_F(ScriptJobs, ClosingPageOrWindowDuringRunIsRefusedAndAborts)
         pageClosed = page_->close();
         windowClosed = form_->close();
     });
-    CheckScript();
+    CheckScript(form_->ActiveChild());
     EXPECT_FALSE(pageClosed);
     EXPECT_FALSE(windowClosed);
     EXPECT_EQ(AbortRequested.load(), 1);
@@ -249,10 +249,10 @@ TEST_F(ScriptJobs, ClosingPageOrWindowDuringRunIsRefusedAndAborts)
 TEST_F(ScriptJobs, EofCountUsesLastSearchOptions)
 {
     setText(QStringLiteral("x\n[eof]\n"));
-    CheckScript();
+    CheckScript(form_->ActiveChild());
     EXPECT_TRUE(errLog().isEmpty());
     LastSearchOptions.MatchCase = true;
-    CheckScript();
+    CheckScript(form_->ActiveChild());
     EXPECT_EQ(errLog(), QStringList{"Kein [EOF] am Dateiende gefunden."});
 }
 
@@ -264,9 +264,9 @@ TEST_F(ScriptJobs, NopmKeepsAbortButtonDisabled)
     bool panelDuringRun = false;
     QObject::connect(form_->ErrLog->model(), &QAbstractItemModel::rowsInserted, form_.get(), [&] {
         buttonDuringRun = form_->Button1->isEnabled();
-        panelDuringRun = ScriptJobRunning();
+        panelDuringRun = form_->JobRunning();
     });
-    CheckScript();
+    CheckScript(form_->ActiveChild());
     EXPECT_FALSE(buttonDuringRun);
     EXPECT_TRUE(panelDuringRun);
     EXPECT_EQ(errLog().size(), 2);
@@ -282,7 +282,7 @@ TEST_F(ScriptJobs, SortRewritesLinesKeepsLineEndsAndUndoesInOneStep)
 
     EXPECT_EQ(page_->Text(),
               QStringLiteral("[FUNCTION f]\r\nIF a\r\n    x\nELSE\r    y\r\n\r\nENDIF\r\n[EOF]"));
-    EXPECT_EQ(page_->State, 2);
+    EXPECT_EQ(page_->State(), PageState::Modified);
     EXPECT_TRUE(page_->Caption().endsWith(QLatin1Char('*')));
     EXPECT_EQ(form_->StatusPanel[0]->text(), QStringLiteral("Verändert"));
     EXPECT_FALSE(page_->SynEdit1->isReadOnly());
@@ -306,9 +306,9 @@ TEST_F(ScriptJobs, SortRewritesLinesKeepsLineEndsAndUndoesInOneStep)
 TEST_F(ScriptJobs, SortMarksModifiedEvenWithoutChanges)
 {
     setText(QStringLiteral("IF a\n    x\nENDIF"));
-    SortScript();
+    SortScript(form_->ActiveChild());
     EXPECT_EQ(page_->Text(), QStringLiteral("IF a\n    x\nENDIF"));
-    EXPECT_EQ(page_->State, 2);
+    EXPECT_EQ(page_->State(), PageState::Modified);
     EXPECT_TRUE(page_->Caption().endsWith(QLatin1Char('*')));
 }
 
@@ -317,7 +317,7 @@ TEST_F(ScriptJobs, AbortedSortKeepsHandledLinesAndIsOneUndoStep)
     const QString original = numbered(100, QStringLiteral("  IF %1"));
     setText(original);
     atProgress(30, [this] { form_->Button1->click(); });
-    SortScript();
+    SortScript(form_->ActiveChild());
 
     const QStringList now = page_->Text().split(QLatin1Char('\n'));
     ASSERT_EQ(now.size(), 100);
@@ -326,8 +326,8 @@ TEST_F(ScriptJobs, AbortedSortKeepsHandledLinesAndIsOneUndoStep)
                                         : QStringLiteral("  IF %1").arg(i);
         EXPECT_EQ(now[i], expected) << i;
     }
-    EXPECT_EQ(page_->State, 2);
-    EXPECT_FALSE(ScriptJobRunning());
+    EXPECT_EQ(page_->State(), PageState::Modified);
+    EXPECT_FALSE(form_->JobRunning());
     EXPECT_FALSE(page_->SynEdit1->isReadOnly());
     page_->SynEdit1->undo();
     EXPECT_EQ(page_->Text(), original);
@@ -337,7 +337,7 @@ TEST_F(ScriptJobs, SortUsesTheEditorsTabWidth)
 {
     page_->SynEdit1->setTabWidth(2);
     setText(QStringLiteral("WHILE a\nb\nENDWHILE"));
-    SortScript();
+    SortScript(form_->ActiveChild());
     EXPECT_EQ(page_->Text(), QStringLiteral("WHILE a\n  b\nENDWHILE"));
 }
 
@@ -347,9 +347,9 @@ TEST_F(ScriptJobs, BinaryTextWithNulsSurvives)
     t += QChar(0);
     t += QStringLiteral("b  \nENDDO\n[EOF]\n");
     setText(t);
-    CheckScript();
+    CheckScript(form_->ActiveChild());
     EXPECT_TRUE(errLog().isEmpty());
-    SortScript();
+    SortScript(form_->ActiveChild());
     QString expected = QStringLiteral("DORAND 1\n    a");
     expected += QChar(0);
     expected += QStringLiteral("b\nENDDO\n[EOF]\n");
@@ -375,24 +375,16 @@ TEST_F(ScriptJobs, MultiSectionScriptFromDiskRoundTrip)
     ASSERT_TRUE(page_->LoadFile(path));
     page_->UpdateCaption();
 
-    CheckScript();
+    CheckScript(form_->ActiveChild());
     EXPECT_EQ(errLog(), (QStringList{"Zeile 15: Zu wenig Anweisungen innerhalb der DORAND Schleife (1/2)",
                                      "Zeile 18: While Anweisung hat kein Argument"}));
     EXPECT_EQ(form_->SText1->text(), QStringLiteral("Prüfe Script truhe.scp"));
 
-    SortScript();
-    EXPECT_EQ(page_->State, 2);
+    SortScript(form_->ActiveChild());
+    EXPECT_EQ(page_->State(), PageState::Modified);
     Settings.Backup = false;
     ASSERT_TRUE(page_->Save());
     EXPECT_EQ(dir_.read(QStringLiteral("truhe.scp")), sorted);
-}
-
-TEST(ScriptRunFrame, FilePart)
-{
-    EXPECT_EQ(ScriptFilePart(QStringLiteral("C:\\Scripts\\a.scp")), QStringLiteral("a.scp"));
-    EXPECT_EQ(ScriptFilePart(QStringLiteral("/home/u/b.scp")), QStringLiteral("b.scp"));
-    EXPECT_EQ(ScriptFilePart(QStringLiteral("C:c.scp")), QStringLiteral("c.scp"));
-    EXPECT_EQ(ScriptFilePart(QString()), QString());
 }
 
 } // namespace

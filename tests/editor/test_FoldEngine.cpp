@@ -100,6 +100,15 @@ TEST(FoldModel, Basics)
     EXPECT_FALSE(FoldStoreHolds(t, QStringLiteral("[itemdef a]")));  // case counts
     EXPECT_FALSE(FoldStoreHolds(t, QStringLiteral("ID=1")));         // must begin with "["
 
+    FoldStore u;
+    u[0] = QStringLiteral("[ITEMDEF i_gold]\rTYPE=t_gold");
+    u[2] = QStringLiteral("[CHARDEF c_man]\rNAME=Mann");
+    EXPECT_TRUE(FoldStoreHolds(u, QStringLiteral("[CHARDEF c_man]")));
+    EXPECT_TRUE(FoldStoreHolds(u, QStringLiteral("[CHARDEF")));         // any exact substring
+    EXPECT_FALSE(FoldStoreHolds(u, QStringLiteral("TYPE=t_gold")));     // no "[" header
+    EXPECT_FALSE(FoldStoreHolds(u, QStringLiteral("[EVENTS e_x]")));
+    EXPECT_FALSE(FoldStoreHolds(FoldStore{}, QStringLiteral("[")));
+
     EXPECT_TRUE(IsEofHeader(QStringLiteral("[eof]")));
     EXPECT_FALSE(IsEofHeader(QStringLiteral("[EOF] x")));
     EXPECT_EQ(MakeFoldEntry(QStringLiteral("[A]"), {QStringLiteral(" x"), QString()}), QStringLiteral("[A]\r x\r"));

@@ -5,7 +5,7 @@
 
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
-#include "shell/Settings.h"
+#include "base/Settings.h"
 #include "shell/TForm1.h"
 #include "shell/WineRegistry.h"
 
@@ -49,21 +49,21 @@ TEST_F(KeyRelease, ReleaseOfAKeyPressedElsewhereLeavesThePageUnchanged)
 {
     TEd_Child *page = open("[ITEMDEF i_a]\r\nID=1\r\n");
     ASSERT_NE(page, nullptr);
-    ASSERT_EQ(page->State, 1);
+    ASSERT_EQ(page->State(), PageState::Saved);
     // Enter pressed in a dialog, released after the page got the focus back.
     focusIn(page->SynEdit1);
     send(page->SynEdit1, QEvent::KeyRelease, Qt::Key_Return);
-    EXPECT_EQ(page->State, 1);
+    EXPECT_EQ(page->State(), PageState::Saved);
     EXPECT_FALSE(page->Caption().contains(QLatin1Char('*')));
     // The same when the page only lost the focus to the dialog meanwhile.
     send(page->SynEdit1, QEvent::KeyPress, Qt::Key_Home);
     QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
     QApplication::sendEvent(page->SynEdit1, &out);
     send(page->SynEdit1, QEvent::KeyRelease, Qt::Key_Return);
-    EXPECT_EQ(page->State, 1);
+    EXPECT_EQ(page->State(), PageState::Saved);
     // Enter typed in the page itself still counts.
     send(page->SynEdit1, QEvent::KeyPress, Qt::Key_Return);
     send(page->SynEdit1, QEvent::KeyRelease, Qt::Key_Return);
-    EXPECT_EQ(page->State, 2);
+    EXPECT_EQ(page->State(), PageState::Modified);
     EXPECT_TRUE(page->Caption().contains(QLatin1Char('*')));
 }

@@ -11,7 +11,7 @@
 #include "editor/PageFolding.h"
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
-#include "shell/Settings.h"
+#include "base/Settings.h"
 #include "shell/TForm1.h"
 #include "shell/WineRegistry.h"
 
@@ -100,9 +100,9 @@ TEST_F(PageFolding, FoldSaveReopenGivesTheFullText)
     EXPECT_TRUE(enabled("Falten"));
     EXPECT_FALSE(enabled("Entfalten"));
     form_->FaltenExecute();
-    EXPECT_EQ(page->FoldCount, 1);
+    EXPECT_EQ(page->FoldCount(), 1);
     EXPECT_EQ(form_->StatusPanel[2]->text(), QStringLiteral("Gefaltet:1"));
-    EXPECT_EQ(page->State, 1);  // folding does not mark the page modified
+    EXPECT_EQ(page->State(), PageState::Saved);  // folding does not mark the page modified
     EXPECT_TRUE(enabled("Entfalten"));
     EXPECT_TRUE(enabled("All_Entfalten"));
     caret(page, 1);  // the first i_sword with the same text: not folded
@@ -111,7 +111,7 @@ TEST_F(PageFolding, FoldSaveReopenGivesTheFullText)
     form_->All_FaltenExecute();
     // the indented header went with the body of the second i_sword; [EOF]
     // is never folded
-    EXPECT_EQ(page->FoldCount, 3);
+    EXPECT_EQ(page->FoldCount(), 3);
     EXPECT_EQ(page->SynEdit1->lines(), 6);
 
     // Edit around the folds, then save: everything is written in place.
@@ -120,11 +120,11 @@ TEST_F(PageFolding, FoldSaveReopenGivesTheFullText)
     ASSERT_TRUE(page->Save());
     const QByteArray expected = "// new first line\r\n" + kScript;
     EXPECT_EQ(read(file_), expected);
-    EXPECT_EQ(page->FoldCount, 3);  // the page keeps its folds
-    EXPECT_EQ(page->State, 1);
+    EXPECT_EQ(page->FoldCount(), 3);  // the page keeps its folds
+    EXPECT_EQ(page->State(), PageState::Saved);
 
     form_->All_EntfaltenExecute();
-    EXPECT_EQ(page->FoldCount, 0);
+    EXPECT_EQ(page->FoldCount(), 0);
     EXPECT_EQ(page->SynEdit1->bytes(), expected);
     EXPECT_TRUE(form_->Pages().size() == 1);
 }
@@ -142,12 +142,12 @@ TEST_F(PageFolding, FoldedAnsiScriptKeepsEveryUntouchedByte)
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->Format().encoding, TextEncoding::Ansi);
     page->FoldAll();
-    EXPECT_EQ(page->FoldCount, 2);
+    EXPECT_EQ(page->FoldCount(), 2);
     page->SynEdit1->insertAt(QStringLiteral("\u00C4"), 0, 0);  // "Ä" before the first header
     page->MarkModified();
     ASSERT_TRUE(page->Save());
     EXPECT_EQ(read(file_), "\xC4" + script);
-    EXPECT_EQ(page->FoldCount, 2);
+    EXPECT_EQ(page->FoldCount(), 2);
 }
 
 TEST_F(PageFolding, EditedFoldedHeaderRefusesTheSaveAndKeepsTheFile)
@@ -164,8 +164,8 @@ TEST_F(PageFolding, EditedFoldedHeaderRefusesTheSaveAndKeepsTheFile)
     ASSERT_FALSE(dialogs_.requests().isEmpty());
     EXPECT_EQ(dialogs_.requests().last().kind, Dialogs::Kind::Warning);
     EXPECT_EQ(dialogs_.requests().last().text, SaveRefusedWarning());
-    EXPECT_EQ(page->State, 2);
-    EXPECT_EQ(page->FoldCount, 2);
+    EXPECT_EQ(page->State(), PageState::Modified);
+    EXPECT_EQ(page->FoldCount(), 2);
     EXPECT_FALSE(page->SaveUnfolded(file_ + ".copy"));
     EXPECT_FALSE(QFile::exists(file_ + ".copy"));
 
@@ -174,11 +174,11 @@ TEST_F(PageFolding, EditedFoldedHeaderRefusesTheSaveAndKeepsTheFile)
     form_->All_EntfaltenExecute();
     settle();
     EXPECT_EQ(dialogs_.requests().last().text, FoldsLostWarning());
-    EXPECT_EQ(page->FoldCount, 0);
+    EXPECT_EQ(page->FoldCount(), 0);
     ASSERT_EQ(int(form_->Pages().size()), before + 1);
     TEd_Child *lost = form_->Pages().last();
-    EXPECT_EQ(lost->FileName, QStringLiteral("unbekannt.scp"));
-    EXPECT_EQ(lost->Origin, 0);
+    EXPECT_EQ(lost->FileName(), QStringLiteral("unbekannt.scp"));
+    EXPECT_EQ(lost->Origin(), PageOrigin::File);
     const QStringList want = {"[ITEMDEF i_sword]", "ID=0x0f5e", "NAME=sword", "", "<--------->Cut<--------->", ""};
     QStringList got = lost->Lines();
     while (got.size() > want.size() && got.last().isEmpty())
@@ -215,7 +215,7 @@ TEST_F(PageFolding, FiftyFoldsAndTheHint)
     TEd_Child *page = open(text);
     form_->ErrLog->clear();
     form_->All_FaltenExecute();
-    EXPECT_EQ(page->FoldCount, 50);
+    EXPECT_EQ(page->FoldCount(), 50);
     ASSERT_GE(form_->ErrLog->count(), 1);
     EXPECT_EQ(form_->ErrLog->item(form_->ErrLog->count() - 1)->text(),
               QString::fromUtf8("Hinweis: falten ist auf maximal 50 pro Seite beschränkt."));
@@ -223,7 +223,7 @@ TEST_F(PageFolding, FiftyFoldsAndTheHint)
     caret(page, 50);
     EXPECT_TRUE(enabled("Falten"));  // enabled, but does nothing
     form_->FaltenExecute();
-    EXPECT_EQ(page->FoldCount, 50);
+    EXPECT_EQ(page->FoldCount(), 50);
     page->MarkModified();
     ASSERT_TRUE(page->Save());
     EXPECT_EQ(read(file_), text);

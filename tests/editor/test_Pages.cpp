@@ -6,9 +6,9 @@
 
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
-#include "shell/Globals.h"
+#include "base/AbortFlag.h"
 #include "shell/MDITab.h"
-#include "shell/Settings.h"
+#include "base/Settings.h"
 #include "shell/TForm1.h"
 #include "shell/WineRegistry.h"
 
@@ -81,9 +81,9 @@ TEST_F(Pages, OpenAndSaveUnchangedGivesIdenticalBytes)
         const QString p = write(QString::fromLatin1(c.name), c.bytes);
         TEd_Child *page = open(p);
         ASSERT_NE(page, nullptr);
-        EXPECT_EQ(page->State, 1);
-        EXPECT_EQ(page->Origin, 0);
-        EXPECT_EQ(page->FileName, p);
+        EXPECT_EQ(page->State(), PageState::Saved);
+        EXPECT_EQ(page->Origin(), PageOrigin::File);
+        EXPECT_EQ(page->FileName(), p);
         EXPECT_EQ(page->Caption(), QString::fromLatin1(c.name));
         EXPECT_TRUE(page->Save());
         EXPECT_EQ(read(p), c.bytes);
@@ -91,7 +91,7 @@ TEST_F(Pages, OpenAndSaveUnchangedGivesIdenticalBytes)
         page->MarkModified();
         EXPECT_TRUE(page->Save());
         EXPECT_EQ(read(p), c.bytes);
-        EXPECT_EQ(page->State, 1);
+        EXPECT_EQ(page->State(), PageState::Saved);
         EXPECT_EQ(page->Caption(), QString::fromLatin1(c.name));
     }
     EXPECT_TRUE(dialogs_.requests().isEmpty()) << dialogs_.texts().join(QLatin1Char('|')).toStdString();
@@ -160,10 +160,10 @@ TEST_F(Pages, KeysDecideTheModifiedState)
     TEd_Child *page = open(p);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.key);
-        page->State = 1;
-        page->SetCaption(QStringLiteral("k.scp"));
+        page->SetState(PageState::Saved);
+        page->SetUntitledName(QStringLiteral("k.scp"));
         key(page, c.key, c.mods, QString::fromUtf8(c.text));
-        EXPECT_EQ(page->State, c.marks ? 2 : 1);
+        EXPECT_EQ(page->State(), c.marks ? PageState::Modified : PageState::Saved);
         EXPECT_EQ(page->Caption(), c.marks ? QStringLiteral("k.scp*") : QStringLiteral("k.scp"));
         EXPECT_EQ(form_->MDITab1->tabText(form_->MDITab1->indexOfForm(page)), page->Caption());
     }
@@ -211,19 +211,35 @@ TEST_F(Pages, WindowShortcutsWinOverTheEditorsKeys)
 TEST_F(Pages, CaptionRules)
 {
     TEd_Child *page = form_->NewChild(QStringLiteral("x"));
-    page->FileName = QStringLiteral("/some/where/Test.scp");
-    page->State = 2;
+    page->SetFileName(QStringLiteral("/some/where/Test.scp"));
+    page->SetState(PageState::Modified);
     page->UpdateCaption();
     EXPECT_EQ(page->Caption(), QStringLiteral("Test.scp*"));
     page->MarkModified();  // one "*" only
     EXPECT_EQ(page->Caption(), QStringLiteral("Test.scp*"));
-    page->State = 1;
+    page->SetState(PageState::Saved);
     page->UpdateCaption();
     EXPECT_EQ(page->Caption(), QStringLiteral("Test.scp"));
-    // A "*" present when the page is activated puts State back to 2.
-    page->SetCaption(QStringLiteral("Test.scp*"));
+}
+
+// The state is the one record of a modified page: a "*" in a file's name is
+// no sign of one, and saving never cuts the name.
+TEST_F(Pages, AStarInTheFileNameIsNoModifiedSign)
+{
+    const QString p = write("a*b.scp", "[ITEMDEF a]\r\n");
+    TEd_Child *page = open(p);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->Caption(), QStringLiteral("a*b.scp"));
     page->FormActivate();
-    EXPECT_EQ(page->State, 2);
+    EXPECT_EQ(page->State(), PageState::Saved);
+    ASSERT_TRUE(page->Save());
+    EXPECT_EQ(page->Caption(), QStringLiteral("a*b.scp"));
+    EXPECT_EQ(tabTexts(), QStringList({"a*b.scp"}));
+    page->MarkModified();
+    EXPECT_EQ(page->Caption(), QStringLiteral("a*b.scp*"));
+    ASSERT_TRUE(page->Save());
+    EXPECT_EQ(page->Caption(), QStringLiteral("a*b.scp"));
+    EXPECT_EQ(form_->StatusPanel[0]->text(), QStringLiteral("Gespeichert"));
 }
 
 TEST_F(Pages, SavingAPageThatIsNotSelectedRefreshesItsOwnTab)
@@ -260,42 +276,39 @@ TEST_F(Pages, BackupKeepsTheTextBeforeTheLastSave)
 
 TEST_F(Pages, FoldedTextIsPutBackBeforeWritingOrNothingIsWritten)
 {
-    auto &hooks = TEd_Child::hooks();
-    const auto saved = hooks.unfoldedText;
-    bool refuse = false;
-    hooks.unfoldedText = [&](TEd_Child *, QByteArray &utf8) {
-        utf8 = QByteArrayLiteral("[ITEMDEF a]\r\nHIDDEN=1\r\n");
-        return !refuse;
-    };
-    const QString p = write("fold.scp", "[ITEMDEF a]\r\n");
+    const QString p = write("fold.scp", "[ITEMDEF a]\r\nHIDDEN=1\r\n[ITEMDEF b]\r\n");
     TEd_Child *page = open(p);
-    page->FoldCount = 1;
+    ASSERT_TRUE(page->FoldAt(1));
+    ASSERT_EQ(page->FoldCount(), 1);
+    ASSERT_FALSE(page->Text().contains(QStringLiteral("HIDDEN")));
     page->MarkModified();
     ASSERT_TRUE(page->Save());
-    EXPECT_EQ(read(p), QByteArray("[ITEMDEF a]\r\nHIDDEN=1\r\n"));
+    EXPECT_EQ(read(p), QByteArray("[ITEMDEF a]\r\nHIDDEN=1\r\n[ITEMDEF b]\r\n"));
 
-    refuse = true;
+    // The folded header is gone: its section cannot be put back, so nothing
+    // is written, neither to the file nor under a new name.
+    page->SetText(QStringLiteral("[ITEMDEF b]\r\n"));
     write("fold.scp", "old");
     page->MarkModified();
     EXPECT_FALSE(page->Save());
     EXPECT_EQ(read(p), QByteArray("old"));
-    EXPECT_EQ(page->State, 2);
+    EXPECT_EQ(page->State(), PageState::Modified);
     dialogs_.answerText(path("other.scp"));
     EXPECT_FALSE(page->SaveAs());
     EXPECT_FALSE(QFileInfo::exists(path("other.scp")));
-    EXPECT_EQ(page->FileName, p);
-    hooks.unfoldedText = saved;
+    EXPECT_EQ(page->FileName(), p);
 }
 
 TEST_F(Pages, FtpPagesGoTheFtpWay)
 {
-    auto &hooks = TEd_Child::hooks();
-    const auto saved = hooks.saveToFTP;
     QList<TEd_Child *> sent;
-    hooks.saveToFTP = [&](TEd_Child *p) { sent << p; };
+    form_->FtpSave = [&](TEd_Child *p) {
+        sent << p;
+        return true;
+    };
     const QString p = write("remote.scp", "R");
     TEd_Child *page = open(p);
-    page->Origin = 1;
+    page->SetOrigin(PageOrigin::FTP);
     page->SetText(QStringLiteral("changed"));
     page->MarkModified();
     EXPECT_TRUE(page->Save());
@@ -304,9 +317,9 @@ TEST_F(Pages, FtpPagesGoTheFtpWay)
     // Saved under a local name it stays an FTP page.
     dialogs_.answerText(path("local.scp"));
     EXPECT_TRUE(page->SaveAs());
-    EXPECT_EQ(page->Origin, 1);
+    EXPECT_EQ(page->Origin(), PageOrigin::FTP);
     EXPECT_EQ(read(path("local.scp")), QByteArray("changed"));
-    hooks.saveToFTP = saved;
+    form_->FtpSave = nullptr;
 }
 
 TEST_F(Pages, SaveKeepsTheFilesPermissions)
@@ -341,11 +354,11 @@ TEST_F(Pages, FailedWriteLeavesFileAndPageAsTheyWere)
     // A file that exists but whose folder nobody can write into.
     TEd_Child *page = form_->NewChild(QStringLiteral("version"));
     const QByteArray before = read("/proc/version");
-    page->FileName = QStringLiteral("/proc/version");
+    page->SetFileName(QStringLiteral("/proc/version"));
     page->SetText(QStringLiteral("nothing"));
     page->MarkModified();
     EXPECT_FALSE(page->Save());
-    EXPECT_EQ(page->State, 2);
+    EXPECT_EQ(page->State(), PageState::Modified);
     EXPECT_EQ(page->Caption(), QStringLiteral("version*"));
     EXPECT_EQ(read("/proc/version"), before);
     ASSERT_EQ(dialogs_.requests().size(), 1);
@@ -369,8 +382,8 @@ TEST_F(Pages, SaveAsToPlacesThatCannotBeWritten)
         page->MarkModified();
         dialogs_.answerText(t);
         EXPECT_FALSE(page->SaveAs());
-        EXPECT_EQ(page->FileName, p);
-        EXPECT_EQ(page->State, 2);
+        EXPECT_EQ(page->FileName(), p);
+        EXPECT_EQ(page->State(), PageState::Modified);
         EXPECT_EQ(page->Caption(), QStringLiteral("keep.scp*"));
         EXPECT_FALSE(QFileInfo::exists(t));
         EXPECT_EQ(read(p), QByteArray("keep"));
@@ -385,7 +398,7 @@ TEST_F(Pages, SaveOfANewPageAsksForAName)
     form_->Neue_SeiteExecute();
     TEd_Child *page = form_->ActiveChild();
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->State, 0);
+    EXPECT_EQ(page->State(), PageState::New);
     EXPECT_FALSE(page->Save());  // cancelled dialog: nothing written
     ASSERT_EQ(dialogs_.requests().size(), 1);
     EXPECT_EQ(dialogs_.requests()[0].type, Dialogs::Request::SaveFile);
@@ -393,16 +406,16 @@ TEST_F(Pages, SaveOfANewPageAsksForAName)
     EXPECT_EQ(dialogs_.requests()[0].dir,
               QDir(form_->browserDir()).filePath(QStringLiteral("unbekannt.scp")));
     EXPECT_EQ(dialogs_.requests()[0].title, QStringLiteral("Vandor Script speichern..."));
-    EXPECT_EQ(page->State, 0);
+    EXPECT_EQ(page->State(), PageState::New);
 
     const QString target = path("neu.scp");
     page->SetText(QStringLiteral("X"));
     dialogs_.answerText(target);
     EXPECT_TRUE(page->Save());
     EXPECT_EQ(read(target), QByteArray("X"));
-    EXPECT_EQ(page->FileName, target);
+    EXPECT_EQ(page->FileName(), target);
     EXPECT_EQ(page->Caption(), QStringLiteral("neu.scp"));
-    EXPECT_EQ(page->State, 1);
+    EXPECT_EQ(page->State(), PageState::Saved);
 }
 
 TEST_F(Pages, SaveOfAFileDeletedOutsideOpensTheDialogThere)
@@ -415,7 +428,7 @@ TEST_F(Pages, SaveOfAFileDeletedOutsideOpensTheDialogThere)
     ASSERT_EQ(dialogs_.requests().size(), 1);
     EXPECT_EQ(dialogs_.requests()[0].dir, p);
     EXPECT_FALSE(QFileInfo::exists(p));
-    EXPECT_EQ(page->State, 2);
+    EXPECT_EQ(page->State(), PageState::Modified);
 }
 
 TEST_F(Pages, SaveAsOverwriteQuestion)
@@ -427,7 +440,7 @@ TEST_F(Pages, SaveAsOverwriteQuestion)
     dialogs_.answerText(other).answer(Dialogs::No);
     EXPECT_FALSE(page->SaveAs());
     EXPECT_EQ(read(other), QByteArray("B"));
-    EXPECT_EQ(page->FileName, p);
+    EXPECT_EQ(page->FileName(), p);
     EXPECT_EQ(page->Caption(), QStringLiteral("a.scp*"));
     ASSERT_EQ(dialogs_.requests().size(), 2);
     EXPECT_EQ(dialogs_.requests()[1].kind, Dialogs::Kind::Warning);
@@ -439,9 +452,9 @@ TEST_F(Pages, SaveAsOverwriteQuestion)
     EXPECT_TRUE(page->SaveAs());
     EXPECT_EQ(read(other), QByteArray("A"));
     EXPECT_FALSE(QFileInfo::exists(other + ".bak"));
-    EXPECT_EQ(page->FileName, other);
+    EXPECT_EQ(page->FileName(), other);
     EXPECT_EQ(page->Caption(), QStringLiteral("b.scp"));
-    EXPECT_EQ(page->State, 1);
+    EXPECT_EQ(page->State(), PageState::Saved);
     EXPECT_EQ(tabTexts(), QStringList({"b.scp"}));
 }
 
@@ -607,7 +620,7 @@ TEST_F(Pages, TabBarChainsThePagesOwnHandlers)
     TEd_Child *first = form_->NewChild("first");
     auto *page = new TEd_Child;
     form_->MdiArea->addSubWindow(page);
-    page->SetCaption("own");
+    page->SetUntitledName("own");
     QList<int> seenTab;
     int destroyedTabs = -1;
     page->OnActivate = [&](TEd_Child *) { seenTab << bar->indexOfForm(page) * 10 + bar->TabIndex(); };
@@ -773,7 +786,7 @@ TEST_F(Pages, OpeningAnOpenFileInOtherCaseBringsItsPageForward)
     EXPECT_EQ(form_->MDITab1->FormCount(), 2);
     EXPECT_EQ(form_->ActiveChild(), page);
     EXPECT_EQ(page->Text(), QStringLiteral("edited"));
-    EXPECT_EQ(page->State, 2);
+    EXPECT_EQ(page->State(), PageState::Modified);
 }
 
 TEST_F(Pages, TwoNewPagesAreBothUnbekannt)
@@ -783,40 +796,40 @@ TEST_F(Pages, TwoNewPagesAreBothUnbekannt)
     settle();
     EXPECT_EQ(tabTexts(), QStringList({"unbekannt.scp", "unbekannt.scp"}));
     for (TEd_Child *p : form_->Pages()) {
-        EXPECT_EQ(p->State, 0);
-        EXPECT_EQ(p->Origin, 0);
-        EXPECT_EQ(p->FileName, QStringLiteral("unbekannt.scp"));
+        EXPECT_EQ(p->State(), PageState::New);
+        EXPECT_EQ(p->Origin(), PageOrigin::File);
+        EXPECT_EQ(p->FileName(), QStringLiteral("unbekannt.scp"));
     }
 }
 
 TEST_F(Pages, ClearPageKeepsOriginAndPort)
 {
     TEd_Child *page = form_->NewChild("remote.scp");
-    page->Origin = 1;
-    page->FTPPort = 21;
-    page->FTPHost = "host";
-    page->FTPUser = "user";
-    page->FTPPassword = "pw";
-    page->FTPDir = "/scripts";
-    page->FileName = "remote.scp";
-    page->Folds[3] = "[ITEMDEF a]\rX";
-    page->Folds[40] = "[ITEMDEF b]\rY";
-    page->FoldCount = 2;
+    page->SetOrigin(PageOrigin::FTP);
+    page->Document()->Ftp.Port = 21;
+    page->Document()->Ftp.Host = "host";
+    page->Document()->Ftp.User = "user";
+    page->Document()->Ftp.Password = "pw";
+    page->Document()->Ftp.Dir = "/scripts";
+    page->SetFileName("remote.scp");
+    page->Document()->Folds[3] = "[ITEMDEF a]\rX";
+    page->Document()->Folds[40] = "[ITEMDEF b]\rY";
+    page->Document()->FoldCount = 2;
     page->SetText("some text");
     page->MarkModified();
     form_->TreeView1->addTopLevelItem(new QTreeWidgetItem(QStringList("ITEMDEF")));
     form_->Clear_SeiteExecute();
-    EXPECT_EQ(page->Origin, 1);
-    EXPECT_EQ(page->FTPPort, 21);
-    EXPECT_TRUE(page->FTPHost.isEmpty() && page->FTPUser.isEmpty() && page->FTPPassword.isEmpty()
-                && page->FTPDir.isEmpty() && page->FileName.isEmpty());
-    EXPECT_EQ(page->FoldCount, 0);
-    for (const QString &f : page->Folds)
+    EXPECT_EQ(page->Origin(), PageOrigin::FTP);
+    EXPECT_EQ(page->Document()->Ftp.Port, 21);
+    EXPECT_TRUE(page->Document()->Ftp.Host.isEmpty() && page->Document()->Ftp.User.isEmpty() && page->Document()->Ftp.Password.isEmpty()
+                && page->Document()->Ftp.Dir.isEmpty() && page->FileName().isEmpty());
+    EXPECT_EQ(page->FoldCount(), 0);
+    for (const QString &f : page->Folds())
         EXPECT_TRUE(f.isEmpty());
     EXPECT_EQ(page->SynEdit1->length(), 0);
     EXPECT_FALSE(page->SynEdit1->isUndoAvailable());
     EXPECT_EQ(page->Caption(), QStringLiteral("unbekannt.scp"));
-    EXPECT_EQ(page->State, 0);
+    EXPECT_EQ(page->State(), PageState::New);
     EXPECT_EQ(tabTexts(), QStringList({"unbekannt.scp"}));
     EXPECT_EQ(form_->TreeView1->topLevelItemCount(), 0);
 }
@@ -836,7 +849,8 @@ TEST_F(Pages, CloseAllButCurrent)
     settle();
     EXPECT_EQ(tabTexts(), QStringList({"b.scp*"}));
     EXPECT_EQ(dialogs_.requests().size(), 1);  // asked about the active one too
-    EXPECT_NE(b->State, 2);
+    // Answered No, it stays open with its text unsaved.
+    EXPECT_EQ(b->State(), PageState::Modified);
 
     // With one page nothing happens.
     form_->Close_all_ausser_ak_DateiExecute();
@@ -878,7 +892,7 @@ TEST_F(Pages, RecentFilesKeepTenEntriesNewestFirst)
     const QString p = write("r.scp", "r");
     for (int i = 0; i < 3; ++i) {
         TEd_Child *page = open(p);
-        page->State = 1;
+        page->SetState(PageState::Saved);
         page->close();
         settle();
     }
@@ -929,7 +943,7 @@ TEST_F(Pages, DroppedFilesFillTheEmptyPageThenNewOnes)
     TEd_Child *empty = form_->ActiveChild();
     empty->SynEdit1DropFiles({path("dir"), f1, f2, f3});
     settle();
-    EXPECT_EQ(empty->FileName, f1);
+    EXPECT_EQ(empty->FileName(), f1);
     EXPECT_EQ(tabTexts(), QStringList({"d1.scp", "d2.scp", "d3.scp"}));
     // Files already open and folders are skipped.
     empty->SynEdit1DropFiles({f2, path("dir")});
@@ -943,7 +957,7 @@ TEST_F(Pages, DroppedFilesFillTheEmptyPageThenNewOnes)
     TEd_Child *blank = form_->ActiveChild();
     blank->SynEdit1DropFiles({e1, e2});
     settle();
-    EXPECT_EQ(blank->FileName, e1);
+    EXPECT_EQ(blank->FileName(), e1);
     EXPECT_EQ(tabTexts(), QStringList({"d1.scp", "d2.scp", "d3.scp", "e1.scp", "e2.scp"}));
 }
 
@@ -965,7 +979,7 @@ TEST_F(Pages, DoubleClickInTheFileBrowserOpensTheFile)
     form_->JvFileListBox1DblClick();
     settle();
     ASSERT_EQ(form_->MDITab1->FormCount(), 1);
-    EXPECT_EQ(form_->ActiveChild()->FileName, p);
+    EXPECT_EQ(form_->ActiveChild()->FileName(), p);
 }
 
 TEST_F(Pages, LinesAndSetLines)
@@ -981,7 +995,7 @@ TEST_F(Pages, LinesAndSetLines)
     page->SetLines({"x", "", "y"});
     EXPECT_EQ(page->SynEdit1->bytes(), QByteArray("x\n\ny\n"));
     EXPECT_TRUE(page->SynEdit1->isUndoAvailable());
-    EXPECT_EQ(page->State, 1);  // the caller marks the page
+    EXPECT_EQ(page->State(), PageState::Saved);  // the caller marks the page
 }
 
 TEST_F(Pages, NewPagesTakeTheWindowStateOfTheSettings)

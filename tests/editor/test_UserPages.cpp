@@ -5,7 +5,7 @@
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
 #include "shell/MDITab.h"
-#include "shell/Settings.h"
+#include "base/Settings.h"
 #include "shell/TForm1.h"
 #include "shell/WineRegistry.h"
 
@@ -65,9 +65,9 @@ TEST_F(UserPages, MinimisedPagesStayMinimisedUntilTheirTabIsChosen)
 TEST_F(UserPages, TextDroppedWithTheMouseMarksThePageModified)
 {
     TEd_Child *p = form_->NewChild("a");
-    p->FileName = QStringLiteral("a");
+    p->SetFileName(QStringLiteral("a"));
     p->SetText(QStringLiteral("[FUNCTION f]\r\nRETURN 1\r\n"));
-    p->State = 1;
+    p->SetState(PageState::Saved);
     p->UpdateCaption();
     settle();
     QMimeData md;
@@ -82,15 +82,15 @@ TEST_F(UserPages, TextDroppedWithTheMouseMarksThePageModified)
     QApplication::sendEvent(vp, &drop);
     settle();
     ASSERT_TRUE(p->Text().contains(QStringLiteral("SRC.SAY Hallo")));
-    EXPECT_EQ(p->State, 2);
+    EXPECT_EQ(p->State(), PageState::Modified);
     EXPECT_EQ(p->Caption(), QStringLiteral("a*"));
 
     // Loading a file is no edit, also right after such a drop.
-    p->State = 1;
+    p->SetState(PageState::Saved);
     p->UpdateCaption();
     p->SetText(QStringLiteral("x"));
-    EXPECT_EQ(p->State, 1);
-    p->State = 1;
+    EXPECT_EQ(p->State(), PageState::Saved);
+    p->SetState(PageState::Saved);
 }
 
 } // namespace

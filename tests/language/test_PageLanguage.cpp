@@ -4,12 +4,12 @@
 
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
-#include "language/Completion.h"
+#include "editor/Completion.h"
 #include "language/SectionTree.h"
 #include "language/ShortCutText.h"
 #include "language/WordHintWindow.h"
 #include "language/WordLists.h"
-#include "shell/Settings.h"
+#include "base/Settings.h"
 #include "shell/TForm1.h"
 #include "shell/WineRegistry.h"
 
@@ -93,9 +93,9 @@ TEST_F(PageLanguage, TreeListsSectionsByKind)
     EXPECT_TRUE(form_->TreeView1->isVisible());
     open(kScript, "a.scp");
     EXPECT_EQ(tree(), QStringLiteral("Itemdef:i_sword|i_axe] // ax;Chardef:c_man;Dialog:d_test TEXT"));
-    EXPECT_EQ(SectionRoots[0], form_->TreeView1->topLevelItem(0));
-    EXPECT_EQ(SectionRoots[1], form_->TreeView1->topLevelItem(1));
-    EXPECT_EQ(SectionRoots[2], nullptr);
+    EXPECT_EQ(form_->SectionRoots[0], form_->TreeView1->topLevelItem(0));
+    EXPECT_EQ(form_->SectionRoots[1], form_->TreeView1->topLevelItem(1));
+    EXPECT_EQ(form_->SectionRoots[2], nullptr);
 }
 
 TEST_F(PageLanguage, ObjinsOffKeepsTheTreeEmpty)
@@ -105,7 +105,7 @@ TEST_F(PageLanguage, ObjinsOffKeepsTheTreeEmpty)
     EXPECT_EQ(form_->TreeView1->topLevelItemCount(), 0);
     form_->SpeedButton5Click();
     EXPECT_EQ(form_->TreeView1->topLevelItemCount(), 0);
-    for (auto *r : SectionRoots)
+    for (auto *r : form_->SectionRoots)
         EXPECT_EQ(r, nullptr);
 }
 
@@ -172,7 +172,7 @@ TEST_F(PageLanguage, RefreshShowsEditsAndClickWithoutPagesClears)
     settle();
     form_->TreeView1Click();
     EXPECT_EQ(form_->TreeView1->topLevelItemCount(), 0);
-    EXPECT_EQ(SectionRoots[0], nullptr);
+    EXPECT_EQ(form_->SectionRoots[0], nullptr);
 }
 
 TEST_F(PageLanguage, TemplateAutoCompletionOnItsShortcut)
@@ -236,7 +236,7 @@ TEST_F(PageLanguage, AllInOneListShowsKeysInsertsValues)
     type(page, QStringLiteral("NE"));
     key(page, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
     EXPECT_EQ(page->Text(), QStringLiteral("SRC.NEWITEM i_"));
-    EXPECT_EQ(page->State, 2);
+    EXPECT_EQ(page->State(), PageState::Modified);
 
     // the shortcut offers the keys that begin with the word before the caret
     page->SetText(QString());

@@ -1,5 +1,6 @@
 #include "language/FileListBox.h"
 #include "language/ScriptTemplates.h"
+#include "base/Paths.h"
 
 #include "TestSupport.h"
 

@@ -1,5 +1,6 @@
 // Building the highlighter's rule tree from "Syntax.dat".
 
+#include "base/TextCodec.h"
 #include "language/DataFiles.h"
 #include "language/SynUniSyn.h"
 #include "language/SyntaxFile.h"
@@ -24,7 +25,7 @@ struct Built {
 std::unique_ptr<Built> build(const QString &text, TColor background = 0xFFFFFF)
 {
     auto b = std::make_unique<Built>();
-    ParseSyntaxLines(SplitDataLines(text), b->root, b->info, b->messages, background);
+    ParseSyntaxLines(TextCodec::splitLines(text), b->root, b->info, b->messages, background);
     return b;
 }
 
@@ -220,9 +221,9 @@ TEST(SyntaxFile, BlockEndsBeforeTheNextBracketLine)
     ASSERT_EQ(b->groups(), 1);
     EXPECT_EQ(b->group(0).Attributes->Foreground, 5);
     EXPECT_EQ(b->group(0).Name, QString());
-    EXPECT_EQ(SyntaxBlockEnd(SplitDataLines(QStringLiteral("[A]\na\n[B]\nb")), 0), 1);
-    EXPECT_EQ(SyntaxBlockEnd(SplitDataLines(QStringLiteral("[A]\na\n b")), 0), 2);
-    EXPECT_EQ(SyntaxBlockEnd(SplitDataLines(QStringLiteral("[A]")), 0), 0);
+    EXPECT_EQ(SyntaxBlockEnd(TextCodec::splitLines(QStringLiteral("[A]\na\n[B]\nb")), 0), 1);
+    EXPECT_EQ(SyntaxBlockEnd(TextCodec::splitLines(QStringLiteral("[A]\na\n b")), 0), 2);
+    EXPECT_EQ(SyntaxBlockEnd(TextCodec::splitLines(QStringLiteral("[A]")), 0), 0);
 }
 
 TEST(SyntaxFile, MarkersInsideBlocksAreFoundToo)
@@ -290,7 +291,7 @@ TEST(SyntaxFile, ProgressIsReportedForEveryLine)
     TSynInfo info;
     QStringList messages;
     QList<int> seen;
-    ParseSyntaxLines(SplitDataLines(QStringLiteral("a\nb\n[INFO]\nc\n")), root, info, messages, 0,
+    ParseSyntaxLines(TextCodec::splitLines(QStringLiteral("a\nb\n[INFO]\nc\n")), root, info, messages, 0,
                      [&](int i, int n) {
                          EXPECT_EQ(n, 4);
                          seen << i;
@@ -341,15 +342,15 @@ TEST(SyntaxFile, ShippedSyntaxFileLoadsCleanly)
 
 TEST(DataFiles, LinesSplitLikeAStringList)
 {
-    EXPECT_EQ(SplitDataLines(QStringLiteral("a\r\nb\nc\rd")),
+    EXPECT_EQ(TextCodec::splitLines(QStringLiteral("a\r\nb\nc\rd")),
               (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")}));
-    EXPECT_EQ(SplitDataLines(QStringLiteral("a\r\n")), QStringList{QStringLiteral("a")});
-    EXPECT_EQ(SplitDataLines(QStringLiteral("a\n\n")), (QStringList{QStringLiteral("a"), QString()}));
-    EXPECT_EQ(SplitDataLines(QString()), QStringList());
+    EXPECT_EQ(TextCodec::splitLines(QStringLiteral("a\r\n")), QStringList{QStringLiteral("a")});
+    EXPECT_EQ(TextCodec::splitLines(QStringLiteral("a\n\n")), (QStringList{QStringLiteral("a"), QString()}));
+    EXPECT_EQ(TextCodec::splitLines(QString()), QStringList());
     // Windows-1252 bytes and UTF-8 both read as text.
-    EXPECT_EQ(DecodeDataText(QByteArray("\xC4 \x80")), QString::fromUtf8("Ä €"));
-    EXPECT_EQ(DecodeDataText(QByteArray("\xC3\x84")), QString::fromUtf8("Ä"));
+    EXPECT_EQ(TextCodec::decodeText(QByteArray("\xC4 \x80")).text, QString::fromUtf8("Ä €"));
+    EXPECT_EQ(TextCodec::decodeText(QByteArray("\xC3\x84")).text, QString::fromUtf8("Ä"));
     // A byte-order mark is dropped; plain ASCII stays as it is.
-    EXPECT_EQ(DecodeDataText(QByteArray("\xEF\xBB\xBF\xC3\x84")), QString::fromUtf8("Ä"));
-    EXPECT_EQ(DecodeDataText(QByteArray("[INFO]")), QStringLiteral("[INFO]"));
+    EXPECT_EQ(TextCodec::decodeText(QByteArray("\xEF\xBB\xBF\xC3\x84")).text, QString::fromUtf8("Ä"));
+    EXPECT_EQ(TextCodec::decodeText(QByteArray("[INFO]")).text, QStringLiteral("[INFO]"));
 }

@@ -1,6 +1,7 @@
 // The per-page lexer: how a line is cut into keywords, ranges and plain
 // text, style by style, and how pages follow changes of the shared tree.
 
+#include "base/TextCodec.h"
 #include "language/DataFiles.h"
 #include "language/SynUniLexer.h"
 #include "language/SynUniSyn.h"
@@ -29,7 +30,7 @@ std::unique_ptr<TSynRange> parse(const char *text)
     auto root = std::make_unique<TSynRange>();
     TSynInfo info;
     QStringList messages;
-    ParseSyntaxLines(SplitDataLines(QString::fromUtf8(text)), *root, info, messages, 0xFFFFFF);
+    ParseSyntaxLines(TextCodec::splitLines(QString::fromUtf8(text)), *root, info, messages, 0xFFFFFF);
     return root;
 }
 

@@ -3,7 +3,7 @@
 #include "language/DataFiles.h"
 #include "language/ShortCutText.h"
 #include "language/WordLists.h"
-#include "shell/Routinen.h"
+#include "base/Strings.h"
 
 #include <QDir>
 #include <gtest/gtest.h>

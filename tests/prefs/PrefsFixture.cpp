@@ -2,7 +2,7 @@
 
 #include "language/ColourProfiles.h"
 #include "language/SyntaxFile.h"
-#include "shell/IniFile.h"
+#include "base/IniFile.h"
 #include "shell/SettingsIO.h"
 
 #include <QApplication>
@@ -50,33 +50,6 @@ void FakePrefsHost::applyToOpenPages()
     Calls << QStringLiteral("pages");
     SettingsAtPages = Live;
     FirstGroupColorAtPages = Syn.SymbolGroup(0) ? Syn.SymbolGroup(0)->Attributes->Foreground : 0;
-}
-
-ChooserScript::ChooserScript()
-{
-    PrefsDialogs::setColorResponder([this](const QColor &initial) -> std::optional<QColor> {
-        ++colorRequests;
-        lastInitialColor = initial;
-        if (colors.empty())
-            return std::nullopt;
-        auto c = colors.front();
-        colors.pop_front();
-        return c;
-    });
-    PrefsDialogs::setFontResponder([this](const QFont &) -> std::optional<QFont> {
-        ++fontRequests;
-        if (fonts.empty())
-            return std::nullopt;
-        auto f = fonts.front();
-        fonts.pop_front();
-        return f;
-    });
-}
-
-ChooserScript::~ChooserScript()
-{
-    PrefsDialogs::setColorResponder({});
-    PrefsDialogs::setFontResponder({});
 }
 
 TSettings DefaultSettings()

@@ -1,16 +1,15 @@
 #pragma once
 // What the preferences tests share: a host of their own with a small
-// highlighter, and answers for the colour and font dialogs.
+// highlighter.
 
 #include "TestSupport.h"
 
 #include "language/ColourProfiles.h"
 #include "language/FileListBox.h"
 #include "language/SynUniSyn.h"
-#include "prefs/PrefsDialogs.h"
 #include "prefs/PrefsHost.h"
 #include "prefs/TPrefsscreen.h"
-#include "shell/Settings.h"
+#include "base/Settings.h"
 
 #include <QStringList>
 #include <deque>
@@ -49,20 +48,6 @@ public:
     TColor FirstGroupColorAtPages = 0;
 };
 
-// Answers the colour and font dialogs from queues for its lifetime and
-// records how often each was asked.
-class ChooserScript
-{
-public:
-    ChooserScript();
-    ~ChooserScript();
-    std::deque<std::optional<QColor>> colors;
-    std::deque<std::optional<QFont>> fonts;
-    int colorRequests = 0;
-    int fontRequests = 0;
-    QColor lastInitialColor;
-};
-
 // The settings of a fresh "Pendrake.ini" (the reader's defaults).
 TSettings DefaultSettings();
 
@@ -82,7 +67,6 @@ protected:
 
     TempProgramDir dir_;
     DialogScript dialogs_;
-    ChooserScript choosers_;
     TProfileBoxState savedBox_;
     std::unique_ptr<FakePrefsHost> host_;
     std::unique_ptr<TPrefsscreen> dlg_;

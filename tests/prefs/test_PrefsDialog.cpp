@@ -7,7 +7,7 @@
 #include "language/WordLists.h"
 #include "prefs/ColorButton.h"
 #include "prefs/HotKeyEdit.h"
-#include "shell/IniFile.h"
+#include "base/IniFile.h"
 #include "shell/SettingsIO.h"
 
 #include <QApplication>
@@ -395,13 +395,14 @@ TEST_F(PrefsDialog, ColourButtonsKeepTheRawValue)
     // "Andere..." cancelled: nothing changes
     QAction *other = paletteEntry(bg, QStringLiteral("Andere..."));
     other->trigger();
-    EXPECT_EQ(choosers_.colorRequests, 1);
-    EXPECT_EQ(choosers_.lastInitialColor, QColor(255, 255, 255));
+    const QList<Dialogs::Request> asked = dialogs_.requestsOf(Dialogs::Request::Color);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.first().color, QColor(255, 255, 255));
     dlg_->ApplyButton->click();
     EXPECT_EQ(host_->Live.Hintergrundfarbe, TColor(0xFF000005));
 
     // "Andere..." with a colour: red in the low byte
-    choosers_.colors.push_back(QColor(0x12, 0x34, 0x56));
+    dialogs_.answerColor(QColor(0x12, 0x34, 0x56));
     other->trigger();
     EXPECT_EQ(bg->colorValue(), 0x563412);
     paletteEntry(dlg_->JvColorButton4, QStringLiteral("Rot"))->trigger();
@@ -416,12 +417,14 @@ TEST_F(PrefsDialog, FontDialogGivesNameAndSizeOnApply)
     QFont chosen(QStringLiteral("DejaVu Sans Mono"));
     chosen.setPointSize(14);
     chosen.setBold(true);
-    choosers_.fonts.push_back(std::nullopt);   // cancelled first
-    choosers_.fonts.push_back(chosen);
+    dialogs_.answer(Dialogs::Cancel);   // cancelled first
+    dialogs_.answerFont(chosen);
     dlg_->FontWahl->click();
     EXPECT_EQ(dlg_->Label25->text(), QStringLiteral("Courier New,10"));
     dlg_->FontWahl->click();
-    EXPECT_EQ(choosers_.fontRequests, 2);
+    const QList<Dialogs::Request> asked = dialogs_.requestsOf(Dialogs::Request::Font);
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_TRUE(asked.first().fixedPitch);
     EXPECT_EQ(dlg_->Label25->text(), QStringLiteral("DejaVu Sans Mono,14"));
     EXPECT_EQ(host_->Live.Fontname, QStringLiteral("Courier New"));   // only on apply
     EXPECT_FALSE(dlg_->FontDialog1.bold());                           // name and size only

@@ -6,10 +6,9 @@
 
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
-#include "language/Completion.h"
+#include "editor/Completion.h"
 #include "language/WordLists.h"
 #include "prefs/HotKeyEdit.h"
-#include "shell/FormPrefsHost.h"
 #include "shell/TForm1.h"
 
 #include <QAction>
@@ -40,14 +39,14 @@ protected:
     void SetUp() override
     {
         FormTest::SetUp();
-        host_ = std::make_unique<TFormPrefsHost>(form_.get());
+        // As the program makes it: right after the main window, which is
+        // its host.
         dlg_ = std::make_unique<TPrefsscreen>(form_.get());
-        dlg_->setHost(host_.get());
+        dlg_->setHost(form_.get());
     }
     void TearDown() override
     {
         dlg_.reset();
-        host_.reset();
         QuickInsertList.clear();
         AcShortCut = QKeySequence();
         AioShortCut = QKeySequence();
@@ -66,9 +65,7 @@ protected:
         return form_->ToolsActionList->findChildren<QAction *>(QString(), Qt::FindDirectChildrenOnly);
     }
 
-    std::unique_ptr<TFormPrefsHost> host_;
     std::unique_ptr<TPrefsscreen> dlg_;
-    ChooserScript choosers_;
 };
 
 } // namespace
@@ -82,7 +79,7 @@ TEST_F(PrefsInWindow, OpenPagesAndNewPagesFollowTheSettings)
     QFont mono(QStringLiteral("DejaVu Sans Mono"));
     mono.setPointSize(13);
     mono.setItalic(true);
-    choosers_.fonts.push_back(mono);
+    dialogs_.answerFont(mono);
     dlg_->FontWahl->click();
     dlg_->SpinEdit2->setValue(7);
     dlg_->CheckBox7->click();

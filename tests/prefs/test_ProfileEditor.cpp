@@ -4,6 +4,8 @@
 
 #include "PrefsFixture.h"
 
+#include "base/Paths.h"
+
 #include "prefs/ColorButton.h"
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 
 #include "prefs/ProgramIcon.h"
 #include "prefs/ToolSlots.h"
-#include "shell/IniFile.h"
+#include "base/IniFile.h"
 #include "shell/SettingsIO.h"
 
 #include <QAction>

@@ -19,8 +19,7 @@ QHash<QString, bool> states(const CommandContext &c)
 const char *const kPageCommands[] = {
     "Save_File", "SaveAs_File", "Close_Seite", "Close_All_sides", "GotoZeile", "Auskommentieren",
     "Entkommentieren", "Suchen", "ComboBox1", "SuchenLabel", "Weitersuchen", "Ersetzen",
-    "HuesFormStart", "DruckVorschau", "DruckSettings", "Drucken", "ScriptCheck", "ScriptSort",
-    "FTPSave", "WindowCascade1", "WindowTileHorizontal1", "WindowTileVertical1",
+    "ScriptCheck", "ScriptSort", "WindowCascade1", "WindowTileHorizontal1", "WindowTileVertical1",
     "EditSelectAll1", "EditDeleteLine"};
 const char *const kSelectionCommands[] = {"UpperChar", "LowerChar", "FirstUpperChar", "Hex2Dec",
                                           "Dec2Hex", "EditCut1", "EditCopy1", "EditDelete1"};
@@ -61,6 +60,12 @@ TEST(CommandEnabling, OnePageEnablesPageCommands)
         EXPECT_FALSE(s.value(QString::fromLatin1(n), true)) << n;
     EXPECT_FALSE(s.value(QStringLiteral("Close_all_ausser_ak_Datei"), true));
     EXPECT_FALSE(s.value(QStringLiteral("ArtFormStart"), true));
+    // The hue picker's entry stays grey until the picker is there.
+    EXPECT_FALSE(s.value(QStringLiteral("HuesFormStart"), true));
+    // Rules exist only for commands and widgets that exist: none for
+    // printing or FTP yet.
+    for (const char *n : {"DruckVorschau", "DruckSettings", "Drucken", "FTPSave"})
+        EXPECT_FALSE(s.contains(QString::fromLatin1(n))) << n;
 }
 
 TEST(CommandEnabling, SelectionEnablesCaseAndConversion)
@@ -115,6 +120,14 @@ TEST(CommandEnabling, RuleTable)
         {"EditUndo1", [](CommandContext &c) { c.canUndo = true; c.readOnly = true; }, false},
         {"EditRedo1", [](CommandContext &c) { c.canRedo = true; }, true},
         {"EditRedo1", [](CommandContext &c) { c.canUndo = true; }, false},
+        // A running job locks the side panel and the tool bar, the check the
+        // tab bar as well.
+        {"Inspector", [](CommandContext &c) { c.jobLocksWindow = true; }, false},
+        {"ToolBar1", [](CommandContext &c) { c.jobLocksWindow = true; }, false},
+        {"MDITab1", [](CommandContext &c) { c.jobLocksWindow = true; }, true},
+        {"MDITab1", [](CommandContext &c) { c.jobLocksWindow = c.jobLocksTabs = true; }, false},
+        {"Inspector", [](CommandContext &) {}, true},
+        {"Inspector", [](CommandContext &c) { c.pageCount = 0; }, true},
         // Macros never.
         {"MacroStart", [](CommandContext &) {}, false},
         {"MacroEnd", [](CommandContext &) {}, false},
@@ -128,17 +141,4 @@ TEST(CommandEnabling, RuleTable)
         ASSERT_TRUE(s.contains(QString::fromLatin1(r.name))) << r.name;
         EXPECT_EQ(s.value(QString::fromLatin1(r.name)), r.enabled) << r.name;
     }
-}
-
-TEST(CommandEnabling, LineIsFolded)
-{
-    const QStringList folds = {QStringLiteral("[ITEMDEF i_gold]\rTYPE=t_gold"), QString(),
-                               QStringLiteral("[CHARDEF c_man]\rNAME=Mann")};
-    EXPECT_TRUE(LineIsFolded(QStringLiteral("[ITEMDEF i_gold]"), folds));
-    EXPECT_TRUE(LineIsFolded(QStringLiteral("[CHARDEF c_man]"), folds));
-    EXPECT_TRUE(LineIsFolded(QStringLiteral("[CHARDEF"), folds));        // any exact substring
-    EXPECT_FALSE(LineIsFolded(QStringLiteral("[itemdef i_gold]"), folds)); // case counts
-    EXPECT_FALSE(LineIsFolded(QStringLiteral("TYPE=t_gold"), folds));      // no "[" header
-    EXPECT_FALSE(LineIsFolded(QStringLiteral("[EVENTS e_x]"), folds));
-    EXPECT_FALSE(LineIsFolded(QStringLiteral("["), QStringList{QString()}));
 }

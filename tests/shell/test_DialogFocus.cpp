@@ -4,7 +4,7 @@
 
 #include "TestSupport.h"
 
-#include "shell/Settings.h"
+#include "base/Settings.h"
 #include "shell/TForm1.h"
 #include "shell/WineRegistry.h"
 

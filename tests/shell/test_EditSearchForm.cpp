@@ -10,9 +10,9 @@
 #include "language/FileListBox.h"
 #include "language/SynUniSyn.h"
 #include "language/WordLists.h"
-#include "shell/Globals.h"
-#include "shell/IniFile.h"
-#include "shell/Settings.h"
+#include "base/AbortFlag.h"
+#include "base/IniFile.h"
+#include "base/Settings.h"
 #include "shell/TForm1.h"
 
 #include "TestSupport.h"
@@ -62,7 +62,7 @@ protected:
         dir.write(name, text.toUtf8());
         TEd_Child *p = form->NewChild(name);
         EXPECT_TRUE(p->LoadFile(dir.file(name)));
-        p->State = 1;
+        p->SetState(PageState::Saved);
         p->UpdateCaption();
         return p;
     }
@@ -153,9 +153,9 @@ TEST_F(EditSearchForm, CaseCommandsConvertAndMarkModified)
         select(p, 2, 30);
         run(r.action);
         EXPECT_EQ(ed(p)->text(), QString::fromUtf8(r.result)) << r.action;
-        EXPECT_EQ(p->State, 2) << r.action;
+        EXPECT_EQ(p->State(), PageState::Modified) << r.action;
         EXPECT_TRUE(p->Caption().endsWith(QLatin1Char('*'))) << r.action;
-        p->State = 1;
+        p->SetState(PageState::Saved);
         p->UpdateCaption();
         p->close();
     }
@@ -167,13 +167,13 @@ TEST_F(EditSearchForm, CommentMarksModifiedEvenWhenNothingChanges)
     select(p, 0, 3);   // ends at the start of line 2
     run("Auskommentieren");
     EXPECT_EQ(ed(p)->text(), QStringLiteral("//a\r\n//b\r\nc\r\n"));
-    EXPECT_EQ(p->State, 2);
-    p->State = 1;
+    EXPECT_EQ(p->State(), PageState::Modified);
+    p->SetState(PageState::Saved);
     p->UpdateCaption();
     select(p, 12, 12);   // line "c": nothing to uncomment
     run("Entkommentieren");
     EXPECT_EQ(ed(p)->text(), QStringLiteral("//a\r\n//b\r\nc\r\n"));
-    EXPECT_EQ(p->State, 2);
+    EXPECT_EQ(p->State(), PageState::Modified);
     EXPECT_TRUE(p->Caption().endsWith(QLatin1Char('*')));
 }
 
@@ -189,7 +189,7 @@ TEST_F(EditSearchForm, NumberConversionLeavesStateAlone)
     select(p, 0, 5);
     run("Hex2Dec");   // "COLOR" is no number: unchanged, silently
     EXPECT_EQ(ed(p)->text(), QStringLiteral("COLOR=1F\r\n"));
-    EXPECT_EQ(p->State, 1);
+    EXPECT_EQ(p->State(), PageState::Saved);
     EXPECT_FALSE(p->Caption().contains(QLatin1Char('*')));
 }
 
@@ -203,7 +203,7 @@ TEST_F(EditSearchForm, DeleteLineClearsMarksButNotState)
     run("EditDeleteLine");
     EXPECT_EQ(ed(p)->text(), QStringLiteral("[ITEMDEF a]\r\nc\r\n"));
     EXPECT_EQ(ed(p)->markerFindNext(0, 1u << m), -1);
-    EXPECT_EQ(p->State, 1);
+    EXPECT_EQ(p->State(), PageState::Saved);
     EXPECT_FALSE(p->Caption().contains(QLatin1Char('*')));
 }
 
@@ -220,7 +220,7 @@ TEST_F(EditSearchForm, ClipboardAndUndoOnlyWhenTheEditorMayAct)
     run("EditSelectAll1");
     EXPECT_EQ(ed(p)->text(), QStringLiteral("abc\r\n"));
     EXPECT_EQ(ed(p)->selectedText(), QStringLiteral("a"));
-    EXPECT_EQ(p->State, 1);
+    EXPECT_EQ(p->State(), PageState::Saved);
     form->FindDialog1->hide();
     form->ReplaceDialog1->show();
     EXPECT_FALSE(form->EditorMayAct());
@@ -229,12 +229,12 @@ TEST_F(EditSearchForm, ClipboardAndUndoOnlyWhenTheEditorMayAct)
 
     run("EditPaste1");
     EXPECT_EQ(ed(p)->text(), QStringLiteral("XYbc\r\n"));
-    EXPECT_EQ(p->State, 2);
-    p->State = 1;
+    EXPECT_EQ(p->State(), PageState::Modified);
+    p->SetState(PageState::Saved);
     p->UpdateCaption();
     run("EditUndo1");
     EXPECT_EQ(ed(p)->text(), QStringLiteral("abc\r\n"));
-    EXPECT_EQ(p->State, 2);   // undo marks the page whatever it restores
+    EXPECT_EQ(p->State(), PageState::Modified);   // undo marks the page whatever it restores
     run("EditRedo1");
     EXPECT_EQ(ed(p)->text(), QStringLiteral("XYbc\r\n"));
     run("EditSelectAll1");
@@ -388,14 +388,14 @@ TEST_F(EditSearchForm, ReplaceDialogFindReplaceAndReplaceAll)
     EXPECT_EQ(ed(p)->text(), QStringLiteral("aaaa\r\nb a\r\n"));
     EXPECT_FALSE(ed(p)->hasSelectedText());
     EXPECT_EQ(caret(p), 2);
-    EXPECT_EQ(p->State, 2);
+    EXPECT_EQ(p->State(), PageState::Modified);
     // Replace all from the caret: the "a" before it stays, the inserted
     // text is not searched again.
-    p->State = 1;
+    p->SetState(PageState::Saved);
     r->ReplaceAllButton->click();
     EXPECT_EQ(ed(p)->text(), QStringLiteral("aaaaaa\r\nb aa\r\n"));
     EXPECT_FALSE(r->isVisible());
-    EXPECT_EQ(p->State, 2);
+    EXPECT_EQ(p->State(), PageState::Modified);
     EXPECT_EQ(caret(p), 12);
     EXPECT_TRUE(ds.requests().isEmpty());
     // One undo step takes it all back.
@@ -427,7 +427,7 @@ TEST_F(EditSearchForm, BigTextsOnARealPage)
     form->ReplaceDialog1ReplaceAll();
     EXPECT_EQ(ed(p)->text(0), QStringLiteral("   say xx0\r\n"));
     EXPECT_EQ(ed(p)->text(199999), QStringLiteral("   say xx199999\r\n"));
-    EXPECT_EQ(p->State, 2);
+    EXPECT_EQ(p->State(), PageState::Modified);
     run("EditSelectAll1");
     run("UpperChar");
     EXPECT_EQ(ed(p)->text(199999), QStringLiteral("   SAY XX199999\r\n"));
@@ -540,7 +540,7 @@ TEST_F(EditSearchForm, TemplatesFillMenusListsAndInsert)
     select(p, 2, 5);
     form->ScriptVorlagen1->actions()[1]->trigger();
     EXPECT_EQ(ed(p)->text(), QStringLiteral("x [ITEMDEF i_a]\r\nNAME=a\r\n y\r\n"));
-    EXPECT_EQ(p->State, 2);
+    EXPECT_EQ(p->State(), PageState::Modified);
     EXPECT_TRUE(p->Caption().endsWith(QLatin1Char('*')));
     // The shared list box is left on the template folder.
     EXPECT_EQ(form->JvFileListBox2->Count(), 3);
@@ -608,7 +608,7 @@ TEST_F(ProfileForm, MissingFolderKeepsSyntaxColours)
     EXPECT_EQ(group(0)->Style, TFontStyles(fsBold));
 }
 
-TEST_F(ProfileForm, NamesByCountAndProfileApplied)
+TEST_F(ProfileForm, NamesUpToTheHighestNumberAndProfileApplied)
 {
     profile(0, "[INFO]\r\nNAME=Hell\r\n[KEYWORD]\r\nCOLOR_0=111\r\nITALIC_0=1\r\nCOLOR_1=222\r\nBOLD_1=2\r\n"
                "[RANGE]\r\nCOLOR_0=333\r\nUNDERLINE_0=1\r\n");
@@ -616,7 +616,9 @@ TEST_F(ProfileForm, NamesByCountAndProfileApplied)
     Settings.Profil = 0;
     form->LoadProfiles();
     EXPECT_TRUE(errLines().isEmpty());
-    EXPECT_EQ(ProfileBox.Items, (QStringList{QStringLiteral("Hell"), QStringLiteral("unbekannt")}));
+    // The gap is listed as "unbekannt", so profile 2 keeps its number.
+    EXPECT_EQ(ProfileBox.Items,
+              (QStringList{QStringLiteral("Hell"), QStringLiteral("unbekannt"), QStringLiteral("Zwei")}));
     EXPECT_EQ(ProfileBox.ItemIndex, 0);
     EXPECT_EQ(form->SText1->text(), QStringLiteral("Lade Profil Hell"));
     EXPECT_EQ(group(0)->Foreground, 111);

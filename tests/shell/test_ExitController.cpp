@@ -52,12 +52,13 @@ TEST(AskSaveAll, AnswerTable)
         {"no to all on the first", three, false, {NA}, {"a.scp*"}, {0, 0, 0}, {1, 1, 1}, true},
         {"yes to all on the second", three, false, {N, YA}, {"a.scp*", "b.scp*"}, {0, 1, 1}, {1, 1, 1}, true},
         {"yes, no, yes", three, false, {Y, N, Y}, {"a.scp*", "b.scp*", "c.scp*"}, {1, 0, 1}, {1, 1, 1}, true},
-        {"cancel on the second", three, false, {N, C}, {"a.scp*", "b.scp*"}, {0, 0, 0}, {1, 2, 2}, false},
+        {"cancel on the second", three, false, {N, C}, {"a.scp*", "b.scp*"}, {0, 0, 0}, {2, 2, 2}, false},
         {"cancel on the first", three, false, {C}, {"a.scp*"}, {0, 0, 0}, {2, 2, 2}, false},
         {"yes then cancel", three, false, {Y, C}, {"a.scp*", "b.scp*"}, {1, 0, 0}, {1, 2, 2}, false},
         {"autosave asks nothing", three, true, {}, {}, {1, 1, 1}, {1, 1, 1}, true},
         {"autosave saves a never-saved page", {{"unbekannt.scp*", 2}, {"x.scp", 1}}, true, {}, {}, {1, 0}, {1, 1}, true},
-        {"star in caption makes a page modified", {{"a.scp*", 1}, {"b.scp", 1}}, false, {Y}, {"a.scp*"}, {1, 0}, {1, 1}, true},
+        // The state alone says whether a page is modified; a "*" in a name says nothing.
+        {"star in caption is no modified sign", {{"a*b.scp", 1}, {"b.scp", 1}}, false, {}, {}, {0, 0}, {1, 1}, true},
         {"state 2 without star is asked too", {{"a.scp", 2}}, false, {N}, {"a.scp"}, {0}, {1}, true},
         {"unmodified pages between are skipped", {{"a.scp*", 2}, {"b.scp", 1}, {"c.scp*", 2}}, false, {N, N},
          {"a.scp*", "c.scp*"}, {0, 0, 0}, {1, 1, 1}, true},
@@ -140,7 +141,7 @@ TEST(AskSaveAll, CancelledNoPageIsAskedAgainNextTime)
         return x;
     };
     EXPECT_FALSE(AskSaveAllPages({&a, &b}, false, hooks));
-    EXPECT_EQ(a.st, 1);  // answered No, although still modified
+    EXPECT_EQ(a.st, 2);  // answered No, and still modified
     EXPECT_TRUE(AskSaveAllPages({&a, &b}, false, hooks));
     EXPECT_EQ(asked, (QStringList{"a.scp*", "b.scp*", "a.scp*", "b.scp*"}));
 }

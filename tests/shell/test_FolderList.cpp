@@ -1,7 +1,7 @@
 // The file browser's folder list shows the folder it starts in, even though
 // the folder model reads the folders in the background.
 
-#include "shell/Settings.h"
+#include "base/Settings.h"
 #include "shell/TForm1.h"
 
 #include "TestSupport.h"

@@ -48,6 +48,9 @@ TEST(HistoryFiles, LoadTable)
         {"empty lines kept", "a\r\n\r\nb\r\n", 10, {"a", "", "b"}},
         {"limit", "1\n2\n3\n4\n", 2, {"1", "2"}},
         {"latin-1 bytes", "Gr\xf6\xdf" "e\r\n", 10, {QString::fromUtf8("Größe")}},
+        // Files of older versions are Windows-1252, as every text file.
+        {"windows-1252 euro", "5 \x80\r\n", 10, {QString::fromUtf8("5 €")}},
+        {"utf-8 with byte-order mark", "\xEF\xBB\xBF\xC3\xA4\r\n", 10, {QString::fromUtf8("ä")}},
         {"binary file skipped", QByteArray("abc\0def\r\n", 9), 10, {}},
         {"control characters skip the line", "ok\r\nbad\x01line\r\nok2\r\n", 10, {"ok", "ok2"}},
         {"tab is fine", "a\tb\r\n", 10, {"a\tb"}},

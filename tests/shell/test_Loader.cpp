@@ -5,9 +5,9 @@
 #include "editor/TEd_Child.h"
 #include "language/SynUniSyn.h"
 #include "language/WordLists.h"
-#include "shell/AppPaths.h"
+#include "base/AppPaths.h"
 #include "shell/CrashGuard.h"
-#include "shell/Settings.h"
+#include "base/Settings.h"
 #include "shell/StartupLoader.h"
 #include "shell/TForm1.h"
 
@@ -52,10 +52,10 @@ protected:
         ResetStartupArguments();
         if (form) {
             for (TEd_Child *p : form->Pages())
-                p->State = 1;
+                p->SetState(PageState::Saved);
         }
         DialogScript quiet;
-        quiet.setDefault(Dialogs::Answer{Dialogs::No, {}, {}});
+        quiet.setDefault(Dialogs::Answer{Dialogs::No, {}});
         form.reset();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -263,7 +263,7 @@ TEST_F(Loader, CommandLineFileIsTheOnlyPage)
     ASSERT_EQ(form->Pages().size(), 1);
     TEd_Child *page = form->Pages().first();
     EXPECT_EQ(page->Caption().remove(QLatin1Char('*')), QStringLiteral("mein script.scp"));
-    EXPECT_EQ(page->FileName, path);
+    EXPECT_EQ(page->FileName(), path);
     EXPECT_EQ(page->Lines().value(1), QStringLiteral("NAME=Test"));
     ASSERT_FALSE(form->RecentFiles.isEmpty());
     EXPECT_EQ(form->RecentFiles.first(), path);
@@ -279,14 +279,6 @@ TEST_F(Loader, MissingCommandLineFileOpensNothingAndSaysNothing)
     EXPECT_TRUE(form->Pages().isEmpty());
     EXPECT_TRUE(dialogs.requests().isEmpty());
     EXPECT_TRUE(errLines().filter(QStringLiteral("gibtsnicht")).isEmpty());
-}
-
-TEST(LoaderPieces, CommandLineCaption)
-{
-    EXPECT_EQ(CommandLineCaption(QStringLiteral("C:\\Scripte\\a.scp")), QStringLiteral("a.scp"));
-    EXPECT_EQ(CommandLineCaption(QStringLiteral("C:a.scp")), QStringLiteral("a.scp"));
-    EXPECT_EQ(CommandLineCaption(QStringLiteral("/home/x/b.scp")), QStringLiteral("b.scp"));
-    EXPECT_EQ(CommandLineCaption(QStringLiteral("c.scp")), QStringLiteral("c.scp"));
 }
 
 TEST(LoaderPieces, PumpProcessesMessagesAtAModestRate)

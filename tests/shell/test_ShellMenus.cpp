@@ -21,8 +21,8 @@ TEST(ExpandToolParams, Placeholders)
         // Our own paths use "/".
         {"%P%D", "/home/u/scp/npc.scp", "/home/u/scp/npc.scp"},
         {"%p", "/home/u/scp/npc.scp", "/home/u/scp/"},
-        // A drive letter alone splits at ":".
-        {"[%P][%D]", "C:items.scp", "[C:][items.scp]"},
+        // ":" belongs to the name (Linux names may hold it).
+        {"[%P][%D]", "C:items.scp", "[][C:items.scp]"},
         // No folder at all.
         {"[%P][%D]", "unbekannt.scp", "[][unbekannt.scp]"},
         // A lone "%" at the end, and "%" before other characters, stay.

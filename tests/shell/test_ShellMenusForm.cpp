@@ -7,7 +7,7 @@
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
 #include "shell/MDITab.h"
-#include "shell/Settings.h"
+#include "base/Settings.h"
 #include "shell/ShellStarter.h"
 #include "shell/TForm1.h"
 
@@ -63,7 +63,7 @@ protected:
     {
         if (form_) {
             for (TEd_Child *p : form_->Pages())
-                p->State = 1;
+                p->SetState(PageState::Saved);
         }
         form_.reset();
         settle();
@@ -226,7 +226,7 @@ TEST_F(ShellMenusForm, WindowListShowsTheTabsAndBringsPagesToTheFront)
     EXPECT_EQ(form_->MDITab1->currentIndex(), 0);
 
     // Rebuilt on every click: a closed page is gone from the list.
-    c->State = 1;
+    c->SetState(PageState::Saved);
     c->close();
     settle();
     form_->BuildWindowMenu();
@@ -236,7 +236,7 @@ TEST_F(ShellMenusForm, WindowListShowsTheTabsAndBringsPagesToTheFront)
     // rebuilds the list.
     QAction *stale = form_->MDIShortMenu_Popup->actions().value(1);
     TEd_Child *b = form_->MDITab1->Forms(1);
-    b->State = 1;
+    b->SetState(PageState::Saved);
     b->close();
     settle();
     form_->MDIShortMenuExecute(stale);
@@ -258,7 +258,7 @@ TEST_F(ShellMenusForm, ArrangingMakesNewPagesNormal)
         TEd_Child *q = form_->NewChild(QStringLiteral("neu.scp"));
         settle();
         EXPECT_FALSE(q->isMaximized()) << n;
-        q->State = 1;
+        q->SetState(PageState::Saved);
     }
 }
 
@@ -368,8 +368,8 @@ TEST_F(ShellMenusForm, RunningAToolExpandsItsParameters)
     ASSERT_EQ(started_.size(), 2);
     const QString folder = files_.path() + QLatin1Char('/');
     EXPECT_EQ(started_[1].args,
-              QStringList({"-f", p->FileName, "-d", folder, "-n", "mein", "script.scp"}));
-    EXPECT_EQ(form_->ExpandToolParams(QStringLiteral("%F")), p->FileName);
+              QStringList({"-f", p->FileName(), "-d", folder, "-n", "mein", "script.scp"}));
+    EXPECT_EQ(form_->ExpandToolParams(QStringLiteral("%F")), p->FileName());
 
     // A start that fails is reported in the error list.
     startResult_ = false;
@@ -449,7 +449,7 @@ TEST_F(ShellMenusForm, RecordedKeysPlayBackInTheirOwnPageOnly)
     EXPECT_EQ(rec->objectName(), QStringLiteral("SynMacro"));
 
     p->SynEdit1->setText(QString());
-    p->State = 1;
+    p->SetState(PageState::Saved);
     key(p->SynEdit1, Qt::Key_F11, Qt::ShiftModifier);
     EXPECT_EQ(rec->state(), TSynMacroRecorder::Recording);
     type(p->SynEdit1, QStringLiteral("ab"));
@@ -461,11 +461,11 @@ TEST_F(ShellMenusForm, RecordedKeysPlayBackInTheirOwnPageOnly)
     EXPECT_EQ(once, QStringLiteral("ab\r\n"));
 
     // Played back at the caret, as if typed: the page becomes modified.
-    p->State = 1;
-    p->SetCaption(QStringLiteral("a.scp"));
+    p->SetState(PageState::Saved);
+    p->SetUntitledName(QStringLiteral("a.scp"));
     key(p->SynEdit1, Qt::Key_F12, Qt::ShiftModifier);
     EXPECT_EQ(p->SynEdit1->text(), QStringLiteral("ab\r\nab\r\n"));
-    EXPECT_EQ(p->State, 2);
+    EXPECT_EQ(p->State(), PageState::Modified);
     EXPECT_TRUE(p->Caption().endsWith(QLatin1Char('*')));
 
     // The other page has no macro of its own.
@@ -607,20 +607,20 @@ TEST_F(ShellMenusForm, ReopenBringsAnOpenPageForwardWhateverTheCase)
 {
     TEd_Child *p = open(QStringLiteral("Axt.scp"));
     open(QStringLiteral("other.scp"));
-    form_->RecentFiles = {p->FileName.toUpper()};
+    form_->RecentFiles = {p->FileName().toUpper()};
     form_->BuildReopenMenu();
     ASSERT_EQ(form_->NeuOeffnen1->actions().size(), 1);
     EXPECT_EQ(form_->NeuOeffnen1->actions()[0]->text(), QStringLiteral("AXT.SCP"));
     // The upper-case path does not exist on this file system: "nicht gefunden".
     form_->NeuOeffnen1->actions()[0]->trigger();
     settle();
-    if (!QFileInfo::exists(p->FileName.toUpper())) {
+    if (!QFileInfo::exists(p->FileName().toUpper())) {
         ASSERT_FALSE(dialogs_.requests().isEmpty());
-        EXPECT_EQ(dialogs_.requests().last().text, QStringLiteral("%1 nicht gefunden!").arg(p->FileName.toUpper()));
+        EXPECT_EQ(dialogs_.requests().last().text, QStringLiteral("%1 nicht gefunden!").arg(p->FileName().toUpper()));
         EXPECT_EQ(dialogs_.requests().last().buttons, unsigned(Dialogs::Ok));
     }
     // An existing path whose page is open only brings the page forward.
-    form_->RecentFiles = {p->FileName};
+    form_->RecentFiles = {p->FileName()};
     form_->BuildReopenMenu();
     form_->NeuOeffnen1->actions()[0]->trigger();
     settle();

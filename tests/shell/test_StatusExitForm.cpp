@@ -3,12 +3,12 @@
 
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
-#include "shell/AppPaths.h"
+#include "base/AppPaths.h"
 #include "shell/CrashGuard.h"
-#include "shell/Globals.h"
+#include "base/AbortFlag.h"
 #include "shell/LockKeys.h"
 #include "shell/MDITab.h"
-#include "shell/Settings.h"
+#include "base/Settings.h"
 #include "shell/TForm1.h"
 
 #include "TestSupport.h"
@@ -144,15 +144,15 @@ TEST_F(StatusExitForm, StatusBarFollowsThePage)
     EXPECT_EQ(form->StatusPanel[2]->text(), QStringLiteral("Gefaltet:0"));
     EXPECT_EQ(form->StatusPanel[3]->text(), QStringLiteral("Type: Datei"));
 
-    p->Origin = 1;
-    p->FoldCount = 3;
-    p->State = 7;
+    p->SetOrigin(PageOrigin::FTP);
+    p->Document()->FoldCount = 3;
+    p->SetState(static_cast<PageState>(7));
     form->Statusbar_AktExecute();
     EXPECT_EQ(form->StatusPanel[0]->text(), QString());
     EXPECT_EQ(form->StatusPanel[2]->text(), QStringLiteral("Gefaltet:3"));
     EXPECT_EQ(form->StatusPanel[3]->text(), QStringLiteral("Type: FTP"));
-    p->FoldCount = 0;
-    p->State = 1;
+    p->Document()->FoldCount = 0;
+    p->SetState(PageState::Saved);
 
     form->ShowCaretPos(4, 2);
     EXPECT_EQ(form->StatusPanel[1]->text(), QStringLiteral("Zeile:4, Spalte:2"));
@@ -272,13 +272,6 @@ TEST_F(StatusExitForm, EnablingFollowsPagesAndSelection)
     form->UpdateActions();
     EXPECT_TRUE(allBut->isEnabled());
 
-    // Another part may replace a rule.
-    form->setEnablingRule(QStringLiteral("Save_File"), [] { return false; });
-    form->UpdateActions();
-    EXPECT_FALSE(save->isEnabled());
-    form->setEnablingRule(QStringLiteral("Save_File"), {});
-    form->UpdateActions();
-    EXPECT_TRUE(save->isEnabled());
 }
 
 TEST_F(StatusExitForm, QuickSearchBoxFollowsSuchen)
@@ -381,7 +374,7 @@ TEST_F(StatusExitForm, QuitWithThreeModifiedPages)
         TEd_Child *pages[3] = {page(QStringLiteral("a.scp"), true), page(QStringLiteral("b.scp"), true),
                                page(QStringLiteral("c.scp"), true)};
         DialogScript ds;
-        ds.setDefault(Dialogs::Answer{Dialogs::No, {}, {}});
+        ds.setDefault(Dialogs::Answer{Dialogs::No, {}});
         for (unsigned a : qc.answers)
             ds.answer(a);
         EXPECT_EQ(form->close(), qc.closes) << qc.title;

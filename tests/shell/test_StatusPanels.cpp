@@ -1,7 +1,7 @@
 // Status panel texts must stay readable: a panel is never narrower than any
 // text it can show, whatever the desktop font.
 
-#include "shell/Settings.h"
+#include "base/Settings.h"
 #include "shell/StatusTexts.h"
 #include "shell/TForm1.h"
 

@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 
-#include "shell/IniFile.h"
-#include "shell/Settings.h"
+#include "base/IniFile.h"
+#include "base/Settings.h"
 #include "shell/TForm1.h"
 #include "shell/WineRegistry.h"
 

@@ -1,0 +1,19 @@
+#pragma once
+// A small automation hook for the test that runs the built program
+// (tests/shell/test_Executable.cpp).  When the environment variable
+// PENDRAKE_AUTOMATION names a file, the main window runs its steps once the
+// start-up is done, one step per line:
+//
+//   trigger <command>   triggers the command's action, as a click would
+//   type <text>         types the text into the active page key by key
+//                       ("\n" in the text is the Return key)
+//   menus <file>        writes every entry of the menus and the tool bar:
+//                       menu, entry, caption and shortcut, tab-separated
+//   quit                closes the main window
+//
+// A step that cannot be done ends the program at once with exit code 3.
+// Without the variable nothing happens.
+
+class TForm1;
+
+void RunAutomation(TForm1 *form);

@@ -1,0 +1,313 @@
+#include "shell/DocumentController.h"
+
+#include "shell/TForm1.h"
+#include "base/Dialogs.h"
+#include "base/Paths.h"
+#include "base/Settings.h"
+#include "base/Strings.h"
+#include "base/TextCodec.h"
+#include "editor/SynEdit.h"
+#include "editor/TEd_Child.h"
+#include "shell/DocumentCommands.h"
+#include "shell/MDITab.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QListView>
+#include <QMdiArea>
+#include <QMenu>
+#include <QPointer>
+#include <QToolBar>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+
+namespace {
+constexpr int kPageImageIndex = 42;
+}
+
+namespace {
+QString renameFailedText()
+{
+    return QStringLiteral("Die Datei konnte nicht umbenannt werden\n");
+}
+} // namespace
+
+TDocumentController::TDocumentController(TForm1 *form) : QObject(form), f_(form)
+{
+    setObjectName(QStringLiteral("DocumentController"));
+}
+
+void TDocumentController::setupDocuments()
+{
+    f_->MDITab1->attach(f_, f_->MdiArea);
+    f_->MDITab1->setPopupMenu(f_->MDIPopUp);
+
+    // "Datei" > "Neu öffnen": the recent files, placed by the command table.
+    f_->NeuOeffnen1 = new QMenu(QStringLiteral("Neu öffnen"), f_);
+    f_->NeuOeffnen1->setObjectName(QStringLiteral("NeuOeffnen1"));
+
+    connect(f_->JvFileListBox1, &QAbstractItemView::doubleClicked, this, [this] { JvFileListBox1DblClick(); });
+}
+
+TEd_Child *TDocumentController::NewChild(const QString &caption)
+{
+    auto *page = new TEd_Child(f_);
+    f_->MdiArea->addSubWindow(page);
+    page->SetUntitledName(caption);
+    switch (Settings.ChildState) {
+    case TWindowState::wsMaximized:
+        page->showMaximized();
+        break;
+    case TWindowState::wsMinimized:
+        page->showMinimized();
+        break;
+    case TWindowState::wsNormal:
+        page->show();
+        break;
+    }
+    f_->MDITab1->AddForm(page, kPageImageIndex);
+    return page;
+}
+
+TEd_Child *TDocumentController::ActiveChild() const
+{
+    if (!f_->MdiArea || !f_->MDITab1)
+        return nullptr;
+    // The selected tab and the front child window are kept in step; the tab
+    // is right even while the main window is hidden.
+    TEd_Child *p = f_->MDITab1->Forms(f_->MDITab1->currentIndex());
+    if (p && !p->isClosing())
+        return p;
+    if (auto *w = qobject_cast<TEd_Child *>(f_->MdiArea->currentSubWindow())) {
+        if (!w->isClosing())
+            return w;
+    }
+    return nullptr;
+}
+
+QList<TEd_Child *> TDocumentController::Pages() const
+{
+    return f_->MDITab1 ? f_->MDITab1->forms() : QList<TEd_Child *>();
+}
+
+TEd_Child *TDocumentController::OpenPath(const QString &path)
+{
+    if (TEd_Child *open = DocumentCommands::findPage(Pages(), path)) {
+        if (open->isMinimized())
+            open->showNormal();
+        f_->MdiArea->setActiveSubWindow(open);
+        open->raise();
+        return open;
+    }
+    QPointer<TEd_Child> previous = ActiveChild();
+    TEd_Child *page = NewChild(FilePart(path));
+    if (!page->LoadFile(path)) {
+        // Nothing could be read: the empty page goes again, and the page
+        // that was in front before comes back to the front.
+        page->SetState(PageState::New);
+        page->close();
+        if (previous && previous != page) {
+            f_->MdiArea->setActiveSubWindow(previous);
+            previous->raise();
+        }
+        return nullptr;
+    }
+    return page;
+}
+
+void TDocumentController::BuildReopenMenu()
+{
+    if (f_->RecentFiles.isEmpty() || !f_->NeuOeffnen1)
+        return;
+    f_->NeuOeffnen1->clear();
+    for (int i = 0; i < f_->RecentFiles.size(); ++i) {
+        QAction *entry = f_->NeuOeffnen1->addAction(FilePart(f_->RecentFiles.at(i)));
+        entry->setData(i);   // the entry's index
+        entry->setToolTip(f_->RecentFiles.at(i));
+        connect(entry, &QAction::triggered, this, [this, entry] { ReopenClick(entry); });
+    }
+}
+
+void TDocumentController::Neue_SeiteExecute()
+{
+    TEd_Child *page = NewChild(QStringLiteral("unbekannt.scp"));
+    page->SetFileName(QStringLiteral("unbekannt.scp"));
+    // The page's activation ran before it became the active tab.
+    f_->Statusbar_AktExecute();
+}
+
+void TDocumentController::Open_FileExecute()
+{
+    const QString path = Dialogs::openFile(f_, QStringLiteral("Vandor Script laden..."), f_->browserDir(),
+                                           TEd_Child::fileFilter());
+    if (path.isEmpty())
+        return;
+    if (!QFileInfo::exists(path)) {
+        Dialogs::messageBox(f_, Dialogs::Kind::Error,
+                            QStringLiteral("Die Datei konnte unter dem angegebenen Pfad nicht gefunden werden\n")
+                                + path,
+                            Dialogs::Cancel);
+        return;
+    }
+    OpenPath(path);
+}
+
+void TDocumentController::JvFileListBox1DblClick()
+{
+    const QModelIndex idx = f_->JvFileListBox1->currentIndex();
+    if (!idx.isValid())
+        return;
+    const QString path = f_->FileModel->filePath(idx);
+    if (path.isEmpty() || f_->FileModel->isDir(idx))
+        return;
+    OpenPath(path);
+}
+
+void TDocumentController::Save_FileExecute()
+{
+    if (TEd_Child *p = ActiveChild())
+        p->Save();
+}
+
+void TDocumentController::SaveAs_FileExecute()
+{
+    if (TEd_Child *p = ActiveChild())
+        p->SaveAs();
+}
+
+void TDocumentController::Close_SeiteExecute()
+{
+    TEd_Child *p = ActiveChild();
+    if (!p)
+        return;
+    p->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    if (f_->MDITab1->FormCount() == 0)
+        DocumentCommands::clearSectionTree(f_);
+}
+
+void TDocumentController::Clear_SeiteExecute()
+{
+    TEd_Child *p = ActiveChild();
+    if (!p)
+        return;
+    p->Clear();
+    f_->Statusbar_AktExecute();
+    DocumentCommands::clearSectionTree(f_);
+}
+
+void TDocumentController::Close_all_ausser_ak_DateiExecute()
+{
+    if (f_->MDITab1->FormCount() < 2)
+        return;
+    if (!f_->AskSaveAll(f_->MDITab1->Forms(f_->MDITab1->TabIndex())))
+        return;
+    const int keep = f_->MDITab1->TabIndex();
+    const int n = f_->MDITab1->FormCount();
+    for (int i = 0; i < n; ++i) {
+        if (i == keep)
+            continue;
+        if (TEd_Child *p = f_->MDITab1->Forms(i))
+            p->close();
+    }
+}
+
+void TDocumentController::Close_All_sidesExecute()
+{
+    if (!f_->AskSaveAll())
+        return;
+    f_->MDITab1->CloseAll();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    DocumentCommands::clearSectionTree(f_);
+}
+
+void TDocumentController::setupFileBrowser()
+{
+    f_->FileListPopup = new QMenu(f_);
+    f_->FileListPopup->setObjectName(QStringLiteral("FileListPopup"));
+    f_->JvFileListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(f_->JvFileListBox1, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) {
+        const QModelIndex idx = f_->JvFileListBox1->indexAt(p);
+        if (idx.isValid())
+            f_->JvFileListBox1->setCurrentIndex(idx);
+        f_->UpdateActions();
+        f_->FileListPopup->popup(f_->JvFileListBox1->viewport()->mapToGlobal(p));
+    });
+}
+
+void TDocumentController::MaskEditKeyUp(int key)
+{
+    if (key == 13)
+        f_->setBrowserMask(f_->MaskEdit->text());
+}
+
+void TDocumentController::FileRenameExecute()
+{
+    const QModelIndex idx = f_->JvFileListBox1->currentIndex();
+    if (!idx.isValid())
+        return;
+    const QString oldName = f_->FileModel->fileName(idx);
+    QString newName = oldName;
+    if (!Dialogs::inputBox(f_, QStringLiteral("Datei umbennenen"), QStringLiteral("Neuen Namen eingeben"), newName))
+        newName = oldName;
+    if (!IsValidFileName(newName)) {
+        Dialogs::messageBox(f_, Dialogs::Kind::Error,
+                            renameFailedText()
+                                + QStringLiteral("Der neue Dateiname enthält min. ein nicht erlaubtes Zeichen\n"
+                                                 "Nicht erlaubt Zeichen sind \\ / : * ? \" < > |"),
+                            Dialogs::Cancel);
+        return;
+    }
+    if (newName.compare(oldName, Qt::CaseInsensitive) == 0)
+        return;
+    QString dir = QFileInfo(f_->FileModel->filePath(idx)).absolutePath();
+    if (!dir.endsWith(QLatin1Char('/')))
+        dir += QLatin1Char('/');
+    // QFile::rename never replaces another file of that name.
+    if (!QFile::rename(dir + oldName, dir + newName)) {
+        Dialogs::messageBox(f_, Dialogs::Kind::Error,
+                            renameFailedText()
+                                + QStringLiteral("Möglicherweise greift ein anderes Programm auf diese Datei zu"),
+                            Dialogs::Cancel);
+        return;
+    }
+    const QModelIndex renamed = f_->FileModel->index(dir + newName);
+    if (renamed.isValid())
+        f_->JvFileListBox1->setCurrentIndex(renamed);
+}
+
+void TDocumentController::FileDeleteExecute()
+{
+    const QModelIndex idx = f_->JvFileListBox1->currentIndex();
+    if (!idx.isValid())
+        return;
+    const QString path = f_->FileModel->filePath(idx);
+    if (Dialogs::messageBox(f_, Dialogs::Kind::Warning, QStringLiteral("Diese Datei wirklich Löschen?"),
+                            Dialogs::Yes | Dialogs::No)
+        == Dialogs::No)
+        return;
+    QFile::remove(path);
+    // The entry leaves the list also when the file could not be deleted.
+    if (QFileInfo::exists(path))
+        f_->JvFileListBox1->setRowHidden(idx.row(), true);
+    f_->JvFileListBox1->setCurrentIndex(QModelIndex());
+    f_->UpdateActions();
+}
+
+void TDocumentController::ReopenClick(QAction *entry)
+{
+    const int i = entry ? entry->data().toInt() : -1;
+    const QString path = f_->RecentFiles.value(i);
+    if (path.isEmpty())
+        return;
+    if (!QFileInfo(path).isFile()) {
+        Dialogs::error(f_, QStringLiteral("%1 nicht gefunden!").arg(path));
+        return;
+    }
+    OpenPath(path);
+}

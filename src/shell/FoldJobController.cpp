@@ -1,0 +1,122 @@
+#include "shell/FoldJobController.h"
+
+#include "shell/TForm1.h"
+#include "base/Strings.h"
+#include "check/ScriptJobs.h"
+#include "editor/FoldModel.h"
+#include "editor/PageFolding.h"
+#include "editor/SynEdit.h"
+#include "editor/TEd_Child.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+
+TFoldJobController::TFoldJobController(TForm1 *form) : QObject(form), f_(form)
+{
+    setObjectName(QStringLiteral("FoldJobController"));
+}
+
+QString TFoldJobController::FirstLineOf(const QString &Text) const
+{
+    return ::FirstLineOf(Text);
+}
+
+void TFoldJobController::FaltenExecute()
+{
+    if (TEd_Child *p = f_->ActiveChild())
+        p->FoldCurrent();
+}
+
+void TFoldJobController::EntfaltenExecute()
+{
+    if (TEd_Child *p = f_->ActiveChild())
+        p->UnfoldCurrent();
+}
+
+void TFoldJobController::All_FaltenExecute()
+{
+    if (TEd_Child *p = f_->ActiveChild())
+        p->FoldAll();
+}
+
+void TFoldJobController::All_EntfaltenExecute()
+{
+    if (TEd_Child *p = f_->ActiveChild())
+        p->UnfoldAll();
+}
+
+void TFoldJobController::ScriptCheckExecute()
+{
+    CheckScript(f_->ActiveChild());
+}
+
+void TFoldJobController::ScriptSortExecute()
+{
+    SortScript(f_->ActiveChild());
+}
+
+void TFoldJobController::ReindentPage(TEd_Child *page)
+{
+    SortScript(page);
+}
+
+bool TFoldJobController::JobRunning() const
+{
+    return f_->StartPanel && f_->StartPanel->isVisibleTo(f_);
+}
+
+void TFoldJobController::JobStarted(TEd_Child *page, const TPageJob &job)
+{
+    Q_UNUSED(page);
+    f_->StartPanel->show();
+    f_->StartPanel->raise();
+    f_->SText1->setText(job.title);
+    f_->PBar1->setMinimum(0);
+    f_->PBar1->setMaximum(qMax(0, job.lineCount - 1));
+    f_->PBar1->setValue(0);
+    if (job.clearsErrors)
+        f_->ErrLog->clear();
+    f_->Button1->setEnabled(job.abortable);
+    job_ = job;
+    jobActive_ = true;
+    // The side panel, the tool bar and (for some jobs) the tab bar lock
+    // through the command enabling.
+    f_->UpdateActions();
+}
+
+void TFoldJobController::JobProgress(int index)
+{
+    f_->PBar1->setValue(index);
+    f_->Label3->setText(QStringLiteral("Noch %1 Zeilen").arg(job_.lineCount - index));
+}
+
+void TFoldJobController::JobFinished(TEd_Child *page)
+{
+    // "Abbrechen" holds the focus after a click: hand it back to the page
+    // before the panel goes, or Qt passes it on to the next editor in the
+    // focus chain and that editor's page comes to the front.
+    if (page && f_->StartPanel->isAncestorOf(QApplication::focusWidget()))
+        page->SynEdit1->setFocus(Qt::OtherFocusReason);
+    if (job_.abortOffAtEnd)
+        f_->Button1->setEnabled(false);
+    f_->StartPanel->hide();
+    jobActive_ = false;
+    f_->UpdateActions();
+    f_->Statusbar_AktExecute();
+}
+
+bool TFoldJobController::JobLocksWindow() const
+{
+    return jobActive_;
+}
+
+bool TFoldJobController::JobLocksTabs() const
+{
+    return jobActive_ && job_.locksTabs;
+}

@@ -1,3 +1,0 @@
-#include "shell/Globals.h"
-
-std::atomic<int32_t> AbortRequested{0};

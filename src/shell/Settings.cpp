@@ -1,3 +1,0 @@
-#include "shell/Settings.h"
-
-TSettings Settings;

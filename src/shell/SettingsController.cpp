@@ -1,0 +1,318 @@
+#include "shell/SettingsController.h"
+
+#include "shell/TForm1.h"
+#include "base/AppPaths.h"
+#include "base/IniFile.h"
+#include "base/Settings.h"
+#include "base/Strings.h"
+#include "shell/Routinen.h"
+#include "shell/SettingsIO.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTimer>
+#include <QTreeView>
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+constexpr int kMinWidth = 320;   // smallest main window that stays usable
+constexpr int kMinHeight = 240;
+constexpr int kMinPane = 30;     // smallest folder list / side panel
+constexpr int kMaxCoord = 100000;
+
+// What the settings code keeps per main window: the INI object and the
+// bounds it applied, so that a window the user did not move or size writes
+// back exactly what was read, whatever frame the window manager adds.
+class TSettingsState : public QObject
+{
+public:
+    explicit TSettingsState(TForm1 *form) : QObject(form), form_(form)
+    {
+        setObjectName(QStringLiteral("SettingsState"));
+        form->installEventFilter(this);
+    }
+
+    std::unique_ptr<TIniFile> ini;
+    QRect appliedFrame;      // outer bounds applied at start
+    QSize appliedClient;     // client size set for them
+    bool frameAdjusted = false;
+    QMargins margins;        // last frame seen in the normal state
+    int splitter1 = 127;     // last known pane sizes (kept while hidden)
+    int splitter2 = 137;
+    bool shown = false;
+
+    // Once the window manager reports the frame, the client is made smaller
+    // so the outer bounds are those read from the file.
+    void adjustToFrame()
+    {
+        if (frameAdjusted || !form_->isVisible() ||
+            (form_->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
+            return;
+        const QRect fg = form_->frameGeometry(), g = form_->geometry();
+        const QMargins m(g.left() - fg.left(), g.top() - fg.top(), fg.right() - g.right(),
+                         fg.bottom() - g.bottom());
+        if (m.isNull())
+            return;
+        frameAdjusted = true;
+        if (form_->size() != appliedClient)
+            return;  // the user has sized it already
+        const QSize client(appliedFrame.width() - m.left() - m.right(),
+                           appliedFrame.height() - m.top() - m.bottom());
+        form_->resize(client);
+        appliedClient = form_->size();
+    }
+
+    void applySplitters()
+    {
+        if (form_->JvDirectoryListBox1->isVisible())
+            setFirst(form_->Splitter1, splitter1);
+        if (form_->Inspector->isVisible())
+            setFirst(form_->Splitter2, splitter2);
+    }
+
+    void rememberSplitters()
+    {
+        if (form_->JvDirectoryListBox1->isVisible())
+            splitter1 = form_->JvDirectoryListBox1->height();
+        if (form_->Inspector->isVisible())
+            splitter2 = form_->Inspector->width();
+    }
+
+    static void setFirst(QSplitter *sp, int first)
+    {
+        const QList<int> now = sp->sizes();
+        int total = 0;
+        for (int v : now)
+            total += v;
+        QList<int> sizes{first};
+        for (int i = 1; i < now.size(); ++i)
+            sizes << (i == 1 ? std::max(total - first, kMinPane) : now[i]);
+        sp->setSizes(sizes);
+    }
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (o == form_) {
+            switch (e->type()) {
+            case QEvent::Show:
+                if (!shown) {
+                    shown = true;
+                    // Sizes given before the first layout are only a hint.
+                    QTimer::singleShot(0, this, [this] {
+                        applySplitters();
+                        adjustToFrame();
+                    });
+                }
+                break;
+            case QEvent::Move:
+            case QEvent::Resize:
+                if (shown && !(form_->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized |
+                                                       Qt::WindowFullScreen))) {
+                    adjustToFrame();
+                    const QRect fg = form_->frameGeometry(), g = form_->geometry();
+                    margins = QMargins(g.left() - fg.left(), g.top() - fg.top(),
+                                       fg.right() - g.right(), fg.bottom() - g.bottom());
+                }
+                break;
+            default:
+                break;
+            }
+        }
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    TForm1 *form_;
+};
+
+TSettingsState *settingsState(TForm1 *f)
+{
+    auto *st = f->findChild<TSettingsState *>(QStringLiteral("SettingsState"),
+                                              Qt::FindDirectChildrenOnly);
+    return st ? st : new TSettingsState(f);
+}
+
+// Bounds that keep the window usable: at least the minimum size, no larger
+// than the desktop, and its title bar on a screen.
+QRect usableFrame(int left, int top, int width, int height)
+{
+    left = std::clamp(left, -kMaxCoord, kMaxCoord);
+    top = std::clamp(top, -kMaxCoord, kMaxCoord);
+    width = std::clamp(width, kMinWidth, kMaxCoord);
+    height = std::clamp(height, kMinHeight, kMaxCoord);
+    QScreen *primary = QGuiApplication::primaryScreen();
+    if (!primary)
+        return QRect(left, top, width, height);
+    const QRect desktop = primary->availableVirtualGeometry();
+    width = std::min(width, std::max(desktop.width(), kMinWidth));
+    height = std::min(height, std::max(desktop.height(), kMinHeight));
+
+    const QRect titleBar(left, top, width, 30);
+    for (QScreen *s : QGuiApplication::screens()) {
+        const QRect seen = titleBar & s->availableGeometry();
+        if (seen.width() >= 100 && seen.height() >= 10 && top >= s->availableGeometry().top())
+            return QRect(left, top, width, height);
+    }
+    // Off every screen: into the primary screen.
+    const QRect a = primary->availableGeometry();
+    width = std::min(width, std::max(a.width(), kMinWidth));
+    height = std::min(height, std::max(a.height(), kMinHeight));
+    left = std::clamp(left, a.left(), std::max(a.left(), a.right() + 1 - width));
+    top = std::clamp(top, a.top(), std::max(a.top(), a.bottom() + 1 - height));
+    return QRect(left, top, width, height);
+}
+
+void applyWindowValues(TForm1 *f, TSettingsState *st, const TWindowValues &w)
+{
+    // Bounds: the window is not shown yet, so the client gets the outer size;
+    // the frame is taken off once it is known.
+    const QRect r = usableFrame(w.Left, w.Top, w.Width, w.Height);
+    f->move(r.topLeft());
+    f->resize(r.size());
+    st->appliedFrame = QRect(f->pos(), r.size());
+    st->appliedClient = f->size();
+
+    // Pane sizes: the folder list keeps its height and the side panel its
+    // width when the window is sized; the rest goes to the neighbours.
+    f->Splitter1->setStretchFactor(0, 0);
+    f->Splitter1->setStretchFactor(1, 1);
+    f->Splitter2->setStretchFactor(0, 0);
+    f->Splitter2->setStretchFactor(1, 1);
+    st->splitter1 = std::clamp(w.Splitter1, kMinPane, kMaxCoord);
+    st->splitter2 = std::clamp(w.Splitter2, kMinPane, kMaxCoord);
+    TSettingsState::setFirst(f->Splitter1, st->splitter1);
+    TSettingsState::setFirst(f->Splitter2, st->splitter2);
+    QObject::connect(f->Splitter1, &QSplitter::splitterMoved, st, [st] { st->rememberSplitters(); });
+    QObject::connect(f->Splitter2, &QSplitter::splitterMoved, st, [st] { st->rememberSplitters(); });
+
+    if (w.State == 1)
+        f->setWindowState(f->windowState() | Qt::WindowMaximized);
+    else
+        f->setWindowState(f->windowState() & ~Qt::WindowMaximized);
+
+    // File browser: a folder that doesn't exist here (a Windows path such as
+    // "c:") leaves the browser where it is.
+    const QFileInfo dir(w.Opendir);
+    if (!w.Opendir.isEmpty() && dir.isAbsolute() && dir.isDir())
+        f->setBrowserDir(w.Opendir);
+    f->setBrowserMask(w.Mask);
+
+    // Side panel.
+    QAction *tree = f->action(QStringLiteral("ShowTreeview"));
+    tree->setChecked(w.Baum);
+    f->Inspector->setVisible(w.Baum);
+}
+
+TWindowValues currentWindowValues(TForm1 *f, TSettingsState *st)
+{
+    TWindowValues w;
+    const Qt::WindowStates ws = f->windowState();
+    w.State = (ws & Qt::WindowMaximized) ? 1 : 0;
+
+    // Normal bounds, also when the window is maximised or minimised.
+    QRect client;
+    QPoint outerPos;
+    if (ws & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) {
+        client = f->normalGeometry();
+        outerPos = client.topLeft() - QPoint(st->margins.left(), st->margins.top());
+    } else {
+        client = f->geometry();
+        outerPos = f->frameGeometry().topLeft();
+    }
+    QSize outer;
+    if (!st->frameAdjusted && client.size() == st->appliedClient)
+        outer = st->appliedFrame.size();
+    else
+        outer = client.size().grownBy(st->margins);
+    w.Left = outerPos.x();
+    w.Top = outerPos.y();
+    w.Width = outer.width();
+    w.Height = outer.height();
+
+    st->rememberSplitters();
+    w.Splitter1 = st->splitter1;
+    w.Splitter2 = st->splitter2;
+
+    w.Mask = f->browserMask();
+    w.Opendir = f->browserDir();
+    QAction *tree = f->action(QStringLiteral("ShowTreeview"));
+    w.Baum = tree && tree->isChecked();
+    return w;
+}
+
+} // namespace
+
+TSettingsController::TSettingsController(TForm1 *form) : QObject(form), f_(form)
+{
+    setObjectName(QStringLiteral("SettingsController"));
+}
+
+void TSettingsController::FormCreate()
+{
+    f_->setWindowTitle(QStringLiteral("Pendrake (Beta Version)"));
+    f_->Button1->setEnabled(false);
+    f_->PageControl_Inspector->setCurrentIndex(0);
+
+    if (QCoreApplication::instance())
+        f_->VersionText = GetFileVersionString(QCoreApplication::applicationFilePath());
+
+    TSettingsState *st = settingsState(f_);
+    f_->action(QStringLiteral("ShowTreeview"))->setChecked(true);
+
+    f_->IniPath = AppPaths::file(QStringLiteral("Pendrake.ini"));
+    st->ini = std::make_unique<TIniFile>(f_->IniPath);
+    f_->IniFile = st->ini.get();
+    const bool firstRun = !QFileInfo::exists(f_->IniPath);
+
+    // The window's design values are the defaults of its keys.
+    TWindowValues w;
+    w.Left = f_->x();
+    w.Top = f_->y();
+    w.Width = f_->frameGeometry().width();
+    w.Height = f_->frameGeometry().height();
+    // The panes are not laid out yet: their design sizes are the defaults.
+
+    Settings = TSettings();
+    SettingsIO(*f_->IniFile).read(Settings, w, firstRun,
+                              firstRun ? SettingsIO::FirstRunUODir() : QString());
+    applyWindowValues(f_, st, w);
+
+    f_->LoadRunner->start();
+    Settings.ArtControlPresent = ArtControlAvailable();
+}
+
+void TSettingsController::ShowTreeviewExecute()
+{
+    TSettingsState *st = settingsState(f_);
+    const bool on = f_->action(QStringLiteral("ShowTreeview"))->isChecked();
+    if (!on)
+        st->rememberSplitters();
+    f_->Inspector->setVisible(on);
+    if (on && f_->isVisible())
+        QTimer::singleShot(0, st, [st] { st->applySplitters(); });
+}
+
+bool TSettingsController::WriteSettings()
+{
+    TSettingsState *st = settingsState(f_);
+    if (!st->ini || f_->IniFile != st->ini.get()) {
+        if (f_->IniPath.isEmpty())
+            f_->IniPath = AppPaths::file(QStringLiteral("Pendrake.ini"));
+        st->ini = std::make_unique<TIniFile>(f_->IniPath);
+    }
+    const bool ok = SettingsIO(*st->ini).write(Settings, currentWindowValues(f_, st));
+    st->ini.reset();
+    f_->IniFile = nullptr;
+    return ok;
+}

@@ -1,0 +1,27 @@
+#pragma once
+// Settings I/O of the main window: reading "Pendrake.ini" when the window is
+// created and writing it when the program ends.  The file work itself is in
+// SettingsIO; here the values are moved to and from the widgets.  The main
+// window's handlers forward here.
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+class QAction;
+class TEd_Child;
+class TForm1;
+
+class TSettingsController : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TSettingsController(TForm1 *form);
+
+    void FormCreate();
+    void ShowTreeviewExecute();
+    bool WriteSettings();
+
+private:
+    TForm1 *f_;
+};

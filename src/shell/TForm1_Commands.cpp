@@ -1,0 +1,332 @@
+// The main window's commands: actions, menus and tool bar made from the
+// command table, the check of the table at start, and the one enabling
+// update that gathers the situation and applies every rule.
+
+#include "shell/TForm1.h"
+
+#include "base/Settings.h"
+#include "base/Strings.h"
+#include "editor/SynEdit.h"
+#include "editor/TEd_Child.h"
+#include "shell/CommandEnabling.h"
+#include "shell/CommandTable.h"
+#include "shell/MDITab.h"
+#include "shell/StatusExitState.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QIcon>
+#include <QMenu>
+#include <QStyle>
+#include <QClipboard>
+#include <QFileSystemModel>
+#include <QListView>
+#include <QMdiArea>
+#include <QMimeData>
+#include <QSet>
+#include <QTimer>
+#include <QToolBar>
+
+#include <Qsci/qsciscintilla.h>
+
+#include <map>
+
+QObject *TForm1::ownObject(const QString &name) const
+{
+    // Dialogs of the window may use the same names for widgets of their own.
+    for (QObject *o : findChildren<QObject *>(name)) {
+        bool inDialog = false;
+        for (QObject *p = o->parent(); p && p != this; p = p->parent())
+            inDialog = inDialog || qobject_cast<QDialog *>(p);
+        if (!inDialog)
+            return o;
+    }
+    return nullptr;
+}
+
+namespace {
+
+void connectEditor(TForm1 *f, QsciScintilla *ed)
+{
+    if (!ed || ed->property("pendrakeEnablingHooked").toBool())
+        return;
+    ed->setProperty("pendrakeEnablingHooked", true);
+    QObject::connect(ed, &QsciScintilla::selectionChanged, f, [f] { f->UpdateActions(); });
+    QObject::connect(ed, &QsciScintilla::textChanged, f, [f] { f->UpdateActions(); });
+    QObject::connect(ed, &QsciScintilla::cursorPositionChanged, f, [f] { f->UpdateActions(); });
+}
+} // namespace
+
+bool TStatusExitState::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildRemoved)
+        targetsDirty = true;
+    return QObject::eventFilter(watched, event);
+}
+
+void TForm1::setupEnabling()
+{
+    TStatusExitState *st = statusExitState(this);
+    installEventFilter(st);
+    if (ToolBar1)
+        ToolBar1->installEventFilter(st);
+    if (QClipboard *cb = QGuiApplication::clipboard()) {
+        auto refresh = [st, cb] {
+            const QMimeData *md = cb->mimeData();
+            st->clipboardHasText = md && md->hasText();
+        };
+        refresh();
+        connect(cb, &QClipboard::dataChanged, st, refresh);
+    }
+    st->idle = new QTimer(st);
+    st->idle->setObjectName(QStringLiteral("ActionUpdateTimer"));
+    st->idle->setInterval(250);
+    connect(st->idle, &QTimer::timeout, this, [this, st] {
+        // Widgets placed deep inside other widgets are found again here.
+        st->targetsDirty = true;
+        UpdateActions();
+    });
+    st->idle->start();
+
+    connect(MdiArea, &QMdiArea::subWindowActivated, this, [this] {
+        if (TEd_Child *page = activePage(this))
+            connectEditor(this, page->SynEdit1);
+        UpdateActions();
+    });
+    // A new or closed page changes the selected tab at once, also while the
+    // window is not active.
+    connect(MDITab1, &QTabBar::currentChanged, this, [this] { UpdateActions(); });
+    // Queued: the focus also moves while a widget tree is being torn down
+    // (a dialog's focused child deleted), when looking through the
+    // window's children is not safe.
+    connect(qApp, &QApplication::focusChanged, this, [this] { UpdateActions(); }, Qt::QueuedConnection);
+    UpdateActions();
+}
+
+CommandContext TForm1::CommandSituation()
+{
+    TStatusExitState *st = statusExitState(this);
+    CommandContext c;
+    c.pageCount = int(MdiArea->subWindowList().size());
+    c.artControlPresent = Settings.ArtControlPresent;
+    c.clipboardHasText = st->clipboardHasText;
+    c.jobLocksWindow = JobLocksWindow();
+    c.jobLocksTabs = JobLocksTabs();
+    c.tabIndex = MDITab1->currentIndex();
+    c.tabCount = MDITab1->count();
+    if (JvFileListBox1 && FileModel) {
+        c.browserCount = FileModel->rowCount(JvFileListBox1->rootIndex());
+        c.browserHasSelection = JvFileListBox1->currentIndex().isValid();
+    }
+    if (TEd_Child *page = activePage(this)) {
+        if (QsciScintilla *ed = page->SynEdit1) {
+            connectEditor(this, ed);
+            c.hasSelection = ed->hasSelectedText();
+            c.readOnly = ed->isReadOnly();
+            c.canUndo = ed->isUndoAvailable();
+            c.canRedo = ed->isRedoAvailable();
+            int line = 0, index = 0;
+            ed->getCursorPosition(&line, &index);
+            // The trim drops the line break too.
+            const QString trimmed = TrimBlanksAndControls(ed->text(line));
+            c.caretLineIsHeader = trimmed.startsWith(QLatin1Char('['));
+            c.caretLineFolded = page->IsLineFolded(line + 1);
+        }
+        c.foldCount = page->FoldCount();
+    }
+    return c;
+}
+
+void TForm1::UpdateActions()
+{
+    // Pages closing while the window is destroyed report tab changes; the
+    // window's children are half gone by then.
+    if (Form1 != this)
+        return;
+    TStatusExitState *st = statusExitState(this);
+    if (st->updatingActions)
+        return;
+    st->updatingActions = true;
+    const CommandStates states = ComputeCommandStates(CommandSituation());
+
+    // The action of that name, or else the main window's own widget (the
+    // quick-search box and its label); cached until children change.
+    auto target = [this, st](const QString &name) -> QObject * {
+        if (!st->targetsDirty) {
+            auto it = st->targets.constFind(name);
+            if (it != st->targets.cend())
+                return it->data();
+        }
+        QObject *o = action(name);
+        if (!o)
+            o = ownObject(name);
+        st->targets.insert(name, o);
+        return o;
+    };
+    if (st->targetsDirty)
+        st->targets.clear();
+    auto apply = [](QObject *o, bool on) {
+        if (auto *a = qobject_cast<QAction *>(o)) {
+            if (a->isEnabled() != on)
+                a->setEnabled(on);
+        } else if (auto *w = qobject_cast<QWidget *>(o)) {
+            if (w->isEnabled() != on)
+                w->setEnabled(on);
+        }
+    };
+    for (const auto &p : states)
+        apply(target(p.first), p.second);
+    st->targetsDirty = false;
+    st->updatingActions = false;
+}
+
+// --- actions, menus and tool bar from the table ----------------------------------
+
+namespace {
+
+QIcon commandIcon(QStyle *style, const char *icon)
+{
+    const QString name = QString::fromLatin1(icon);
+    if (name.isEmpty())
+        return QIcon();
+    static const struct {
+        const char *name;
+        QStyle::StandardPixmap pixmap;
+    } styleIcons[] = {
+        {"SP_TitleBarNormalButton", QStyle::SP_TitleBarNormalButton},
+        {"SP_TitleBarMinButton", QStyle::SP_TitleBarMinButton},
+        {"SP_ArrowRight", QStyle::SP_ArrowRight},
+        {"SP_ArrowLeft", QStyle::SP_ArrowLeft},
+    };
+    for (const auto &s : styleIcons) {
+        if (name == QLatin1String(s.name))
+            return style->standardIcon(s.pixmap);
+    }
+    return QIcon::fromTheme(name);
+}
+
+// Caption of the menu a command shows in first (the action's category).
+QString menuCaption(TMenuId m)
+{
+    switch (m) {
+    case TMenuId::Datei: return QStringLiteral("Datei");
+    case TMenuId::Bearbeiten: return QStringLiteral("Bearbeiten");
+    case TMenuId::Suchen: return QStringLiteral("Suchen");
+    case TMenuId::Ansicht: return QStringLiteral("Ansicht");
+    case TMenuId::Script: return QStringLiteral("Script");
+    case TMenuId::Makro: return QStringLiteral("Makro");
+    case TMenuId::Tools: return QStringLiteral("Tools");
+    case TMenuId::Fenster: return QStringLiteral("Fenster");
+    case TMenuId::Hilfe: return QStringLiteral("Hilfe");
+    case TMenuId::EditorPopup:
+    case TMenuId::TabPopup:
+    case TMenuId::FileListPopup:
+    case TMenuId::ToolBar: break;
+    }
+    return QString();
+}
+
+} // namespace
+
+void TForm1::createCommands()
+{
+    for (const TCommand &c : CommandTable()) {
+        const QString name = QString::fromLatin1(c.name);
+        QAction *a = addAction_(name, QString::fromUtf8(c.caption), c.shortcut);
+        const QString hint = QString::fromUtf8(c.hint);
+        if (!hint.isEmpty()) {
+            a->setToolTip(hint);
+            a->setStatusTip(hint);
+        }
+        a->setIcon(commandIcon(style(), c.icon));
+        if (!c.places.empty())
+            a->setProperty("category", menuCaption(c.places.front().menu));
+        if (c.flags & TCommand::Checkable)
+            a->setCheckable(true);
+        if (!c.handler)
+            continue;
+        if (c.flags & TCommand::Checkable)
+            connect(a, &QAction::toggled, this, [this, h = c.handler] { (this->*h)(); });
+        else
+            connect(a, &QAction::triggered, this, [this, h = c.handler] { (this->*h)(); });
+    }
+}
+
+QWidget *TForm1::commandBar(TMenuId menu) const
+{
+    return qobject_cast<QWidget *>(ownObject(QString::fromLatin1(MenuObjectName(menu))));
+}
+
+void TForm1::BuildCommandMenus()
+{
+    struct Entry {
+        int position;
+        QAction *action = nullptr;   // a command
+        QObject *object = nullptr;   // a submenu or a widget
+        bool separator = false;
+    };
+    std::map<TMenuId, QList<Entry>> menus;
+    for (const TCommand &c : CommandTable()) {
+        for (const TMenuPlace &p : c.places)
+            menus[p.menu].append(Entry{p.position, action(QString::fromLatin1(c.name))});
+    }
+    for (const TMenuSlot &s : MenuSlots()) {
+        const QString name = QString::fromLatin1(s.objectName);
+        Entry e{s.position};
+        if (name == QLatin1String("-"))
+            e.separator = true;
+        else
+            e.object = ownObject(name);
+        menus[s.menu].append(e);
+    }
+    for (auto it = menus.begin(); it != menus.end(); ++it) {
+        QList<Entry> &entries = it->second;
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](const Entry &a, const Entry &b) { return a.position < b.position; });
+        QWidget *bar = commandBar(it->first);
+        auto *menu = qobject_cast<QMenu *>(bar);
+        auto *toolBar = qobject_cast<QToolBar *>(bar);
+        if (!menu && !toolBar)
+            continue;
+        bool lastWasSeparator = true;   // none at the top
+        int group = -1;
+        auto separator = [&] {
+            if (lastWasSeparator)
+                return;
+            if (menu)
+                menu->addSeparator();
+            else
+                toolBar->addSeparator();
+            lastWasSeparator = true;
+        };
+        for (const Entry &e : entries) {
+            if (group >= 0 && e.position / 100 != group)
+                separator();
+            group = e.position / 100;
+            if (e.separator) {
+                separator();
+                continue;
+            }
+            if (e.action) {
+                bar->addAction(e.action);
+            } else if (auto *sub = qobject_cast<QMenu *>(e.object); sub && menu) {
+                menu->addMenu(sub);
+            } else if (auto *w = qobject_cast<QWidget *>(e.object); w && toolBar) {
+                toolBar->addWidget(w);
+            } else {
+                continue;
+            }
+            lastWasSeparator = false;
+        }
+    }
+}
+
+void TForm1::CheckCommands()
+{
+    const QStringList problems = CheckCommandTable(CommandTable(), MenuSlots(), WidgetRules(), [this](const QString &n) {
+        return action(n) != nullptr || ownObject(n) != nullptr;
+    });
+    if (!problems.isEmpty())
+        qFatal("The command table does not fit the window: %s", qPrintable(problems.join(QStringLiteral("; "))));
+}

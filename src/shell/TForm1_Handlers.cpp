@@ -1,0 +1,355 @@
+// The main window's handlers and routines that belong to a controller: each
+// forwards to the controller that does the work (the spec names stay here as
+// the window's outer skin).
+
+#include "shell/TForm1.h"
+#include "shell/SettingsController.h"
+#include "shell/WindowLayoutController.h"
+#include "shell/FoldJobController.h"
+#include "shell/SearchController.h"
+#include "shell/DocumentController.h"
+
+#include "editor/TEd_Child.h"
+
+// --- TDocumentController ---
+
+void TForm1::setupDocuments()
+{
+    if (documents_)
+        documents_->setupDocuments();
+}
+
+TEd_Child *TForm1::NewChild(const QString &caption)
+{
+    return documents_ ? documents_->NewChild(caption) : nullptr;
+}
+
+TEd_Child *TForm1::ActiveChild() const
+{
+    return documents_ ? documents_->ActiveChild() : nullptr;
+}
+
+QList<TEd_Child *> TForm1::Pages() const
+{
+    return documents_ ? documents_->Pages() : QList<TEd_Child *>();
+}
+
+TEd_Child *TForm1::OpenPath(const QString &path)
+{
+    return documents_ ? documents_->OpenPath(path) : nullptr;
+}
+
+void TForm1::BuildReopenMenu()
+{
+    if (documents_)
+        documents_->BuildReopenMenu();
+}
+
+void TForm1::Neue_SeiteExecute()
+{
+    if (documents_)
+        documents_->Neue_SeiteExecute();
+}
+
+void TForm1::Open_FileExecute()
+{
+    if (documents_)
+        documents_->Open_FileExecute();
+}
+
+void TForm1::JvFileListBox1DblClick()
+{
+    if (documents_)
+        documents_->JvFileListBox1DblClick();
+}
+
+void TForm1::Save_FileExecute()
+{
+    if (documents_)
+        documents_->Save_FileExecute();
+}
+
+void TForm1::SaveAs_FileExecute()
+{
+    if (documents_)
+        documents_->SaveAs_FileExecute();
+}
+
+void TForm1::Close_SeiteExecute()
+{
+    if (documents_)
+        documents_->Close_SeiteExecute();
+}
+
+void TForm1::Clear_SeiteExecute()
+{
+    if (documents_)
+        documents_->Clear_SeiteExecute();
+}
+
+void TForm1::Close_all_ausser_ak_DateiExecute()
+{
+    if (documents_)
+        documents_->Close_all_ausser_ak_DateiExecute();
+}
+
+void TForm1::Close_All_sidesExecute()
+{
+    if (documents_)
+        documents_->Close_All_sidesExecute();
+}
+
+void TForm1::setupFileBrowser()
+{
+    if (documents_)
+        documents_->setupFileBrowser();
+}
+
+void TForm1::MaskEditKeyUp(int key)
+{
+    if (documents_)
+        documents_->MaskEditKeyUp(key);
+}
+
+void TForm1::FileRenameExecute()
+{
+    if (documents_)
+        documents_->FileRenameExecute();
+}
+
+void TForm1::FileDeleteExecute()
+{
+    if (documents_)
+        documents_->FileDeleteExecute();
+}
+
+void TForm1::ReopenClick(QAction *entry)
+{
+    if (documents_)
+        documents_->ReopenClick(entry);
+}
+
+// --- TSearchController ---
+
+void TForm1::setupSearch()
+{
+    if (search_)
+        search_->setupSearch();
+}
+
+void TForm1::SuchenExecute()
+{
+    if (search_)
+        search_->SuchenExecute();
+}
+
+void TForm1::WeitersuchenExecute()
+{
+    if (search_)
+        search_->WeitersuchenExecute();
+}
+
+void TForm1::ErsetzenExecute()
+{
+    if (search_)
+        search_->ErsetzenExecute();
+}
+
+void TForm1::FindDialog1Find()
+{
+    if (search_)
+        search_->FindDialog1Find();
+}
+
+void TForm1::ReplaceDialog1Find()
+{
+    if (search_)
+        search_->ReplaceDialog1Find();
+}
+
+void TForm1::ReplaceDialog1Replace()
+{
+    if (search_)
+        search_->ReplaceDialog1Replace();
+}
+
+void TForm1::ReplaceDialog1ReplaceAll()
+{
+    if (search_)
+        search_->ReplaceDialog1ReplaceAll();
+}
+
+void TForm1::ComboBox1KeyUp(int key, Qt::KeyboardModifiers shift)
+{
+    if (search_)
+        search_->ComboBox1KeyUp(key, shift);
+}
+
+void TForm1::QuickSearch()
+{
+    if (search_)
+        search_->QuickSearch();
+}
+
+// --- TFoldJobController ---
+
+QString TForm1::FirstLineOf(const QString &Text) const
+{
+    return foldJobs_ ? foldJobs_->FirstLineOf(Text) : QString();
+}
+
+void TForm1::FaltenExecute()
+{
+    if (foldJobs_)
+        foldJobs_->FaltenExecute();
+}
+
+void TForm1::EntfaltenExecute()
+{
+    if (foldJobs_)
+        foldJobs_->EntfaltenExecute();
+}
+
+void TForm1::All_FaltenExecute()
+{
+    if (foldJobs_)
+        foldJobs_->All_FaltenExecute();
+}
+
+void TForm1::All_EntfaltenExecute()
+{
+    if (foldJobs_)
+        foldJobs_->All_EntfaltenExecute();
+}
+
+void TForm1::ScriptCheckExecute()
+{
+    if (foldJobs_)
+        foldJobs_->ScriptCheckExecute();
+}
+
+void TForm1::ScriptSortExecute()
+{
+    if (foldJobs_)
+        foldJobs_->ScriptSortExecute();
+}
+
+void TForm1::ReindentPage(TEd_Child *page)
+{
+    if (foldJobs_)
+        foldJobs_->ReindentPage(page);
+}
+
+bool TForm1::JobRunning() const
+{
+    return foldJobs_ ? foldJobs_->JobRunning() : bool();
+}
+
+void TForm1::JobStarted(TEd_Child *page, const TPageJob &job)
+{
+    if (foldJobs_)
+        foldJobs_->JobStarted(page, job);
+}
+
+void TForm1::JobProgress(int index)
+{
+    if (foldJobs_)
+        foldJobs_->JobProgress(index);
+}
+
+void TForm1::JobFinished(TEd_Child *page)
+{
+    if (foldJobs_)
+        foldJobs_->JobFinished(page);
+}
+
+bool TForm1::JobLocksWindow() const
+{
+    return foldJobs_ ? foldJobs_->JobLocksWindow() : bool();
+}
+
+bool TForm1::JobLocksTabs() const
+{
+    return foldJobs_ ? foldJobs_->JobLocksTabs() : bool();
+}
+
+// --- TWindowLayoutController ---
+
+void TForm1::setupWindows()
+{
+    if (layout_)
+        layout_->setupWindows();
+}
+
+void TForm1::BuildWindowMenu()
+{
+    if (layout_)
+        layout_->BuildWindowMenu();
+}
+
+void TForm1::MDIShortMenuExecute(QAction *item)
+{
+    if (layout_)
+        layout_->MDIShortMenuExecute(item);
+}
+
+void TForm1::MDI_NextExecute()
+{
+    if (layout_)
+        layout_->MDI_NextExecute();
+}
+
+void TForm1::MDI_BackExecute()
+{
+    if (layout_)
+        layout_->MDI_BackExecute();
+}
+
+void TForm1::WindowCascade1Execute()
+{
+    if (layout_)
+        layout_->WindowCascade1Execute();
+}
+
+void TForm1::WindowTileHorizontal1Execute()
+{
+    if (layout_)
+        layout_->WindowTileHorizontal1Execute();
+}
+
+void TForm1::WindowTileVertical1Execute()
+{
+    if (layout_)
+        layout_->WindowTileVertical1Execute();
+}
+
+void TForm1::WindowMinimizeExecute()
+{
+    if (layout_)
+        layout_->WindowMinimizeExecute();
+}
+
+void TForm1::SpeedButton4Click()
+{
+    if (layout_)
+        layout_->SpeedButton4Click();
+}
+
+// --- TSettingsController ---
+
+void TForm1::FormCreate()
+{
+    if (settings_)
+        settings_->FormCreate();
+}
+
+void TForm1::ShowTreeviewExecute()
+{
+    if (settings_)
+        settings_->ShowTreeviewExecute();
+}
+
+bool TForm1::WriteSettings()
+{
+    return settings_ ? settings_->WriteSettings() : bool();
+}

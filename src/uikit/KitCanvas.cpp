@@ -1,0 +1,701 @@
+#include "uikit/KitCanvas.h"
+
+#include "uikit/KitBitmap.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QTransform>
+
+#include <algorithm>
+#include <cstdlib>
+
+const QStringList &KitBrushStyleNames()
+{
+    static const QStringList names = {"bsSolid", "bsClear",     "bsHorizontal", "bsVertical",
+                                      "bsFDiagonal", "bsBDiagonal", "bsCross",      "bsDiagCross"};
+    return names;
+}
+
+QPaintDevice *KitMeasureDevice()
+{
+    // An image has the logical resolution the kit's images are drawn at,
+    // so what is measured here matches what is drawn into them.
+    static QImage device(1, 1, QImage::Format_RGB32);
+    return &device;
+}
+
+namespace {
+QRect toQ(const TKitRect &r) { return QRect(r.Left, r.Top, std::max(0, r.Width()), std::max(0, r.Height())); }
+QColor qc(TKitColor c) { return KitColorToQColor(c); }
+
+QPainter::CompositionMode compositionOf(TKitCopyMode mode)
+{
+    switch (mode) {
+    case cmSrcAnd:
+        return QPainter::RasterOp_SourceAndDestination;
+    case cmSrcPaint:
+        return QPainter::RasterOp_SourceOrDestination;
+    case cmSrcInvert:
+        return QPainter::RasterOp_SourceXorDestination;
+    case cmNotSrcCopy:
+        return QPainter::RasterOp_NotSource;
+    case cmDstInvert:
+        return QPainter::RasterOp_NotDestination;
+    case cmSrcErase:
+        return QPainter::RasterOp_SourceAndNotDestination;
+    case cmNotSrcErase:
+        return QPainter::RasterOp_NotSourceAndNotDestination;
+    case cmMergePaint:
+        return QPainter::RasterOp_NotSourceOrDestination;
+    default:
+        return QPainter::CompositionMode_Source;
+    }
+}
+
+Qt::BrushStyle hatchOf(TKitBrushStyle s)
+{
+    switch (s) {
+    case bsHorizontal:
+        return Qt::HorPattern;
+    case bsVertical:
+        return Qt::VerPattern;
+    case bsFDiagonal:  // falling from left to right
+        return Qt::FDiagPattern;
+    case bsBDiagonal:  // rising from left to right
+        return Qt::BDiagPattern;
+    case bsCross:
+        return Qt::CrossPattern;
+    case bsDiagCross:
+        return Qt::DiagCrossPattern;
+    default:
+        return Qt::SolidPattern;
+    }
+}
+
+// One line of laid-out text and the position of its underlined character
+// (-1 for none).
+struct TextLine {
+    QString text;
+    int underline = -1;
+};
+
+// Strips the '&' prefixes: "&&" is one '&', "&x" underlines x.
+QString stripPrefixes(const QString &text, int &underline)
+{
+    QString out;
+    underline = -1;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&')) {
+            if (i + 1 < text.size() && text[i + 1] == QLatin1Char('&')) {
+                out += QLatin1Char('&');
+                ++i;
+            } else if (i + 1 < text.size()) {
+                underline = int(out.size());
+            }
+            continue;
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+QString expandTabs(const QString &line, const QFontMetrics &fm)
+{
+    if (!line.contains(QLatin1Char('\t')))
+        return line;
+    const int stop = std::max(1, 8 * fm.averageCharWidth());
+    const int space = std::max(1, fm.horizontalAdvance(QLatin1Char(' ')));
+    QString out;
+    for (QChar ch : line) {
+        if (ch != QLatin1Char('\t')) {
+            out += ch;
+            continue;
+        }
+        const int w = fm.horizontalAdvance(out);
+        const int next = (w / stop + 1) * stop;
+        out += QString((next - w + space - 1) / space, QLatin1Char(' '));
+    }
+    return out;
+}
+
+// Greedy word wrap at blanks; a word wider than the width keeps its own line.
+QList<TextLine> wrap(const TextLine &line, int width, const QFontMetrics &fm)
+{
+    QList<TextLine> out;
+    const QString &t = line.text;
+    qsizetype start = 0;
+    while (true) {
+        qsizetype end = t.size();
+        if (fm.horizontalAdvance(t.mid(start)) > width) {
+            qsizetype lastBreak = -1;
+            for (qsizetype i = start; i < t.size(); ++i) {
+                if (t[i] != QLatin1Char(' '))
+                    continue;
+                if (fm.horizontalAdvance(t.mid(start, i - start)) > width)
+                    break;
+                lastBreak = i;
+            }
+            if (lastBreak < 0) {
+                // The first word alone: up to the next blank.
+                lastBreak = t.indexOf(QLatin1Char(' '), start);
+                if (lastBreak < 0)
+                    lastBreak = t.size();
+            }
+            end = lastBreak;
+        }
+        TextLine piece{t.mid(start, end - start), -1};
+        if (line.underline >= start && line.underline < end)
+            piece.underline = int(line.underline - start);
+        out.append(piece);
+        start = end;
+        while (start < t.size() && t[start] == QLatin1Char(' '))
+            ++start;
+        if (start >= t.size())
+            break;
+    }
+    return out;
+}
+} // namespace
+
+TKitCanvas::TKitCanvas(QPaintDevice *Device) : device_(Device)
+{
+    image_ = dynamic_cast<QImage *>(Device);
+}
+
+TKitCanvas::TKitCanvas(TKitBitmap &Bitmap)
+{
+    ownImage_ = std::make_unique<QImage>(Bitmap.imageView());
+    const QImage::Format f = ownImage_->format();
+    if (!ownImage_->isNull() && f != QImage::Format_Mono && f != QImage::Format_Indexed8) {
+        image_ = ownImage_.get();
+        device_ = image_;
+    }
+}
+
+TKitCanvas::TKitCanvas() = default;
+
+TKitCanvas::~TKitCanvas() { Flush(); }
+
+void TKitCanvas::Flush()
+{
+    if (painter_) {
+        painter_->end();
+        painter_.reset();
+    }
+}
+
+int TKitCanvas::Width() const { return device_ ? device_->width() : 0; }
+int TKitCanvas::Height() const { return device_ ? device_->height() : 0; }
+
+QPainter *TKitCanvas::painter()
+{
+    // An empty clip leaves nothing to draw on.
+    if (!device_ || (clip_ && clip_->isEmpty()))
+        return nullptr;
+    if (!painter_) {
+        painter_ = std::make_unique<QPainter>(device_);
+        if (!painter_->isActive()) {
+            painter_.reset();
+            return nullptr;
+        }
+    }
+    QPainter *p = painter_.get();
+    p->setRenderHint(QPainter::Antialiasing, false);
+    p->setRenderHint(QPainter::TextAntialiasing, false);
+    p->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p->setTransform(QTransform());
+    if (clip_)
+        p->setClipRegion(*clip_);
+    else
+        p->setClipping(false);
+    p->setPen(Qt::NoPen);
+    p->setBrush(Qt::NoBrush);
+    return p;
+}
+
+void TKitCanvas::SetClipRect(const TKitRect &R) { clip_ = QRegion(toQ(R)); }
+void TKitCanvas::SetClipRegion(const QRegion &Region) { clip_ = Region; }
+void TKitCanvas::RemoveClip() { clip_.reset(); }
+
+TKitCanvas::State TKitCanvas::SaveState() const
+{
+    return {clip_, Pen, Brush, Font, FontColor, FontEscapement, BkColor, CharacterExtra, CopyMode};
+}
+
+void TKitCanvas::RestoreState(const State &S)
+{
+    clip_ = S.Clip;
+    Pen = S.Pen;
+    Brush = S.Brush;
+    Font = S.Font;
+    FontColor = S.FontColor;
+    FontEscapement = S.FontEscapement;
+    BkColor = S.BkColor;
+    CharacterExtra = S.CharacterExtra;
+    CopyMode = S.CopyMode;
+}
+
+// ---------------------------------------------------------------------------
+// Shapes
+
+void TKitCanvas::fillWithBrush(const QRect &area)
+{
+    if (Brush.Style == bsClear && Brush.Bitmap.isNull())
+        return;
+    QPainter *p = painter();
+    if (!p || area.isEmpty())
+        return;
+    if (!Brush.Bitmap.isNull()) {
+        p->setBrushOrigin(0, 0);
+        p->fillRect(area, QBrush(Brush.Bitmap));
+    } else if (Brush.Style == bsSolid) {
+        p->fillRect(area, qc(Brush.Color));
+    } else {
+        p->fillRect(area, qc(BkColor));
+        p->setBrushOrigin(0, 0);
+        p->fillRect(area, QBrush(qc(Brush.Color), hatchOf(Brush.Style)));
+    }
+}
+
+void TKitCanvas::fillWithBrush(const QRegion &area)
+{
+    for (const QRect &r : area)
+        fillWithBrush(r);
+}
+
+void TKitCanvas::fillPath(const QPainterPath &path)
+{
+    if (Brush.Style == bsClear && Brush.Bitmap.isNull())
+        return;
+    QPainter *p = painter();
+    if (!p)
+        return;
+    if (!Brush.Bitmap.isNull()) {
+        p->setBrush(QBrush(Brush.Bitmap));
+        p->drawPath(path);
+        return;
+    }
+    if (Brush.Style != bsSolid) {
+        p->setBrush(qc(BkColor));
+        p->drawPath(path);
+        p->setBrush(QBrush(qc(Brush.Color), hatchOf(Brush.Style)));
+    } else {
+        p->setBrush(qc(Brush.Color));
+    }
+    p->drawPath(path);
+}
+
+void TKitCanvas::FillRect(const TKitRect &R) { fillWithBrush(toQ(R)); }
+
+void TKitCanvas::FrameRect(const TKitRect &R)
+{
+    QPainter *p = painter();
+    if (!p || R.IsEmpty())
+        return;
+    const QColor c = qc(Brush.Color);
+    p->fillRect(QRect(R.Left, R.Top, R.Width(), 1), c);
+    p->fillRect(QRect(R.Left, R.Bottom - 1, R.Width(), 1), c);
+    p->fillRect(QRect(R.Left, R.Top, 1, R.Height()), c);
+    p->fillRect(QRect(R.Right - 1, R.Top, 1, R.Height()), c);
+}
+
+void TKitCanvas::Rectangle(const TKitRect &R)
+{
+    if (Pen.Style == psClear) {
+        FillRect(KitRect(R.Left, R.Top, R.Right - 1, R.Bottom - 1));
+        return;
+    }
+    const int w = std::max(1, Pen.Width);
+    FillRect(KitRect(R.Left + w, R.Top + w, R.Right - w, R.Bottom - w));
+    const TKitCanvasBrush keep = Brush;
+    Brush.Color = Pen.Color;
+    Brush.Style = bsSolid;
+    Brush.Bitmap = QImage();
+    TKitRect f = R;
+    for (int i = 0; i < w && !f.IsEmpty(); ++i) {
+        FrameRect(f);
+        f = KitRect(f.Left + 1, f.Top + 1, f.Right - 1, f.Bottom - 1);
+    }
+    Brush = keep;
+}
+
+void TKitCanvas::Ellipse(const TKitRect &R)
+{
+    if (R.Width() < 2 || R.Height() < 2)
+        return;
+    QPainterPath path;
+    path.addEllipse(QRectF(R.Left, R.Top, R.Width() - 1, R.Height() - 1));
+    fillPath(path);
+    if (Pen.Style == psClear)
+        return;
+    QPainter *p = painter();
+    if (!p)
+        return;
+    QPen pen(qc(Pen.Color));
+    pen.setWidth(std::max(1, Pen.Width) == 1 ? 0 : Pen.Width);
+    p->setPen(pen);
+    p->drawEllipse(QRect(R.Left, R.Top, R.Width() - 1, R.Height() - 1));
+}
+
+void TKitCanvas::Polygon(const QList<QPoint> &Points)
+{
+    if (Points.size() < 2)
+        return;
+    QPainterPath path;
+    path.setFillRule(Qt::OddEvenFill);
+    path.addPolygon(QPolygonF(QPolygon(Points)));
+    path.closeSubpath();
+    fillPath(path);
+    if (Pen.Style == psClear)
+        return;
+    for (qsizetype i = 0; i < Points.size(); ++i)
+        line(Points[i], Points[(i + 1) % Points.size()], false);
+}
+
+void TKitCanvas::Polyline(const QList<QPoint> &Points)
+{
+    if (Points.isEmpty())
+        return;
+    for (qsizetype i = 0; i + 1 < Points.size(); ++i)
+        line(Points[i], Points[i + 1], false);
+    PenPos = Points.last();
+}
+
+void TKitCanvas::LineTo(int X, int Y)
+{
+    line(PenPos, QPoint(X, Y), false);
+    PenPos = QPoint(X, Y);
+}
+
+void TKitCanvas::line(QPoint a, QPoint b, bool last)
+{
+    if (Pen.Style == psClear)
+        return;
+    QPainter *p = painter();
+    if (!p)
+        return;
+    if (Pen.Width > 1 || (Pen.Style != psSolid && Pen.Style != psInsideFrame)) {
+        static const Qt::PenStyle styles[] = {Qt::SolidLine,      Qt::DashLine, Qt::DotLine, Qt::DashDotLine,
+                                              Qt::DashDotDotLine, Qt::NoPen,    Qt::SolidLine};
+        QPen pen(qc(Pen.Color), Pen.Width > 1 ? Pen.Width : 0, styles[Pen.Style], Qt::RoundCap, Qt::RoundJoin);
+        p->setPen(pen);
+        p->drawLine(a, b);
+        return;
+    }
+    // Bresenham from a towards b, b itself only when asked for.
+    QList<QPoint> points;
+    int x = a.x(), y = a.y();
+    const int dx = std::abs(b.x() - x), dy = -std::abs(b.y() - y);
+    const int sx = x < b.x() ? 1 : -1, sy = y < b.y() ? 1 : -1;
+    int err = dx + dy;
+    while (x != b.x() || y != b.y()) {
+        points.append(QPoint(x, y));
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+        }
+    }
+    if (last)
+        points.append(b);
+    const QColor c = qc(Pen.Color);
+    for (const QPoint &pt : points)
+        p->fillRect(QRect(pt, QSize(1, 1)), c);
+}
+
+TKitColor TKitCanvas::Pixel(int X, int Y) const
+{
+    if (!image_ || !image_->valid(X, Y))
+        return -1;
+    return KitColorFromQColor(image_->pixelColor(X, Y));
+}
+
+void TKitCanvas::SetPixel(int X, int Y, TKitColor Color)
+{
+    if (QPainter *p = painter())
+        p->fillRect(QRect(X, Y, 1, 1), qc(Color));
+}
+
+// ---------------------------------------------------------------------------
+// Text
+
+QFont TKitCanvas::EffectiveFont() const
+{
+    QFont f = Font;
+    f.setStyleStrategy(QFont::StyleStrategy(f.styleStrategy() | QFont::NoAntialias));
+    if (CharacterExtra != 0)
+        f.setLetterSpacing(QFont::AbsoluteSpacing, CharacterExtra);
+    return f;
+}
+
+QSize TKitCanvas::TextExtent(const QString &Text) const
+{
+    const QFontMetrics fm(EffectiveFont(), device_ ? device_ : KitMeasureDevice());
+    return QSize(fm.horizontalAdvance(Text), fm.height());
+}
+
+void TKitCanvas::textCell(QPainter &p, QPoint origin, const QString &text, int underline)
+{
+    const QFont f = EffectiveFont();
+    const QFontMetrics fm(f, device_);
+    if (inPath_) {
+        QPainterPath glyphs;
+        glyphs.addText(origin.x(), origin.y() + fm.ascent(), f, text);
+        path_.addPath(p.transform().map(glyphs));
+        return;
+    }
+    if (Brush.Style != bsClear)
+        p.fillRect(QRect(origin, QSize(fm.horizontalAdvance(text), fm.height())), qc(Brush.Color));
+    p.setFont(f);
+    p.setPen(qc(FontColor));
+    p.drawText(origin.x(), origin.y() + fm.ascent(), text);
+    if (underline >= 0 && underline < text.size()) {
+        const int x0 = fm.horizontalAdvance(text.left(underline));
+        const int x1 = fm.horizontalAdvance(text.left(underline + 1));
+        p.fillRect(QRect(origin.x() + x0, origin.y() + fm.ascent() + std::max(1, fm.underlinePos()), x1 - x0,
+                         std::max(1, fm.lineWidth())),
+                   qc(FontColor));
+    }
+}
+
+void TKitCanvas::TextOut(int X, int Y, const QString &Text)
+{
+    QPainter *p = painter();
+    if (!p || Text.isEmpty())
+        return;
+    p->translate(X, Y);
+    if (FontEscapement != 0)
+        p->rotate(-FontEscapement / 10.0);
+    textCell(*p, QPoint(0, 0), Text, -1);
+}
+
+int TKitCanvas::DrawText(const QString &Text, TKitRect &R, quint32 Flags)
+{
+    const QFont f = EffectiveFont();
+    const QFontMetrics fm(f, device_ ? device_ : KitMeasureDevice());
+    int lineHeight = fm.height();
+    if ((Flags & DT_EXTERNALLEADING) && fm.leading() > 0)
+        lineHeight += fm.leading();
+
+    int underline = -1;
+    QString text = Text;
+    if (!(Flags & DT_NOPREFIX))
+        text = stripPrefixes(Text, underline);
+    if (Flags & DT_HIDEPREFIX)
+        underline = -1;
+
+    QList<TextLine> lines;
+    if (Flags & DT_SINGLELINE) {
+        QString one = text;
+        one.replace(QLatin1String("\r\n"), QLatin1String(" "));
+        one.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        one.replace(QLatin1Char('\r'), QLatin1Char(' '));
+        lines.append({one, underline});
+    } else {
+        qsizetype start = 0;
+        for (qsizetype i = 0; i <= text.size(); ++i) {
+            const bool end = i == text.size();
+            if (!end && text[i] != QLatin1Char('\n') && text[i] != QLatin1Char('\r'))
+                continue;
+            TextLine l{text.mid(start, i - start), -1};
+            if (underline >= start && underline < i)
+                l.underline = int(underline - start);
+            lines.append(l);
+            if (!end && text[i] == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+                ++i;
+            start = i + 1;
+        }
+    }
+    if (Flags & DT_EXPANDTABS)
+        for (TextLine &l : lines)
+            l.text = expandTabs(l.text, fm);
+    if ((Flags & DT_WORDBREAK) && !(Flags & DT_SINGLELINE)) {
+        QList<TextLine> wrapped;
+        for (const TextLine &l : lines)
+            wrapped += l.text.isEmpty() ? QList<TextLine>{l} : wrap(l, R.Width(), fm);
+        lines = wrapped;
+    }
+    if (Flags & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS | DT_WORD_ELLIPSIS))
+        for (TextLine &l : lines)
+            if (fm.horizontalAdvance(l.text) > R.Width()) {
+                l.text = fm.elidedText(l.text, (Flags & DT_PATH_ELLIPSIS) ? Qt::ElideMiddle : Qt::ElideRight,
+                                       std::max(0, R.Width()));
+                l.underline = -1;
+            }
+
+    const int height = int(lines.size()) * lineHeight;
+    if (Flags & DT_CALCRECT) {
+        int width = 0;
+        for (const TextLine &l : lines)
+            width = std::max(width, fm.horizontalAdvance(l.text));
+        R.Right = R.Left + width;
+        R.Bottom = R.Top + height;
+        return height;
+    }
+
+    QPainter *p = painter();
+    if (!p)
+        return height;
+    int y = R.Top;
+    if (Flags & DT_SINGLELINE) {
+        if (Flags & DT_VCENTER)
+            y = R.Top + (R.Height() - height) / 2;
+        else if (Flags & DT_BOTTOM)
+            y = R.Bottom - height;
+    }
+    if (!(Flags & DT_NOCLIP))
+        p->setClipRect(toQ(R), clip_ ? Qt::IntersectClip : Qt::ReplaceClip);
+    for (const TextLine &l : lines) {
+        const int w = fm.horizontalAdvance(l.text);
+        int x = R.Left;
+        if (Flags & DT_CENTER)
+            x = R.Left + (R.Width() - w) / 2;
+        else if (Flags & DT_RIGHT)
+            x = R.Right - w;
+        textCell(*p, QPoint(x, y), l.text, l.underline);
+        y += lineHeight;
+    }
+    return height;
+}
+
+void TKitCanvas::BeginPath()
+{
+    inPath_ = true;
+    path_ = QPainterPath();
+}
+
+void TKitCanvas::EndPath() { inPath_ = false; }
+
+void TKitCanvas::StrokePath()
+{
+    QPainter *p = painter();
+    if (p && Pen.Style != psClear && !path_.isEmpty()) {
+        QPen pen(qc(Pen.Color), std::max(1, Pen.Width), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        p->strokePath(path_, pen);
+    }
+    path_ = QPainterPath();
+}
+
+// ---------------------------------------------------------------------------
+// Edges
+
+bool TKitCanvas::DrawEdge(TKitRect &R, quint32 Edge, quint32 Flags)
+{
+    const bool soft = Flags & BF_SOFT;
+    struct Ring {
+        TKitColor lt, rb;
+    };
+    QList<Ring> rings;
+    const quint32 outer = Edge & 3, inner = (Edge >> 2) & 3;
+    auto colours = [&](quint32 kind, bool isOuter) -> Ring {
+        if (Flags & BF_MONO)
+            return {clWindowFrame, clWindowFrame};
+        if (Flags & BF_FLAT)
+            return isOuter ? Ring{clBtnShadow, clBtnShadow} : Ring{clBtnFace, clBtnFace};
+        const bool raised = kind & 1;
+        if (isOuter)
+            return raised ? Ring{soft ? clBtnHighlight : cl3DLight, cl3DDkShadow}
+                          : Ring{soft ? cl3DDkShadow : clBtnShadow, clBtnHighlight};
+        return raised ? Ring{soft ? cl3DLight : clBtnHighlight, clBtnShadow}
+                      : Ring{soft ? clBtnShadow : cl3DDkShadow, cl3DLight};
+    };
+    if (outer)
+        rings.append(colours(outer, true));
+    if (inner)
+        rings.append(colours(inner, false));
+
+    TKitRect r = R;
+    for (const Ring &ring : rings) {
+        if (r.IsEmpty())
+            break;
+        const int wLeftTop = r.Width() - ((Flags & BF_RIGHT) ? 1 : 0);
+        const int hLeftTop = r.Height() - ((Flags & BF_BOTTOM) ? 1 : 0);
+        const TKitCanvasBrush keep = Brush;
+        Brush = {ring.lt, bsSolid, QImage()};
+        if (Flags & BF_TOP)
+            FillRect(KitRect(r.Left, r.Top, r.Left + wLeftTop, r.Top + 1));
+        if (Flags & BF_LEFT)
+            FillRect(KitRect(r.Left, r.Top, r.Left + 1, r.Top + hLeftTop));
+        Brush.Color = ring.rb;
+        if (Flags & BF_BOTTOM)
+            FillRect(KitRect(r.Left, r.Bottom - 1, r.Right, r.Bottom));
+        if (Flags & BF_RIGHT)
+            FillRect(KitRect(r.Right - 1, r.Top, r.Right, r.Bottom));
+        Brush = keep;
+        if (Flags & BF_LEFT)
+            ++r.Left;
+        if (Flags & BF_TOP)
+            ++r.Top;
+        if (Flags & BF_RIGHT)
+            --r.Right;
+        if (Flags & BF_BOTTOM)
+            --r.Bottom;
+    }
+    if (Flags & BF_MIDDLE) {
+        const TKitCanvasBrush keep = Brush;
+        Brush = {clBtnFace, bsSolid, QImage()};
+        FillRect(r);
+        Brush = keep;
+    }
+    if (Flags & BF_ADJUST)
+        R = r;
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Images
+
+void TKitCanvas::CopyRect(const TKitRect &Dest, const QImage &Source, const TKitRect &SourceRect)
+{
+    QPainter *p = painter();
+    if (!p || Dest.IsEmpty())
+        return;
+    if (CopyMode == cmBlackness || CopyMode == cmWhiteness) {
+        p->fillRect(toQ(Dest), CopyMode == cmBlackness ? Qt::black : Qt::white);
+        return;
+    }
+    if (SourceRect.IsEmpty() || Source.isNull())
+        return;
+    QImage piece = Source.copy(toQ(SourceRect)).convertToFormat(QImage::Format_RGB32);
+    if (piece.size() != QSize(Dest.Width(), Dest.Height()))
+        piece = piece.scaled(Dest.Width(), Dest.Height(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    p->setCompositionMode(compositionOf(CopyMode));
+    p->drawImage(QPoint(Dest.Left, Dest.Top), piece);
+}
+
+void TKitCanvas::CopyRect(const TKitRect &Dest, TKitCanvas &Source, const TKitRect &SourceRect)
+{
+    if (Source.image_)
+        CopyRect(Dest, *Source.image_, SourceRect);
+}
+
+void TKitCanvas::BrushCopy(const TKitRect &Dest, const QImage &Source, const TKitRect &SourceRect,
+                           TKitColor Transparent)
+{
+    if (SourceRect.IsEmpty() || Source.isNull())
+        return;
+    QImage piece = Source.copy(toQ(SourceRect)).convertToFormat(QImage::Format_RGB32);
+    const QRgb key = qc(Transparent).rgb() | 0xFF000000u;
+    const QRgb fill = qc(Brush.Color).rgb() | 0xFF000000u;
+    for (int y = 0; y < piece.height(); ++y) {
+        auto *row = reinterpret_cast<QRgb *>(piece.scanLine(y));
+        for (int x = 0; x < piece.width(); ++x)
+            if ((row[x] | 0xFF000000u) == key)
+                row[x] = fill;
+    }
+    const TKitCopyMode keep = CopyMode;
+    CopyMode = cmSrcCopy;
+    CopyRect(Dest, piece, KitRect(0, 0, piece.width(), piece.height()));
+    CopyMode = keep;
+}
+
+void TKitCanvas::Draw(int X, int Y, const QImage &Image)
+{
+    if (QPainter *p = painter(); p && !Image.isNull())
+        p->drawImage(QPoint(X, Y), Image);
+}

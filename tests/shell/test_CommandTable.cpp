@@ -1,0 +1,139 @@
+// The command table: its check, and the window built from it.
+
+#include "TestSupport.h"
+
+#include "shell/CommandTable.h"
+#include "shell/MDITab.h"
+#include "shell/TForm1.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QSet>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+bool page(const CommandContext &c) { return c.pageCount > 0; }
+
+QStringList entries(QWidget *bar)
+{
+    QStringList out;
+    for (QAction *a : bar->actions()) {
+        if (a->isSeparator())
+            out << QStringLiteral("-");
+        else if (a->menu())
+            out << a->menu()->objectName();
+        else if (!a->objectName().isEmpty())
+            out << a->objectName();
+        else
+            out << QStringLiteral("?");
+    }
+    return out;
+}
+
+class CommandTableForm : public FormTest
+{
+};
+
+} // namespace
+
+TEST(CommandTable, CheckFindsWhatDoesNotFit)
+{
+    const QSet<QString> present = {"A", "B", "Box"};
+    const auto exists = [&](const QString &n) { return present.contains(n); };
+    const std::vector<TCommand> good = {
+        {"A", "Eins", QKeySequence(), "", "", {{TMenuId::Datei, 100}}, page, nullptr},
+        {"B", "", QKeySequence(), "", "", {}, nullptr, nullptr},   // invisible
+    };
+    EXPECT_TRUE(CheckCommandTable(good, {{TMenuId::ToolBar, 100, "Box"}, {TMenuId::Tools, 900, "-"}},
+                                  {{"Box", page}}, exists)
+                    .isEmpty());
+
+    struct Case {
+        const char *title;
+        std::vector<TCommand> commands;
+        std::vector<TMenuSlot> menuSlots;
+        std::vector<TWidgetRule> rules;
+        const char *problem;
+    };
+    const std::vector<Case> cases = {
+        {"a name twice", {good[0], good[0]}, {}, {}, "command A twice"},
+        {"a command without its action",
+         {{"Druck", "Drucken", QKeySequence(), "", "", {{TMenuId::Datei, 100}}, page, nullptr}}, {}, {},
+         "command Druck has no action"},
+        {"a menu entry without a caption", {{"B", "", QKeySequence(), "", "", {{TMenuId::Datei, 1}}, nullptr, nullptr}},
+         {}, {}, "command B shows without a caption"},
+        {"a slot naming nothing", good, {{TMenuId::Datei, 120, "Gone"}}, {}, "menu slot Gone names nothing"},
+        {"a rule for a widget that does not exist", good, {}, {{"FTPSave", page}}, "rule for FTPSave names no widget"},
+        {"a widget rule for a command", good, {}, {{"A", page}}, "rule for A twice"},
+    };
+    for (const Case &c : cases) {
+        const QStringList problems = CheckCommandTable(c.commands, c.menuSlots, c.rules, exists);
+        EXPECT_TRUE(problems.contains(QString::fromLatin1(c.problem))) << c.title << ": "
+                                                                       << problems.join(QLatin1Char('|')).toStdString();
+    }
+}
+
+TEST_F(CommandTableForm, EveryRowBecomesAnActionInItsPlaces)
+{
+    EXPECT_TRUE(CheckCommandTable(CommandTable(), MenuSlots(), WidgetRules(), [this](const QString &n) {
+                    return form_->action(n) || form_->ownObject(n);
+                }).isEmpty());
+    for (const TCommand &c : CommandTable()) {
+        const QString name = QString::fromLatin1(c.name);
+        SCOPED_TRACE(c.name);
+        QAction *a = form_->action(name);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->text(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(a->shortcut(), c.shortcut);
+        for (const TMenuPlace &p : c.places)
+            EXPECT_TRUE(form_->commandBar(p.menu)->actions().contains(a));
+    }
+}
+
+TEST_F(CommandTableForm, MenusInTheirOrderWithSeparatorsBetweenGroups)
+{
+    EXPECT_EQ(entries(form_->Datei1),
+              QStringList({"Neue_Seite", "Open_File", "NeuOeffnen1", "-", "Save_File", "SaveAs_File", "-", "Close_Seite",
+                           "Close_all_ausser_ak_Datei", "Close_All_sides", "-", "Pendrake_Close"}));
+    EXPECT_EQ(entries(form_->MDIPopUp), QStringList({"Save_File", "SaveAs_File", "-", "Close_Seite",
+                                                     "Close_all_ausser_ak_Datei", "-", "Clear_Seite"}));
+    EXPECT_EQ(entries(form_->EditFeldPopup),
+              QStringList({"EditUndo1", "EditRedo1", "-", "EditCut1", "EditCopy1", "EditPaste1", "EditDelete1",
+                           "EditSelectAll1", "-", "UpperChar", "LowerChar", "FirstUpperChar", "-", "Auskommentieren",
+                           "Entkommentieren", "Hex2Dec", "Dec2Hex", "-", "ScriptVorlagen2", "-", "Falten", "Entfalten",
+                           "All_Falten", "All_Entfalten"}));
+    EXPECT_EQ(entries(form_->Hilfe1), QStringList({"Links1"}));
+    EXPECT_EQ(entries(form_->Ansicht1), QStringList({"ShowErrLog", "ShowTreeview"}));
+    const QStringList bar = entries(form_->ToolBar1);
+    EXPECT_EQ(bar.mid(0, 5), QStringList({"Neue_Seite", "Open_File", "Save_File", "ScriptCheck", "ScriptSort"}));
+    EXPECT_EQ(bar.count(QStringLiteral("-")), 4);
+}
+
+// A running job locks the side panel and the tool bar through the same
+// enabling update as every command; the tab bar only when the job asks.
+TEST_F(CommandTableForm, JobsLockTheWindowThroughTheEnablingUpdate)
+{
+    TEd_Child *p = form_->NewChild(QStringLiteral("a.scp"));
+    for (bool tabs : {false, true}) {
+        TPageJob job;
+        job.title = QStringLiteral("Prüfe Script a.scp");
+        job.lineCount = 10;
+        job.locksTabs = tabs;
+        form_->JobStarted(p, job);
+        EXPECT_TRUE(form_->JobRunning());
+        EXPECT_FALSE(form_->Inspector->isEnabled());
+        EXPECT_FALSE(form_->ToolBar1->isEnabled());
+        EXPECT_EQ(form_->MDITab1->isEnabled(), !tabs);
+        form_->UpdateActions();   // the idle update keeps the locks
+        EXPECT_FALSE(form_->Inspector->isEnabled());
+        form_->JobFinished(p);
+        EXPECT_FALSE(form_->JobRunning());
+        EXPECT_TRUE(form_->Inspector->isEnabled());
+        EXPECT_TRUE(form_->ToolBar1->isEnabled());
+        EXPECT_TRUE(form_->MDITab1->isEnabled());
+    }
+    discardForm(form_);
+}
