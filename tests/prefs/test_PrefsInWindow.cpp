@@ -7,7 +7,9 @@
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
 #include "editor/Completion.h"
+#include "language/SyntaxFile.h"
 #include "language/WordLists.h"
+#include "prefs/ColorButton.h"
 #include "prefs/HotKeyEdit.h"
 #include "shell/TForm1.h"
 
@@ -26,6 +28,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTimer>
 #include <QThread>
 #include <QToolButton>
 
@@ -182,4 +185,52 @@ TEST_F(PrefsInWindow, NewCompletionShortcutWorksOnPagesOpenedAfterwards)
         key(p, Qt::Key_J, Qt::ControlModifier);
         EXPECT_EQ(p->Text(), QStringLiteral("IF <ARGN>\r\nENDIF"));
     }
+}
+
+TEST_F(PrefsInWindow, EinstellungenOpensTheDialogAndNewColoursReachOpenPages)
+{
+    // The main window's highlighter with four keyword groups and a page
+    // whose first word belongs to the first ("Befehle", red).
+    {
+        auto root = std::make_unique<TSynRange>();
+        TSynInfo info;
+        QStringList messages;
+        ParseSyntaxLines(SmallSyntax(), *root, info, messages, Settings.Hintergrundfarbe);
+        form_->SynUniSyn1->SetRules(std::move(root));
+    }
+    TEd_Child *page = form_->NewChild(QStringLiteral("farben"));
+    page->SynEdit1->setText(QStringLiteral("if x\r\n"));
+    settle();
+    auto foreAt = [page](long pos) {
+        TSynEdit *e = page->SynEdit1;
+        e->SendScintilla(QsciScintilla::SCI_COLOURISE, 0UL, -1L);
+        const long style = e->SendScintilla(QsciScintilla::SCI_GETSTYLEAT, static_cast<unsigned long>(pos));
+        return e->SendScintilla(QsciScintilla::SCI_STYLEGETFORE, static_cast<unsigned long>(style));
+    };
+    ASSERT_EQ(foreAt(0), 0x0000FF);
+
+    QAction *open = form_->action(QStringLiteral("Open_Settings"));
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open->text(), QStringLiteral("Einstellungen"));
+    ASSERT_TRUE(form_->Bearbeiten1->actions().contains(open));
+    bool shown = false;
+    // The dialog is modal: the test acts from inside its event loop.
+    QTimer::singleShot(0, dlg_.get(), [&] {
+        shown = dlg_->isVisible() && dlg_->isModal();
+        // filled from the settings and the highlighter
+        EXPECT_EQ(dlg_->ListBox1->count(), 4);
+        EXPECT_EQ(dlg_->JvColorButton1->colorValue(), 0x0000FF);
+        dlg_->PageControl1->setCurrentWidget(dlg_->TabSyntax);
+        for (QAction *a : dlg_->JvColorButton1->menu()->actions()) {
+            if (a->text() == QStringLiteral("Blau"))
+                a->trigger();
+        }
+        dlg_->OKButton->click();
+    });
+    open->trigger();
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(dlg_->isVisible());
+    settle();
+    EXPECT_EQ(foreAt(0), 0xFF0000);
+    EXPECT_EQ(form_->SynUniSyn1->SymbolGroup(0)->Attributes->Foreground, 0xFF0000);
 }
