@@ -386,8 +386,10 @@ void TPrefsscreen::ComboBox1Change()
     Arrays.LoadProfile(file, ListBox1->count(), ListBox3->count());
     JvSpecialProgress1->setValue(JvSpecialProgress1->maximum());
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    // 5.
+    // 5.  The selected range shows its new values too; the sample stays
+    // with the keyword group.
     JvSpecialProgress1->setValue(0);
+    ListBox3Click();
     ListBox1Click();
 }
 

@@ -211,6 +211,11 @@ TEST_F(ProfileEditor, ChoosingAProfileLoadsItsValuesAsRead)
     EXPECT_FALSE(dlg_->CheckBox1->isChecked());
     EXPECT_TRUE(dlg_->CheckBox2->isChecked());
     EXPECT_EQ(dlg_->JvColorButton1->colorValue(), 65280);
+    EXPECT_EQ(dlg_->ListBox2->item(0)->text(), QStringLiteral("else"));
+    // so does the selected range, with the values of the profile
+    EXPECT_EQ(dlg_->ListBox3->currentRow(), 0);
+    EXPECT_EQ(dlg_->JvColorButton2->colorValue(), 0);
+    EXPECT_FALSE(dlg_->CheckBox5->isChecked());
     // the highlighter changes only on apply
     EXPECT_EQ(host_->Syn.SymbolGroup(0)->Attributes->Foreground, 255);
 
