@@ -38,16 +38,6 @@ bool writeValues(TIniFile &ini, const QString &section, int i, const TProfileVal
     ok = ini.WriteInteger(section, QStringLiteral("UNDERLINE_%1").arg(i), v.Underline) && ok;
     return ok;
 }
-
-TProfileStyle styleOf(const TProfileValues &v)
-{
-    return TProfileStyle{v.Color, v.Bold == 1, v.Italic == 1, v.Underline == 1};
-}
-
-TProfileValues valuesOf(const TProfileStyle &s)
-{
-    return TProfileValues{s.Color, s.Bold ? 1 : 0, s.Italic ? 1 : 0, s.Underline ? 1 : 0};
-}
 } // namespace
 
 QString ProfileFolder()
@@ -116,27 +106,4 @@ bool WriteProfileValues(const QString &fileName, const TProfileValueData &profil
     for (size_t i = 0; i < profile.Ranges.size(); ++i)
         ok = writeValues(ini, kRange, int(i), profile.Ranges[i]) && ok;
     return ini.EndUpdate() && ok;
-}
-
-TProfileData ReadProfile(const QString &fileName, int groups, int ranges)
-{
-    const TProfileValueData v = ReadProfileValues(fileName, groups, ranges);
-    TProfileData p;
-    p.Name = v.Name;
-    for (const TProfileValues &k : v.Keywords)
-        p.Keywords.push_back(styleOf(k));
-    for (const TProfileValues &r : v.Ranges)
-        p.Ranges.push_back(styleOf(r));
-    return p;
-}
-
-bool WriteProfile(const QString &fileName, const TProfileData &profile)
-{
-    TProfileValueData v;
-    v.Name = profile.Name;
-    for (const TProfileStyle &k : profile.Keywords)
-        v.Keywords.push_back(valuesOf(k));
-    for (const TProfileStyle &r : profile.Ranges)
-        v.Ranges.push_back(valuesOf(r));
-    return WriteProfileValues(fileName, v);
 }

@@ -1,33 +1,16 @@
 #pragma once
 // Colour profiles: "Profile/Profil_<n>.profil" beside the program, INI text
 // with the sections INFO (NAME), KEYWORD and RANGE (COLOR_i, BOLD_i,
-// ITALIC_i, UNDERLINE_i per keyword group or range i).  Profiles are
-// numbered from 0 without gaps; a profile's number is its place in the
-// preferences dialog's profile box and the value of Settings.Profil
-// (-1: no profile).
+// ITALIC_i, UNDERLINE_i per keyword group or range i; a flag is on only
+// when it is exactly 1).  Profiles are numbered from 0; a profile's number
+// is its place in the preferences dialog's profile box, which lists the
+// numbers up to the highest, and the value of Settings.Profil (-1: no
+// profile).
 
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <vector>
-
-// Colour and style of one keyword group or range.  Colours are 0x00BBGGRR.
-struct TProfileStyle {
-    int32_t Color = 0;
-    bool Bold = false;
-    bool Italic = false;
-    bool Underline = false;
-    bool operator==(const TProfileStyle &o) const
-    {
-        return Color == o.Color && Bold == o.Bold && Italic == o.Italic && Underline == o.Underline;
-    }
-};
-
-struct TProfileData {
-    QString Name;
-    std::vector<TProfileStyle> Keywords;  // by keyword group index
-    std::vector<TProfileStyle> Ranges;    // by range index
-};
 
 // The profile box of the preferences dialog as the loader leaves it: the
 // names in number order, the selected entry (-1: none) and whether the
@@ -86,16 +69,6 @@ TProfileValueData ReadProfileValues(const QString &fileName, int groups, int ran
 // comments and the spelling of existing key names stay.  False when the
 // file could not be written (nothing is changed then).
 bool WriteProfileValues(const QString &fileName, const TProfileValueData &profile);
-
-// Reads the styles of `groups` keyword groups and `ranges` ranges.  Missing
-// keys and values that are no integer read as 0 (black, style off); only a
-// flag value of exactly 1 switches a style on.  A missing file reads as all
-// defaults with the name "unbekannt".
-TProfileData ReadProfile(const QString &fileName, int groups, int ranges);
-
-// Writes NAME, then the four keys of every keyword group, then those of
-// every range, into the file key by key: keys of other indices stay.
-bool WriteProfile(const QString &fileName, const TProfileData &profile);
 
 // The highlighter's colour value (0x00BBGGRR) as red, green, blue.
 inline int ProfileRed(int32_t c) { return c & 0xFF; }

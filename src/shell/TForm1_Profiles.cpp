@@ -17,9 +17,9 @@
 #include <QProgressBar>
 
 namespace {
-TFontStyles styleOf(const TProfileStyle &s)
+TFontStyles styleOf(const TProfileValues &v)
 {
-    return FontStylesOf(s.Bold ? 1 : 0, s.Italic ? 1 : 0, s.Underline ? 1 : 0);
+    return FontStylesOf(v.Bold, v.Italic, v.Underline);
 }
 } // namespace
 
@@ -55,7 +55,7 @@ void TForm1::ApplyProfile(const QString &fileName)
     TSynUniSyn *syn = SynUniSyn1;
     const int groups = syn ? syn->SymbolGroupCount() : 0;
     const int ranges = syn ? syn->RangeCount() : 0;
-    const TProfileData p = ReadProfile(fileName, groups, ranges);
+    const TProfileValueData p = ReadProfileValues(fileName, groups, ranges);
     SText1->setText(QStringLiteral("Lade Profil ") + p.Name);
     if (syn) {
         syn->BeginUpdate();

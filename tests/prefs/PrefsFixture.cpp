@@ -62,6 +62,14 @@ TSettings DefaultSettings()
     return s;
 }
 
+QStringList lines(const QListWidget *list)
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out << list->item(i)->text();
+    return out;
+}
+
 void pressKey(QWidget *w, int key, Qt::KeyboardModifiers mods, const QString &text)
 {
     QKeyEvent down(QEvent::KeyPress, key, mods, text);

@@ -11,6 +11,7 @@
 #include "prefs/TPrefsscreen.h"
 #include "base/Settings.h"
 
+#include <QListWidget>
 #include <QStringList>
 #include <deque>
 #include <ostream>
@@ -50,6 +51,9 @@ public:
 
 // The settings of a fresh "Pendrake.ini" (the reader's defaults).
 TSettings DefaultSettings();
+
+// The lines of a list.
+QStringList lines(const QListWidget *list);
 
 // Sends a key press and release to a widget.
 void pressKey(QWidget *w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString &text = {});

@@ -61,13 +61,7 @@ protected:
         return items;
     }
 
-    QStringList sample() const
-    {
-        QStringList lines;
-        for (int i = 0; i < dlg_->ListBox2->count(); ++i)
-            lines << dlg_->ListBox2->item(i)->text();
-        return lines;
-    }
+    QStringList sample() const { return lines(dlg_->ListBox2); }
 
     // A click on a line of a list.
     static void clickRow(QListWidget *list, int row)

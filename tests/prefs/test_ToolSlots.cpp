@@ -51,13 +51,7 @@ protected:
         return path;
     }
 
-    QStringList listLines() const
-    {
-        QStringList l;
-        for (int i = 0; i < dlg_->ListBox4->count(); ++i)
-            l << dlg_->ListBox4->item(i)->text();
-        return l;
-    }
+    QStringList listLines() const { return lines(dlg_->ListBox4); }
 
     void openTools()
     {
