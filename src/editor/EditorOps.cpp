@@ -99,19 +99,41 @@ bool replaceSelectionIf(QsciScintilla *e, const std::function<bool(const QString
     return true;
 }
 
+LineSpan selectedLines(QsciScintilla *e)
+{
+    LineSpan span;
+    if (!e)
+        return span;
+    const long length = e->SendScintilla(SB::SCI_GETLENGTH);
+    if (length <= 0)
+        return span;   // an empty text has no line
+    const long anchor = e->SendScintilla(SB::SCI_GETANCHOR);
+    const long caret = e->SendScintilla(SB::SCI_GETCURRENTPOS);
+    span.first = lineOf(e, std::min(anchor, caret));
+    span.last = lineOf(e, std::max(anchor, caret));
+    // The editor keeps an empty line after a final line break; the script
+    // ends with the line break.
+    const int editorLastLine = e->lines() - 1;
+    const int afterFinalBreak = lineStart(e, editorLastLine) == length ? editorLastLine : -1;
+    if (span.last == afterFinalBreak)
+        span.last = afterFinalBreak - 1;
+    span.first = std::min(span.first, span.last);
+    return span;
+}
+
 void commentLines(QsciScintilla *e, bool comment)
 {
     if (!e || e->isReadOnly())
         return;
-    const long anchor = e->SendScintilla(SB::SCI_GETANCHOR);
-    const long caret = e->SendScintilla(SB::SCI_GETCURRENTPOS);
-    const long selStart = std::min(anchor, caret);
-    const long selEnd = std::max(anchor, caret);
-    const int first = lineOf(e, selStart);
-    const int last = lineOf(e, selEnd);
+    const LineSpan span = selectedLines(e);
+    if (span.isEmpty())
+        return;
+    const int first = span.first;
+    const int last = span.last;
     // Caret afterwards: the selection's end, as line and character column.
-    const int caretLine = last;
-    const long caretCol = e->SendScintilla(SB::SCI_COUNTCHARACTERS, lineStart(e, last), selEnd);
+    const long selEnd = std::max(e->SendScintilla(SB::SCI_GETANCHOR), e->SendScintilla(SB::SCI_GETCURRENTPOS));
+    const int caretLine = lineOf(e, selEnd);
+    const long caretCol = e->SendScintilla(SB::SCI_COUNTCHARACTERS, lineStart(e, caretLine), selEnd);
 
     QStringList lines;
     for (int l = first; l <= last; ++l)

@@ -30,8 +30,20 @@ bool convertSelection(QsciScintilla *e, const std::function<QString(const QStrin
 // text; the caret ends behind the new text.  False when nothing changed.
 bool replaceSelectionIf(QsciScintilla *e, const std::function<bool(const QString &, QString &)> &convert);
 
-// Comments ("//" in front) or uncomments the lines from the selection's
-// start line to its end line (the caret line without a selection).  The
+// The lines of the selection, 0-based: from the selection's start line to
+// its end line, the caret line without a selection.  A selection that ends
+// at the start of a line takes that line in.  The empty place after a line
+// break at the very end is no line of the script: a selection or caret
+// there counts for the last line before it.  Empty (first > last) when the
+// text has no line at all.
+struct LineSpan {
+    int first = 0;
+    int last = -1;
+    bool isEmpty() const { return last < first; }
+};
+LineSpan selectedLines(QsciScintilla *e);
+
+// Comments ("//" in front) or uncomments the lines of the selection.  The
 // selection is dropped; the caret stays at its line and column, clipped.
 void commentLines(QsciScintilla *e, bool comment);
 

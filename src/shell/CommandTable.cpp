@@ -41,11 +41,11 @@ std::vector<TCommand> makeTable()
     const K none;
     return {
         // Documents.
-        {"Neue_Seite", "Neue Seite", K(Qt::CTRL | Qt::Key_N), "Neue Seite", "",
+        {"Neue_Seite", "Neue Seite", K(Qt::CTRL | Qt::Key_N), "Neue Seite", "document-new",
          {{M::Datei, 100}, {M::ToolBar, 100}}, nullptr, &TForm1::Neue_SeiteExecute},
-        {"Open_File", "Öffnen", K(Qt::CTRL | Qt::Key_L), "Datei öffnen", "",
+        {"Open_File", "Öffnen", K(Qt::CTRL | Qt::Key_L), "Datei öffnen", "document-open",
          {{M::Datei, 110}, {M::ToolBar, 110}}, nullptr, &TForm1::Open_FileExecute},
-        {"Save_File", "Speichern", K(Qt::CTRL | Qt::Key_S), "Datei Speichern", "",
+        {"Save_File", "Speichern", K(Qt::CTRL | Qt::Key_S), "Datei Speichern", "document-save",
          {{M::Datei, 200}, {M::ToolBar, 120}, {M::TabPopup, 100}}, page, &TForm1::Save_FileExecute},
         {"SaveAs_File", "Speichern unter...", none, "", "",
          {{M::Datei, 210}, {M::TabPopup, 110}}, page, &TForm1::SaveAs_FileExecute},
@@ -123,9 +123,9 @@ std::vector<TCommand> makeTable()
          {{M::Ansicht, 110}}, nullptr, &TForm1::ShowTreeviewExecute, TCommand::Checkable},
 
         // Script.
-        {"ScriptCheck", "Script Check", none, "Prüft das Script auf Fehler (Testversion)", "",
+        {"ScriptCheck", "Script Check", none, "Prüft das Script auf Fehler (Testversion)", "tools-check-spelling",
          {{M::Script, 100}, {M::ToolBar, 130}}, page, &TForm1::ScriptCheckExecute},
-        {"ScriptSort", "Script Sort", none, "Rückt den Scriptcode ein (Testversion)", "",
+        {"ScriptSort", "Script Sort", none, "Rückt den Scriptcode ein (Testversion)", "format-indent-more",
          {{M::Script, 110}, {M::ToolBar, 140}}, page, &TForm1::ScriptSortExecute},
 
         // Macros: present, never available (recording and playback work
@@ -140,11 +140,11 @@ std::vector<TCommand> makeTable()
         {"ArtFormStart", "Art-Auswahl", none, "", "", {{M::Tools, 110}}, artPicker, nullptr},
 
         // Windows.
-        {"WindowCascade1", "Ü&berlappend", none, "Überlappend", "SP_TitleBarNormalButton",
+        {"WindowCascade1", "Ü&berlappend", none, "Überlappend", "window-cascade",
          {{M::Fenster, 100}, {M::ToolBar, 500}}, page, &TForm1::WindowCascade1Execute},
-        {"WindowTileHorizontal1", "Hori&zontal anordnen", none, "Horizontal anordnen", "",
+        {"WindowTileHorizontal1", "Hori&zontal anordnen", none, "Horizontal anordnen", "window-tile-horizontal",
          {{M::Fenster, 110}, {M::ToolBar, 510}}, page, &TForm1::WindowTileHorizontal1Execute},
-        {"WindowTileVertical1", "&Vertikal anordnen", none, "Vertikal anordnen", "",
+        {"WindowTileVertical1", "&Vertikal anordnen", none, "Vertikal anordnen", "window-tile-vertical",
          {{M::Fenster, 120}, {M::ToolBar, 520}}, page, &TForm1::WindowTileVertical1Execute},
         {"WindowMinimize", "Fenster Minimieren", none, "Fenster Minimieren", "SP_TitleBarMinButton",
          {{M::Fenster, 130}}, nullptr, &TForm1::WindowMinimizeExecute},

@@ -46,8 +46,9 @@ struct TCommand {
     const char *name;                 // the action's object name
     const char *caption;              // German, "&" marks the access key
     QKeySequence shortcut;
-    const char *hint;                 // tool tip and status tip ("": none)
-    const char *icon;                 // "": none; "SP_..." a style icon, else a theme icon
+    const char *hint;                 // tool tip and status tip ("": none, the caption is the tool tip)
+    const char *icon;                 // "": none; "SP_..." a style icon, else a theme icon name
+                                      // (drawn by CommandIcons.cpp where the theme lacks it)
     std::vector<TMenuPlace> places;
     TEnablingRule enabled;
     void (TForm1::*handler)();        // nullptr: the entry does nothing yet

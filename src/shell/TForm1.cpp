@@ -157,6 +157,9 @@ void TForm1::buildMenus()
 
     ToolBar1 = named(new QToolBar(QStringLiteral("Werkzeugleiste"), this), QStringLiteral("ToolBar1"));
     ToolBar1->setMovable(false);
+    // Icons only, named by their tool tips: so the whole bar, the quick
+    // search included, fits the window at its first size.
+    ToolBar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
     addToolBar(Qt::TopToolBarArea, ToolBar1);
 }
 

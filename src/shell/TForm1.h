@@ -228,6 +228,7 @@ public:
     class QSpinBox *GoTo_Edit = nullptr;
     void GotoZeileExecute();
     void GoToOkClick();
+    void GoToCancelClick();
     class TFindDialog *FindDialog1 = nullptr;
     class TReplaceDialog *ReplaceDialog1 = nullptr;
     class QComboBox *ComboBox1 = nullptr;        // quick search, "such.sav"

@@ -9,6 +9,7 @@
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
 #include "shell/CommandEnabling.h"
+#include "shell/CommandIcons.h"
 #include "shell/CommandTable.h"
 #include "shell/MDITab.h"
 #include "shell/StatusExitState.h"
@@ -185,27 +186,6 @@ void TForm1::UpdateActions()
 
 namespace {
 
-QIcon commandIcon(QStyle *style, const char *icon)
-{
-    const QString name = QString::fromLatin1(icon);
-    if (name.isEmpty())
-        return QIcon();
-    static const struct {
-        const char *name;
-        QStyle::StandardPixmap pixmap;
-    } styleIcons[] = {
-        {"SP_TitleBarNormalButton", QStyle::SP_TitleBarNormalButton},
-        {"SP_TitleBarMinButton", QStyle::SP_TitleBarMinButton},
-        {"SP_ArrowRight", QStyle::SP_ArrowRight},
-        {"SP_ArrowLeft", QStyle::SP_ArrowLeft},
-    };
-    for (const auto &s : styleIcons) {
-        if (name == QLatin1String(s.name))
-            return style->standardIcon(s.pixmap);
-    }
-    return QIcon::fromTheme(name);
-}
-
 // Caption of the menu a command shows in first (the action's category).
 QString menuCaption(TMenuId m)
 {
@@ -234,12 +214,13 @@ void TForm1::createCommands()
     for (const TCommand &c : CommandTable()) {
         const QString name = QString::fromLatin1(c.name);
         QAction *a = addAction_(name, QString::fromUtf8(c.caption), c.shortcut);
+        // Without a hint the tool tip is the caption.
         const QString hint = QString::fromUtf8(c.hint);
         if (!hint.isEmpty()) {
             a->setToolTip(hint);
             a->setStatusTip(hint);
         }
-        a->setIcon(commandIcon(style(), c.icon));
+        a->setIcon(CommandIcon(style(), QString::fromLatin1(c.icon)));
         if (!c.places.empty())
             a->setProperty("category", menuCaption(c.places.front().menu));
         if (c.flags & TCommand::Checkable)

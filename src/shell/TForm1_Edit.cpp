@@ -26,6 +26,9 @@
 #include <QSpinBox>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <QValidator>
+
+#include <algorithm>
 
 namespace {
 
@@ -48,6 +51,39 @@ protected:
 
 private:
     std::function<void(QKeyEvent *)> f_;
+};
+
+// The go-to panel's number box.  Its maximum (the page's line count) stops
+// the arrows, but any number may be typed: a number past the maximum reads
+// as the maximum, so the jump lands on the last line.
+class LineNumberBox : public QSpinBox
+{
+public:
+    using QSpinBox::QSpinBox;
+
+protected:
+    QValidator::State validate(QString &input, int &) const override
+    {
+        const QString digits = input.trimmed();
+        if (digits.isEmpty())
+            return QValidator::Intermediate;
+        if (digits.size() > 9)
+            return QValidator::Invalid;   // stays within an int
+        for (const QChar c : digits) {
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return QValidator::Invalid;
+        }
+        return QValidator::Acceptable;
+    }
+    int valueFromText(const QString &text) const override
+    {
+        return std::clamp(text.trimmed().toInt(), minimum(), maximum());
+    }
+    void fixup(QString &input) const override
+    {
+        if (input.trimmed().isEmpty())
+            input = QString::number(minimum());
+    }
 };
 
 QsciScintilla *editorOf(TEd_Child *page)
@@ -82,7 +118,7 @@ void changeEditor(TForm1 *f, void (QsciScintilla::*op)())
 void comment(TEd_Child *p, bool doComment)
 {
     QsciScintilla *e = editorOf(p);
-    if (!e || e->isReadOnly() || e->lines() < 1)
+    if (!e || e->isReadOnly() || p->LineCount() < 1)
         return;
     EditorOps::commentLines(e, doComment);
     p->MarkModified();
@@ -164,7 +200,7 @@ void TForm1::setupEdit()
     row->setContentsMargins(10, 4, 10, 0);
     auto *label = new QLabel(QStringLiteral("Spring in Zeile"));
     label->setObjectName(QStringLiteral("GoToLabel"));
-    GoTo_Edit = new QSpinBox;
+    GoTo_Edit = new LineNumberBox;
     GoTo_Edit->setObjectName(QStringLiteral("GoTo_Edit"));
     GoTo_Edit->setAccessibleName(QStringLiteral("Spring in Zeile"));
     GoTo_Edit->setRange(0, 0);
@@ -185,7 +221,7 @@ void TForm1::setupEdit()
     GoToPanel->resize(220, 100);
     GoToPanel->hide();
     connect(ok, &QPushButton::clicked, this, [this] { GoToOkClick(); });
-    connect(cancel, &QPushButton::clicked, GoToPanel, &QWidget::hide);
+    connect(cancel, &QPushButton::clicked, this, [this] { GoToCancelClick(); });
     GoTo_Edit->installEventFilter(new KeyUpFilter(GoTo_Edit, [this](QKeyEvent *ke) {
         if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter)
             GoToOkClick();
@@ -195,7 +231,7 @@ void TForm1::setupEdit()
 void TForm1::GotoZeileExecute()
 {
     if (!GoToPanel->isHidden()) {
-        GoToPanel->hide();
+        GoToCancelClick();
         return;
     }
     TEd_Child *page = ActiveChild();
@@ -218,4 +254,14 @@ void TForm1::GoToOkClick()
     EditorOps::gotoLine(page->SynEdit1, GotoTargetLine(GoTo_Edit->value(), page->LineCount()));
     MdiArea->setActiveSubWindow(page);
     page->SynEdit1->setFocus();
+}
+
+void TForm1::GoToCancelClick()
+{
+    // The keyboard goes back to the page before the panel hides, or the
+    // focus would move on to the next widget of the window (the quick-search
+    // box).
+    if (TEd_Child *page = ActiveChild(); page && page->SynEdit1)
+        page->SynEdit1->setFocus();
+    GoToPanel->hide();
 }

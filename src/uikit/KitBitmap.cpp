@@ -502,3 +502,29 @@ bool TKitBitmap::operator==(const TKitBitmap &other) const
     return width_ == other.width_ && height_ == other.height_ && format_ == other.format_
         && table_ == other.table_ && bits_ == other.bits_;
 }
+
+void KitCopyBitmapArea(const TKitBitmap &source, int sx, int sy, int w, int h, TKitBitmap &target, int tx, int ty)
+{
+    // Clip the area to both bitmaps.
+    const int left = qMax(0, qMax(-sx, -tx));
+    const int top = qMax(0, qMax(-sy, -ty));
+    const int right = qMin(w, qMin(source.width() - sx, target.width() - tx));
+    const int bottom = qMin(h, qMin(source.height() - sy, target.height() - ty));
+    if (right <= left || bottom <= top)
+        return;
+    const bool same = source.pixelFormat() == target.pixelFormat();
+    const int bits = source.bitsPerPixel();
+    for (int y = top; y < bottom; ++y) {
+        if (same && bits >= 24) {
+            const int bytes = bits / 8;
+            std::memcpy(target.scanLine(ty + y) + (tx + left) * bytes, source.scanLine(sy + y) + (sx + left) * bytes,
+                        size_t(right - left) * size_t(bytes));
+        } else if (same && source.colorTable() == target.colorTable()) {
+            for (int x = left; x < right; ++x)
+                target.setPixelIndex(tx + x, ty + y, source.pixelIndex(sx + x, sy + y));
+        } else {
+            for (int x = left; x < right; ++x)
+                target.setPixel(tx + x, ty + y, source.pixel(sx + x, sy + y));
+        }
+    }
+}

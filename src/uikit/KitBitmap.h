@@ -116,3 +116,10 @@ private:
     std::vector<quint8> bits_;
     QList<QRgb> table_;
 };
+
+// Copies the w × h pixels at (sx, sy) of source to (tx, ty) of target,
+// leaving out what lies outside either bitmap.  Equal indexed formats with
+// equal tables copy the colour indices, equal 24- or 32-bit formats the
+// bytes, any other pair goes through the colours (an indexed target takes
+// the nearest of its own).
+void KitCopyBitmapArea(const TKitBitmap &source, int sx, int sy, int w, int h, TKitBitmap &target, int tx, int ty);

@@ -78,6 +78,14 @@ public:
     EKitInvalidGraphic();
 };
 
+// A file could not be opened or created ("Datei %s kann nicht geöffnet
+// werden", "Datei %s kann nicht erstellt werden").
+class EKitFileError : public EKitError
+{
+public:
+    using EKitError::EKitError;
+};
+
 // The text form of a stored object is malformed.
 class EKitParseError : public EKitReadError
 {
@@ -109,4 +117,12 @@ inline QString UnknownProperty() { return QStringLiteral("Eigenschaft %1 existie
 inline QString ClassNotFound() { return QStringLiteral("Klasse %1 nicht gefunden"); }
 inline QString InvalidPropertyValue() { return QStringLiteral("Ungültiger Eigenschaftswert"); }
 inline QString ParseError() { return QStringLiteral("%1 in Zeile %2"); }
+// With the class library's placeholder "%s"; some callers report it unfilled.
+inline QString FileOpenError() { return QStringLiteral("Datei %s kann nicht geöffnet werden"); }
+inline QString FileCreateError() { return QStringLiteral("Datei %s kann nicht erstellt werden"); }
+// Text with its "%s" filled by Value.
+inline QString FillPlaceholder(const QString &Text, const QString &Value)
+{
+    return QString(Text).replace(QStringLiteral("%s"), Value);
+}
 } // namespace KitMessages

@@ -106,6 +106,75 @@ TEST_F(EditorOpsTest, CommentAndUncommentTable)
     }
 }
 
+// The place after a final line break is no line of the script: selecting
+// the whole text (or leaving the caret there) must not put "//" after the
+// last line break.
+TEST_F(EditorOpsTest, CommentStopsAtTheFinalLineBreak)
+{
+    struct Row {
+        const char *text;
+        int selFrom, selTo;   // -1: the end of the text
+        bool comment;
+        const char *result;
+    };
+    const Row rows[] = {
+        {"IF a\r\n\r\nENDIF\r\n", 0, -1, true, "//IF a\r\n//\r\n//ENDIF\r\n"},
+        {"//IF a\r\n//\r\n//ENDIF\r\n", 0, -1, false, "IF a\r\n\r\nENDIF\r\n"},
+        {"a\nb\n", 0, -1, true, "//a\n//b\n"},
+        {"a\rb\r", 0, -1, true, "//a\r//b\r"},
+        // One script line: the single-line rule applies.
+        {"//\r\n", 0, -1, false, " \r\n"},
+        // From a line's start to the end: that line only.
+        {"a\r\nb\r\n", 3, -1, true, "a\r\n//b\r\n"},
+        // The caret after the final line break stands for the last line.
+        {"a\r\nb\r\n", -1, -1, true, "a\r\n//b\r\n"},
+        {"a\r\n//b\r\n", -1, -1, false, "a\r\nb\r\n"},
+        // Without a final line break the last line is a real one.
+        {"a\r\nb", 0, -1, true, "//a\r\n//b"},
+        {"a\r\n", 0, 3, true, "//a\r\n"},
+        // An empty text has no line.
+        {"", 0, 0, true, ""},
+    };
+    for (const Row &r : rows) {
+        setText(r.text);
+        const qsizetype end = text().size();
+        select(r.selFrom < 0 ? end : r.selFrom, r.selTo < 0 ? end : r.selTo);
+        const bool endsAfterFinalBreak =
+            r.selTo < 0 && (text().endsWith(QLatin1Char('\n')) || text().endsWith(QLatin1Char('\r')));
+        EditorOps::commentLines(&ed, r.comment);
+        EXPECT_EQ(text(), QString::fromUtf8(r.result)) << r.text;
+        // The caret stays where the selection ended.
+        if (endsAfterFinalBreak) {
+            EXPECT_EQ(caretIndex(), text().size()) << r.text;
+        }
+    }
+}
+
+TEST_F(EditorOpsTest, SelectedLinesTable)
+{
+    struct Row {
+        const char *text;
+        int selFrom, selTo;
+        int first, last;
+    };
+    const Row rows[] = {
+        {"a\r\nb\r\nc", 4, 4, 1, 1},
+        {"a\r\nb\r\nc", 0, 6, 0, 2},   // ends at the start of "c"
+        {"a\r\nb\r\n", 0, 6, 0, 1},    // ends after the final line break
+        {"a\r\nb\r\n", 6, 6, 1, 1},
+        {"a\r\nb\r\n", 6, 0, 0, 1},    // caret before the anchor
+        {"\r\n", 0, 2, 0, 0},            // one empty line
+        {"", 0, 0, 0, -1},
+    };
+    for (const Row &r : rows) {
+        setText(r.text);
+        select(r.selFrom, r.selTo);
+        const EditorOps::LineSpan span = EditorOps::selectedLines(&ed);
+        EXPECT_EQ(span.first, r.first) << r.text << " " << r.selFrom << "-" << r.selTo;
+        EXPECT_EQ(span.last, r.last) << r.text << " " << r.selFrom << "-" << r.selTo;
+    }
+}
+
 TEST_F(EditorOpsTest, CommentIsOneUndoStep)
 {
     setText("a\r\nb\r\nc");

@@ -169,6 +169,25 @@ TEST_F(Pages, KeysDecideTheModifiedState)
     }
 }
 
+// Tab and Shift+Tab on a selection shift its lines; like commenting they
+// leave the place after a final line break alone (and empty lines too).
+TEST_F(Pages, BlockIndentLeavesTheFinalLineBreakAlone)
+{
+    const QString original = QStringLiteral("IF a\r\n\r\nENDIF\r\n");
+    TEd_Child *page = open(write("t.scp", original.toUtf8()));
+    page->SynEdit1->selectAll();
+    key(page, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+    const QStringList lines = page->Text().split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 4) << page->Text().toStdString();
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral(" IF a")));
+    EXPECT_EQ(lines[1], QString());
+    EXPECT_TRUE(lines[2].endsWith(QStringLiteral(" ENDIF")));
+    EXPECT_EQ(lines[3], QString());   // nothing after the final line break
+    page->SynEdit1->selectAll();
+    key(page, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(page->Text(), original);
+}
+
 TEST_F(Pages, TypingUndoesTogetherButNotAcrossACaretMove)
 {
     form_->Neue_SeiteExecute();

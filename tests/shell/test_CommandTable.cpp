@@ -2,6 +2,7 @@
 
 #include "TestSupport.h"
 
+#include "shell/CommandIcons.h"
 #include "shell/CommandTable.h"
 #include "shell/MDITab.h"
 #include "shell/TForm1.h"
@@ -10,8 +11,11 @@
 #include <QMenu>
 #include <QSet>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -110,6 +114,67 @@ TEST_F(CommandTableForm, MenusInTheirOrderWithSeparatorsBetweenGroups)
     const QStringList bar = entries(form_->ToolBar1);
     EXPECT_EQ(bar.mid(0, 5), QStringList({"Neue_Seite", "Open_File", "Save_File", "ScriptCheck", "ScriptSort"}));
     EXPECT_EQ(bar.count(QStringLiteral("-")), 4);
+}
+
+// The tool bar shows icons, with the captions as tool tips, so that the
+// whole bar, the quick search included, fits the window at its first size
+// (717 pixels wide).  The icons come from the desktop's theme or, on a bare
+// system such as this test's, from the program's own drawings.
+TEST_F(CommandTableForm, ToolBarFitsTheFirstWindowSize)
+{
+    form_->resize(717, 550);
+    settle();
+    ASSERT_EQ(form_->width(), 717);
+    QToolBar *bar = form_->ToolBar1;
+    EXPECT_EQ(bar->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    for (const char *name : {"SuchenLabel", "ComboBox1"}) {
+        auto *w = qobject_cast<QWidget *>(form_->ownObject(QString::fromLatin1(name)));
+        ASSERT_TRUE(w) << name;
+        EXPECT_TRUE(w->isVisible()) << name;
+        EXPECT_LE(w->mapTo(bar, QPoint(w->width(), 0)).x(), bar->width()) << name;
+    }
+    for (QToolButton *ext : bar->findChildren<QToolButton *>(QStringLiteral("qt_toolbar_ext_button")))
+        EXPECT_FALSE(ext->isVisible()) << "the tool bar overflows";
+    for (const TCommand &c : CommandTable()) {
+        if (std::none_of(c.places.begin(), c.places.end(),
+                         [](const TMenuPlace &p) { return p.menu == TMenuId::ToolBar; }))
+            continue;
+        SCOPED_TRACE(c.name);
+        QAction *a = form_->action(QString::fromLatin1(c.name));
+        ASSERT_TRUE(a);
+        EXPECT_FALSE(a->icon().isNull());
+        auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(a));
+        ASSERT_TRUE(button);
+        EXPECT_TRUE(button->isVisible());
+        // The button keeps its caption (read out by screen readers); its
+        // tool tip is the hint or else the caption.
+        const QString caption = QString::fromUtf8(c.caption).remove(QLatin1Char('&'));
+        EXPECT_EQ(button->text(), caption);
+        EXPECT_EQ(button->toolTip(), *c.hint ? QString::fromUtf8(c.hint) : caption);
+        // Shown without an icon theme as well.
+        const QString icon = QString::fromLatin1(c.icon);
+        EXPECT_TRUE(icon.startsWith(QLatin1String("SP_")) || DrawnCommandIconNames().contains(icon)) << c.icon;
+    }
+}
+
+TEST(CommandIcons, EveryDrawnIconShowsSomething)
+{
+    for (const QString &name : DrawnCommandIconNames()) {
+        const QIcon icon = DrawnCommandIcon(name);
+        ASSERT_FALSE(icon.isNull()) << name.toStdString();
+        // Something is drawn, and it is not just a filled square.
+        for (int size : {16, 24, 48}) {
+            const QImage img = icon.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32);
+            int transparent = 0;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x)
+                    transparent += qAlpha(img.pixel(x, y)) == 0;
+            EXPECT_GT(transparent, 0) << name.toStdString() << " " << size;
+            EXPECT_LT(transparent, img.width() * img.height()) << name.toStdString() << " " << size;
+        }
+    }
+    EXPECT_TRUE(DrawnCommandIcon(QStringLiteral("no-such-icon")).isNull());
+    EXPECT_TRUE(CommandIcon(nullptr, QString()).isNull());
 }
 
 // A running job locks the side panel and the tool bar through the same

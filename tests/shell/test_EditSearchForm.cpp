@@ -177,6 +177,38 @@ TEST_F(EditSearchForm, CommentMarksModifiedEvenWhenNothingChanges)
     EXPECT_TRUE(p->Caption().endsWith(QLatin1Char('*')));
 }
 
+// Select all, comment, save: the file gets no "//" after its last line
+// break, and uncommenting the same way gives the file back.
+TEST_F(EditSearchForm, CommentAllLeavesTheFinalLineBreakAlone)
+{
+    TEd_Child *p = page(QStringLiteral("IF a\r\n\r\nENDIF\r\n"));
+    struct Row { const char *command, *saved; };
+    const Row rows[] = {
+        {"Auskommentieren", "//IF a\r\n//\r\n//ENDIF\r\n"},
+        {"Entkommentieren", "IF a\r\n\r\nENDIF\r\n"},
+    };
+    for (const Row &r : rows) {
+        run("EditSelectAll1");
+        ASSERT_TRUE(ed(p)->hasSelectedText());
+        run(r.command);
+        run("Save_File");
+        EXPECT_EQ(dir.read(QStringLiteral("test.scp")), QByteArray(r.saved)) << r.command;
+        EXPECT_EQ(p->State(), PageState::Saved) << r.command;
+    }
+}
+
+// A page without any text has no line to comment: nothing changes, not
+// even the page's state.
+TEST_F(EditSearchForm, CommentOnAnEmptyPageDoesNothing)
+{
+    TEd_Child *p = page(QString());
+    for (const char *command : {"Auskommentieren", "Entkommentieren"}) {
+        run(command);
+        EXPECT_EQ(ed(p)->text(), QString()) << command;
+        EXPECT_EQ(p->State(), PageState::Saved) << command;
+    }
+}
+
 TEST_F(EditSearchForm, NumberConversionLeavesStateAlone)
 {
     TEd_Child *p = page(QStringLiteral("COLOR=1F\r\n"));
@@ -311,6 +343,80 @@ TEST_F(EditSearchForm, GoToPanel)
     EXPECT_FALSE(form->GoToPanel->isVisibleTo(form.get()));
     ed(p)->getCursorPosition(&line, &col);
     EXPECT_EQ(line, 9);
+}
+
+// Typing into the go-to box: the maximum stops the arrows, not the typing;
+// a number past the end jumps to the last line.
+TEST_F(EditSearchForm, GoToTakesAnyTypedNumber)
+{
+    QString text;
+    for (int i = 1; i <= 120; ++i)
+        text += QStringLiteral("line %1\r\n").arg(i);
+    TEd_Child *p = page(text);
+    auto typeInto = [this](const QString &keys) {
+        for (const QChar c : keys) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_0 + (c.unicode() - '0'), Qt::NoModifier, QString(c));
+            QApplication::sendEvent(form->GoTo_Edit, &press);
+        }
+    };
+    struct Row { const char *typed; int line; };
+    for (const Row r : {Row{"500", 119}, Row{"121", 119}, Row{"99999", 119}, Row{"77", 76}, Row{"0", 0}}) {
+        run("GotoZeile");
+        ASSERT_TRUE(form->GoToPanel->isVisibleTo(form.get()));
+        typeInto(QString::fromLatin1(r.typed));
+        EXPECT_EQ(form->GoTo_Edit->text(), QString::fromLatin1(r.typed)) << r.typed;
+        QKeyEvent up(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(form->GoTo_Edit, &up);
+        EXPECT_FALSE(form->GoToPanel->isVisibleTo(form.get()));
+        int line = -1, col = -1;
+        ed(p)->getCursorPosition(&line, &col);
+        EXPECT_EQ(line, r.line) << r.typed;
+    }
+    // Letters stay out; the arrows stop at the line count.
+    run("GotoZeile");
+    typeInto(QStringLiteral("1"));
+    QKeyEvent letter(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QApplication::sendEvent(form->GoTo_Edit, &letter);
+    EXPECT_EQ(form->GoTo_Edit->text(), QStringLiteral("1"));
+    form->GoTo_Edit->setValue(119);
+    form->GoTo_Edit->stepUp();
+    form->GoTo_Edit->stepUp();
+    EXPECT_EQ(form->GoTo_Edit->value(), 120);
+}
+
+// Leaving the go-to panel without a jump puts the keyboard back on the page,
+// whether by "Abbrechen" or by a second Ctrl+G.
+TEST_F(EditSearchForm, GoToPanelGivesTheFocusBackToThePage)
+{
+    TEd_Child *p = page(QStringLiteral("a\r\nb\r\nc\r\n"));
+    // Wide, so that the quick-search box is there to catch a focus that
+    // moves on from the panel.
+    form->resize(2400, 700);
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    ASSERT_TRUE(form->ComboBox1->isVisible());
+    auto *cancel = form->GoToPanel->findChild<QPushButton *>(QStringLiteral("GoToCancel"));
+    ASSERT_TRUE(cancel);
+    for (const bool byButton : {true, false}) {
+        run("GotoZeile");
+        QApplication::processEvents();
+        if (QApplication::focusWidget() == nullptr)
+            GTEST_SKIP() << "no focus handling on this platform";
+        ASSERT_TRUE(form->GoTo_Edit->isAncestorOf(QApplication::focusWidget()) ||
+                    QApplication::focusWidget() == form->GoTo_Edit);
+        if (byButton)
+            cancel->click();
+        else
+            run("GotoZeile");
+        QApplication::processEvents();
+        EXPECT_FALSE(form->GoToPanel->isVisibleTo(form.get()));
+        ASSERT_TRUE(QApplication::focusWidget());
+        EXPECT_EQ(QApplication::focusWidget(), ed(p))
+            << (byButton ? "Abbrechen: " : "Ctrl+G: ") << QApplication::focusWidget()->objectName().toStdString();
+        EXPECT_TRUE(form->EditorMayAct());
+    }
 }
 
 // --- search and replace ---------------------------------------------------

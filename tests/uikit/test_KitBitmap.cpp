@@ -366,3 +366,40 @@ TEST(KitBitmap, RandomlyDamagedHeadersNeverReachBeyondTheFile)
         }
     }
 }
+
+TEST(KitBitmap, AreaCopiesStayInsideBothBitmaps)
+{
+    TKitBitmap source(4, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            source.setPixel(x, y, qRgb(x * 10, y * 10, 1));
+    struct Case {
+        const char *name;
+        TKitPixelFormat target;
+        int sx, sy, w, h, tx, ty;
+        QPoint probe;  // a target pixel and the source pixel it must hold
+        QPoint from;
+    } cases[] = {
+        {"inside", TKitPixelFormat::pf24bit, 1, 1, 2, 2, 0, 0, {1, 1}, {2, 2}},
+        {"beyond the target", TKitPixelFormat::pf24bit, 0, 0, 4, 4, 2, 2, {2, 2}, {0, 0}},
+        {"before the target", TKitPixelFormat::pf32bit, 0, 0, 4, 4, -3, -3, {0, 0}, {3, 3}},
+        {"beyond the source", TKitPixelFormat::pf24bit, 2, 2, 9, 9, 0, 0, {1, 1}, {3, 3}},
+        {"into 8 bits", TKitPixelFormat::pf8bit, 0, 0, 4, 4, 0, 0, {0, 0}, {0, 0}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TKitBitmap target(3, 3, c.target);
+        KitCopyBitmapArea(source, c.sx, c.sy, c.w, c.h, target, c.tx, c.ty);
+        const QRgb want = source.pixel(c.from.x(), c.from.y());
+        const QRgb got = target.pixel(c.probe.x(), c.probe.y());
+        if (c.target == TKitPixelFormat::pf8bit)
+            EXPECT_EQ(got, target.colorTable()[TKitBitmap::nearestColorIndex(target.colorTable(), want)]);
+        else
+            EXPECT_EQ(got, want);
+    }
+    // Nothing outside the target changes, and a copy wholly outside is nothing.
+    TKitBitmap target(3, 3);
+    KitCopyBitmapArea(source, 0, 0, 4, 4, target, 3, 0);
+    KitCopyBitmapArea(source, 5, 5, 2, 2, target, 0, 0);
+    EXPECT_EQ(target, TKitBitmap(3, 3));
+}

@@ -3,6 +3,8 @@
 #include "uikit/KitLZRW.h"
 #include "uikit/KitSections.h"
 
+#include "KitStreamTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -11,30 +13,12 @@
 
 namespace {
 
+using KitStreamTest::readBack;
+using KitStreamTest::written;
+
 QByteArray hex(const char *text)
 {
     return QByteArray::fromHex(text);
-}
-
-QByteArray written(const std::function<void(QIODevice &)> &write)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadWrite);
-    write(buffer);
-    return bytes;
-}
-
-// Reads with read and checks that it stops right before a marker that
-// follows the bytes.
-template <typename Read>
-void readBack(const QByteArray &bytes, Read read)
-{
-    QByteArray copy = bytes + "MARK";
-    QBuffer buffer(&copy);
-    buffer.open(QIODevice::ReadOnly);
-    read(buffer);
-    EXPECT_EQ(buffer.read(4), QByteArray("MARK"));
 }
 
 QByteArray compressed(const QByteArray &body)
