@@ -105,7 +105,7 @@ std::vector<TCommand> makeTable()
          {{M::Bearbeiten, 830}, {M::EditorPopup, 630}}, anyFold, &TForm1::All_EntfaltenExecute},
 
         // Preferences.
-        {"Open_Settings", "Einstellungen", none, "Einstellungen", "preferences-system",
+        {"Open_Settings", "Einstellungen", none, "Einstellungen", "",
          {{M::Bearbeiten, 900}}, nullptr, &TForm1::Open_SettingsExecute},
 
         // Search.
