@@ -1,8 +1,8 @@
 #pragma once
 // The one seam through which the program asks the user anything: message
-// boxes, input boxes, file dialogs and the colour and font dialogs.  In the running program they are real
-// Qt dialogs; tests install a responder that records every request and
-// answers it.
+// boxes, input boxes, file dialogs and the colour and font dialogs.  In the
+// running program they are real Qt dialogs; tests install a responder that
+// records every request and answers it.
 
 #include <QColor>
 #include <QFont>
