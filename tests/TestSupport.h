@@ -20,11 +20,15 @@ public:
     // Queue answers in the order the dialogs will be asked.
     DialogScript &answer(unsigned button);
     DialogScript &answerText(const QString &text, unsigned button = Dialogs::Ok);
+    DialogScript &answerColor(const QColor &color);
+    DialogScript &answerFont(const QFont &font);
     // Answer given when the queue is empty (default: Cancel / empty).
     void setDefault(const Dialogs::Answer &a) { default_ = a; }
 
     const QList<Dialogs::Request> &requests() const { return requests_; }
     QStringList texts() const;
+    // The requests of one type (colour dialogs, file dialogs, ...).
+    QList<Dialogs::Request> requestsOf(Dialogs::Request::Type type) const;
 
 private:
     std::deque<Dialogs::Answer> queue_;
@@ -75,6 +79,8 @@ protected:
     // One key pressed and released in a page's editor.
     static void key(TEd_Child *p, int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier,
                     const QString &text = {});
+    // Text typed into a page's editor, one key per character.
+    static void type(TEd_Child *p, const QString &text);
 
     TempProgramDir dir_;
     QTemporaryDir prefix_;

@@ -8,7 +8,6 @@
 #include "editor/TEd_Child.h"
 #include "shell/Automation.h"
 #include "language/DataFiles.h"
-#include "language/ShortCutText.h"
 #include "language/SynUniSyn.h"
 #include "language/SyntaxFile.h"
 #include "language/WordLists.h"
@@ -248,8 +247,7 @@ void TForm1::LoadRunnerTimer()
     }
 
     // 15. Completion shortcuts, all-in-one first.
-    AioShortCut = ShortCutToKeySequence(TextToShortCut(Settings.ShortkeyAIO));
-    AcShortCut = ShortCutToKeySequence(TextToShortCut(Settings.ShortkeyAC));
+    DecodeCompletionShortCuts(Settings.ShortkeyAC, Settings.ShortkeyAIO);
 
     // 17.
     BuildToolsMenu();

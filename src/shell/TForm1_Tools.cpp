@@ -3,19 +3,17 @@
 
 #include "shell/TForm1.h"
 
-#include "editor/TEd_Child.h"
 #include "base/Settings.h"
+#include "editor/TEd_Child.h"
+#include "prefs/ProgramIcon.h"
 #include "shell/ShellMenus.h"
 #include "shell/ShellStarter.h"
 
 #include <QAction>
-#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPainter>
-#include <QPixmap>
 
 namespace {
 // The main menu's item with that caption, or nullptr.
@@ -28,33 +26,12 @@ QMenu *mainMenuItem(TForm1 *f, QMenu *parentMenu, const QString &caption)
     }
     return nullptr;
 }
-
-// The picture of a tool that shows none of its own.
-QIcon defaultToolIcon()
-{
-    QPixmap pm(16, 16);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setPen(QColor(60, 60, 60));
-    p.setBrush(QColor(200, 200, 220));
-    p.drawRect(1, 2, 13, 11);
-    p.fillRect(2, 3, 12, 3, QColor(10, 36, 106));
-    return QIcon(pm);
-}
-
-QIcon toolIcon(const QString &program)
-{
-    static QFileIconProvider provider;
-    const QIcon icon = provider.icon(QFileInfo(program));
-    return icon.isNull() ? defaultToolIcon() : icon;
-}
 } // namespace
 
 void TForm1::setupTools()
 {
     ToolsActionList = new QObject(this);
     ToolsActionList->setObjectName(QStringLiteral("ToolsActionList"));
-
 }
 
 void TForm1::BuildToolsMenu()
@@ -75,7 +52,7 @@ void TForm1::BuildToolsMenu()
         auto *act = new QAction(Settings.PrgName[size_t(i - 1)], ToolsActionList);
         act->setObjectName(QStringLiteral("MyToolAction%1").arg(i));
         act->setData(i);   // the slot
-        act->setIcon(toolIcon(program));
+        act->setIcon(ProgramIcon::forProgramOrDefault(program));
         act->setToolTip(program);
         connect(act, &QAction::triggered, this, [this, act] { RunToolClick(act); });
         tools->addAction(act);

@@ -68,15 +68,6 @@ protected:
         }
         return parts.join(QLatin1Char(';'));
     }
-    static void type(TEd_Child *p, const QString &text)
-    {
-        for (QChar c : text) {
-            QKeyEvent down(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(p->SynEdit1, &down);
-            QKeyEvent up(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(p->SynEdit1, &up);
-        }
-    }
     static QString lineText(TEd_Child *p, int line)
     {
         QString t = p->SynEdit1->text(line);
