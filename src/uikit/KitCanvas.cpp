@@ -330,15 +330,21 @@ void TKitCanvas::Ellipse(const TKitRect &R)
     QPainterPath path;
     path.addEllipse(QRectF(R.Left, R.Top, R.Width() - 1, R.Height() - 1));
     fillPath(path);
+    if (QPainter *p = outlinePainter())
+        p->drawEllipse(QRect(R.Left, R.Top, R.Width() - 1, R.Height() - 1));
+}
+
+QPainter *TKitCanvas::outlinePainter()
+{
     if (Pen.Style == psClear)
-        return;
+        return nullptr;
     QPainter *p = painter();
     if (!p)
-        return;
+        return nullptr;
     QPen pen(qc(Pen.Color));
     pen.setWidth(std::max(1, Pen.Width) == 1 ? 0 : Pen.Width);
     p->setPen(pen);
-    p->drawEllipse(QRect(R.Left, R.Top, R.Width() - 1, R.Height() - 1));
+    return p;
 }
 
 void TKitCanvas::RoundRect(const TKitRect &R, int CornerWidth, int CornerHeight)
@@ -351,22 +357,15 @@ void TKitCanvas::RoundRect(const TKitRect &R, int CornerWidth, int CornerHeight)
     QPainterPath path;
     path.addRoundedRect(box, rx, ry);
     fillPath(path);
-    if (Pen.Style == psClear)
-        return;
-    QPainter *p = painter();
-    if (!p)
-        return;
-    QPen pen(qc(Pen.Color));
-    pen.setWidth(std::max(1, Pen.Width) == 1 ? 0 : Pen.Width);
-    p->setPen(pen);
-    p->drawRoundedRect(box, rx, ry);
+    if (QPainter *p = outlinePainter())
+        p->drawRoundedRect(box, rx, ry);
 }
 
 void TKitCanvas::Arc(const TKitRect &R, QPoint Start, QPoint End)
 {
-    if (R.Width() < 2 || R.Height() < 2 || Pen.Style == psClear)
+    if (R.Width() < 2 || R.Height() < 2)
         return;
-    QPainter *p = painter();
+    QPainter *p = outlinePainter();
     if (!p)
         return;
     const QRectF box(R.Left, R.Top, R.Width() - 1, R.Height() - 1);
@@ -384,9 +383,6 @@ void TKitCanvas::Arc(const TKitRect &R, QPoint Start, QPoint End)
     QPainterPath path;
     path.arcMoveTo(box, from);
     path.arcTo(box, from, sweep);
-    QPen pen(qc(Pen.Color));
-    pen.setWidth(std::max(1, Pen.Width) == 1 ? 0 : Pen.Width);
-    p->setPen(pen);
     p->setBrush(Qt::NoBrush);
     p->drawPath(path);
 }

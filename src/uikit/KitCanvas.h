@@ -266,6 +266,8 @@ public:
 
 private:
     QPainter *painter();
+    // The painter with the pen set for outlines; nullptr for a clear pen.
+    QPainter *outlinePainter();
     void line(QPoint a, QPoint b, bool last);
     void fillWithBrush(const QRegion &area);
     void fillWithBrush(const QRect &area);

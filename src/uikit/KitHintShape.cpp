@@ -257,20 +257,10 @@ void KitDrawHintShape(TKitCanvas &Canvas, TKitHintStyle Style, TKitHintPosition 
         Canvas.Pen.Color = Look.Color;
         Canvas.MoveTo(b.base.x(), b.base.y());
         Canvas.LineTo(b.base.x() + 30, b.base.y());
-        switch (Position) {
-        case hpAboveLeft:
-            moveRect(TextRect, 4, 4);
-            break;
-        case hpAboveRight:
-            moveRect(TextRect, 19, 4);
-            break;
-        case hpBelowLeft:
-            moveRect(TextRect, 4, 19);
-            break;
-        case hpBelowRight:
-            moveRect(TextRect, 19, 19);
-            break;
-        }
+        // Past the nose where it lies left or above.
+        const bool noseLeft = Position == hpAboveRight || Position == hpBelowRight;
+        const bool noseAbove = Position == hpBelowLeft || Position == hpBelowRight;
+        moveRect(TextRect, noseLeft ? 19 : 4, noseAbove ? 19 : 4);
         break;
     }
     case hsNoseEllipse: {

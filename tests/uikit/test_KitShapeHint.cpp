@@ -596,6 +596,26 @@ TEST_F(ShapeHintTest, WithoutItsComponentTheWindowShowsPlainHints)
     EXPECT_EQ(w->size(), QSize(plain.Width(), plain.Height()));
 }
 
+TEST_F(ShapeHintTest, AShownHintOutlivesItsComponentSafely)
+{
+    RedWindow red;
+    red.button->setToolTip(QStringLiteral("Neue Seite"));
+    auto hint = std::make_unique<TKitShapeHint>();
+    int closed = 0;
+    hint->OnCloseHintWindow = [&](TKitPersistent *) { ++closed; };
+    hint->SetEnabled(true);
+    restOn(red.button);
+    auto *w = qobject_cast<TKitShapeHintWindow *>(KitHints()->HintWindow());
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->isVisible());
+    // The window lets go of the look it was shown with when that goes.
+    hint.reset();
+    EXPECT_EQ(w->HintOwner(), nullptr);
+    KitHints()->CancelHint();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(closed, 0);
+}
+
 TEST_F(ShapeHintTest, AnEnabledHintReadFromAFormTakesEffect)
 {
     TKitShapeHint hint;
