@@ -105,8 +105,10 @@ protected:
     // brackets, as one line to `log`.
     QString recorder(const QString &name, const QString &log) const
     {
-        return executable(name, QStringLiteral("#!/bin/sh\n{ printf '%s|' \"$PWD\"; for a in \"$@\"; do printf '[%s]' \"$a\"; done; "
-                                               "echo; } >> '%1'\n")
+        // One write per line: programs started one after the other may run
+        // at the same time.
+        return executable(name, QStringLiteral("#!/bin/sh\nline=\"$PWD|\"\nfor a in \"$@\"; do line=\"$line[$a]\"; done\n"
+                                               "printf '%s\\n' \"$line\" >> '%1'\n")
                                     .arg(log)
                                     .toUtf8());
     }
