@@ -281,6 +281,8 @@ public:
     QMenu *MDIShortMenu_Popup = nullptr;        // the window list
     QMenu *FileListPopup = nullptr;             // the file browser's pop-up
     QObject *ToolsActionList = nullptr;         // owner of the tool actions
+    class TKitStarter *KitStarter1 = nullptr;   // starts the tools and links
+    class TKitShapeHint *KitShapeHint1 = nullptr;  // the program's tool tips
     void BuildWindowMenu();
     void MDIShortMenuExecute(QAction *item);
     void MDI_NextExecute();

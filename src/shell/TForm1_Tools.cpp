@@ -7,7 +7,7 @@
 #include "editor/TEd_Child.h"
 #include "prefs/ProgramIcon.h"
 #include "shell/ShellMenus.h"
-#include "shell/ShellStarter.h"
+#include "uikit/KitStarter.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -32,6 +32,8 @@ void TForm1::setupTools()
 {
     ToolsActionList = new QObject(this);
     ToolsActionList->setObjectName(QStringLiteral("ToolsActionList"));
+    KitStarter1 = new TKitStarter(this);
+    KitStarter1->setObjectName(QStringLiteral("KitStarter1"));
 }
 
 void TForm1::BuildToolsMenu()
@@ -70,13 +72,19 @@ void TForm1::RunToolClick(QAction *tool)
     const int i = tool ? tool->data().toInt() : 0;
     if (i < 1 || i > 10)
         return;
-    const QString command = Settings.Prg[size_t(i - 1)];
+    KitStarter1->SetCommand(QString());
+    KitStarter1->SetDefaultDir(QString());
+    KitStarter1->SetParameters(QString());
+    KitStarter1->SetCommand(Settings.Prg[size_t(i - 1)]);
+    // A working folder that does not exist (a setting from another
+    // machine) is left out rather than keeping the tool from starting.
     const QString dir = Settings.PrgWorkDir[size_t(i - 1)];
-    const QString params = ExpandToolParams(Settings.PrgParam[size_t(i - 1)]);
-    if (command.isEmpty())
+    KitStarter1->SetDefaultDir(!dir.isEmpty() && QFileInfo(dir).isDir() ? dir : QString());
+    KitStarter1->SetParameters(ExpandToolParams(Settings.PrgParam[size_t(i - 1)]));
+    if (KitStarter1->Command().isEmpty())
         return;
-    if (!ShellStarter::start(command, ShellMenus::splitCommandLine(params), dir))
-        ErrLog->addItem(QStringLiteral("Das Programm \"%1\" konnte nicht gestartet werden.").arg(command));
+    if (!KitStarter1->Execute())
+        ErrLog->addItem(QStringLiteral("Das Programm \"%1\" konnte nicht gestartet werden.").arg(KitStarter1->Command()));
 }
 
 void TForm1::BuildLinksMenu()
@@ -107,5 +115,8 @@ void TForm1::LinkClick(QAction *link)
     const QList<ShellMenus::LinkRow> &rows = ShellMenus::linkTable();
     if (row < 1 || row > rows.size() || rows[row - 1].url.isEmpty())
         return;
-    ShellStarter::openUrl(QUrl(rows[row - 1].url));
+    KitStarter1->SetCommand(rows[row - 1].url);
+    KitStarter1->SetParameters(QString());
+    KitStarter1->SetDefaultDir(QString());
+    KitStarter1->Execute();
 }
