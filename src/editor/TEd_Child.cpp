@@ -81,11 +81,18 @@ protected:
     }
 };
 
-void showWriteError(QWidget *parent, const QString &path, const QString &reason)
+void showWriteError(QWidget *parent, const QString &path, const QString &reason, const QString &rescuedTo)
 {
-    Dialogs::error(parent, QStringLiteral("Die Datei \"%1\" konnte nicht gespeichert werden.\n%2\n"
-                                          "Die Datei auf dem Datenträger ist unverändert.")
-                               .arg(QDir::toNativeSeparators(path), reason));
+    // Normally nothing on the disk has changed; only when a file written in
+    // place could not get its old text back does the user need to know
+    // where that text is.
+    const QString state = rescuedTo.isEmpty()
+                              ? QStringLiteral("Die Datei auf dem Datenträger ist unverändert.")
+                              : QStringLiteral("Die Datei auf dem Datenträger ist unvollständig; ihr alter Inhalt "
+                                               "wurde nach \"%1\" gerettet.")
+                                    .arg(QDir::toNativeSeparators(rescuedTo));
+    Dialogs::error(parent, QStringLiteral("Die Datei \"%1\" konnte nicht gespeichert werden.\n%2\n%3")
+                               .arg(QDir::toNativeSeparators(path), reason, state));
 }
 
 } // namespace
@@ -502,10 +509,12 @@ bool TEd_Child::WriteTo(const QString &path, bool backup)
                                            "nicht gibt, und wird als UTF-8 gespeichert.")
                                 .arg(Caption()));
     }
-    if (r.backupFailed)
+    // A backup matters only when the file changed: a failed save leaves it
+    // as it was, and one message is enough.
+    if (r.backupFailed && r.ok)
         Dialogs::error(this, QStringLiteral("Backup von \"%1\" konnte nicht erstellt werden!").arg(path));
     if (!r.ok) {
-        showWriteError(this, path, r.problem);
+        showWriteError(this, path, r.problem, r.rescuedTo);
         return false;
     }
     return true;
