@@ -266,13 +266,15 @@ void TEd_Child::Clear()
 
 QString TEd_Child::Text() const
 {
-    const QByteArray view = SynEdit1->bytesView();   // NULs included
-    return QString::fromUtf8(view.constData(), view.size());
+    // NULs included; bytes that are no valid UTF-8 (a file with a byte-order
+    // mark may hold them) as U+DC80 + byte, which SetText() turns back.
+    const QByteArray view = SynEdit1->bytesView();
+    return TextCodec::utf8ToText(view.constData(), view.size());
 }
 
 void TEd_Child::SetText(const QString &text)
 {
-    const QByteArray utf8 = text.toUtf8();
+    const QByteArray utf8 = TextCodec::textToUtf8(text);
     const bool ro = SynEdit1->isReadOnly();
     if (ro)
         SynEdit1->SendScintilla(QsciScintilla::SCI_SETREADONLY, 0L);
