@@ -62,8 +62,8 @@ extern TSettings Settings;
 namespace SettingsLimits {
 constexpr int32_t TabweiteMin = 1;      // the tab-width spin box
 constexpr int32_t TabweiteMax = 50;
-constexpr int32_t FontsizeMin = 1;      // what the font dialog accepts
-constexpr int32_t FontsizeMax = 1638;
+constexpr int32_t FontsizeMin = 1;      // points; no window shows a line
+constexpr int32_t FontsizeMax = 512;    // of script in a larger font
 constexpr int32_t CursorMin = 0;        // the caret-shape list
 constexpr int32_t CursorMax = 3;
 constexpr int32_t ProfilNone = -1;      // no colour profile
