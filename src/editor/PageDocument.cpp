@@ -377,14 +377,19 @@ TPageDocument::WriteReport TPageDocument::Write(const QString &path, const QByte
             return r;
         }
         restoreOwnership(target, owner);
-        if (encoding != format_.encoding) {
-            TextFormat changed = format_;
-            changed.encoding = encoding;
-            SetFormat(changed);
-        }
-        r.ok = true;
+        finishWrite(encoding, r);
         return r;
     }
+}
+
+void TPageDocument::finishWrite(TextEncoding encoding, WriteReport &r)
+{
+    if (encoding != format_.encoding) {
+        TextFormat changed = format_;
+        changed.encoding = encoding;
+        SetFormat(changed);
+    }
+    r.ok = true;
 }
 
 TPageDocument::WriteReport TPageDocument::WriteInPlace(const QString &path, const QString &target,
@@ -407,13 +412,7 @@ TPageDocument::WriteReport TPageDocument::WriteInPlace(const QString &path, cons
     // takes one).
     if (backup && Settings.Backup)
         r.backupFailed = !backupOldFile(path, true);
-    if (!file.write(bytes, r.problem, r.rescuedTo))
-        return r;
-    if (encoding != format_.encoding) {
-        TextFormat changed = format_;
-        changed.encoding = encoding;
-        SetFormat(changed);
-    }
-    r.ok = true;
+    if (file.write(bytes, r.problem, r.rescuedTo))
+        finishWrite(encoding, r);
     return r;
 }

@@ -91,12 +91,6 @@ ino_t inodeOf(const QString &path)
 class PageSaving : public FormTest
 {
 protected:
-    TEd_Child *open(const QString &p)
-    {
-        TEd_Child *page = form_->OpenPath(p);
-        settle();
-        return page;
-    }
 
     // A folder everybody may enter (the test's own temporary folders are
     // its owner's only).

@@ -42,13 +42,6 @@ class Pages : public FormTest
 {
 protected:
 
-    TEd_Child *open(const QString &p)
-    {
-        TEd_Child *page = form_->OpenPath(p);
-        settle();
-        return page;
-    }
-
     QStringList tabTexts() const
     {
         QStringList t;
