@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryFile>
 
 #include <algorithm>
 #include <cerrno>
@@ -198,8 +199,11 @@ public:
             return false;  // the file is as it was
         bool again = false;
         if (!put(old_, again)) {
-            QSaveFile copy(QDir(QDir::tempPath()).filePath(QFileInfo(path_).fileName() + QStringLiteral(".alt")));
-            if (copy.open(QIODevice::WriteOnly) && copy.write(old_) == old_.size() && copy.commit())
+            // A name of its own, so that no earlier copy is overwritten.
+            QTemporaryFile copy(QDir(QDir::tempPath()).filePath(QFileInfo(path_).fileName()
+                                                                + QStringLiteral(".XXXXXX.alt")));
+            copy.setAutoRemove(false);
+            if (copy.open() && copy.write(old_) == old_.size() && copy.flush())
                 rescued = copy.fileName();
         }
         return false;
