@@ -136,6 +136,13 @@ void FormTest::settle()
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+TEd_Child *FormTest::open(const QString &path)
+{
+    TEd_Child *page = form_->OpenPath(path);
+    settle();
+    return page;
+}
+
 QString FormTest::path(const QString &name) const
 {
     return QDir(files_.path()).filePath(name);

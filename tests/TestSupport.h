@@ -72,6 +72,9 @@ protected:
 
     // Lets queued events and deferred deletions run.
     static void settle();
+    // Opens a file as the open command does and lets the page settle; null
+    // when it cannot be opened.
+    TEd_Child *open(const QString &path);
     // A file of the test's scripts folder.
     QString path(const QString &name) const;
     QString write(const QString &name, const QByteArray &bytes) const;
