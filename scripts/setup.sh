@@ -10,6 +10,7 @@ PACKAGES=(
   libcurl4-openssl-dev libx11-dev libgl-dev
   libgtest-dev libbenchmark-dev python3-pyftpdlib
   fonts-liberation xvfb xauth
+  xdg-utils  # the desktop opener: documents, folders and links of the tools and links menus
 )
 
 missing=()

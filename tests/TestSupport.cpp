@@ -37,6 +37,34 @@ DialogScript &DialogScript::answerText(const QString &text, unsigned button)
     return *this;
 }
 
+DialogScript &DialogScript::answerColor(const QColor &color)
+{
+    Dialogs::Answer a;
+    a.button = Dialogs::Ok;
+    a.color = color;
+    queue_.push_back(a);
+    return *this;
+}
+
+DialogScript &DialogScript::answerFont(const QFont &font)
+{
+    Dialogs::Answer a;
+    a.button = Dialogs::Ok;
+    a.font = font;
+    queue_.push_back(a);
+    return *this;
+}
+
+QList<Dialogs::Request> DialogScript::requestsOf(Dialogs::Request::Type type) const
+{
+    QList<Dialogs::Request> out;
+    for (const auto &r : requests_) {
+        if (r.type == type)
+            out << r;
+    }
+    return out;
+}
+
 QStringList DialogScript::texts() const
 {
     QStringList out;
@@ -108,6 +136,13 @@ void FormTest::settle()
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+TEd_Child *FormTest::open(const QString &path)
+{
+    TEd_Child *page = form_->OpenPath(path);
+    settle();
+    return page;
+}
+
 QString FormTest::path(const QString &name) const
 {
     return QDir(files_.path()).filePath(name);
@@ -136,6 +171,16 @@ void FormTest::key(TEd_Child *p, int qtKey, Qt::KeyboardModifiers mods, const QS
     QApplication::sendEvent(p->SynEdit1, &down);
     QKeyEvent up(QEvent::KeyRelease, qtKey, mods, text);
     QApplication::sendEvent(p->SynEdit1, &up);
+}
+
+void FormTest::type(TEd_Child *p, const QString &text)
+{
+    for (QChar c : text) {
+        QKeyEvent down(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(p->SynEdit1, &down);
+        QKeyEvent up(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(p->SynEdit1, &up);
+    }
 }
 
 void discardForm(std::unique_ptr<TForm1> &form)

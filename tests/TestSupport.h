@@ -20,11 +20,15 @@ public:
     // Queue answers in the order the dialogs will be asked.
     DialogScript &answer(unsigned button);
     DialogScript &answerText(const QString &text, unsigned button = Dialogs::Ok);
+    DialogScript &answerColor(const QColor &color);
+    DialogScript &answerFont(const QFont &font);
     // Answer given when the queue is empty (default: Cancel / empty).
     void setDefault(const Dialogs::Answer &a) { default_ = a; }
 
     const QList<Dialogs::Request> &requests() const { return requests_; }
     QStringList texts() const;
+    // The requests of one type (colour dialogs, file dialogs, ...).
+    QList<Dialogs::Request> requestsOf(Dialogs::Request::Type type) const;
 
 private:
     std::deque<Dialogs::Answer> queue_;
@@ -68,6 +72,9 @@ protected:
 
     // Lets queued events and deferred deletions run.
     static void settle();
+    // Opens a file as the open command does and lets the page settle; null
+    // when it cannot be opened.
+    TEd_Child *open(const QString &path);
     // A file of the test's scripts folder.
     QString path(const QString &name) const;
     QString write(const QString &name, const QByteArray &bytes) const;
@@ -75,6 +82,8 @@ protected:
     // One key pressed and released in a page's editor.
     static void key(TEd_Child *p, int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier,
                     const QString &text = {});
+    // Text typed into a page's editor, one key per character.
+    static void type(TEd_Child *p, const QString &text);
 
     TempProgramDir dir_;
     QTemporaryDir prefix_;

@@ -1,7 +1,9 @@
 #include "base/Dialogs.h"
 
 #include <QCloseEvent>
+#include <QColorDialog>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QKeyEvent>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -214,6 +216,46 @@ QString directory(QWidget *parent, const QString &title, const QString &dir)
         return a.button == Ok ? a.text : QString();
     }
     return QFileDialog::getExistingDirectory(parent, title, dir);
+}
+
+std::optional<QColor> chooseColor(QWidget *parent, const QString &title, const QColor &initial)
+{
+    if (responder()) {
+        Request q;
+        q.type = Request::Color;
+        q.title = title;
+        q.color = initial;
+        const Answer a = responder()(q);
+        if (a.button != Ok || !a.color.isValid())
+            return std::nullopt;
+        return a.color;
+    }
+    const QColor c = QColorDialog::getColor(initial, parent, title);
+    if (!c.isValid())
+        return std::nullopt;
+    return c;
+}
+
+std::optional<QFont> chooseFont(QWidget *parent, const QString &title, const QFont &initial, bool fixedPitch)
+{
+    if (responder()) {
+        Request q;
+        q.type = Request::Font;
+        q.title = title;
+        q.font = initial;
+        q.fixedPitch = fixedPitch;
+        const Answer a = responder()(q);
+        if (a.button != Ok)
+            return std::nullopt;
+        return a.font;
+    }
+    bool ok = false;
+    const QFont f = QFontDialog::getFont(&ok, initial, parent, title,
+                                         fixedPitch ? QFontDialog::MonospacedFonts
+                                                    : QFontDialog::FontDialogOptions());
+    if (!ok)
+        return std::nullopt;
+    return f;
 }
 
 } // namespace Dialogs

@@ -1,12 +1,15 @@
 #pragma once
 // The one seam through which the program asks the user anything: message
-// boxes, input boxes and file dialogs.  In the running program they are real
-// Qt dialogs; tests install a responder that records every request and
-// answers it.
+// boxes, input boxes, file dialogs and the colour and font dialogs.  In the
+// running program they are real Qt dialogs; tests install a responder that
+// records every request and answers it.
 
+#include <QColor>
+#include <QFont>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -35,7 +38,7 @@ QString buttonText(Button b);
 QString kindTitle(Kind k);
 
 struct Request {
-    enum Type { Message, Input, OpenFile, SaveFile, Directory };
+    enum Type { Message, Input, OpenFile, SaveFile, Directory, Color, Font };
     Type type = Message;
     Kind kind = Kind::Information;
     QString title;
@@ -46,12 +49,18 @@ struct Request {
     QString value;          // input box: the preset value
     QString dir;            // file dialogs: start folder or file
     QString filter;         // file dialogs: "Scripts (*.scp);;..."
+    QColor color;           // colour dialog: the colour it starts with
+    QFont font;             // font dialog: the font it starts with
+    bool fixedPitch = false; // font dialog: fixed-pitch fonts only
 };
 
 struct Answer {
-    unsigned button = Cancel;  // message box: the pressed button; input and
+    Answer(unsigned b = Cancel, const QString &t = QString()) : button(b), text(t) {}
+    unsigned button;           // message box: the pressed button; input and
                                // file dialogs: Ok or Cancel
     QString text;              // input box value, chosen file or folder
+    QColor color;              // colour dialog: the chosen colour
+    QFont font;                // font dialog: the chosen font
 };
 
 using Responder = std::function<Answer(const Request &)>;
@@ -80,5 +89,11 @@ bool inputBox(QWidget *parent, const QString &title, const QString &prompt, QStr
 QString openFile(QWidget *parent, const QString &title, const QString &dir, const QString &filter);
 QString saveFile(QWidget *parent, const QString &title, const QString &dir, const QString &filter);
 QString directory(QWidget *parent, const QString &title, const QString &dir);
+
+// The colour dialog; nothing when the user cancelled.
+std::optional<QColor> chooseColor(QWidget *parent, const QString &title, const QColor &initial);
+// The font dialog, offering only fonts that exist on this machine (and with
+// `fixedPitch` only fixed-pitch ones); nothing when the user cancelled.
+std::optional<QFont> chooseFont(QWidget *parent, const QString &title, const QFont &initial, bool fixedPitch);
 
 } // namespace Dialogs

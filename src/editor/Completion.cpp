@@ -4,9 +4,9 @@
 #include "editor/TEd_Child.h"
 #include "editor/SynEdit.h"
 #include "language/ShortCutText.h"
-#include "language/WordHintWindow.h"
 #include "language/WordLists.h"
 #include "base/Settings.h"
+#include "uikit/KitMessageHint.h"
 
 #include <QKeyEvent>
 #include <QTimer>
@@ -41,7 +41,14 @@ TCompletion::TCompletion(TEd_Child *page) : QObject(page), page_(page), ed_(page
         HintLists << h;
         page->HintProposals << h;
     }
-    KitMessageHint1 = new TWordHintWindow(ed_);
+    KitMessageHint1 = new TKitMessageHint(page);
+    KitMessageHint1->setObjectName(QStringLiteral("KitMessageHint1"));
+    KitMessageHint1->SetPosition(hpBelowRight);
+    KitMessageHint1->SetStyle(hsRect);
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(11);
+    KitMessageHint1->SetFont(font);
+    KitMessageHint1->SetFontColor(clInfoText);
 
     vvTimer_ = new QTimer(this);
     vvTimer_->setSingleShot(true);

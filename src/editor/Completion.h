@@ -14,7 +14,7 @@
 class QTimer;
 class QsciScintilla;
 class TEd_Child;
-class TWordHintWindow;
+class TKitMessageHint;
 
 // One word-hint list of a page (an entry of the page's HintProposals).
 class TWordHintList : public QObject
@@ -42,7 +42,7 @@ public:
     QStringList AllInOneDisplay, AllInOneInsert;
     QStringList DefnameDisplay, DefnameInsert;
     QList<TWordHintList *> HintLists;
-    TWordHintWindow *KitMessageHint1 = nullptr;
+    TKitMessageHint *KitMessageHint1 = nullptr;   // shows the word hints
     // Delay of the defname list and the word hints after their character.
     int TimerInterval = 400;
 

@@ -7,6 +7,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
 
 TProfileBoxState ProfileBox;
 
@@ -17,22 +20,22 @@ const QString kKeyword = QStringLiteral("KEYWORD");
 const QString kRange = QStringLiteral("RANGE");
 const QString kUnknown = QStringLiteral("unbekannt");
 
-TProfileStyle readStyle(const TIniFile &ini, const QString &section, int i)
+TProfileValues readValues(const TIniFile &ini, const QString &section, int i)
 {
-    TProfileStyle s;
-    s.Bold = ini.ReadInteger(section, QStringLiteral("BOLD_%1").arg(i), 0) == 1;
-    s.Italic = ini.ReadInteger(section, QStringLiteral("ITALIC_%1").arg(i), 0) == 1;
-    s.Underline = ini.ReadInteger(section, QStringLiteral("UNDERLINE_%1").arg(i), 0) == 1;
-    s.Color = ini.ReadInteger(section, QStringLiteral("COLOR_%1").arg(i), 0);
-    return s;
+    TProfileValues v;
+    v.Bold = ini.ReadInteger(section, QStringLiteral("BOLD_%1").arg(i), 0);
+    v.Italic = ini.ReadInteger(section, QStringLiteral("ITALIC_%1").arg(i), 0);
+    v.Underline = ini.ReadInteger(section, QStringLiteral("UNDERLINE_%1").arg(i), 0);
+    v.Color = ini.ReadInteger(section, QStringLiteral("COLOR_%1").arg(i), 0);
+    return v;
 }
 
-bool writeStyle(TIniFile &ini, const QString &section, int i, const TProfileStyle &s)
+bool writeValues(TIniFile &ini, const QString &section, int i, const TProfileValues &v)
 {
-    bool ok = ini.WriteInteger(section, QStringLiteral("COLOR_%1").arg(i), s.Color);
-    ok = ini.WriteInteger(section, QStringLiteral("BOLD_%1").arg(i), s.Bold ? 1 : 0) && ok;
-    ok = ini.WriteInteger(section, QStringLiteral("ITALIC_%1").arg(i), s.Italic ? 1 : 0) && ok;
-    ok = ini.WriteInteger(section, QStringLiteral("UNDERLINE_%1").arg(i), s.Underline ? 1 : 0) && ok;
+    bool ok = ini.WriteInteger(section, QStringLiteral("COLOR_%1").arg(i), v.Color);
+    ok = ini.WriteInteger(section, QStringLiteral("BOLD_%1").arg(i), v.Bold) && ok;
+    ok = ini.WriteInteger(section, QStringLiteral("ITALIC_%1").arg(i), v.Italic) && ok;
+    ok = ini.WriteInteger(section, QStringLiteral("UNDERLINE_%1").arg(i), v.Underline) && ok;
     return ok;
 }
 } // namespace
@@ -52,6 +55,19 @@ int CountProfileFiles(const QString &folder)
     return int(ListFolderFiles(folder, QStringLiteral("*.profil")).size());
 }
 
+int NextProfileNumber(const QString &folder)
+{
+    static const QRegularExpression number(QStringLiteral("^Profil_([0-9]{1,9})\\.profil$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    int next = 0;
+    for (const QString &name : ListFolderFiles(folder, QStringLiteral("*.profil"))) {
+        const QRegularExpressionMatch m = number.match(name);
+        if (m.hasMatch())
+            next = std::max(next, m.captured(1).toInt() + 1);
+    }
+    return next;
+}
+
 QString ReadProfileName(const QString &fileName)
 {
     return TIniFile(fileName).ReadString(kInfo, kName, kUnknown);
@@ -65,29 +81,29 @@ QStringList ReadProfileNames(const QString &folder, int count)
     return names;
 }
 
-TProfileData ReadProfile(const QString &fileName, int groups, int ranges)
+TProfileValueData ReadProfileValues(const QString &fileName, int groups, int ranges)
 {
     const TIniFile ini(fileName);
-    TProfileData p;
+    TProfileValueData p;
     p.Name = ini.ReadString(kInfo, kName, kUnknown);
-    p.Keywords.reserve(std::max(groups, 0));
+    p.Keywords.reserve(size_t(std::max(groups, 0)));
     for (int i = 0; i < groups; ++i)
-        p.Keywords.push_back(readStyle(ini, kKeyword, i));
-    p.Ranges.reserve(std::max(ranges, 0));
+        p.Keywords.push_back(readValues(ini, kKeyword, i));
+    p.Ranges.reserve(size_t(std::max(ranges, 0)));
     for (int i = 0; i < ranges; ++i)
-        p.Ranges.push_back(readStyle(ini, kRange, i));
+        p.Ranges.push_back(readValues(ini, kRange, i));
     return p;
 }
 
-bool WriteProfile(const QString &fileName, const TProfileData &profile)
+bool WriteProfileValues(const QString &fileName, const TProfileValueData &profile)
 {
     TIniFile ini(fileName);
     // All keys in memory first, then one write of the file.
     ini.BeginUpdate();
     bool ok = ini.WriteString(kInfo, kName, profile.Name);
     for (size_t i = 0; i < profile.Keywords.size(); ++i)
-        ok = writeStyle(ini, kKeyword, int(i), profile.Keywords[i]) && ok;
+        ok = writeValues(ini, kKeyword, int(i), profile.Keywords[i]) && ok;
     for (size_t i = 0; i < profile.Ranges.size(); ++i)
-        ok = writeStyle(ini, kRange, int(i), profile.Ranges[i]) && ok;
+        ok = writeValues(ini, kRange, int(i), profile.Ranges[i]) && ok;
     return ini.EndUpdate() && ok;
 }

@@ -1,33 +1,16 @@
 #pragma once
 // Colour profiles: "Profile/Profil_<n>.profil" beside the program, INI text
 // with the sections INFO (NAME), KEYWORD and RANGE (COLOR_i, BOLD_i,
-// ITALIC_i, UNDERLINE_i per keyword group or range i).  Profiles are
-// numbered from 0 without gaps; a profile's number is its place in the
-// preferences dialog's profile box and the value of Settings.Profil
-// (-1: no profile).
+// ITALIC_i, UNDERLINE_i per keyword group or range i; a flag is on only
+// when it is exactly 1).  Profiles are numbered from 0; a profile's number
+// is its place in the preferences dialog's profile box, which lists the
+// numbers up to the highest, and the value of Settings.Profil (-1: no
+// profile).
 
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <vector>
-
-// Colour and style of one keyword group or range.  Colours are 0x00BBGGRR.
-struct TProfileStyle {
-    int32_t Color = 0;
-    bool Bold = false;
-    bool Italic = false;
-    bool Underline = false;
-    bool operator==(const TProfileStyle &o) const
-    {
-        return Color == o.Color && Bold == o.Bold && Italic == o.Italic && Underline == o.Underline;
-    }
-};
-
-struct TProfileData {
-    QString Name;
-    std::vector<TProfileStyle> Keywords;  // by keyword group index
-    std::vector<TProfileStyle> Ranges;    // by range index
-};
 
 // The profile box of the preferences dialog as the loader leaves it: the
 // names in number order, the selected entry (-1: none) and whether the
@@ -46,21 +29,46 @@ QString ProfileFolder();
 QString ProfileFileName(const QString &folder, int number);
 // Number of files matching "*.profil" in the folder (0 when it is missing).
 int CountProfileFiles(const QString &folder);
+// The number a new profile gets: one above the highest n of the folder's
+// "Profil_<n>.profil" files (0 when there is none).  Unlike the file count
+// it never names an existing profile when the numbering has gaps, and the
+// profiles 0 to NextProfileNumber-1 are all there are to list.
+int NextProfileNumber(const QString &folder);
 
 // NAME of INFO, "unbekannt" when missing.
 QString ReadProfileName(const QString &fileName);
 // Names of profiles 0 to count-1, whether or not their files exist.
 QStringList ReadProfileNames(const QString &folder, int count);
 
-// Reads the styles of `groups` keyword groups and `ranges` ranges.  Missing
-// keys and values that are no integer read as 0 (black, style off); only a
-// flag value of exactly 1 switches a style on.  A missing file reads as all
-// defaults with the name "unbekannt".
-TProfileData ReadProfile(const QString &fileName, int groups, int ranges);
+// The four values of one keyword group or range as the file holds them.
+// A flag keeps whatever number was read (only 1 means on), so a profile
+// read and written again keeps its values.
+struct TProfileValues {
+    int32_t Color = 0;
+    int32_t Bold = 0;
+    int32_t Italic = 0;
+    int32_t Underline = 0;
+    bool operator==(const TProfileValues &o) const
+    {
+        return Color == o.Color && Bold == o.Bold && Italic == o.Italic && Underline == o.Underline;
+    }
+};
 
-// Writes NAME, then the four keys of every keyword group, then those of
-// every range, into the file key by key: keys of other indices stay.
-bool WriteProfile(const QString &fileName, const TProfileData &profile);
+struct TProfileValueData {
+    QString Name;
+    std::vector<TProfileValues> Keywords;  // by keyword group index
+    std::vector<TProfileValues> Ranges;    // by range index
+};
+
+// Reads the values of `groups` keyword groups and `ranges` ranges; missing
+// keys and values that are no integer read as 0.  A missing file reads as
+// all 0 with the name "unbekannt".
+TProfileValueData ReadProfileValues(const QString &fileName, int groups, int ranges);
+// Writes NAME, then COLOR_i, BOLD_i, ITALIC_i, UNDERLINE_i of every keyword
+// group, then those of every range, into the file key by key: other keys,
+// comments and the spelling of existing key names stay.  False when the
+// file could not be written (nothing is changed then).
+bool WriteProfileValues(const QString &fileName, const TProfileValueData &profile);
 
 // The highlighter's colour value (0x00BBGGRR) as red, green, blue.
 inline int ProfileRed(int32_t c) { return c & 0xFF; }

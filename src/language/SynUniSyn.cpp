@@ -6,6 +6,18 @@
 // ---------------------------------------------------------------------------
 // Colours
 
+TFontStyles FontStylesOf(int32_t bold, int32_t italic, int32_t underline)
+{
+    TFontStyles s = 0;
+    if (bold == 1)
+        s |= fsBold;
+    if (italic == 1)
+        s |= fsItalic;
+    if (underline == 1)
+        s |= fsUnderline;
+    return s;
+}
+
 QColor SynColorToQColor(TColor c)
 {
     if (c == clNone)

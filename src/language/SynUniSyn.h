@@ -30,6 +30,10 @@
 enum TFontStyle : unsigned { fsBold = 1u, fsItalic = 2u, fsUnderline = 4u };
 using TFontStyles = unsigned;
 
+// The style of three flag values as "Syntax.dat" and the colour profiles
+// hold them: a flag is on only when it is exactly 1.
+TFontStyles FontStylesOf(int32_t bold, int32_t italic, int32_t underline);
+
 // "No colour": the editor's own text colour or background is used.
 constexpr TColor clNone = 0x1FFFFFFF;
 

@@ -26,18 +26,6 @@ int32_t number(const QString &value, int line, QStringList &messages)
     return 0;
 }
 
-TFontStyles styleOf(int32_t bold, int32_t italic, int32_t underline)
-{
-    TFontStyles s = 0;
-    if (bold == 1)
-        s |= fsBold;
-    if (italic == 1)
-        s |= fsItalic;
-    if (underline == 1)
-        s |= fsUnderline;
-    return s;
-}
-
 QString upperAt(const TSyntaxParseContext &ctx, int i)
 {
     if (ctx.Upper.size() == ctx.Lines.size())
@@ -188,7 +176,7 @@ int ParseKeywordBlock(int start, TSyntaxParseContext &ctx)
     auto attr = std::make_unique<TSynHighlighterAttributes>(st.name);
     attr->Foreground = st.color;
     attr->Background = ctx.Background;
-    attr->Style = styleOf(st.bold, st.italic, st.underline);
+    attr->Style = FontStylesOf(st.bold, st.italic, st.underline);
     auto group = std::make_unique<TSynSymbolGroup>(QString(), std::move(attr));
     group->Name = st.name;
     QStringList words = SplitCommaText(list.toLower());
@@ -224,7 +212,7 @@ int ParseRangeBlock(int start, TSyntaxParseContext &ctx)
     range->Name = st.name;
     range->DefaultAttri.Foreground = st.color;
     range->DefaultAttri.Background = ctx.Background;
-    range->DefaultAttri.Style = styleOf(st.bold, st.italic, st.underline);
+    range->DefaultAttri.Style = FontStylesOf(st.bold, st.italic, st.underline);
     range->NumberAttri.Foreground = st.color;
     range->NumberAttri.Background = ctx.Background;
     range->CaseSensitive = false;

@@ -1,6 +1,7 @@
 #include "language/WordLists.h"
 
 #include "base/Strings.h"
+#include "language/ShortCutText.h"
 
 QStringList QuickInsertList;
 QStringList DefnameInsertList;
@@ -11,6 +12,12 @@ QStringList TemplateTexts;
 THint Hints;
 QKeySequence AcShortCut;
 QKeySequence AioShortCut;
+
+void DecodeCompletionShortCuts(const QString &shortkeyAC, const QString &shortkeyAIO)
+{
+    AioShortCut = ShortCutToKeySequence(TextToShortCut(shortkeyAIO));
+    AcShortCut = ShortCutToKeySequence(TextToShortCut(shortkeyAC));
+}
 
 void THint::Clear()
 {

@@ -35,6 +35,10 @@ extern THint Hints;
 // empty for none.
 extern QKeySequence AcShortCut;
 extern QKeySequence AioShortCut;
+// Decodes both from their key texts ("Umsch+Leerzeichen", "Strg+Y"): at
+// start and whenever the preferences are applied, so pages opened
+// afterwards use the shortcuts the settings hold.
+void DecodeCompletionShortCuts(const QString &shortkeyAC, const QString &shortkeyAIO);
 
 // Empties the five word lists (in the order the loader creates them).
 void CreateWordLists();

@@ -1,5 +1,6 @@
 #include "shell/Application.h"
 
+#include "prefs/TPrefsscreen.h"
 #include "shell/CrashGuard.h"
 #include "shell/FtpPageHost.h"
 #include "shell/InfoScreen.h"
@@ -53,8 +54,10 @@ int RunPendrake(int argc, char **argv)
     if (!CheckSingleInstance(guard))
         return 0;
 
-    // The windows in their order; the dialogs start hidden.
+    // The windows, in this order: the main window, then the dialogs it shows
+    // (hidden until then; they live as long as the main window).
     auto *form1 = new TForm1;
+    (new TPrefsscreen(form1))->setHost(form1);
     new TInfoScreen(form1);
     CreateFTPForm(form1);
 

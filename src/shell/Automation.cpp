@@ -4,6 +4,7 @@
 #include "editor/TEd_Child.h"
 #include "shell/TForm1.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -65,6 +66,23 @@ void writeMenus(TForm1 *form, const QString &path)
         dump(bar);
 }
 
+void clickButton(const QString &name)
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible())
+            continue;
+        auto *b = window->objectName() == name ? qobject_cast<QAbstractButton *>(window)
+                                               : window->findChild<QAbstractButton *>(name);
+        if (b && b->isVisible()) {
+            if (!b->isEnabled())
+                fail(QStringLiteral("button %1 is disabled").arg(name));
+            b->click();
+            return;
+        }
+    }
+    fail(QStringLiteral("no button %1 shows").arg(name));
+}
+
 void runStep(TForm1 *form, QStringList steps)
 {
     if (steps.isEmpty())
@@ -73,13 +91,21 @@ void runStep(TForm1 *form, QStringList steps)
     const qsizetype blank = line.indexOf(QLatin1Char(' '));
     const QString verb = blank < 0 ? line : line.left(blank);
     QString arg = blank < 0 ? QString() : line.mid(blank + 1);
-    if (verb == QLatin1String("trigger")) {
+    if (verb == QLatin1String("trigger") || verb == QLatin1String("open")) {
         QAction *a = form->action(arg);
         if (!a)
             fail(QStringLiteral("no command %1").arg(arg));
         if (!a->isEnabled())
             fail(QStringLiteral("command %1 is disabled").arg(arg));
+        if (verb == QLatin1String("open")) {
+            // The dialog's own event loop runs the next steps.
+            QTimer::singleShot(0, form, [form, steps] { runStep(form, steps); });
+            a->trigger();
+            return;
+        }
         a->trigger();
+    } else if (verb == QLatin1String("click")) {
+        clickButton(arg);
     } else if (verb == QLatin1String("type")) {
         typeText(form, arg.replace(QLatin1String("\\n"), QLatin1String("\n")));
     } else if (verb == QLatin1String("menus")) {

@@ -5,6 +5,10 @@
 // start-up is done, one step per line:
 //
 //   trigger <command>   triggers the command's action, as a click would
+//   open <command>      the same for a command that shows a dialog modally:
+//                       the next steps run while the dialog shows
+//   click <name>        clicks the button or check box of that object name
+//                       in whichever window shows it
 //   type <text>         types the text into the active page key by key
 //                       ("\n" in the text is the Return key)
 //   menus <file>        writes every entry of the menus and the tool bar:

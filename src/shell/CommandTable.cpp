@@ -108,6 +108,10 @@ std::vector<TCommand> makeTable()
         {"All_Entfalten", "Alles Entfalten", none, "", "",
          {{M::Bearbeiten, 830}, {M::EditorPopup, 630}}, anyFold, &TForm1::All_EntfaltenExecute},
 
+        // Preferences.
+        {"Open_Settings", "Einstellungen", none, "Einstellungen", "",
+         {{M::Bearbeiten, 900}}, nullptr, &TForm1::Open_SettingsExecute},
+
         // Search.
         {"Suchen", "Su&chen...", K(Qt::CTRL | Qt::Key_F), "", "",
          {{M::Suchen, 100}}, page, &TForm1::SuchenExecute},

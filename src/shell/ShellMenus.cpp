@@ -38,62 +38,6 @@ QString expandToolParams(const QString &line, bool pageOpen, const QString &file
     return out;
 }
 
-QStringList splitCommandLine(const QString &line)
-{
-    QStringList args;
-    QString cur;
-    bool inArg = false;   // an argument has started (possibly empty: "")
-    bool quoted = false;
-    const qsizetype n = line.size();
-    qsizetype i = 0;
-    while (i < n) {
-        const QChar c = line.at(i);
-        if (!quoted && (c == QLatin1Char(' ') || c == QLatin1Char('\t'))) {
-            if (inArg) {
-                args << cur;
-                cur.clear();
-                inArg = false;
-            }
-            ++i;
-            continue;
-        }
-        inArg = true;
-        if (c == QLatin1Char('\\')) {
-            qsizetype count = 0;
-            while (i < n && line.at(i) == QLatin1Char('\\')) {
-                ++count;
-                ++i;
-            }
-            if (i < n && line.at(i) == QLatin1Char('"')) {
-                cur += QString(count / 2, QLatin1Char('\\'));
-                if (count % 2 == 1) {
-                    cur += QLatin1Char('"');
-                    ++i;
-                }
-                // An even count leaves the quote to the code below.
-            } else {
-                cur += QString(count, QLatin1Char('\\'));
-            }
-            continue;
-        }
-        if (c == QLatin1Char('"')) {
-            if (quoted && i + 1 < n && line.at(i + 1) == QLatin1Char('"')) {
-                cur += QLatin1Char('"');
-                i += 2;
-                continue;
-            }
-            quoted = !quoted;
-            ++i;
-            continue;
-        }
-        cur += c;
-        ++i;
-    }
-    if (inArg)
-        args << cur;
-    return args;
-}
-
 QList<int> toolSlotsToShow(const std::array<QString, 10> &programs,
                            const std::function<bool(const QString &)> &isFile)
 {

@@ -20,13 +20,6 @@ namespace ShellMenus {
 // copied.  With no page open the result is empty.  No quotes are added.
 QString expandToolParams(const QString &line, bool pageOpen, const QString &fileName);
 
-// Splits a parameter line into arguments the way a Windows program splits
-// its command line: blanks and tabs separate, double quotes group,
-// backslashes are literal unless they precede a double quote (2n
-// backslashes + quote: n backslashes and the quote groups; 2n+1: n
-// backslashes and a literal quote), and "" inside quotes is one literal quote.
-QStringList splitCommandLine(const QString &line);
-
 // The slots (1..10) that get a menu entry: those whose program is an
 // existing file according to `isFile`.
 QList<int> toolSlotsToShow(const std::array<QString, 10> &programs,

@@ -7,6 +7,7 @@
 #include "shell/SettingsController.h"
 #include "shell/WindowLayoutController.h"
 #include "base/Paths.h"
+#include "uikit/KitShapeHint.h"
 
 #include <QAction>
 #include <QDir>
@@ -70,6 +71,16 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     buildPageArea();
     buildStatusBar();
     buildStartPanel();
+
+    // The program's tool tips are the kit's shaped hints, drawn as plain
+    // rectangles below right of the mouse.
+    KitShapeHint1 = named(new TKitShapeHint(this), QStringLiteral("KitShapeHint1"));
+    KitShapeHint1->SetPosition(hpBelowRight);
+    KitShapeHint1->SetStyle(hsRect);
+    QFont hintFont(QStringLiteral("MS Sans Serif"));
+    hintFont.setPixelSize(11);
+    KitShapeHint1->SetFont(hintFont);
+    KitShapeHint1->SetEnabled(true);
 
     LoadRunner = named(new QTimer(this), QStringLiteral("LoadRunner"));
     LoadRunner->setInterval(10);

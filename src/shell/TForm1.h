@@ -5,9 +5,11 @@
 // controllers - documents and saving (DocumentController), search
 // (SearchController), folding and long jobs (FoldJobController), settings
 // I/O (SettingsController), window layout (WindowLayoutController) - and the
-// handlers here forward to them (TForm1_Handlers.cpp).
+// handlers here forward to them (TForm1_Handlers.cpp).  It is also the host
+// of the preferences dialog (PrefsHost, TForm1_Prefs.cpp).
 
 #include "editor/PageHost.h"
+#include "prefs/PrefsHost.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -42,7 +44,7 @@ class TKitStatusBar;
 class TKitStatusPanel;
 enum class TMenuId;
 
-class TForm1 : public QMainWindow, public TPageHost
+class TForm1 : public QMainWindow, public TPageHost, public PrefsHost
 {
     Q_OBJECT
 public:
@@ -289,6 +291,8 @@ public:
     QMenu *MDIShortMenu_Popup = nullptr;        // the window list
     QMenu *FileListPopup = nullptr;             // the file browser's pop-up
     QObject *ToolsActionList = nullptr;         // owner of the tool actions
+    class TKitStarter *KitStarter1 = nullptr;   // starts the tools and links
+    class TKitShapeHint *KitShapeHint1 = nullptr;  // the program's tool tips
     void BuildWindowMenu();
     void MDIShortMenuExecute(QAction *item);
     void MDI_NextExecute();
@@ -351,6 +355,15 @@ public:
     // Where the FTP part plugs in its save of a page that came from a
     // server; without it such a page cannot be sent and the user is told.
     std::function<bool(TEd_Child *)> FtpSave;
+
+    // --- the preferences dialog (TForm1_Prefs.cpp) ----------------------------
+    // "Einstellungen": fills the dialog and shows it modally.
+    void Open_SettingsExecute();
+    TSettings &settings() override;
+    TSynUniSyn *highlighter() override { return SynUniSyn1; }
+    TFileListBox *profileFileList() override { return JvFileListBox2; }
+    void rebuildToolsMenu() override { BuildToolsMenu(); }
+    void applyToOpenPages() override;
 
 protected:
     void resizeEvent(QResizeEvent *e) override;

@@ -17,19 +17,10 @@
 #include <QProgressBar>
 
 namespace {
-
-TFontStyles styleOf(const TProfileStyle &s)
+TFontStyles styleOf(const TProfileValues &v)
 {
-    TFontStyles st = 0;
-    if (s.Bold)
-        st |= fsBold;
-    if (s.Italic)
-        st |= fsItalic;
-    if (s.Underline)
-        st |= fsUnderline;
-    return st;
+    return FontStylesOf(v.Bold, v.Italic, v.Underline);
 }
-
 } // namespace
 
 void TForm1::LoadProfiles()
@@ -39,11 +30,13 @@ void TForm1::LoadProfiles()
         ErrLog->addItem(QStringLiteral("Ordner %1 nicht gefunden!").arg(QDir::toNativeSeparators(folder)));
         ErrLog->addItem(QStringLiteral("Standard Werte werden benutzt"));
         ProfileBox.Enabled = false;
-            return;
+        return;
     }
     JvFileListBox2->setMask(QStringLiteral("*.profil"));
     JvFileListBox2->setDirectory(folder);
-    const int n = JvFileListBox2->Count();
+    // Up to the highest number there is, so that a gap in the numbering
+    // hides no profile (a missing number is listed as "unbekannt").
+    const int n = NextProfileNumber(folder);
     if (n == 0)
         return;
     PBar1->setMaximum(n);
@@ -62,7 +55,7 @@ void TForm1::ApplyProfile(const QString &fileName)
     TSynUniSyn *syn = SynUniSyn1;
     const int groups = syn ? syn->SymbolGroupCount() : 0;
     const int ranges = syn ? syn->RangeCount() : 0;
-    const TProfileData p = ReadProfile(fileName, groups, ranges);
+    const TProfileValueData p = ReadProfileValues(fileName, groups, ranges);
     SText1->setText(QStringLiteral("Lade Profil ") + p.Name);
     if (syn) {
         syn->BeginUpdate();

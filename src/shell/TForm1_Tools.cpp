@@ -3,19 +3,17 @@
 
 #include "shell/TForm1.h"
 
-#include "editor/TEd_Child.h"
 #include "base/Settings.h"
+#include "editor/TEd_Child.h"
+#include "prefs/ProgramIcon.h"
 #include "shell/ShellMenus.h"
-#include "shell/ShellStarter.h"
+#include "uikit/KitStarter.h"
 
 #include <QAction>
-#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPainter>
-#include <QPixmap>
 
 namespace {
 // The main menu's item with that caption, or nullptr.
@@ -28,33 +26,14 @@ QMenu *mainMenuItem(TForm1 *f, QMenu *parentMenu, const QString &caption)
     }
     return nullptr;
 }
-
-// The picture of a tool that shows none of its own.
-QIcon defaultToolIcon()
-{
-    QPixmap pm(16, 16);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setPen(QColor(60, 60, 60));
-    p.setBrush(QColor(200, 200, 220));
-    p.drawRect(1, 2, 13, 11);
-    p.fillRect(2, 3, 12, 3, QColor(10, 36, 106));
-    return QIcon(pm);
-}
-
-QIcon toolIcon(const QString &program)
-{
-    static QFileIconProvider provider;
-    const QIcon icon = provider.icon(QFileInfo(program));
-    return icon.isNull() ? defaultToolIcon() : icon;
-}
 } // namespace
 
 void TForm1::setupTools()
 {
     ToolsActionList = new QObject(this);
     ToolsActionList->setObjectName(QStringLiteral("ToolsActionList"));
-
+    KitStarter1 = new TKitStarter(this);
+    KitStarter1->setObjectName(QStringLiteral("KitStarter1"));
 }
 
 void TForm1::BuildToolsMenu()
@@ -75,7 +54,7 @@ void TForm1::BuildToolsMenu()
         auto *act = new QAction(Settings.PrgName[size_t(i - 1)], ToolsActionList);
         act->setObjectName(QStringLiteral("MyToolAction%1").arg(i));
         act->setData(i);   // the slot
-        act->setIcon(toolIcon(program));
+        act->setIcon(ProgramIcon::forProgramOrDefault(program));
         act->setToolTip(program);
         connect(act, &QAction::triggered, this, [this, act] { RunToolClick(act); });
         tools->addAction(act);
@@ -93,13 +72,19 @@ void TForm1::RunToolClick(QAction *tool)
     const int i = tool ? tool->data().toInt() : 0;
     if (i < 1 || i > 10)
         return;
-    const QString command = Settings.Prg[size_t(i - 1)];
+    KitStarter1->SetCommand(QString());
+    KitStarter1->SetDefaultDir(QString());
+    KitStarter1->SetParameters(QString());
+    KitStarter1->SetCommand(Settings.Prg[size_t(i - 1)]);
+    // A working folder that does not exist (a setting from another
+    // machine) is left out rather than keeping the tool from starting.
     const QString dir = Settings.PrgWorkDir[size_t(i - 1)];
-    const QString params = ExpandToolParams(Settings.PrgParam[size_t(i - 1)]);
-    if (command.isEmpty())
+    KitStarter1->SetDefaultDir(!dir.isEmpty() && QFileInfo(dir).isDir() ? dir : QString());
+    KitStarter1->SetParameters(ExpandToolParams(Settings.PrgParam[size_t(i - 1)]));
+    if (KitStarter1->Command().isEmpty())
         return;
-    if (!ShellStarter::start(command, ShellMenus::splitCommandLine(params), dir))
-        ErrLog->addItem(QStringLiteral("Das Programm \"%1\" konnte nicht gestartet werden.").arg(command));
+    if (!KitStarter1->Execute())
+        ErrLog->addItem(QStringLiteral("Das Programm \"%1\" konnte nicht gestartet werden.").arg(KitStarter1->Command()));
 }
 
 void TForm1::BuildLinksMenu()
@@ -130,5 +115,8 @@ void TForm1::LinkClick(QAction *link)
     const QList<ShellMenus::LinkRow> &rows = ShellMenus::linkTable();
     if (row < 1 || row > rows.size() || rows[row - 1].url.isEmpty())
         return;
-    ShellStarter::openUrl(QUrl(rows[row - 1].url));
+    KitStarter1->SetCommand(rows[row - 1].url);
+    KitStarter1->SetParameters(QString());
+    KitStarter1->SetDefaultDir(QString());
+    KitStarter1->Execute();
 }

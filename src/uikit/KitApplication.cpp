@@ -151,19 +151,26 @@ void TKitApplication::RemovePoolTimer(quint16 Ident)
 
 TKitTimerItem *TKitApplication::GetPoolItem(quint16 Ident) const { return timerPool_->ItemById(Ident); }
 
-const QImage &TKitApplication::GetPatternBitmap(TKitColor Color)
+QImage KitCheckeredPattern(TKitColor Color)
 {
-    if (pattern_ && Color == patternColor_)
-        return *pattern_;
-    if (!pattern_) {
-        pattern_ = std::make_unique<QImage>(8, 8, QImage::Format_RGB32);
-        pattern_->fill(Qt::white);
-    }
+    QImage pattern(8, 8, QImage::Format_RGB32);
+    pattern.fill(Qt::white);
     const QRgb rgb = KitColorToQColor(Color).rgb();
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x)
             if ((x + y) % 2 == 1)
-                pattern_->setPixel(x, y, rgb);
+                pattern.setPixel(x, y, rgb);
+    return pattern;
+}
+
+const QImage &TKitApplication::GetPatternBitmap(TKitColor Color)
+{
+    if (pattern_ && Color == patternColor_)
+        return *pattern_;
+    // The same bitmap, repainted: holders of the old colour keep a valid one.
+    if (!pattern_)
+        pattern_ = std::make_unique<QImage>();
+    *pattern_ = KitCheckeredPattern(Color);
     patternColor_ = Color;
     return *pattern_;
 }

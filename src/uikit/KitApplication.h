@@ -121,3 +121,6 @@ private:
 };
 
 extern TKitApplication *KitApplication;
+
+// An 8 x 8 pattern, white with every pixel (x, y) of odd x + y in Color.
+QImage KitCheckeredPattern(TKitColor Color);

@@ -5,8 +5,10 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QTransform>
+#include <QtMath>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 const QStringList &KitBrushStyleNames()
@@ -203,7 +205,8 @@ QPainter *TKitCanvas::painter()
     p->setRenderHint(QPainter::Antialiasing, false);
     p->setRenderHint(QPainter::TextAntialiasing, false);
     p->setRenderHint(QPainter::SmoothPixmapTransform, false);
-    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p->setCompositionMode(Pen.Mode == pmMask ? QPainter::RasterOp_SourceAndDestination
+                                             : QPainter::CompositionMode_SourceOver);
     p->setTransform(QTransform());
     if (clip_)
         p->setClipRegion(*clip_);
@@ -327,15 +330,61 @@ void TKitCanvas::Ellipse(const TKitRect &R)
     QPainterPath path;
     path.addEllipse(QRectF(R.Left, R.Top, R.Width() - 1, R.Height() - 1));
     fillPath(path);
+    if (QPainter *p = outlinePainter())
+        p->drawEllipse(QRect(R.Left, R.Top, R.Width() - 1, R.Height() - 1));
+}
+
+QPainter *TKitCanvas::outlinePainter()
+{
     if (Pen.Style == psClear)
-        return;
+        return nullptr;
     QPainter *p = painter();
     if (!p)
-        return;
+        return nullptr;
     QPen pen(qc(Pen.Color));
     pen.setWidth(std::max(1, Pen.Width) == 1 ? 0 : Pen.Width);
     p->setPen(pen);
-    p->drawEllipse(QRect(R.Left, R.Top, R.Width() - 1, R.Height() - 1));
+    return p;
+}
+
+void TKitCanvas::RoundRect(const TKitRect &R, int CornerWidth, int CornerHeight)
+{
+    if (R.Width() < 2 || R.Height() < 2)
+        return;
+    const QRectF box(R.Left, R.Top, R.Width() - 1, R.Height() - 1);
+    const qreal rx = std::min<qreal>(std::max(0, CornerWidth) / 2.0, box.width() / 2);
+    const qreal ry = std::min<qreal>(std::max(0, CornerHeight) / 2.0, box.height() / 2);
+    QPainterPath path;
+    path.addRoundedRect(box, rx, ry);
+    fillPath(path);
+    if (QPainter *p = outlinePainter())
+        p->drawRoundedRect(box, rx, ry);
+}
+
+void TKitCanvas::Arc(const TKitRect &R, QPoint Start, QPoint End)
+{
+    if (R.Width() < 2 || R.Height() < 2)
+        return;
+    QPainter *p = outlinePainter();
+    if (!p)
+        return;
+    const QRectF box(R.Left, R.Top, R.Width() - 1, R.Height() - 1);
+    const QPointF c = box.center();
+    const qreal rx = box.width() / 2, ry = box.height() / 2;
+    // The angle of a ray as the ellipse's own parameter, counter-clockwise
+    // from three o'clock, y growing upwards.
+    auto angleOf = [&](QPoint pt) {
+        return qRadiansToDegrees(std::atan2(-(pt.y() - c.y()) / ry, (pt.x() - c.x()) / rx));
+    };
+    const qreal from = angleOf(Start);
+    qreal sweep = angleOf(End) - from;
+    while (sweep <= 0)
+        sweep += 360;
+    QPainterPath path;
+    path.arcMoveTo(box, from);
+    path.arcTo(box, from, sweep);
+    p->setBrush(Qt::NoBrush);
+    p->drawPath(path);
 }
 
 void TKitCanvas::Polygon(const QList<QPoint> &Points)

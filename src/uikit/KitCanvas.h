@@ -60,10 +60,16 @@ const QStringList &KitBrushStyleNames();
 
 enum TKitPenStyle : quint8 { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
 
+// How lines and shape fills meet what is there: pmCopy paints over it,
+// pmMask keeps only the bits both have (a light pattern darkens what lies
+// below it, white leaves it as it was).
+enum TKitPenMode : quint8 { pmCopy, pmMask };
+
 struct TKitCanvasPen {
     TKitColor Color = clBlack;
     int Width = 1;
     TKitPenStyle Style = psSolid;
+    TKitPenMode Mode = pmCopy;
 };
 
 // Brush: a colour and style, or a pattern image (tiled from the device's
@@ -203,6 +209,13 @@ public:
     void FrameRect(const TKitRect &R);  // one pixel in the brush colour
     void Rectangle(const TKitRect &R);
     void Ellipse(const TKitRect &R);
+    // A rectangle whose corners are quarters of a CornerWidth x CornerHeight
+    // ellipse.
+    void RoundRect(const TKitRect &R, int CornerWidth, int CornerHeight);
+    // The outline of the ellipse in R counter-clockwise from where the ray
+    // from its centre through Start meets it to where the ray through End
+    // does; the same point twice draws the whole ellipse.
+    void Arc(const TKitRect &R, QPoint Start, QPoint End);
     void Polygon(const QList<QPoint> &Points);
     void Polyline(const QList<QPoint> &Points);
     void MoveTo(int X, int Y) { PenPos = QPoint(X, Y); }
@@ -253,6 +266,8 @@ public:
 
 private:
     QPainter *painter();
+    // The painter with the pen set for outlines; nullptr for a clear pen.
+    QPainter *outlinePainter();
     void line(QPoint a, QPoint b, bool last);
     void fillWithBrush(const QRegion &area);
     void fillWithBrush(const QRect &area);

@@ -34,3 +34,27 @@ TEST(Dialogs, InputBoxCancelKeepsValue)
     EXPECT_FALSE(Dialogs::inputBox(nullptr, QStringLiteral("T"), QStringLiteral("P"), v));
     EXPECT_EQ(v, QStringLiteral("alt"));
 }
+
+TEST(Dialogs, ColourAndFontChoicesAnsweredOrCancelled)
+{
+    DialogScript script;
+    QFont mono(QStringLiteral("DejaVu Sans Mono"));
+    mono.setPointSize(12);
+    script.answerColor(QColor(1, 2, 3)).answer(Dialogs::Cancel).answerFont(mono).answer(Dialogs::Cancel);
+
+    EXPECT_EQ(Dialogs::chooseColor(nullptr, QStringLiteral("Farbe"), Qt::white), QColor(1, 2, 3));
+    EXPECT_EQ(Dialogs::chooseColor(nullptr, QStringLiteral("Farbe"), Qt::white), std::nullopt);
+    const std::optional<QFont> f = Dialogs::chooseFont(nullptr, QStringLiteral("Schriftart"), QFont(), true);
+    ASSERT_TRUE(f.has_value());
+    EXPECT_EQ(f->family(), QStringLiteral("DejaVu Sans Mono"));
+    EXPECT_EQ(f->pointSize(), 12);
+    EXPECT_EQ(Dialogs::chooseFont(nullptr, QStringLiteral("Schriftart"), QFont(), false), std::nullopt);
+
+    // the requests carry what the dialogs start with
+    ASSERT_EQ(script.requests().size(), 4);
+    EXPECT_EQ(script.requests()[0].type, Dialogs::Request::Color);
+    EXPECT_EQ(script.requests()[0].color, QColor(Qt::white));
+    EXPECT_EQ(script.requests()[2].type, Dialogs::Request::Font);
+    EXPECT_TRUE(script.requests()[2].fixedPitch);
+    EXPECT_FALSE(script.requests()[3].fixedPitch);
+}

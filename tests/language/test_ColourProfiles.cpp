@@ -1,4 +1,5 @@
 #include "language/ColourProfiles.h"
+#include "language/SynUniSyn.h"
 
 #include "TestSupport.h"
 
@@ -35,36 +36,37 @@ TEST(ColourProfiles, ReadValuesAndDefaults)
               "COLOR_2=rot\r\nBOLD_2=ja\r\nITALIC_2= 1 \r\nUNDERLINE_2=1.0\r\n"
               "COLOR_9=123\r\n"
               "[RANGE]\r\nCOLOR_0=$FF0000\r\nITALIC_0=1\r\n");
-    const TProfileData p = ReadProfile(file, 4, 2);
+    const TProfileValueData p = ReadProfileValues(file, 4, 2);
     EXPECT_EQ(p.Name, QStringLiteral("Hell"));
-    struct Row { int32_t color; bool b, i, u; };
+    struct Row {
+        TProfileValues values;
+        TFontStyles style;
+    };
     const Row kw[] = {
-        {255, true, false, true},        // plain values
-        {-1, false, true, false},        // bold 2 is not bold
-        {0, false, true, false},         // garbage reads as 0; blanks around values are ignored
-        {0, false, false, false},        // a group the file does not know: black and plain
+        {{255, 1, 0, 1}, fsBold | fsUnderline},  // plain values
+        {{-1, 2, 1, 0}, fsItalic},               // bold 2 is not bold
+        {{0, 0, 1, 0}, fsItalic},                // garbage reads as 0; blanks around values are ignored
+        {{0, 0, 0, 0}, 0},                       // a group the file does not know: black and plain
     };
     ASSERT_EQ(p.Keywords.size(), 4u);
     for (int g = 0; g < 4; ++g) {
-        EXPECT_EQ(p.Keywords[g].Color, kw[g].color) << g;
-        EXPECT_EQ(p.Keywords[g].Bold, kw[g].b) << g;
-        EXPECT_EQ(p.Keywords[g].Italic, kw[g].i) << g;
-        EXPECT_EQ(p.Keywords[g].Underline, kw[g].u) << g;
+        const TProfileValues &v = p.Keywords[size_t(g)];
+        EXPECT_EQ(v, kw[g].values) << g;
+        EXPECT_EQ(FontStylesOf(v.Bold, v.Italic, v.Underline), kw[g].style) << g;
     }
     ASSERT_EQ(p.Ranges.size(), 2u);
-    EXPECT_EQ(p.Ranges[0].Color, 0xFF0000);
-    EXPECT_TRUE(p.Ranges[0].Italic);
-    EXPECT_EQ(p.Ranges[1], TProfileStyle());
+    EXPECT_EQ(p.Ranges[0], (TProfileValues{0xFF0000, 0, 1, 0}));
+    EXPECT_EQ(p.Ranges[1], TProfileValues());
 }
 
 TEST(ColourProfiles, MissingFileReadsAsUnknownAndBlack)
 {
     QTemporaryDir dir;
-    const TProfileData p = ReadProfile(dir.filePath(QStringLiteral("Profil_5.profil")), 2, 1);
+    const TProfileValueData p = ReadProfileValues(dir.filePath(QStringLiteral("Profil_5.profil")), 2, 1);
     EXPECT_EQ(p.Name, QStringLiteral("unbekannt"));
     ASSERT_EQ(p.Keywords.size(), 2u);
-    EXPECT_EQ(p.Keywords[0], TProfileStyle());
-    EXPECT_EQ(p.Ranges[0], TProfileStyle());
+    EXPECT_EQ(p.Keywords[0], TProfileValues());
+    EXPECT_EQ(p.Ranges[0], TProfileValues());
 }
 
 TEST(ColourProfiles, GarbageFileReadsAsDefaults)
@@ -75,7 +77,7 @@ TEST(ColourProfiles, GarbageFileReadsAsDefaults)
     for (int i = 0; i < junk.size(); ++i)
         junk[i] = char((i * 37) & 0xFF);
     writeFile(file, junk);
-    const TProfileData p = ReadProfile(file, 3, 3);
+    const TProfileValueData p = ReadProfileValues(file, 3, 3);
     EXPECT_EQ(p.Keywords.size(), 3u);
     EXPECT_EQ(p.Ranges.size(), 3u);
 }
@@ -97,16 +99,44 @@ TEST(ColourProfiles, WriteKeepsForeignKeysAndReadsBack)
     QTemporaryDir dir;
     const QString file = ProfileFileName(dir.path(), 0);
     writeFile(file, "[KEYWORD]\r\nCOLOR_7=4711\r\n");
-    TProfileData p;
+    TProfileValueData p;
     p.Name = QStringLiteral("Dunkel");
-    p.Keywords = {{0x00FFFF, true, false, false}, {0x123456, false, true, true}};
-    p.Ranges = {{0x808080, false, true, false}};
-    ASSERT_TRUE(WriteProfile(file, p));
-    const TProfileData back = ReadProfile(file, 2, 1);
+    p.Keywords = {{0x00FFFF, 1, 0, 0}, {0x123456, 0, 1, 1}};
+    p.Ranges = {{0x808080, 0, 1, 0}};
+    ASSERT_TRUE(WriteProfileValues(file, p));
+    const TProfileValueData back = ReadProfileValues(file, 2, 1);
     EXPECT_EQ(back.Name, p.Name);
     EXPECT_EQ(back.Keywords, p.Keywords);
     EXPECT_EQ(back.Ranges, p.Ranges);
-    EXPECT_EQ(ReadProfile(file, 8, 0).Keywords[7].Color, 4711);
+    EXPECT_EQ(ReadProfileValues(file, 8, 0).Keywords[7].Color, 4711);
+}
+
+TEST(ColourProfiles, NextNumberIsAboveTheHighest)
+{
+    QTemporaryDir dir;
+    EXPECT_EQ(NextProfileNumber(dir.filePath(QStringLiteral("missing"))), 0);
+    EXPECT_EQ(NextProfileNumber(dir.path()), 0);
+    writeFile(ProfileFileName(dir.path(), 0), "");
+    writeFile(ProfileFileName(dir.path(), 2), "");
+    writeFile(dir.filePath(QStringLiteral("Profil_x.profil")), "");   // counted, but no number
+    writeFile(dir.filePath(QStringLiteral("Profil_7.txt")), "");
+    EXPECT_EQ(CountProfileFiles(dir.path()), 3);
+    EXPECT_EQ(NextProfileNumber(dir.path()), 3);
+}
+
+TEST(ColourProfiles, ValuesStayAsRead)
+{
+    QTemporaryDir dir;
+    const QString file = ProfileFileName(dir.path(), 0);
+    writeFile(file, "[INFO]\r\nNAME=Alt\r\n[KEYWORD]\r\nBOLD_0=2\r\nITALIC_0=-1\r\nCOLOR_0=$FF\r\n");
+    TProfileValueData v = ReadProfileValues(file, 1, 1);
+    EXPECT_EQ(v.Keywords[0], (TProfileValues{255, 2, -1, 0}));
+    EXPECT_EQ(FontStylesOf(v.Keywords[0].Bold, v.Keywords[0].Italic, v.Keywords[0].Underline),
+              TFontStyles(0));   // only 1 is on
+    v.Name = QStringLiteral("Neu");
+    ASSERT_TRUE(WriteProfileValues(file, v));
+    EXPECT_EQ(ReadProfileValues(file, 1, 1).Keywords[0], v.Keywords[0]);
+    EXPECT_EQ(ReadProfileName(file), QStringLiteral("Neu"));
 }
 
 TEST(ColourProfiles, ColourChannels)

@@ -7,11 +7,11 @@
 #include "editor/Completion.h"
 #include "language/SectionTree.h"
 #include "language/ShortCutText.h"
-#include "language/WordHintWindow.h"
 #include "language/WordLists.h"
 #include "base/Settings.h"
 #include "shell/TForm1.h"
 #include "shell/WineRegistry.h"
+#include "uikit/KitMessageHint.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QPushButton>
+#include <Qsci/qsciscintilla.h>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -67,15 +68,6 @@ protected:
             parts << r->text(0) + QLatin1Char(':') + kids.join(QLatin1Char('|'));
         }
         return parts.join(QLatin1Char(';'));
-    }
-    static void type(TEd_Child *p, const QString &text)
-    {
-        for (QChar c : text) {
-            QKeyEvent down(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(p->SynEdit1, &down);
-            QKeyEvent up(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(p->SynEdit1, &up);
-        }
     }
     static QString lineText(TEd_Child *p, int line)
     {
@@ -294,7 +286,7 @@ TEST_F(PageLanguage, WordHintShowsTheGroupsText)
     type(page, QStringLiteral("x func("));
     EXPECT_TRUE(c->WordHintExecute(c->HintLists[0]));
     EXPECT_TRUE(c->KitMessageHint1->IsShowing());
-    EXPECT_EQ(c->KitMessageHint1->text(), QStringLiteral("a,b\nDoes a thing"));
+    EXPECT_EQ(c->KitMessageHint1->HintWindow()->Caption(), QStringLiteral("a,b\nDoes a thing"));
     EXPECT_EQ(c->ActiveList(), TCompletion::NoList);  // no list opens
     key(page, Qt::Key_Right);
     EXPECT_FALSE(c->KitMessageHint1->IsShowing());
@@ -309,7 +301,44 @@ TEST_F(PageLanguage, WordHintShowsTheGroupsText)
     for (int i = 0; i < 20 && !c->KitMessageHint1->IsShowing(); ++i)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_TRUE(c->KitMessageHint1->IsShowing());
-    EXPECT_EQ(c->KitMessageHint1->text(), QStringLiteral("x"));
+    EXPECT_EQ(c->KitMessageHint1->HintWindow()->Caption(), QStringLiteral("x"));
+}
+
+TEST_F(PageLanguage, WordHintShowsBeneathTheCaretWhileTypingGoesOn)
+{
+    Hints.Clear();
+    ParseHintLines({"[(]", "FUNC(a,b)&(Does a thing)"}, Hints);
+    form_->Neue_SeiteExecute();
+    TEd_Child *page = form_->ActiveChild();
+    TCompletion *c = CompletionOf(page);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->KitMessageHint1->objectName(), QStringLiteral("KitMessageHint1"));
+    EXPECT_EQ(c->KitMessageHint1->Style(), hsRect);
+    EXPECT_EQ(c->KitMessageHint1->Position(), hpBelowRight);
+    c->TimerInterval = 1;
+    type(page, QStringLiteral("x func("));
+    for (int i = 0; i < 50 && !c->KitMessageHint1->IsShowing(); ++i)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(c->KitMessageHint1->IsShowing());
+    TKitShapeHintWindow *w = c->KitMessageHint1->HintWindow();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(w->HasCapture());
+    EXPECT_EQ(w->Caption(), QStringLiteral("a,b\nDoes a thing"));
+
+    // Below right of the caret's foot.
+    QsciScintilla *ed = page->SynEdit1;
+    const long pos = ed->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+    const int x = int(ed->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, pos));
+    const int y = int(ed->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, pos));
+    const int h = int(ed->SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, 0UL));
+    const QPoint foot = ed->viewport()->mapToGlobal(QPoint(x, y + h));
+    EXPECT_EQ(w->ShownPosition(), hpBelowRight);
+    EXPECT_EQ(w->pos(), foot + QPoint(6, 1));
+
+    // The next characters still reach the page; the first of them ends the hint.
+    type(page, QStringLiteral("1,2)"));
+    EXPECT_EQ(page->Text(), QStringLiteral("x func(1,2)"));
+    EXPECT_FALSE(c->KitMessageHint1->IsShowing());
 }
 
 TEST_F(PageLanguage, NoHintGroupsNoHintLists)

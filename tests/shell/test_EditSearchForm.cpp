@@ -714,7 +714,7 @@ TEST_F(ProfileForm, MissingFolderKeepsSyntaxColours)
     EXPECT_EQ(group(0)->Style, TFontStyles(fsBold));
 }
 
-TEST_F(ProfileForm, NamesByCountAndProfileApplied)
+TEST_F(ProfileForm, NamesUpToTheHighestNumberAndProfileApplied)
 {
     profile(0, "[INFO]\r\nNAME=Hell\r\n[KEYWORD]\r\nCOLOR_0=111\r\nITALIC_0=1\r\nCOLOR_1=222\r\nBOLD_1=2\r\n"
                "[RANGE]\r\nCOLOR_0=333\r\nUNDERLINE_0=1\r\n");
@@ -722,7 +722,9 @@ TEST_F(ProfileForm, NamesByCountAndProfileApplied)
     Settings.Profil = 0;
     form->LoadProfiles();
     EXPECT_TRUE(errLines().isEmpty());
-    EXPECT_EQ(ProfileBox.Items, (QStringList{QStringLiteral("Hell"), QStringLiteral("unbekannt")}));
+    // The gap is listed as "unbekannt", so profile 2 keeps its number.
+    EXPECT_EQ(ProfileBox.Items,
+              (QStringList{QStringLiteral("Hell"), QStringLiteral("unbekannt"), QStringLiteral("Zwei")}));
     EXPECT_EQ(ProfileBox.ItemIndex, 0);
     EXPECT_EQ(form->SText1->text(), QStringLiteral("Lade Profil Hell"));
     EXPECT_EQ(group(0)->Foreground, 111);

@@ -48,6 +48,25 @@ void installProgram(const QString &dir)
               "[Editor]\r\nTabweite=4\r\nClose=0\r\n[Allgemein]\r\nInfo=1\r\n[Ansicht]\r\nObjins=1\r\n");
 }
 
+// Runs the installed program offscreen with the steps file and its
+// arguments until it ends by itself.
+void runProgram(const QString &dir, const QString &steps, const QStringList &args)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("PENDRAKE_AUTOMATION"), steps);
+    env.insert(QStringLiteral("PENDRAKE_INSTANCE_LOCK"), dir + QStringLiteral("/pendrake.lock"));
+    env.insert(QStringLiteral("WINEPREFIX"), dir + QStringLiteral("/wine"));
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(dir + QStringLiteral("/pendrake"), args);
+    ASSERT_TRUE(p.waitForStarted(20000));
+    ASSERT_TRUE(p.waitForFinished(120000)) << p.readAll().toStdString();
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
+}
+
 } // namespace
 
 TEST(Executable, OpenEditFoldReindentSaveAndQuit)
@@ -69,19 +88,7 @@ TEST(Executable, OpenEditFoldReindentSaveAndQuit)
                          .arg(menus)
                          .toUtf8());
 
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("PENDRAKE_AUTOMATION"), steps);
-    env.insert(QStringLiteral("PENDRAKE_INSTANCE_LOCK"), dir.filePath(QStringLiteral("pendrake.lock")));
-    env.insert(QStringLiteral("WINEPREFIX"), dir.filePath(QStringLiteral("wine")));
-    p.setProcessEnvironment(env);
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(dir.filePath(QStringLiteral("pendrake")), {script});
-    ASSERT_TRUE(p.waitForStarted(20000));
-    ASSERT_TRUE(p.waitForFinished(120000)) << p.readAll().toStdString();
-    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
+    runProgram(dir.path(), steps, {script});
 
     // The typed line, the re-indented block and the folded section all
     // reach the file, which keeps its code page and line ends.
@@ -110,4 +117,50 @@ TEST(Executable, OpenEditFoldReindentSaveAndQuit)
         }
     }
     EXPECT_GT(placed, 50);
+}
+
+// A settings file the user has edited by hand - a system colour as
+// background, a key of his own with a comment, NOPM - goes through the
+// preferences dialog and the exit with only the keys changed that the
+// dialog changed.
+TEST(Executable, PreferencesChangeOnlyTheirKeysOfAHandEditedSettingsFile)
+{
+    struct Case {
+        const char *name;
+        const char *steps;
+        QList<QPair<QByteArray, QByteArray>> changed;
+    };
+    const Case cases[] = {
+        {"Übernehmen, then OK", "open Open_Settings\nclick CheckBox12\nclick ApplyButton\nclick CheckBox11\nclick OKButton\n",
+         {{"Backup=0", "Backup=1"}, {"Autosave=0", "Autosave=1"}}},
+        {"Abbrechen keeps only Zeilennummern",
+         "open Open_Settings\nclick CheckBox12\nclick CheckBox7\nclick CheckBox11\nclick CancelButton\n",
+         {{"Zeilennum=0", "Zeilennum=1"}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        installProgram(dir.path());
+        const QString steps = dir.filePath(QStringLiteral("steps.txt"));
+        const QString ini = dir.filePath(QStringLiteral("Pendrake.ini"));
+        // A first run writes every key; then the user edits the file.
+        writeFile(steps, "quit\n");
+        runProgram(dir.path(), steps, {});
+        QByteArray edited = readFile(ini);
+        ASSERT_TRUE(edited.contains("Hintergrundfarbe=16777215\r\n"));
+        edited.replace("Hintergrundfarbe=16777215", "Hintergrundfarbe=-16777211");
+        edited.replace("[Editor]\r\n", "[Editor]\r\n; von Hand\r\nMeinSchluessel=bleibt\r\n");
+        edited.replace("[Ansicht]\r\n", "[Ansicht]\r\nNOPM=1\r\n");
+        writeFile(ini, edited);
+
+        writeFile(steps, QByteArray(c.steps) + "quit\n");
+        runProgram(dir.path(), steps, {});
+        QByteArray expected = edited;
+        for (const auto &change : c.changed) {
+            ASSERT_TRUE(expected.contains("\n" + change.first + "\r\n")) << change.first.constData();
+            expected.replace("\n" + change.first + "\r\n", "\n" + change.second + "\r\n");
+        }
+        EXPECT_EQ(readFile(ini).toStdString(), expected.toStdString());
+    }
 }

@@ -281,6 +281,32 @@ TEST_F(Loader, MissingCommandLineFileOpensNothingAndSaysNothing)
     EXPECT_TRUE(errLines().filter(QStringLiteral("gibtsnicht")).isEmpty());
 }
 
+TEST_F(Loader, CommandLineFileThatCannotBeLoadedLeavesNoPage)
+{
+    Settings.Info = true;
+    const QString big = dir.file(QStringLiteral("riesig.scp"));
+    {
+        QFile f(big);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(65ll * 1024 * 1024));  // sparse, over the 64 MB limit
+    }
+    DialogScript dialogs;
+    SetStartupArguments({big});
+    form->LoadRunnerTimer();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    // The reason, and no page left behind under the file's name.
+    ASSERT_EQ(dialogs.requests().size(), 1);
+    EXPECT_EQ(dialogs.requests()[0].kind, Dialogs::Kind::Error);
+    EXPECT_TRUE(dialogs.requests()[0].text.contains(QStringLiteral("riesig.scp")));
+    EXPECT_TRUE(form->Pages().isEmpty());
+    EXPECT_EQ(form->ActiveChild(), nullptr);
+    EXPECT_TRUE(form->RecentFiles.isEmpty());
+    // Saving then offers nothing under "unbekannt.scp".
+    form->action(QStringLiteral("Save_File"))->trigger();
+    EXPECT_EQ(dialogs.requests().size(), 1);
+}
+
 TEST(LoaderPieces, PumpProcessesMessagesAtAModestRate)
 {
     int pumped = 0;

@@ -45,37 +45,6 @@ TEST(ExpandToolParams, NoPageGivesNothing)
     EXPECT_EQ(expandToolParams(QStringLiteral("-v --fest"), false, QStringLiteral("/x/a.scp")), QString());
 }
 
-TEST(SplitCommandLine, WindowsRules)
-{
-    struct Case {
-        const char *line;
-        QStringList expected;
-    };
-    const Case cases[] = {
-        {"", {}},
-        {"   \t ", {}},
-        {"a b  c", {"a", "b", "c"}},
-        {"\ta\tb ", {"a", "b"}},
-        {"\"a b\" c", {"a b", "c"}},
-        {"x\"a b\"y", {"xa by"}},
-        {"\"\"", {""}},
-        {"a \"\" b", {"a", "", "b"}},
-        // Backslashes are literal unless a quote follows.
-        {"C:\\Tools\\x.exe C:\\a\\", {"C:\\Tools\\x.exe", "C:\\a\\"}},
-        {"\"C:\\Programme\\\" x", {"C:\\Programme\" x"}},  // \" is a literal quote
-        {"\"C:\\Programme\\\\\" x", {"C:\\Programme\\", "x"}},
-        {"a\\\\\\\"b", {"a\\\"b"}},
-        {"a\\\\\\\\\"b c\"", {"a\\\\b c"}},
-        // "" inside quotes is one literal quote.
-        {"\"say \"\"hi\"\"\" x", {"say \"hi\"", "x"}},
-        // An open quote runs to the end.
-        {"\"a b", {"a b"}},
-        {"ä ö", {"ä", "ö"}},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(splitCommandLine(QString::fromUtf8(c.line)), c.expected) << c.line;
-}
-
 TEST(ToolSlots, OnlyExistingProgramsKeepTheirNumbers)
 {
     std::array<QString, 10> prg;

@@ -8,11 +8,14 @@
 #include "editor/TEd_Child.h"
 #include "shell/MDITab.h"
 #include "base/Settings.h"
-#include "shell/ShellStarter.h"
 #include "shell/TForm1.h"
+#include "uikit/KitShapeHint.h"
+#include "uikit/KitStarter.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
+#include <QHelpEvent>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -36,11 +39,31 @@
 
 namespace {
 
-struct Started {
-    QString command;
-    QStringList args;
-    QString dir;
-};
+// The lines a file holds, once it holds at least `count` of them (a
+// started program writes it in its own time).
+QStringList linesOf(const QString &path, int count)
+{
+    QDeadlineTimer deadline(10000);
+    QStringList lines;
+    for (;;) {
+        QFile f(path);
+        if (f.open(QIODevice::ReadOnly))
+            lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        if (lines.size() >= count || deadline.hasExpired())
+            return lines;
+        QThread::msleep(10);
+    }
+}
+
+// The process handles this process holds open.
+int openProcessHandles()
+{
+    int n = 0;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QFileInfo &fd : fds.entryInfoList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System))
+        n += fd.symLinkTarget().contains(QLatin1String("pidfd"));
+    return n;
+}
 
 class ShellMenusForm : public FormTest
 {
@@ -49,14 +72,14 @@ protected:
     {
         FormTest::SetUp();
         Settings.Close = false;
-        ShellStarter::setStarter([this](const QString &c, const QStringList &a, const QString &d) {
-            started_.append({c, a, d});
-            return startResult_;
-        });
-        ShellStarter::setUrlOpener([this](const QUrl &u) {
-            urls_ << u.toString();
-            return true;
-        });
+        // The desktop's opener is ours: it notes every address or file it
+        // is asked to open.
+        QDir(files_.path()).mkdir(QStringLiteral("bin"));
+        opened_ = QDir(files_.path()).filePath(QStringLiteral("opened.log"));
+        executable(QStringLiteral("bin/xdg-open"),
+                   QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$*\" >> '%1'\n").arg(opened_).toUtf8());
+        path_ = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(QDir(files_.path()).filePath(QStringLiteral("bin"))) + ':' + path_);
         settle();
     }
     void TearDown() override
@@ -67,9 +90,27 @@ protected:
         }
         form_.reset();
         settle();
-        ShellStarter::setStarter({});
-        ShellStarter::setUrlOpener({});
+        qputenv("PATH", path_);
         FormTest::TearDown();
+    }
+
+    // A file of the test's folder that may be run.
+    QString executable(const QString &name, const QByteArray &bytes) const
+    {
+        const QString path = write(name, bytes);
+        QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner);
+        return path;
+    }
+    // A program that writes its working folder and its arguments, each in
+    // brackets, as one line to `log`.
+    QString recorder(const QString &name, const QString &log) const
+    {
+        // One write per line: programs started one after the other may run
+        // at the same time.
+        return executable(name, QStringLiteral("#!/bin/sh\nline=\"$PWD|\"\nfor a in \"$@\"; do line=\"$line[$a]\"; done\n"
+                                               "printf '%s\\n' \"$line\" >> '%1'\n")
+                                    .arg(log)
+                                    .toUtf8());
     }
 
     QString write(const QString &name, const QByteArray &bytes = "x\r\n") const
@@ -125,9 +166,8 @@ protected:
         return t;
     }
 
-    QList<Started> started_;
-    bool startResult_ = true;
-    QStringList urls_;
+    QString opened_;     // what the desktop's opener was asked to open
+    QByteArray path_;
 };
 
 // --- window menu -------------------------------------------------------------
@@ -345,12 +385,15 @@ TEST_F(ShellMenusForm, PickerCommandsStayGreyWithoutTheirPickers)
     EXPECT_TRUE(act("ArtFormStart")->isEnabled());
 }
 
-TEST_F(ShellMenusForm, RunningAToolExpandsItsParameters)
+TEST_F(ShellMenusForm, RunningAToolStartsItWithItsParametersInItsFolder)
 {
-    const QString prog = write(QStringLiteral("tool.sh"));
+    const QString log = path(QStringLiteral("tool.log"));
+    const QString prog = recorder(QStringLiteral("tool.sh"), log);
+    QDir(files_.path()).mkdir(QStringLiteral("arbeit"));
+    const QString work = QFileInfo(path(QStringLiteral("arbeit"))).canonicalFilePath();
     Settings.Prg[4] = prog;
     Settings.PrgName[4] = QStringLiteral("Werkzeug");
-    Settings.PrgWorkDir[4] = files_.path();
+    Settings.PrgWorkDir[4] = work;
     Settings.PrgParam[4] = QStringLiteral("-f \"%F\" -d %p -n %D");
     form_->BuildToolsMenu();
     QAction *tool = form_->Tools1->actions().value(3);
@@ -358,25 +401,80 @@ TEST_F(ShellMenusForm, RunningAToolExpandsItsParameters)
 
     // No page: the parameters are empty.
     tool->trigger();
-    ASSERT_EQ(started_.size(), 1);
-    EXPECT_EQ(started_[0].command, prog);
-    EXPECT_TRUE(started_[0].args.isEmpty());
-    EXPECT_EQ(started_[0].dir, files_.path());
+    EXPECT_EQ(linesOf(log, 1).value(0), work + QLatin1Char('|'));
 
     TEd_Child *p = open(QStringLiteral("mein script.scp"));
     tool->trigger();
-    ASSERT_EQ(started_.size(), 2);
     const QString folder = files_.path() + QLatin1Char('/');
-    EXPECT_EQ(started_[1].args,
-              QStringList({"-f", p->FileName(), "-d", folder, "-n", "mein", "script.scp"}));
+    EXPECT_EQ(linesOf(log, 2).value(1),
+              QStringLiteral("%1|[-f][%2][-d][%3][-n][mein][script.scp]").arg(work, p->FileName(), folder));
     EXPECT_EQ(form_->ExpandToolParams(QStringLiteral("%F")), p->FileName());
+    EXPECT_EQ(form_->ErrLog->count(), 0);
 
-    // A start that fails is reported in the error list.
-    startResult_ = false;
-    form_->ErrLog->clear();
+    // A working folder that is not there is left out: the tool runs in
+    // the program's own.
+    Settings.PrgWorkDir[4] = path(QStringLiteral("fehlt"));
+    Settings.PrgParam[4].clear();
     tool->trigger();
-    ASSERT_EQ(form_->ErrLog->count(), 1);
-    EXPECT_TRUE(form_->ErrLog->item(0)->text().contains(prog));
+    EXPECT_EQ(linesOf(log, 3).value(2), QDir::currentPath() + QLatin1Char('|'));
+    EXPECT_EQ(form_->ErrLog->count(), 0);
+}
+
+TEST_F(ShellMenusForm, AToolThatCannotStartIsReported)
+{
+    // Every start result up to 32 is a failure: a missing file (2) as well
+    // as a program file the system cannot run (11).
+    struct Case {
+        const char *name;
+        QByteArray bytes;   // empty: no file
+        int result;
+    } cases[] = {
+        {"fehlt.sh", {}, KitStartResult::FileNotFound},
+        {"kaputt", QByteArray("\x7f" "ELF" "kein Programm", 17), KitStartResult::BadFormat},
+    };
+    for (const Case &c : cases) {
+        const QString prog = executable(QString::fromLatin1(c.name), "x");
+        Settings.Prg[0] = prog;
+        Settings.PrgName[0] = QStringLiteral("Werkzeug");
+        form_->BuildToolsMenu();
+        if (c.bytes.isEmpty())
+            QFile::remove(prog);   // gone after the menu was built
+        else
+            executable(QString::fromLatin1(c.name), c.bytes);
+        form_->ErrLog->clear();
+        form_->Tools1->actions().value(3)->trigger();
+        EXPECT_EQ(form_->KitStarter1->ErrorCode(), c.result) << c.name;
+        ASSERT_EQ(form_->ErrLog->count(), 1) << c.name;
+        EXPECT_EQ(form_->ErrLog->item(0)->text(), QStringLiteral("Das Programm \"%1\" konnte nicht gestartet werden.").arg(prog));
+    }
+}
+
+TEST_F(ShellMenusForm, ToolsKeepOneProcessHandleAtMost)
+{
+    const int before = openProcessHandles();
+    Settings.Prg[0] = recorder(QStringLiteral("tool.sh"), path(QStringLiteral("tool.log")));
+    Settings.PrgName[0] = QStringLiteral("Werkzeug");
+    form_->BuildToolsMenu();
+    QAction *tool = form_->Tools1->actions().value(3);
+    tool->trigger();
+    tool->trigger();
+    tool->trigger();
+    EXPECT_EQ(linesOf(path(QStringLiteral("tool.log")), 3).size(), 3);
+    EXPECT_NE(form_->KitStarter1->ProcessHandle(), 0);
+    EXPECT_LE(openProcessHandles(), before + 1);
+    // The starter goes with the window, and the handle with it.
+    form_.reset();
+    EXPECT_EQ(openProcessHandles(), before);
+}
+
+TEST_F(ShellMenusForm, AToolThatIsADocumentOpensThroughTheDesktop)
+{
+    Settings.Prg[1] = write(QStringLiteral("notizen.txt"), "Notizen\n");
+    Settings.PrgName[1] = QStringLiteral("Notizen");
+    Settings.PrgParam[1] = QStringLiteral("--egal");
+    form_->BuildToolsMenu();
+    form_->Tools1->actions().value(3)->trigger();
+    EXPECT_EQ(linesOf(opened_, 1), QStringList({Settings.Prg[1]}));
 }
 
 TEST_F(ShellMenusForm, LinksMenuHasFourLinksAndASeparator)
@@ -389,35 +487,46 @@ TEST_F(ShellMenusForm, LinksMenuHasFourLinksAndASeparator)
     EXPECT_TRUE(items[1]->isSeparator());
     const int rows[] = {1, 3, 4, 5};
     int k = 0;
+    QStringList urls;
     for (QAction *a : items) {
         if (a->isSeparator())
             continue;
         EXPECT_EQ(a->objectName(), QStringLiteral("MyLinkMenuAction%1").arg(rows[k]));
         EXPECT_EQ(a->data().toInt(), rows[k]);
+        urls << a->toolTip();
         a->trigger();
         ++k;
+        // The desktop's opener is asked for the address alone.
+        EXPECT_EQ(linesOf(opened_, k).value(k - 1), urls.last());
     }
-    ASSERT_EQ(urls_.size(), 4);
-    for (const QString &u : urls_)
+    for (const QString &u : urls)
         EXPECT_TRUE(u.startsWith(QStringLiteral("https://"))) << u.toStdString();
-    EXPECT_EQ(QSet<QString>(urls_.begin(), urls_.end()).size(), 4);
+    EXPECT_EQ(QSet<QString>(urls.begin(), urls.end()).size(), 4);
+    EXPECT_EQ(form_->KitStarter1->Parameters(), QString());
+    EXPECT_EQ(form_->KitStarter1->DefaultDir(), QString());
 }
 
-TEST_F(ShellMenusForm, TheRealStarterRunsAProgramInItsFolder)
+TEST_F(ShellMenusForm, ToolTipsAreTheKitsShapedHints)
 {
-    ShellStarter::setStarter({});
-    const QString out = QDir(files_.path()).filePath(QStringLiteral("out.txt"));
-    const QString script = write(QStringLiteral("tool.sh"), "#!/bin/sh\necho \"$PWD|$1|$2\" > out.tmp && mv out.tmp out.txt\n");
-    QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner);
-    ASSERT_TRUE(ShellStarter::start(script, {QStringLiteral("a b"), QStringLiteral("c")}, files_.path()));
-    QDeadlineTimer deadline(10000);
-    while (!QFileInfo::exists(out) && !deadline.hasExpired())
-        QThread::msleep(10);
-    QFile f(out);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(f.readAll()).trimmed(),
-              QStringLiteral("%1|a b|c").arg(QFileInfo(files_.path()).canonicalFilePath()));
-    EXPECT_FALSE(ShellStarter::start(QDir(files_.path()).filePath(QStringLiteral("fehlt")), {}, QString()));
+    ASSERT_NE(form_->KitShapeHint1, nullptr);
+    EXPECT_EQ(form_->KitShapeHint1->objectName(), QStringLiteral("KitShapeHint1"));
+    EXPECT_EQ(ShapeHintOwner, form_->KitShapeHint1);
+    EXPECT_EQ(form_->KitShapeHint1->Style(), hsRect);
+    EXPECT_EQ(form_->KitShapeHint1->Position(), hpBelowRight);
+    form_->show();
+    settle();
+    QToolButton *button = form_->SpeedButton4;
+    ASSERT_FALSE(button->toolTip().isEmpty());
+    const QPoint global = button->mapToGlobal(QPoint(3, 3));
+    QCursor::setPos(global);
+    QHelpEvent help(QEvent::ToolTip, QPoint(3, 3), global);
+    QApplication::sendEvent(button, &help);
+    auto *hint = qobject_cast<TKitShapeHintWindow *>(KitHints()->HintWindow());
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_EQ(hint->Caption(), button->toolTip());
+    EXPECT_EQ(hint->HintOwner(), form_->KitShapeHint1);
+    KitHints()->CancelHint();
 }
 
 // --- macros ------------------------------------------------------------------

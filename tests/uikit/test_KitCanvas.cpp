@@ -380,3 +380,59 @@ TEST(KitCanvas, DrawsIntoBitmapRows)
 }
 
 } // namespace
+
+TEST(KitCanvas, RoundRectKeepsItsCornersFree)
+{
+    QImage img = Blank(30, 30);
+    {
+        TKitCanvas c(&img);
+        c.Pen.Color = clBlue;
+        c.Brush.Color = clRed;
+        c.RoundRect(KitRect(0, 0, 30, 20), 16, 16);
+    }
+    // The corners stay as they were; the middle of each side is outline.
+    for (QPoint p : {QPoint(0, 0), QPoint(29, 0), QPoint(0, 19), QPoint(29, 19), QPoint(1, 1)})
+        EXPECT_EQ(At(img, p.x(), p.y()), clWhite) << p.x() << "," << p.y();
+    EXPECT_EQ(At(img, 15, 0), clBlue);
+    EXPECT_EQ(At(img, 15, 19), clBlue);
+    EXPECT_EQ(At(img, 0, 10), clBlue);
+    EXPECT_EQ(At(img, 29, 10), clBlue);
+    EXPECT_EQ(At(img, 15, 10), clRed);
+    // Right and bottom stay out, as with every shape.
+    EXPECT_TRUE(AllOf(img, 0, 20, 30, 30, clWhite));
+}
+
+TEST(KitCanvas, ArcRunsCounterClockwiseBetweenItsRays)
+{
+    QImage img = Blank(21, 21);
+    {
+        TKitCanvas c(&img);
+        c.Pen.Color = clBlack;
+        // From the right (3 o'clock) counter-clockwise to the top: the
+        // upper right quarter only.
+        c.Arc(KitRect(0, 0, 21, 21), QPoint(20, 10), QPoint(10, 0));
+    }
+    EXPECT_EQ(At(img, 10, 0), clBlack);
+    EXPECT_EQ(At(img, 20, 10), clBlack);
+    EXPECT_GT(CountOf(img, clBlack), 10);
+    EXPECT_TRUE(AllOf(img, 0, 0, 8, 21, clWhite));    // nothing on the left
+    EXPECT_TRUE(AllOf(img, 0, 12, 21, 21, clWhite));  // nor below
+}
+
+TEST(KitCanvas, MaskPenModeDarkensWhatIsThere)
+{
+    QImage img = Blank(8, 8, clLime);
+    {
+        TKitCanvas c(&img);
+        c.Pen.Style = psClear;
+        c.Pen.Mode = pmMask;
+        c.Brush.Color = KitRGB(128, 128, 128);
+        c.Rectangle(KitRect(0, 0, 5, 9));
+        c.Pen.Mode = pmCopy;
+        c.Brush.Color = clRed;
+        c.Rectangle(KitRect(5, 0, 9, 9));
+    }
+    EXPECT_EQ(At(img, 0, 0), KitRGB(0, 128, 0));   // lime AND grey
+    EXPECT_EQ(At(img, 3, 7), KitRGB(0, 128, 0));
+    EXPECT_EQ(At(img, 6, 0), clRed);               // copied over
+}
