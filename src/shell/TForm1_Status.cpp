@@ -65,7 +65,8 @@ void setIfChanged(QLabel *label, const QString &text)
         label->setText(text);
 }
 
-// The panels' font.
+// The panels' font: Tahoma where the system has it, else the desktop's
+// sans serif.
 QFont panelFont()
 {
     QFont f(QStringLiteral("Tahoma"));
@@ -134,21 +135,28 @@ void TForm1::buildStatusBar()
         sep->setFixedWidth(3);
         l->addWidget(sep);
     };
-    auto lockPanel = [&](const QString &name, const QString &text) {
+    // 60 pixels, wider where the font needs it for "Aus" or "Ein"; fixed,
+    // so that a lock key's change repaints its panel and moves nothing.
+    auto lockPanel = [&](const QString &name, QString (*text)(const QString &)) {
         separator();
-        auto *lab = new QLabel(text, hosted);
+        auto *lab = new QLabel(text(StatusTexts::lockWord(false, false)), hosted);
         lab->setObjectName(name);
         lab->setFont(font);
         lab->setFrameShape(QFrame::Panel);
         lab->setFrameShadow(QFrame::Sunken);
-        lab->setMinimumWidth(60);
-        lab->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
+        const QFontMetrics fm(font);
+        int width = 60;
+        for (const bool on : {false, true})
+            // A framed label indents its text by half an "x".
+            width = std::max(width, fm.horizontalAdvance(text(StatusTexts::lockWord(on, false))) +
+                                        fm.horizontalAdvance(QLatin1Char('x')) / 2 + 2 * lab->frameWidth() + 1);
+        lab->setFixedWidth(width);
         l->addWidget(lab);
         return lab;
     };
-    Panel4 = lockPanel(QStringLiteral("Panel4"), QStringLiteral("Num:Aus"));
-    Panel6 = lockPanel(QStringLiteral("Panel6"), QStringLiteral("Roll:Aus"));
-    Panel3 = lockPanel(QStringLiteral("Panel3"), QStringLiteral("Caps:Aus"));
+    Panel4 = lockPanel(QStringLiteral("Panel4"), StatusTexts::numText);
+    Panel6 = lockPanel(QStringLiteral("Panel6"), StatusTexts::scrollText);
+    Panel3 = lockPanel(QStringLiteral("Panel3"), StatusTexts::capsText);
     separator();
     KitInformationLabel1 = new TKitInformationLabel(hosted);
     KitInformationLabel1->SetName(QStringLiteral("KitInformationLabel1"));

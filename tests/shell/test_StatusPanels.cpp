@@ -87,6 +87,7 @@ TEST_F(StatusPanels, HintsOfCommandsDoNotHideThePanels)
 
 TEST_F(StatusPanels, TheHostedPanelHoldsNumRollCapsAndTheClock)
 {
+    form->resize(1000, 600);
     form->show();
     QApplication::processEvents();
     TKitStatusPanel *host = form->KitStatusBar1->Panels()->GetItem(4);
