@@ -3,12 +3,8 @@
 #include "pickers/Color15bit.h"
 #include "pickers/DrawGrid.h"
 #include "pickers/GameFiles.h"
-#include "pickers/PickerHost.h"
 #include "shell/Dialogs.h"
 
-#include <QClipboard>
-#include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -57,12 +53,16 @@ void name(QWidget *w, const QString &objectName)
 }
 } // namespace
 
-THuesForm::THuesForm(QWidget *parent, PickerHost *host) : QDialog(parent), host_(host)
+THuesForm::THuesForm(QWidget *parent, PickerHost *host)
+    : PickerDialog(parent, host, 4,
+                   {QStringLiteral("RadioButton1"), QStringLiteral("RadioButton2"), QStringLiteral("BitBtn1"),
+                    QStringLiteral("CancelButton")}),
+      Label2(label_), RadioButton1(hexButton_), RadioButton2(decButton_), InsertButton(insertButton_),
+      BitBtn1(clipboardButton_), CancelButton(cancelButton_)
 {
     HuesForm = this;
     setObjectName(QStringLiteral("HuesForm"));
     setWindowTitle(caption());
-    setModal(true);
 
     HuesGrid = new DrawGrid(this);
     name(HuesGrid, QStringLiteral("HuesGrid"));
@@ -104,29 +104,8 @@ THuesForm::THuesForm(QWidget *parent, PickerHost *host) : QDialog(parent), host_
     JvColorSquare1->setAutoFillBackground(true);
     setSquareColor(qRgb(255, 255, 255));
 
-    Label2 = new QLabel(this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setMinimumWidth(60);
-
-    RadioButton1 = new QRadioButton(QStringLiteral("Hex"), this);
-    RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
-    RadioButton2 = new QRadioButton(QStringLiteral("Dec"), this);
-    RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
-    RadioButton1->setChecked(true);
-    connect(RadioButton1, &QRadioButton::clicked, this, &THuesForm::RefreshLabel);
-    connect(RadioButton2, &QRadioButton::clicked, this, &THuesForm::RefreshLabel);
-
-    InsertButton = new QPushButton(QStringLiteral("Einfügen"), this);
-    InsertButton->setObjectName(QStringLiteral("InsertButton"));
     InsertButton->setToolTip(QStringLiteral("Fügt die Farbnummer in die aktuelle Seite ein"));
-    BitBtn1 = new QPushButton(QStringLiteral("Clipboard"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    CancelButton = new QPushButton(QStringLiteral("Abbrechen"), this);
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
-    connect(InsertButton, &QPushButton::clicked, this, &THuesForm::InsertButtonClick);
-    connect(BitBtn1, &QPushButton::clicked, this, &THuesForm::BitBtn1Click);
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    setActionsEnabled(false);
+    setPickable(false);
 
     auto *lists = new QHBoxLayout;
     lists->addWidget(HuesGrid);
@@ -159,15 +138,9 @@ THuesForm::~THuesForm()
         HuesForm = nullptr;
 }
 
-QString THuesForm::huesPath() const
-{
-    return GameFilePath(host_ ? host_->gameFolder() : QString(), QStringLiteral("Hues.mul"));
-}
+QString THuesForm::huesPath() const { return GameFilePath(gameFolder(), QStringLiteral("Hues.mul")); }
 
-QString THuesForm::NumberText() const
-{
-    return PickedNumberText(ListBox1->currentRow() + 1, RadioButton1->isChecked(), 4);
-}
+int THuesForm::pickedNumber() const { return ListBox1->currentRow() + 1; }
 
 void THuesForm::showEvent(QShowEvent *event)
 {
@@ -191,7 +164,7 @@ void THuesForm::FormShow()
 
     switch (table_.load(path)) {
     case HuesTable::LoadResult::Missing:
-        setActionsEnabled(false);
+        setPickable(false);
         Dialogs::messageBox(this, Dialogs::Kind::Error,
                             QStringLiteral("Die Hues.mul konnte nicht geladen werden!\n"
                                            "Bitte überprüfen Sie die Pfad Einstellungen nochmals.\n"
@@ -204,7 +177,7 @@ void THuesForm::FormShow()
                             QStringLiteral("Die Hues.mul kann nicht geöffnet werden. \r\n"
                                            "Ein anderes Programm greift bereits darauf zu."),
                             Dialogs::Cancel);
-        setActionsEnabled(false);
+        setPickable(false);
         return;
     case HuesTable::LoadResult::Loaded:
         break;
@@ -212,7 +185,7 @@ void THuesForm::FormShow()
 
     loaded_ = true;
     // Nothing to pick from an empty table.
-    setActionsEnabled(table_.count() > 0);
+    setPickable(table_.count() > 0);
     RadioButton1->setChecked(true);
     HuesGrid->setGridSize(8, table_.groupCount());
     Label2->clear();
@@ -227,12 +200,6 @@ void THuesForm::FormShow()
     if (table_.count() > 0)
         ListBox1->setCurrentRow(0);
     HuesGrid->viewport()->update();
-}
-
-void THuesForm::setActionsEnabled(bool on)
-{
-    InsertButton->setEnabled(on && host_ && host_->hasActivePage());
-    BitBtn1->setEnabled(on);
 }
 
 void THuesForm::setSquareColor(QRgb c)
@@ -250,7 +217,7 @@ void THuesForm::ListBox1Click()
         setWindowTitle(caption() + QStringLiteral(" - ") + table_.hue(k).name);
         setSquareColor(RgbOf24(Color15To24(table_.representative(k))));
     }
-    RefreshLabel();
+    refreshLabel();
 }
 
 void THuesForm::HuesGridClick(int col, int row)
@@ -259,19 +226,3 @@ void THuesForm::HuesGridClick(int col, int row)
     if (k < ListBox1->count())
         ListBox1->setCurrentRow(k);
 }
-
-void THuesForm::RefreshLabel()
-{
-    const QString text = NumberText();
-    Label2->setText(RadioButton1->isChecked() ? QLatin1Char('$') + text : text);
-}
-
-void THuesForm::InsertButtonClick()
-{
-    if (!host_ || !host_->hasActivePage())
-        return;
-    host_->insertIntoActivePage(NumberText());
-    accept();
-}
-
-void THuesForm::BitBtn1Click() { QGuiApplication::clipboard()->setText(NumberText()); }

@@ -1,11 +1,8 @@
 #include "pickers/TUOArtForm.h"
 
 #include "pickers/DrawGrid.h"
-#include "pickers/PickerHost.h"
 #include "pickers/TUOArt.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -17,12 +14,16 @@
 
 TUOArtForm *UOArtForm = nullptr;
 
-TUOArtForm::TUOArtForm(QWidget *parent, PickerHost *host) : QDialog(parent), host_(host)
+TUOArtForm::TUOArtForm(QWidget *parent, PickerHost *host)
+    : PickerDialog(parent, host, 2,
+                   {QStringLiteral("RadioButton2"), QStringLiteral("RadioButton1"), QStringLiteral("BitBtn2"),
+                    QStringLiteral("BitBtn1")}),
+      Label2(label_), RadioButton2(hexButton_), RadioButton1(decButton_), InsertButton(insertButton_),
+      BitBtn2(clipboardButton_), BitBtn1(cancelButton_)
 {
     UOArtForm = this;
     setObjectName(QStringLiteral("UOArtForm"));
     setWindowTitle(QStringLiteral("Art-Auswahl (ActiveX Version)"));
-    setModal(true);
 
     Image1 = QImage(CellWidth, CellHeight, QImage::Format_RGB32);
     Image1.fill(Qt::white);
@@ -43,28 +44,7 @@ TUOArtForm::TUOArtForm(QWidget *parent, PickerHost *host) : QDialog(parent), hos
     DrawGrid1->setCellPainter([this](QPainter &p, int col, int row, const QRect &rect, bool current) {
         DrawGrid1DrawCell(p, col, row, rect, current);
     });
-    connect(DrawGrid1, &DrawGrid::cellSelected, this, &TUOArtForm::RefreshLabel);
-
-    Label2 = new QLabel(this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setMinimumWidth(60);
-    RadioButton2 = new QRadioButton(QStringLiteral("Hex"), this);
-    RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
-    RadioButton1 = new QRadioButton(QStringLiteral("Dec"), this);
-    RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
-    RadioButton2->setChecked(true);
-    connect(RadioButton1, &QRadioButton::clicked, this, &TUOArtForm::RefreshLabel);
-    connect(RadioButton2, &QRadioButton::clicked, this, &TUOArtForm::RefreshLabel);
-
-    InsertButton = new QPushButton(QStringLiteral("Einfügen"), this);
-    InsertButton->setObjectName(QStringLiteral("InsertButton"));
-    BitBtn2 = new QPushButton(QStringLiteral("Clipboard"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn1 = new QPushButton(QStringLiteral("Abbrechen"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    connect(InsertButton, &QPushButton::clicked, this, &TUOArtForm::InsertButtonClick);
-    connect(BitBtn2, &QPushButton::clicked, this, &TUOArtForm::BitBtn2Click);
-    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
+    connect(DrawGrid1, &DrawGrid::cellSelected, this, &TUOArtForm::refreshLabel);
 
     auto *number = new QHBoxLayout;
     number->addWidget(Label2);
@@ -111,7 +91,7 @@ void TUOArtForm::hideEvent(QHideEvent *event)
 void TUOArtForm::FormShow()
 {
     delete UOArt;
-    UOArt = new TUOArt(host_ ? host_->gameFolder() : QString(), Panel1);
+    UOArt = new TUOArt(gameFolder(), Panel1);
     UOArt->setGeometry(10, 10, CellWidth, CellHeight);
     UOArt->setArtType(TUOArt::ItemArt);
     UOArt->hide();
@@ -119,8 +99,8 @@ void TUOArtForm::FormShow()
     if (DrawGrid1->col() < 0)
         DrawGrid1->setCurrentCell(0, 0);
     DrawGrid1->scrollTo(DrawGrid1->currentIndex());
-    InsertButton->setEnabled(host_ && host_->hasActivePage());
-    RefreshLabel();
+    setPickable(true);
+    refreshLabel();
     DrawGrid1->viewport()->update();
 }
 
@@ -156,27 +136,9 @@ void TUOArtForm::DrawGrid1DrawCell(QPainter &p, int col, int row, const QRect &r
     }
 }
 
-int TUOArtForm::currentNumber() const
+int TUOArtForm::pickedNumber() const
 {
     if (DrawGrid1->col() < 0)
         return 0;
     return DrawGrid1->col() + Columns * DrawGrid1->row();
 }
-
-QString TUOArtForm::NumberText() const { return PickedNumberText(currentNumber(), RadioButton2->isChecked(), 2); }
-
-void TUOArtForm::RefreshLabel()
-{
-    const QString text = NumberText();
-    Label2->setText(RadioButton2->isChecked() ? QLatin1Char('$') + text : text);
-}
-
-void TUOArtForm::InsertButtonClick()
-{
-    if (!host_ || !host_->hasActivePage())
-        return;
-    host_->insertIntoActivePage(NumberText());
-    accept();
-}
-
-void TUOArtForm::BitBtn2Click() { QGuiApplication::clipboard()->setText(NumberText()); }

@@ -3,17 +3,17 @@
 // cells and hands the chosen art number to the active page or the
 // clipboard.
 
-#include <QDialog>
+#include "pickers/PickerDialog.h"
+
 #include <QImage>
 
 class DrawGrid;
-class PickerHost;
 class QLabel;
 class QPushButton;
 class QRadioButton;
 class TUOArt;
 
-class TUOArtForm : public QDialog
+class TUOArtForm : public PickerDialog
 {
     Q_OBJECT
 public:
@@ -24,13 +24,6 @@ public:
 
     explicit TUOArtForm(QWidget *parent = nullptr, PickerHost *host = nullptr);
     ~TUOArtForm() override;
-
-    void setHost(PickerHost *host) { host_ = host; }
-    PickerHost *host() const { return host_; }
-
-    // The current cell's art number in decimal or, with "Hex", as at least
-    // two upper-case hexadecimal digits.
-    QString NumberText() const;
 
     // Creates the art control; runs each time the dialog is shown.
     void FormShow();
@@ -51,15 +44,11 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    // The current cell's art number; "Hex" gives at least two digits.
+    int pickedNumber() const override;
 
 private:
     void DrawGrid1DrawCell(QPainter &p, int col, int row, const QRect &rect, bool current);
-    void RefreshLabel();
-    void InsertButtonClick();
-    void BitBtn2Click();
-    int currentNumber() const;
-
-    PickerHost *host_;
 };
 
 extern TUOArtForm *UOArtForm;
