@@ -4,6 +4,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -49,6 +50,26 @@ void PickerDialog::setPickable(bool on)
 {
     insertButton_->setEnabled(on && host_ && host_->hasActivePage());
     clipboardButton_->setEnabled(on);
+}
+
+QHBoxLayout *PickerDialog::numberRow() const
+{
+    auto *row = new QHBoxLayout;
+    row->addWidget(label_);
+    row->addWidget(hexButton_);
+    row->addWidget(decButton_);
+    row->addStretch();
+    return row;
+}
+
+QHBoxLayout *PickerDialog::buttonRow() const
+{
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(insertButton_);
+    row->addWidget(clipboardButton_);
+    row->addWidget(cancelButton_);
+    return row;
 }
 
 QString PickerDialog::gameFolder() const { return host_ ? host_->gameFolder() : QString(); }

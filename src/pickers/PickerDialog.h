@@ -7,6 +7,7 @@
 #include <QDialog>
 
 class PickerHost;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QRadioButton;
@@ -41,6 +42,10 @@ protected:
     // "Einfügen" needs something to pick and an active page; "Clipboard"
     // something to pick.
     void setPickable(bool on);
+    // The rows for the dialog's layout: the label with "Hex" and "Dec";
+    // the three buttons at the right.
+    QHBoxLayout *numberRow() const;
+    QHBoxLayout *buttonRow() const;
     // The host's game folder (empty without a host).
     QString gameFolder() const;
 

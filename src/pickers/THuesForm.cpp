@@ -111,24 +111,14 @@ THuesForm::THuesForm(QWidget *parent, PickerHost *host)
     lists->addWidget(HuesGrid);
     lists->addWidget(ListBox1);
 
-    auto *number = new QHBoxLayout;
-    number->addWidget(JvColorSquare1);
-    number->addWidget(Label2);
-    number->addWidget(RadioButton1);
-    number->addWidget(RadioButton2);
-    number->addStretch();
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(InsertButton);
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(CancelButton);
+    QHBoxLayout *number = numberRow();
+    number->insertWidget(0, JvColorSquare1);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(lists, 1);
     layout->addWidget(DG1);
     layout->addLayout(number);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow());
     resize(sizeHint().width(), 420);
 }
 

@@ -46,22 +46,10 @@ TUOArtForm::TUOArtForm(QWidget *parent, PickerHost *host)
     });
     connect(DrawGrid1, &DrawGrid::cellSelected, this, &TUOArtForm::refreshLabel);
 
-    auto *number = new QHBoxLayout;
-    number->addWidget(Label2);
-    number->addWidget(RadioButton2);
-    number->addWidget(RadioButton1);
-    number->addStretch();
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(InsertButton);
-    buttons->addWidget(BitBtn2);
-    buttons->addWidget(BitBtn1);
-
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(DrawGrid1, 1);
-    layout->addLayout(number);
-    layout->addLayout(buttons);
+    layout->addLayout(numberRow());
+    layout->addLayout(buttonRow());
 
     const int frame = DrawGrid1->frameWidth() * 2;
     DrawGrid1->setMinimumWidth(Columns * (CellWidth + 1) + frame + DrawGrid1->verticalScrollBar()->sizeHint().width());
