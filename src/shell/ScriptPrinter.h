@@ -43,7 +43,7 @@ public:
 
     // Prints pages `from` to `to` (from 1; 0 and 0 print every page) in the
     // printer's number of copies.  False without an editor or when the
-    // printer fails.
+    // printer fails; an empty script prints one blank page and gives false.
     bool printPages(int from, int to);
 
     // Prints as the print dialog left the printer: the chosen page range
