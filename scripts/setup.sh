@@ -10,6 +10,7 @@ PACKAGES=(
   libcurl4-openssl-dev libx11-dev libgl-dev
   libgtest-dev libbenchmark-dev
   fonts-liberation xvfb xauth
+  poppler-utils
 )
 
 missing=()
