@@ -1,6 +1,6 @@
 #include "pickers/HuesFile.h"
 
-#include "shell/Cp1252.h"
+#include "base/Cp1252.h"
 
 #include <QByteArray>
 #include <QFile>

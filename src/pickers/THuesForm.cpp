@@ -3,7 +3,7 @@
 #include "pickers/Color15bit.h"
 #include "pickers/DrawGrid.h"
 #include "pickers/GameFiles.h"
-#include "shell/Dialogs.h"
+#include "base/Dialogs.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
