@@ -1,6 +1,6 @@
 #pragma once
 // The one seam through which the program asks the user anything: message
-// boxes, input boxes and file dialogs.  In the running program they are real
+// boxes, input boxes, file dialogs and the print dialogs.  In the running program they are real
 // Qt dialogs; tests install a responder that records every request and
 // answers it.
 
@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <functional>
 
+class QPrinter;
 class QWidget;
 
 namespace Dialogs {
@@ -35,8 +36,9 @@ QString buttonText(Button b);
 QString kindTitle(Kind k);
 
 struct Request {
-    enum Type { Message, Input, OpenFile, SaveFile, Directory };
+    enum Type { Message, Input, OpenFile, SaveFile, Directory, Print, PrinterSetup };
     Type type = Message;
+    QWidget *parent = nullptr; // the window the dialog belongs to
     Kind kind = Kind::Information;
     QString title;
     QString text;           // message text, input prompt
@@ -46,6 +48,11 @@ struct Request {
     QString value;          // input box: the preset value
     QString dir;            // file dialogs: start folder or file
     QString filter;         // file dialogs: "Scripts (*.scp);;..."
+    QPrinter *printer = nullptr; // print dialogs: the printer they set up; a
+                                 // responder that answers Ok sets it as the
+                                 // user would have
+    int minPage = 0;        // print dialog: the pages on offer
+    int maxPage = 0;
 };
 
 struct Answer {
@@ -80,5 +87,13 @@ bool inputBox(QWidget *parent, const QString &title, const QString &prompt, QStr
 QString openFile(QWidget *parent, const QString &title, const QString &dir, const QString &filter);
 QString saveFile(QWidget *parent, const QString &title, const QString &dir, const QString &filter);
 QString directory(QWidget *parent, const QString &title, const QString &dir);
+
+// The system print dialog for `printer` with the pages minPage to maxPage on
+// offer: the choice of printer or PDF file, page range and copies goes into
+// the printer.  False when cancelled.
+bool printDialog(QWidget *parent, QPrinter *printer, int minPage, int maxPage);
+// The printer set-up (paper, orientation, margins of the page) for
+// `printer`.  False when cancelled.
+bool printerSetup(QWidget *parent, QPrinter *printer);
 
 } // namespace Dialogs

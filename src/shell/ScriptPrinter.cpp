@@ -1,13 +1,13 @@
 #include "shell/ScriptPrinter.h"
 
+#include "base/Dialogs.h"
+
 #include <Qsci/qsciscintilla.h>
 
 #include <QImage>
 #include <QMarginsF>
 #include <QPageLayout>
-#include <QPageSetupDialog>
 #include <QPainter>
-#include <QPrintDialog>
 #include <algorithm>
 #include <vector>
 
@@ -103,12 +103,6 @@ private:
     QPrinter::PrintRange range_ = QPrinter::AllPages;
 };
 
-ScriptPrinter::DialogResponder &responder()
-{
-    static ScriptPrinter::DialogResponder r;
-    return r;
-}
-
 } // namespace
 
 ScriptPrinter::ScriptPrinter()
@@ -184,24 +178,14 @@ bool ScriptPrinter::printWithDialog(QWidget *parent)
     const int pages = pageCount();
     printer_.setPrintRange(QPrinter::AllPages);
     printer_.setFromTo(1, pages);
-    DialogRequest r;
-    r.type = DialogRequest::Print;
-    r.printer = &printer_;
-    r.minPage = 1;
-    r.maxPage = pages;
-    r.parent = parent;
-    if (!runDialog(r))
+    if (!Dialogs::printDialog(parent, &printer_, 1, pages))
         return false;
     return print();
 }
 
 bool ScriptPrinter::setupPrinter(QWidget *parent)
 {
-    DialogRequest r;
-    r.type = DialogRequest::Setup;
-    r.printer = &printer_;
-    r.parent = parent;
-    return runDialog(r);
+    return Dialogs::printerSetup(parent, &printer_);
 }
 
 void ScriptPrinter::paintPreview()
@@ -211,26 +195,4 @@ void ScriptPrinter::paintPreview()
     PrintSettings settings(editor_);
     PrinterRange range(printer_, 0, 0, 1);
     printer_.printRange(editor_);
-}
-
-void ScriptPrinter::setDialogResponder(DialogResponder r)
-{
-    responder() = std::move(r);
-}
-
-bool ScriptPrinter::runDialog(const DialogRequest &r)
-{
-    if (responder())
-        return responder()(r);
-    if (r.type == DialogRequest::Setup) {
-        QPageSetupDialog dialog(r.printer, r.parent);
-        return dialog.exec() == QDialog::Accepted;
-    }
-    QPrintDialog dialog(r.printer, r.parent);
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
-    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
-    dialog.setMinMax(r.minPage, r.maxPage);
-    return dialog.exec() == QDialog::Accepted;
 }

@@ -15,7 +15,6 @@
 
 #include <QPointer>
 #include <QString>
-#include <functional>
 
 class QsciScintilla;
 class QWidget;
@@ -50,8 +49,9 @@ public:
     // when the user chose one, otherwise every page.
     bool print();
 
-    // The system print dialog with pages 1 to the page count, all pages
-    // preset; prints when it is confirmed.  Cancelling prints nothing.
+    // The print dialog (through the dialog seam) with pages 1 to the page
+    // count, all pages preset; prints when it is confirmed.  Cancelling
+    // prints nothing.
     bool printWithDialog(QWidget *parent);
 
     // The printer set-up dialog (paper, orientation).  True when confirmed.
@@ -61,25 +61,7 @@ public:
     // has switched it to preview output (QPrintPreviewWidget::paintRequested).
     void paintPreview();
 
-    // What the dialogs do, replaceable for tests.  `printer` is this
-    // object's printer; for the print dialog `minPage` and `maxPage` are the
-    // allowed page range.  Return true for a confirmed dialog after having
-    // set the printer as the user chose.
-    struct DialogRequest {
-        enum Type { Print, Setup };
-        Type type = Print;
-        QPrinter *printer = nullptr;
-        int minPage = 0;
-        int maxPage = 0;
-        QWidget *parent = nullptr;
-    };
-    using DialogResponder = std::function<bool(const DialogRequest &)>;
-    // An empty function restores the real dialogs.
-    static void setDialogResponder(DialogResponder r);
-
 private:
-    static bool runDialog(const DialogRequest &r);
-
     QsciPrinter printer_;
     QPointer<QsciScintilla> editor_;
 };

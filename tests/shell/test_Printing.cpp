@@ -2,12 +2,13 @@
 // checked on PDF output, colours and margins on rendered pages, the
 // preview's page buttons, texts and zoom.
 
-#include "language/DataFiles.h"
+#include "base/Dialogs.h"
+#include "base/Settings.h"
+#include "base/TextCodec.h"
 #include "language/SynUniLexer.h"
 #include "language/SynUniSyn.h"
 #include "language/SyntaxFile.h"
 #include "shell/ScriptPrinter.h"
-#include "shell/Settings.h"
 #include "shell/TPrintForm.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -100,7 +101,7 @@ protected:
     }
     void TearDown() override
     {
-        ScriptPrinter::setDialogResponder({});
+        Dialogs::setResponder({});
         form_.reset();
         printer_.reset();
         editor_.reset();
@@ -118,7 +119,7 @@ protected:
         auto root = std::make_unique<TSynRange>();
         TSynInfo info;
         QStringList messages;
-        ParseSyntaxLines(SplitDataLines(QString::fromUtf8(kSyntax)), *root, info, messages,
+        ParseSyntaxLines(TextCodec::splitLines(QString::fromUtf8(kSyntax)), *root, info, messages,
                          Settings.Hintergrundfarbe);
         syn_->SetRules(std::move(root));
         editor_ = std::make_unique<QsciScintilla>();
@@ -145,10 +146,13 @@ protected:
     }
 
     // The dialog answers: the page range (0: all pages) and copies.
-    void answerPrintDialog(int from, int to, int copies, ScriptPrinter::DialogRequest *asked = nullptr,
+    void answerPrintDialog(int from, int to, int copies, Dialogs::Request *asked = nullptr,
                            int *presetTo = nullptr)
     {
-        ScriptPrinter::setDialogResponder([=, this](const ScriptPrinter::DialogRequest &r) {
+        Dialogs::setResponder([=, this](const Dialogs::Request &r) {
+            Dialogs::Answer a;
+            if (r.type != Dialogs::Request::Print)
+                return a;
             if (asked)
                 *asked = r;
             if (presetTo)
@@ -162,7 +166,8 @@ protected:
                 r.printer->setPageRanges(QPageRanges());
             }
             r.printer->setCopyCount(copies);
-            return true;
+            a.button = Dialogs::Ok;
+            return a;
         });
     }
 
@@ -218,11 +223,11 @@ TEST_F(Printing, DialogPrintsTheChosenPagesInTheChosenCopies)
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.from << "-" << c.to << " x" << c.copies);
         QFile::remove(pdf());
-        ScriptPrinter::DialogRequest asked;
+        Dialogs::Request asked;
         int presetTo = 0;
         answerPrintDialog(c.from, c.to, c.copies, &asked, &presetTo);
         ASSERT_TRUE(printer_->printWithDialog(nullptr));
-        EXPECT_EQ(asked.type, ScriptPrinter::DialogRequest::Print);
+        EXPECT_EQ(asked.type, Dialogs::Request::Print);
         EXPECT_EQ(asked.minPage, 1);
         EXPECT_EQ(asked.maxPage, 5);
         EXPECT_EQ(presetTo, 5);
@@ -238,9 +243,9 @@ TEST_F(Printing, CancelledDialogPrintsNothing)
     editor_->setText(numberedLines(10));
     QFile::remove(pdf());
     bool asked = false;
-    ScriptPrinter::setDialogResponder([&](const ScriptPrinter::DialogRequest &) {
-        asked = true;
-        return false;
+    Dialogs::setResponder([&](const Dialogs::Request &r) {
+        asked = r.type == Dialogs::Request::Print;
+        return Dialogs::Answer{Dialogs::Cancel, {}};
     });
     EXPECT_FALSE(printer_->printWithDialog(nullptr));
     EXPECT_TRUE(asked);
@@ -519,7 +524,7 @@ TEST_F(Preview, PrintButtonPrintsThroughTheDialog)
 {
     open(3);
     QFile::remove(pdf());
-    ScriptPrinter::DialogRequest asked;
+    Dialogs::Request asked;
     answerPrintDialog(2, 3, 1, &asked);
     form_->ToolButton8->click();
     EXPECT_EQ(asked.parent, form_.get());
