@@ -1,6 +1,7 @@
 #include "shell/Application.h"
 
 #include "shell/CrashGuard.h"
+#include "shell/DialogWindows.h"
 #include "shell/NichtDoppeltStarten.h"
 #include "shell/TForm1.h"
 #include "uikit/KitApplication.h"
@@ -52,6 +53,7 @@ int RunPendrake(int argc, char **argv)
         return 0;
 
     auto *form1 = new TForm1;
+    CreateDialogWindows(form1);
 
     form1->show();
     form1->FormResize();

@@ -8,12 +8,14 @@
 // handlers here forward to them (TForm1_Handlers.cpp).
 
 #include "editor/PageHost.h"
+#include "pickers/PickerHost.h"
 
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QFrame;
@@ -34,12 +36,13 @@ class QTreeWidget;
 class QWidget;
 class QsciScintilla;
 class QFileSystemModel;
+class ScriptPrinter;
 class TMDITab;
 class TEd_Child;
 class TIniFile;
 enum class TMenuId;
 
-class TForm1 : public QMainWindow, public TPageHost
+class TForm1 : public QMainWindow, public TPageHost, public PickerHost
 {
     Q_OBJECT
 public:
@@ -310,6 +313,19 @@ public:
     void EntfaltenExecute();
     void All_FaltenExecute();
     void All_EntfaltenExecute();
+
+    // --- game data pickers and printing (TForm1_Pickers.cpp,
+    //     TForm1_Print.cpp) ---------------------------------------------------
+    void HuesFormStartExecute();
+    void ArtFormStartExecute();
+    QString gameFolder() const override;
+    bool hasActivePage() const override { return ActiveChild() != nullptr; }
+    void insertIntoActivePage(const QString &text) override;
+    // Prints the active page's script; the preview shows its printout.
+    std::unique_ptr<ScriptPrinter> SynEditPrint1;
+    void DruckVorschauExecute();
+    void DruckSettingsExecute();
+    void DruckenExecute();
 
     // --- what the pages need from the window (TPageHost) ----------------------
     void PageStatusChanged(TEd_Child *page) override;

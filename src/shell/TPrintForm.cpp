@@ -109,6 +109,12 @@ TPrintForm::TPrintForm(QWidget *parent) : QDialog(parent)
     Label2->setText(QStringLiteral("Zoom: 0%"));
 }
 
+TPrintForm::~TPrintForm()
+{
+    if (PrintForm == this)
+        PrintForm = nullptr;
+}
+
 QToolButton *TPrintForm::addButton(const char *name, const QString &caption, int icon)
 {
     auto *b = new QToolButton(ToolBar1);

@@ -26,6 +26,7 @@ class TPrintForm : public QDialog
     Q_OBJECT
 public:
     explicit TPrintForm(QWidget *parent = nullptr);
+    ~TPrintForm() override;
 
     // The zoom menu's tags.
     enum ZoomTag { WholePage = -1, PageWidth = -2 };
@@ -33,6 +34,7 @@ public:
     // Connects the preview to a printer (the main window's printer) and
     // the printer's script.  Until then the preview is empty.
     void Connect(ScriptPrinter *printer);
+    ScriptPrinter *ConnectedPrinter() const { return printer_; }
     // Draws the printout anew and goes to its first page.
     void Refresh();
     // Shows the window modally; returns when it is closed.

@@ -2,13 +2,17 @@
 // checked on PDF output, colours and margins on rendered pages, the
 // preview's page buttons, texts and zoom.
 
+#include "TestSupport.h"
 #include "base/Dialogs.h"
 #include "base/Settings.h"
 #include "base/TextCodec.h"
 #include "language/SynUniLexer.h"
 #include "language/SynUniSyn.h"
 #include "language/SyntaxFile.h"
+#include "editor/SynEdit.h"
+#include "editor/TEd_Child.h"
 #include "shell/ScriptPrinter.h"
+#include "shell/TForm1.h"
 #include "shell/TPrintForm.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -25,6 +29,7 @@
 #include <QProcess>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 #include <memory>
@@ -531,6 +536,110 @@ TEST_F(Preview, PrintButtonPrintsThroughTheDialog)
     EXPECT_EQ(asked.maxPage, 3);
     EXPECT_EQ(pdfPageCount(pdf()), 2);
     EXPECT_EQ(form_->PageCount(), 3);
+}
+
+// --- the commands of the main window ---------------------------------------------
+
+class PrintCommands : public FormTest
+{
+protected:
+    void SetUp() override
+    {
+        FormTest::SetUp();
+        // Print dialogs print to a PDF file; every other question is
+        // cancelled.
+        Dialogs::setResponder([this](const Dialogs::Request &r) {
+            requests_.append(r);
+            Dialogs::Answer a;
+            if (r.type == Dialogs::Request::Print) {
+                r.printer->setOutputFileName(pdf());
+                r.printer->setPrintRange(QPrinter::AllPages);
+                a.button = Dialogs::Ok;
+            }
+            return a;
+        });
+    }
+    void TearDown() override
+    {
+        for (TEd_Child *p : form_->Pages())
+            p->SetState(PageState::Saved);
+        FormTest::TearDown();
+    }
+    QString pdf() const { return path(QStringLiteral("out.pdf")); }
+    TEd_Child *page(const QString &name, const QString &text)
+    {
+        TEd_Child *p = form_->NewChild(name);
+        p->SynEdit1->setText(text);
+        settle();
+        return p;
+    }
+    QAction *act(const char *name) const { return form_->action(QString::fromLatin1(name)); }
+
+    QList<Dialogs::Request> requests_;
+};
+
+TEST_F(PrintCommands, CtrlPPrintsTheActivePage)
+{
+    page(QStringLiteral("a.scp"), numberedLines(3));
+    TEd_Child *b = page(QStringLiteral("b.scp"), numberedLines(150, 500));
+    form_->ActivatePage(b);
+    settle();
+    ASSERT_EQ(form_->ActiveChild(), b);
+
+    QTest::keyClick(b->SynEdit1, Qt::Key_P, Qt::ControlModifier);
+    ASSERT_EQ(requests_.size(), 1);
+    const Dialogs::Request &r = requests_[0];
+    EXPECT_EQ(r.type, Dialogs::Request::Print);
+    EXPECT_EQ(r.parent, form_.get());
+    EXPECT_EQ(r.minPage, 1);
+    const int pages = pdfPageCount(pdf());
+    EXPECT_GE(pages, 2);
+    EXPECT_EQ(r.maxPage, pages);
+    const QString first = pdfPageText(pdf(), 1);
+    EXPECT_TRUE(first.contains(QStringLiteral("Zeile 500"))) << first.left(100).toStdString();
+    EXPECT_FALSE(first.contains(QStringLiteral("Zeile 001")));
+    EXPECT_TRUE(pdfPageText(pdf(), pages).contains(QStringLiteral("Zeile 649")));
+    EXPECT_EQ(form_->SynEditPrint1->printer().docName(), QStringLiteral("b.scp"));
+    // The key printed; it typed nothing.
+    EXPECT_EQ(b->SynEdit1->text(), numberedLines(150, 500));
+}
+
+TEST_F(PrintCommands, PreviewShowsTheActivePage)
+{
+    TEd_Child *a = page(QStringLiteral("a.scp"), numberedLines(3));
+    TEd_Child *b = page(QStringLiteral("b.scp"), numberedLines(150));
+    for (TEd_Child *p : {b, a}) {
+        form_->ActivatePage(p);
+        settle();
+        ScriptPrinter own;
+        own.setEditor(p->SynEdit1);
+        const int expected = own.pageCount();
+        if (p == a)
+            ASSERT_EQ(expected, 1);
+        else
+            ASSERT_GE(expected, 2);
+        int shown = -1;
+        QString status;
+        ASSERT_TRUE(PrintForm);
+        OnModalDialog(PrintForm, [&] {
+            shown = PrintForm->PageCount();
+            status = PrintForm->StatusPanel1->text();
+        });
+        act("DruckVorschau")->trigger();
+        EXPECT_EQ(shown, expected);
+        EXPECT_EQ(status, QStringLiteral("Seite: 1 von %1").arg(expected));
+    }
+    EXPECT_TRUE(requests_.isEmpty());
+}
+
+TEST_F(PrintCommands, PrinterSetupAsksThroughTheDialogSeam)
+{
+    page(QStringLiteral("a.scp"), numberedLines(3));
+    act("DruckSettings")->trigger();
+    ASSERT_EQ(requests_.size(), 1);
+    EXPECT_EQ(requests_[0].type, Dialogs::Request::PrinterSetup);
+    EXPECT_EQ(requests_[0].printer, &form_->SynEditPrint1->printer());
+    EXPECT_FALSE(QFile::exists(pdf()));
 }
 
 } // namespace
