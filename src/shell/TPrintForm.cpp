@@ -64,8 +64,11 @@ TPrintForm::TPrintForm(QWidget *parent) : QDialog(parent)
     Label2 = new QLabel(QStringLiteral("Zoom: 0%"), ToolBar1);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setContentsMargins(8, 0, 8, 0);
+    // Room for the widest zoom text, so the tool bar never pushes it out.
+    Label2->setMinimumWidth(Label2->fontMetrics().horizontalAdvance(QStringLiteral("Zoom: 400%")) + 16);
     ToolBar1->addWidget(Label2);
     layout->addWidget(ToolBar1);
+    resize(std::max(width(), ToolBar1->sizeHint().width()), height());
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));

@@ -30,6 +30,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
 #include <memory>
@@ -499,6 +500,17 @@ TEST_F(Preview, MouseClicksZoom)
             EXPECT_EQ(zoomText(), QStringLiteral("Zoom: %1%").arg(c.shown[i])) << i;
             EXPECT_NEAR(form_->SynEditPrintPreview1->zoomFactor(), c.shown[i] / 100.0, 0.001);
         }
+    }
+}
+
+TEST_F(Preview, ZoomTextStaysInTheToolBar)
+{
+    open(2);
+    for (int tag : {400, 25, 100, int(TPrintForm::PageWidth)}) {
+        form_->ZoomMenuClick(tag);
+        QApplication::processEvents();
+        EXPECT_TRUE(form_->Label2->isVisible()) << zoomText().toStdString();
+        EXPECT_TRUE(form_->ToolBar1->rect().contains(form_->Label2->geometry())) << zoomText().toStdString();
     }
 }
 
