@@ -26,7 +26,8 @@ QString TForm1::gameFolder() const { return Settings.UODir; }
 void TForm1::insertIntoActivePage(const QString &text)
 {
     TEd_Child *page = ActiveChild();
-    if (!page)
+    // A page a job holds read-only takes nothing and stays as it is.
+    if (!page || page->SynEdit1->isReadOnly())
         return;
     // An edit like any other: the page is marked modified.
     page->InsertText(text);

@@ -152,6 +152,21 @@ TEST_F(PickerWiring, PickedNumberReplacesTheSelectionAndMarksThePageModified)
     EXPECT_TRUE(dialogs_.requests().isEmpty()) << dialogs_.texts().join(QLatin1Char('|')).toStdString();
 }
 
+TEST_F(PickerWiring, ReadOnlyPageTakesNoNumber)
+{
+    const QString file = write(QStringLiteral("a.scp"), "COLOR=\r\n");
+    TEd_Child *page = form_->OpenPath(file);
+    ASSERT_TRUE(page);
+    page->SynEdit1->setReadOnly(true);
+    form_->insertIntoActivePage(QStringLiteral("0021"));
+    EXPECT_EQ(page->Text(), QStringLiteral("COLOR=\r\n"));
+    EXPECT_EQ(page->State(), PageState::Saved);
+    page->SynEdit1->setReadOnly(false);
+    form_->insertIntoActivePage(QStringLiteral("0021"));
+    EXPECT_EQ(page->Text(), QStringLiteral("0021COLOR=\r\n"));
+    EXPECT_EQ(page->State(), PageState::Modified);
+}
+
 TEST_F(PickerWiring, MissingHueFileNamesThePathOfTheGameFolder)
 {
     restartWith(game_.path());
