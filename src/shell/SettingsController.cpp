@@ -5,6 +5,7 @@
 #include "base/IniFile.h"
 #include "base/Settings.h"
 #include "base/Strings.h"
+#include "pickers/TUOArt.h"
 #include "shell/Routinen.h"
 #include "shell/SettingsIO.h"
 
@@ -299,7 +300,8 @@ void TSettingsController::FormCreate()
     applyWindowValues(f_, st, w);
 
     f_->LoadRunner->start();
-    Settings.ArtControlPresent = ArtControlAvailable();
+    // The art picker needs the game folder's art files.
+    Settings.ArtControlPresent = ArtControlAvailable(Settings.UODir);
 }
 
 void TSettingsController::ShowTreeviewExecute()

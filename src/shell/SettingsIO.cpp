@@ -198,10 +198,3 @@ bool SettingsIO::write(const TSettings &s, const TWindowValues &w)
     const bool flushed = ini_.EndUpdate();
     return sink.ok() && flushed;
 }
-
-bool ArtControlAvailable()
-{
-    // The art control is a Windows ActiveX control; no such control can be
-    // created here, so the art picker stays disabled.
-    return false;
-}

@@ -52,6 +52,3 @@ public:
 private:
     TIniFile &ini_;
 };
-
-// Whether the outside art control can be created.  There is none on Linux.
-bool ArtControlAvailable();

@@ -4,10 +4,13 @@
 #include "shell/FoldJobController.h"
 #include "shell/MDITab.h"
 #include "shell/SearchController.h"
+#include "shell/ScriptPrinter.h"
 #include "shell/SettingsController.h"
 #include "shell/WindowLayoutController.h"
 #include "base/Paths.h"
 #include "uikit/KitShapeHint.h"
+#include "shell/StatusTexts.h"
+#include "shell/TPrintForm.h"
 
 #include <QAction>
 #include <QDir>
@@ -94,6 +97,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     foldJobs_ = new TFoldJobController(this);
     layout_ = new TWindowLayoutController(this);
     settings_ = new TSettingsController(this);
+    SynEditPrint1 = std::make_unique<ScriptPrinter>();
     createCommands();
     setupDocuments();
     setupStatus();
@@ -115,6 +119,9 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
 
 TForm1::~TForm1()
 {
+    // The preview shows the printer's pages: let go of it before it goes.
+    if (PrintForm && PrintForm->ConnectedPrinter() == SynEditPrint1.get())
+        PrintForm->Connect(nullptr);
     if (Form1 == this)
         Form1 = nullptr;
     // The pages and their tabs go after this window's own parts: their last

@@ -10,12 +10,14 @@
 
 #include "editor/PageHost.h"
 #include "prefs/PrefsHost.h"
+#include "pickers/PickerHost.h"
 
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QFrame;
@@ -36,6 +38,7 @@ class QTreeWidget;
 class QWidget;
 class QsciScintilla;
 class QFileSystemModel;
+class ScriptPrinter;
 class TMDITab;
 class TEd_Child;
 class TIniFile;
@@ -44,7 +47,7 @@ class TKitStatusBar;
 class TKitStatusPanel;
 enum class TMenuId;
 
-class TForm1 : public QMainWindow, public TPageHost, public PrefsHost
+class TForm1 : public QMainWindow, public TPageHost, public PrefsHost, public PickerHost
 {
     Q_OBJECT
 public:
@@ -329,6 +332,19 @@ public:
     void EntfaltenExecute();
     void All_FaltenExecute();
     void All_EntfaltenExecute();
+
+    // --- game data pickers and printing (TForm1_Pickers.cpp,
+    //     TForm1_Print.cpp) ---------------------------------------------------
+    void HuesFormStartExecute();
+    void ArtFormStartExecute();
+    QString gameFolder() const override;
+    bool hasActivePage() const override { return ActiveChild() != nullptr; }
+    void insertIntoActivePage(const QString &text) override;
+    // Prints the active page's script; the preview shows its printout.
+    std::unique_ptr<ScriptPrinter> SynEditPrint1;
+    void DruckVorschauExecute();
+    void DruckSettingsExecute();
+    void DruckenExecute();
 
     // --- what the pages need from the window (TPageHost) ----------------------
     void PageStatusChanged(TEd_Child *page) override;

@@ -19,12 +19,8 @@ QStringList InfoScrollLines(const TSynInfo &Info)
 
 void TForm1::ShowInfoScreenExecute()
 {
-    // Made at start with the other windows; a main window built without
-    // them (the tests) makes it on first use.
-    if (!InfoScreen) {
-        new TInfoScreen(this);
-        InfoScreen->Label3->setText(QStringLiteral("Version ") + VersionText);
-    }
+    if (!InfoScreen)
+        return;
     // Rebuilt at every showing, from the highlighter as it is now.
     InfoScreen->ShowScrolling(InfoScrollLines(SynUniSyn1->Info));
 }

@@ -35,7 +35,7 @@ protected:
     {
         FormTest::SetUp();
         startServer(FtpTestServer::Options());
-        dialog_ = CreateFTPForm(form_.get());
+        dialog_ = FTPForm;   // made with the other dialog windows
     }
 
     void startServer(const FtpTestServer::Options &o)

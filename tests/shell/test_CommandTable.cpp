@@ -101,8 +101,8 @@ TEST_F(CommandTableForm, MenusInTheirOrderWithSeparatorsBetweenGroups)
 {
     EXPECT_EQ(entries(form_->Datei1),
               QStringList({"Neue_Seite", "Open_File", "FTPOpen", "NeuOeffnen1", "-", "Save_File", "SaveAs_File", "FTPSave",
-                           "-", "Close_Seite",
-                           "Close_all_ausser_ak_Datei", "Close_All_sides", "-", "Pendrake_Close"}));
+                           "-", "Close_Seite", "Close_all_ausser_ak_Datei", "Close_All_sides", "-", "DruckVorschau",
+                           "DruckSettings", "Drucken", "-", "Pendrake_Close"}));
     EXPECT_EQ(entries(form_->MDIPopUp), QStringList({"Save_File", "SaveAs_File", "-", "Close_Seite",
                                                      "Close_all_ausser_ak_Datei", "-", "Clear_Seite"}));
     EXPECT_EQ(entries(form_->EditFeldPopup),

@@ -9,6 +9,8 @@
 #include "shell/CrashGuard.h"
 #include "base/Settings.h"
 #include "shell/StartupLoader.h"
+#include "shell/DialogWindows.h"
+#include "shell/InfoScreen.h"
 #include "shell/TForm1.h"
 
 #include "TestSupport.h"
@@ -145,6 +147,16 @@ TEST_F(Loader, AcceptedNoticeIsNotShownAgain)
     form->LoadRunnerTimer();
     EXPECT_TRUE(dialogs.requests().isEmpty());
     EXPECT_EQ(form->Pages().size(), 1);
+}
+
+TEST_F(Loader, PutsTheVersionOnTheInfoWindow)
+{
+    CreateDialogWindows(form.get());
+    ASSERT_NE(InfoScreen, nullptr);
+    Settings.Info = true;
+    form->LoadRunnerTimer();
+    EXPECT_FALSE(form->VersionText.isEmpty());
+    EXPECT_EQ(InfoScreen->Label3->text(), QStringLiteral("Version ") + form->VersionText);
 }
 
 TEST_F(Loader, MissingFilesGiveWarningsInLoadingOrder)

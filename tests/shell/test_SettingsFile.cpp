@@ -2,6 +2,7 @@
 
 #include "base/IniFile.h"
 #include "base/Settings.h"
+#include "pickers/TUOArt.h"
 #include "shell/SettingsIO.h"
 #include "shell/WineRegistry.h"
 
@@ -331,5 +332,5 @@ TEST(SettingsFile, WindowDefaultsComeFromTheCaller)
     EXPECT_EQ(w.Height, 4);
     EXPECT_EQ(w.Splitter1, 5);
     EXPECT_EQ(w.Splitter2, 6);
-    EXPECT_FALSE(ArtControlAvailable());
+    EXPECT_FALSE(ArtControlAvailable(s.UODir));
 }
