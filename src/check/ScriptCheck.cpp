@@ -20,7 +20,7 @@ const TForKeyword ForKeywords[12] = {
     {"FORENSICS", 0, ""},
 };
 
-QStringView CheckView(const QString &line)
+QStringView CheckView(QStringView line)
 {
     const QStringView t = TrimBlanksAndControlsView(line);
     const qsizetype nul = t.indexOf(QChar(0));
@@ -63,10 +63,34 @@ QString zeile(int line, const QString &rest)
 
 } // namespace
 
+namespace {
+
+// The examined form of line i (CheckView), decoded into `buffer`.
+QStringView examined(const TLineSource &lines, qsizetype i, QString &buffer)
+{
+    return CheckView(lines.lineText(i, buffer));
+}
+
+// A character that only matches itself in every search (no letter, whose
+// other case may lie outside ASCII), usable to skip lines quickly.
+bool isPlainAscii(QChar c)
+{
+    return c.unicode() < 128 && !c.isLetter();
+}
+
+} // namespace
+
 int CheckDoRand(const QStringList &lines, int index, QStringList &findings)
 {
+    return CheckDoRand(TStringLines(lines), index, findings);
+}
+
+int CheckDoRand(const TLineSource &lines, int index, QStringList &findings)
+{
     const int d = index + 1;
-    const QStringView head = CheckView(lines.at(index));
+    QString headBuffer;
+    QString buffer;
+    const QStringView head = examined(lines, index, headBuffer);
     if (head.size() < 8) {
         findings << zeile(d, QStringLiteral("DoRand Befehl besitzt keine Angabe über Größe der Schleife"));
         return index;
@@ -77,7 +101,7 @@ int CheckDoRand(const QStringList &lines, int index, QStringList &findings)
         return index;
     }
 
-    const int last = int(lines.size()) - 1;
+    const int last = int(lines.lineCount()) - 1;
     int depth = 0;
     int statements = 0;
     int j = index;
@@ -93,7 +117,7 @@ int CheckDoRand(const QStringList &lines, int index, QStringList &findings)
             return last;
         }
         ++j;
-        cur = CheckView(lines.at(j));
+        cur = examined(lines, j, buffer);
         if (begins(cur, "ENDDO")) {
             if (statements > expected)
                 findings << zeile(d, QStringLiteral("Zu viele Anweisungen innerhalb der DORAND Schleife (%1/%2)")
@@ -120,20 +144,42 @@ int CheckDoRand(const QStringList &lines, int index, QStringList &findings)
 
 int CountOccurrences(const QStringList &lines, const QString &what, const TSearchOptions &options)
 {
+    return CountOccurrences(TStringLines(lines), what, options);
+}
+
+int CountOccurrences(const TLineSource &lines, const QString &what, const TSearchOptions &options)
+{
     // A line break is no word character and the text searched for holds
     // none, so counting line by line gives the count over the whole text.
+    // Lines without the first character cannot hold a match.
+    if (what.isEmpty())
+        return 0;
+    const bool skip = isPlainAscii(what.at(0));
+    const char first = char(what.at(0).unicode());
+    QString buffer;
     int count = 0;
-    for (const QString &line : lines)
-        count += CountInText(line, what, options);
+    for (qsizetype i = 0; i < lines.lineCount(); ++i) {
+        if (skip && !lines.mayHold(i, first))
+            continue;
+        count += CountInText(lines.lineText(i, buffer).toString(), what, options);
+    }
     return count;
+}
+
+void TScriptChecker::begin(const TLineSource &lines)
+{
+    ownLines_.reset();
+    lines_ = &lines;
+    count_ = int(lines.lineCount());
+    next_ = 0;
+    block_ = TCheckBlock();
 }
 
 void TScriptChecker::begin(const QStringList &lines)
 {
-    lines_ = &lines;
-    count_ = int(lines.size());
-    next_ = 0;
-    block_ = TCheckBlock();
+    auto own = std::make_unique<TStringLines>(lines);
+    begin(*own);
+    ownLines_ = std::move(own);
 }
 
 QStringList TScriptChecker::BlockSummary(const TCheckBlock &b)
@@ -159,7 +205,7 @@ QStringList TScriptChecker::step()
         return out;
     int i = next_;
     const int ln = i + 1;
-    const QStringView u = CheckView(lines_->at(i));
+    const QStringView u = examined(*lines_, i, buffer_);
     TCheckBlock &b = block_;
 
     if (begins(u, "IF")) {
@@ -247,6 +293,11 @@ QStringList TScriptChecker::finish(const TSearchOptions &options)
 }
 
 QStringList CheckScriptLines(const QStringList &lines, const TSearchOptions &options)
+{
+    return CheckScriptLines(TStringLines(lines), options);
+}
+
+QStringList CheckScriptLines(const TLineSource &lines, const TSearchOptions &options)
 {
     QStringList findings;
     TScriptChecker c;

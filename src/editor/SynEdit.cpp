@@ -109,6 +109,21 @@ void TSynEdit::setBytes(const QByteArray &utf8)
         SendScintilla(SCI_SETREADONLY, 1L);
 }
 
+void TSynEdit::replaceAllBytes(const QByteArray &utf8)
+{
+    const bool ro = isReadOnly();
+    if (ro)
+        SendScintilla(SCI_SETREADONLY, 0L);
+    const long len = SendScintilla(SCI_GETLENGTH);
+    SendScintilla(SCI_BEGINUNDOACTION);
+    SendScintilla(SCI_SETTARGETSTART, 0L);
+    SendScintilla(SCI_SETTARGETEND, len);
+    SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(utf8.size()), utf8.constData());
+    SendScintilla(SCI_ENDUNDOACTION);
+    if (ro)
+        SendScintilla(SCI_SETREADONLY, 1L);
+}
+
 void TSynEdit::setNewLineMode(int sciEolMode)
 {
     SendScintilla(SCI_SETEOLMODE, static_cast<long>(sciEolMode));

@@ -28,6 +28,9 @@ public:
     // Replaces the whole text with the bytes; clears undo and the modified
     // flag.  Works while read-only is off.
     void setBytes(const QByteArray &utf8);
+    // Replaces the whole text with the bytes as one undo step (also while
+    // the editor is read-only).
+    void replaceAllBytes(const QByteArray &utf8);
 
     // The line end given to new lines: 0 CR LF, 1 CR, 2 LF (Scintilla's).
     void setNewLineMode(int sciEolMode);

@@ -1,0 +1,83 @@
+#pragma once
+// Lines of a text without copying it.  The check, the re-indent, the section
+// tree and the folding scans read an editor's own bytes (UTF-8) this way:
+// each line is a view into the bytes, and a line becomes text (QString) only
+// where a step needs it, decoded into a buffer the caller reuses.
+//
+// The lines are those of TextCodec::splitLines: CR LF, LF and a lone CR each
+// end a line, a line break at the very end starts no further line, and an
+// empty text has no lines.  Text is decoded as QString::fromUtf8 decodes it,
+// line by line (a line break ends any broken sequence before it either way).
+
+#include <QByteArrayView>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <vector>
+
+// What a line-by-line job reads: the lines of an editor's bytes
+// (TTextLines) or a list of strings (TStringLines).
+class TLineSource
+{
+public:
+    virtual ~TLineSource() = default;
+    virtual qsizetype lineCount() const = 0;
+    // The line as text, without its line end.  `buffer` may be used to hold
+    // it; the view is valid until the buffer or the source changes.
+    virtual QStringView lineText(qsizetype i, QString &buffer) const = 0;
+    // False when the line certainly holds no `c` (an ASCII character); a
+    // cheap test that spares decoding lines a search cannot match.
+    virtual bool mayHold(qsizetype i, char c) const = 0;
+};
+
+// The lines of UTF-8 bytes, indexed once.  The bytes are not copied: they
+// must stay unchanged while the lines are used.
+class TTextLines : public TLineSource
+{
+public:
+    TTextLines() = default;
+    explicit TTextLines(QByteArrayView utf8);
+
+    qsizetype lineCount() const override { return qsizetype(starts_.size()) - 1; }
+    QStringView lineText(qsizetype i, QString &buffer) const override;
+    bool mayHold(qsizetype i, char c) const override;
+
+    QByteArrayView bytes() const { return text_; }
+    // The line's bytes without its line end.
+    QByteArrayView line(qsizetype i) const;
+    // The line end after the line: CR LF, LF, CR, or nothing (last line).
+    QByteArrayView lineEnd(qsizetype i) const;
+    // Byte position where the line starts.
+    qsizetype lineStart(qsizetype i) const { return starts_[size_t(i)]; }
+
+private:
+    QByteArrayView text_;
+    // Start of every line, then the end of the text.
+    std::vector<qsizetype> starts_{0};
+};
+
+// A list of strings seen as lines (each entry one line, as it is).
+class TStringLines : public TLineSource
+{
+public:
+    explicit TStringLines(const QStringList &lines) : lines_(lines) {}
+    qsizetype lineCount() const override { return lines_.size(); }
+    QStringView lineText(qsizetype i, QString &) const override { return lines_.at(i); }
+    bool mayHold(qsizetype i, char c) const override { return lines_.at(i).contains(QLatin1Char(c)); }
+
+private:
+    const QStringList &lines_;
+};
+
+namespace TextLines {
+
+// UTF-8 bytes as text, as QString::fromUtf8 makes it, held in `buffer`:
+// ASCII is widened in place (no allocation once the buffer is big enough).
+QStringView decode(QByteArrayView utf8, QString &buffer);
+
+// The bytes with leading and trailing bytes up to code 32 removed (the
+// blanks and control characters TrimBlanksAndControls removes).
+QByteArrayView trimmed(QByteArrayView bytes);
+
+} // namespace TextLines
