@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <functional>
 #include <vector>
 
 // What a line-by-line job reads: the lines of an editor's bytes
@@ -29,19 +30,29 @@ public:
     // False when the line certainly holds no `c` (an ASCII character); a
     // cheap test that spares decoding lines a search cannot match.
     virtual bool mayHold(qsizetype i, char c) const = 0;
+    // Calls `f` with the index and the text of every line that holds `c`
+    // (an ASCII character, no line break), in order.  The text lives in
+    // `buffer`.
+    virtual void forEachLineHolding(char c, QString &buffer,
+                                    const std::function<void(qsizetype, QStringView)> &f) const;
 };
 
-// The lines of UTF-8 bytes, indexed once.  The bytes are not copied: they
-// must stay unchanged while the lines are used.
+// The lines of UTF-8 bytes.  The bytes are not copied: they must stay
+// unchanged while the lines are used.  The line index is made on first use
+// (forEachLineHolding needs none).
 class TTextLines : public TLineSource
 {
 public:
     TTextLines() = default;
-    explicit TTextLines(QByteArrayView utf8);
+    explicit TTextLines(QByteArrayView utf8) : text_(utf8) {}
 
-    qsizetype lineCount() const override { return qsizetype(starts_.size()) - 1; }
+    qsizetype lineCount() const override { return qsizetype(index().size()) - 1; }
     QStringView lineText(qsizetype i, QString &buffer) const override;
     bool mayHold(qsizetype i, char c) const override;
+    // Finds the lines by searching the bytes for `c` and counting the line
+    // breaks in between, without looking at every line.
+    void forEachLineHolding(char c, QString &buffer,
+                            const std::function<void(qsizetype, QStringView)> &f) const override;
 
     QByteArrayView bytes() const { return text_; }
     // The line's bytes without its line end.
@@ -49,12 +60,14 @@ public:
     // The line end after the line: CR LF, LF, CR, or nothing (last line).
     QByteArrayView lineEnd(qsizetype i) const;
     // Byte position where the line starts.
-    qsizetype lineStart(qsizetype i) const { return starts_[size_t(i)]; }
+    qsizetype lineStart(qsizetype i) const { return index()[size_t(i)]; }
 
 private:
+    const std::vector<qsizetype> &index() const;
+
     QByteArrayView text_;
-    // Start of every line, then the end of the text.
-    std::vector<qsizetype> starts_{0};
+    // Start of every line, then the end of the text (made on first use).
+    mutable std::vector<qsizetype> starts_;
 };
 
 // A list of strings seen as lines (each entry one line, as it is).
@@ -79,5 +92,14 @@ QStringView decode(QByteArrayView utf8, QString &buffer);
 // The bytes with leading and trailing bytes up to code 32 removed (the
 // blanks and control characters TrimBlanksAndControls removes).
 QByteArrayView trimmed(QByteArrayView bytes);
+
+// The line breaks in bytes that start at the start of a line, by kind (a
+// CR as the last byte counts as a lone CR).
+struct LineBreakCounts {
+    qsizetype crlf = 0, lf = 0, cr = 0;
+};
+LineBreakCounts lineBreakCounts(QByteArrayView bytes);
+// Their number: each LF, and each CR not followed by an LF.
+qsizetype countLineBreaks(QByteArrayView bytes);
 
 } // namespace TextLines

@@ -33,6 +33,7 @@ TGutterMarks::TGutterMarks(QsciScintilla *editor, QObject *parent) : QObject(par
     });
     connect(ed_, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) { dirty_ = true; });
     connect(ed_, &QsciScintillaBase::SCN_MODIFIED, this, [this] { dirty_ = true; });
+    connect(ed_, &QsciScintilla::textChanged, this, [this] { dirty_ = true; });
     ed_->viewport()->installEventFilter(this);
 }
 

@@ -97,6 +97,11 @@ void TSynEdit::setBytes(const QByteArray &utf8)
     const bool ro = isReadOnly();
     if (ro)
         SendScintilla(SCI_SETREADONLY, 0L);
+    // The control's accessibility layer turns every inserted or deleted text
+    // it hears of into a string, whether anyone listens or not: a whole
+    // file's worth here.  The new text is announced once instead.
+    const long mask = SendScintilla(SCI_GETMODEVENTMASK);
+    SendScintilla(SCI_SETMODEVENTMASK, 0L);
     SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
     SendScintilla(SCI_CLEARALL);
     if (!utf8.isEmpty())
@@ -104,6 +109,9 @@ void TSynEdit::setBytes(const QByteArray &utf8)
     SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETSAVEPOINT);
+    SendScintilla(SCI_SETMODEVENTMASK, mask);
+    emit textChanged();
+    emit linesChanged();
     SendScintilla(SCI_GOTOPOS, 0L);
     if (ro)
         SendScintilla(SCI_SETREADONLY, 1L);

@@ -26,7 +26,8 @@ public:
     // The same without a copy: valid only until the text changes.
     QByteArray bytesView() const;
     // Replaces the whole text with the bytes; clears undo and the modified
-    // flag.  Works while read-only is off.
+    // flag.  Listeners hear of it as one textChanged (and linesChanged), not
+    // as a deletion and an insertion (SCN_MODIFIED).
     void setBytes(const QByteArray &utf8);
     // Replaces the whole text with the bytes as one undo step (also while
     // the editor is read-only).

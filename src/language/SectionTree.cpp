@@ -11,14 +11,19 @@ namespace {
 // -1 for none.  No keyword is a prefix of another, so at most one fits.
 int kindAt(QStringView line, qsizetype i)
 {
-    const int avail = line.size() - i - 1;
+    const qsizetype avail = line.size() - i - 1;
+    auto upper = [](char16_t c) -> char16_t {
+        if (c < 128)
+            return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c;
+        return QChar::toUpper(c);
+    };
     for (int k = 0; k < SectionKindCount; ++k) {
         const QString &kw = SectionKeywords[k];
         if (kw.size() > avail)
             continue;
         bool ok = true;
-        for (int j = 0; j < kw.size(); ++j) {
-            if (line.at(i + 1 + j).toUpper() != kw.at(j)) {
+        for (qsizetype j = 0; j < kw.size(); ++j) {
+            if (upper(line[i + 1 + j].unicode()) != kw[j].unicode()) {
                 ok = false;
                 break;
             }
@@ -51,11 +56,7 @@ QList<SectionTreeRoot> BuildSectionTreeEntries(const TLineSource &lines,
 {
     std::array<QList<SectionTreeChild>, SectionKindCount> perKind;
     QString buffer;
-    const qsizetype count = lines.lineCount();
-    for (qsizetype ln = 0; ln < count; ++ln) {
-        if (!lines.mayHold(ln, '['))
-            continue;
-        const QStringView line = lines.lineText(ln, buffer);
+    lines.forEachLineHolding('[', buffer, [&](qsizetype ln, QStringView line) {
         qsizetype i = line.indexOf(QLatin1Char('['));
         const QStringView trimmed = TrimBlanksAndControlsView(line);
         const bool comment = trimmed.startsWith(QLatin1String("//"));
@@ -70,7 +71,7 @@ QList<SectionTreeRoot> BuildSectionTreeEntries(const TLineSource &lines,
             perKind[k].append(SectionTreeChild{SectionChildText(trimmed, k), int(ln)});
             i += SectionKeywords[k].size();
         }
-    }
+    });
     QList<SectionTreeRoot> roots;
     for (int k = 0; k < SectionKindCount; ++k) {
         if (!perKind[k].isEmpty())

@@ -70,6 +70,25 @@ protected:
     }
 };
 
+// A section's node: its text and, for its icon, its root's (a big script
+// has tens of thousands of them, so they hold no more than that).
+class TSectionNode : public QTreeWidgetItem
+{
+public:
+    explicit TSectionNode(QString text) : QTreeWidgetItem(UserType), text_(std::move(text)) {}
+    QVariant data(int column, int role) const override
+    {
+        if (column == 0 && (role == Qt::DisplayRole || role == Qt::EditRole))
+            return text_;
+        if (column == 0 && role == Qt::DecorationRole && parent())
+            return parent()->data(0, role);
+        return QTreeWidgetItem::data(column, role);
+    }
+
+private:
+    QString text_;
+};
+
 // The tree nodes built for a page, kept with the page (a child object of
 // it) while its text stays as it was: activating the page again puts them
 // back into the tree instead of building them anew.  They go with the page.
@@ -106,11 +125,8 @@ public:
             root->setIcon(0, icon);
             QList<QTreeWidgetItem *> kids;
             kids.reserve(r.children.size());
-            for (const SectionTreeChild &c : r.children) {
-                auto *kid = new QTreeWidgetItem(QStringList(c.text));
-                kid->setIcon(0, icon);
-                kids << kid;
-            }
+            for (const SectionTreeChild &c : r.children)
+                kids << new TSectionNode(c.text);
             root->addChildren(kids);
             roots << root;
             byKind[r.kind] = root;

@@ -97,3 +97,41 @@ TEST(TextLines, MayHoldSkipsOnlyLinesWithoutTheCharacter)
     EXPECT_TRUE(strings.mayHold(0, ']'));
     EXPECT_FALSE(strings.mayHold(1, ']'));
 }
+
+// The lines holding a character are found without the line index, with the
+// same numbers and text as line by line; the line break counter agrees with
+// the splitter, also across the sixteen-byte steps.
+TEST(TextLines, LinesHoldingACharacterAndLineBreakCount)
+{
+    QRandomGenerator rng(99);
+    const QByteArray pieces[] = {"a", "[", "\r", "\n", "\r\n", "\xC3\xA4", "\xE2\x82", "  ", "[ITEMDEF x]", "xxxxxxxxxxxxxxx"};
+    for (int round = 0; round < 500; ++round) {
+        QByteArray text;
+        const int n = int(rng.bounded(60));
+        for (int i = 0; i < n; ++i)
+            text += pieces[rng.bounded(int(std::size(pieces)))];
+        const TTextLines lines(text);
+        QList<qsizetype> expectedAt;
+        QStringList expected;
+        QString buffer;
+        for (qsizetype i = 0; i < lines.lineCount(); ++i) {
+            if (lines.mayHold(i, '[')) {
+                expectedAt << i;
+                expected << lines.lineText(i, buffer).toString();
+            }
+        }
+        QList<qsizetype> at;
+        QStringList found;
+        TTextLines(text).forEachLineHolding('[', buffer, [&](qsizetype i, QStringView t) {
+            at << i;
+            found << t.toString();
+        });
+        EXPECT_EQ(at, expectedAt) << text.toHex().toStdString();
+        EXPECT_EQ(found, expected) << text.toHex().toStdString();
+        const qsizetype breaks = TextLines::countLineBreaks(text);
+        const qsizetype split = TextCodec::splitLines(QString::fromUtf8(text)).size();
+        // A text that does not end with a break has one line more than breaks.
+        const bool open = !text.isEmpty() && !text.endsWith('\n') && !text.endsWith('\r');
+        EXPECT_EQ(breaks + (open ? 1 : 0), split) << text.toHex().toStdString();
+    }
+}
