@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QHash>
 #include <QTimer>
 #include <QtTest/QTest>
 
@@ -120,6 +121,41 @@ private:
     QElapsedTimer wall_;
 };
 
+// With PENDRAKE_PROBE_PAINTS set, every widget's paint events are counted
+// and listed at the end (which widgets a key repaints).
+class PaintCounter : public QObject
+{
+public:
+    PaintCounter()
+    {
+        if (qEnvironmentVariableIsSet("PENDRAKE_PROBE_PAINTS"))
+            qApp->installEventFilter(this);
+    }
+    ~PaintCounter() override
+    {
+        std::vector<std::pair<int, QByteArray>> list;
+        for (auto it = counts_.cbegin(); it != counts_.cend(); ++it)
+            list.emplace_back(it.value(), it.key());
+        std::sort(list.rbegin(), list.rend());
+        for (const auto &[n, name] : list)
+            std::fprintf(stderr, "paints %6d %s\n", n, name.constData());
+    }
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint) {
+            QObject *named = o;
+            while (named && named->objectName().isEmpty())
+                named = named->parent();
+            ++counts_[QByteArray(o->metaObject()->className()) + " in "
+                      + (named ? named->objectName().toUtf8() : QByteArray("?"))];
+        }
+        return false;
+    }
+
+private:
+    QHash<QByteArray, int> counts_;
+};
+
 // What a program under test offers the scenarios.  The bare loader fills
 // only `open`.
 struct Target {
@@ -159,6 +195,7 @@ inline bool run(const QString &scenario, const QStringList &files, Target &t)
 {
     if (files.isEmpty() || !t.open)
         return false;
+    PaintCounter paints;
     const QString &file = files.first();
     idle(300);  // the start-up settles first
 

@@ -1,5 +1,7 @@
 #include "editor/SynEdit.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -11,6 +13,21 @@
 #include <QUrl>
 
 namespace {
+
+// QScintilla's own accessibility object counts the characters from the
+// start of the text up to the caret on every caret move and every repaint
+// that follows one, whether or not anyone listens: at the end of a 13 MB
+// script tens of milliseconds per key.  While no assistive technology is
+// active, the page's editor gets Qt's plain accessible widget (its name and
+// role) instead.  (The control also counts up to every insertion or
+// deletion for an accessibility event; that part lies beyond our reach.)
+QAccessibleInterface *plainEditorAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("TSynEdit") && object && object->isWidgetType() && !QAccessible::isActive())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::EditableText);
+    return nullptr;
+}
+
 bool hasLocalFiles(const QMimeData *m)
 {
     if (!m || !m->hasUrls())
@@ -25,6 +42,11 @@ bool hasLocalFiles(const QMimeData *m)
 
 TSynEdit::TSynEdit(QWidget *parent) : QsciScintilla(parent)
 {
+    static const bool plainAccessible = [] {
+        QAccessible::installFactory(plainEditorAccessible);
+        return true;
+    }();
+    Q_UNUSED(plainAccessible);
     setUtf8(true);
     blink_ = new QTimer(this);
     blink_->setInterval(530);
@@ -90,6 +112,31 @@ QByteArray TSynEdit::bytesView() const
         return QByteArray();
     const char *p = reinterpret_cast<const char *>(SendScintilla(SCI_GETCHARACTERPOINTER));
     return QByteArray::fromRawData(p, len);
+}
+
+TSynEdit::Parts TSynEdit::bytesInPlace() const
+{
+    const long len = SendScintilla(SCI_GETLENGTH);
+    if (len <= 0)
+        return {};
+    long split = SendScintilla(SCI_GETGAPPOSITION);
+    // Split at the start of a character: the gap may move by up to three
+    // bytes for that, never more.
+    const long gap = split;
+    while (split > 0 && split < len && gap - split < 3
+           && (uchar(SendScintilla(SCI_GETCHARAT, static_cast<unsigned long>(split))) & 0xC0) == 0x80)
+        --split;
+    auto range = [this](long from, long n) {
+        if (n <= 0)
+            return QByteArrayView();
+        const auto *p = reinterpret_cast<const char *>(
+            SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(from), n));
+        return QByteArrayView(p, n);
+    };
+    // The part after the gap first: asking for it may move the gap (by the
+    // few bytes above), asking for the part before it never does.
+    const QByteArrayView second = range(split, len - split);
+    return Parts{range(0, split), second};
 }
 
 void TSynEdit::setBytes(const QByteArray &utf8)

@@ -23,8 +23,17 @@ public:
 
     // The editor's bytes (UTF-8) exactly, NULs included.
     QByteArray bytes() const;
-    // The same without a copy: valid only until the text changes.
+    // The same without a copy: valid only until the text changes.  Makes
+    // the text one block, moving the editor's insertion gap to the end (the
+    // next edit far from there moves it back: a copy of the text between).
     QByteArray bytesView() const;
+    // The bytes where they lie, without moving any: the part before the
+    // insertion gap and the part after it, split where a character starts.
+    // Valid only until the text changes.
+    struct Parts {
+        QByteArrayView first, second;
+    };
+    Parts bytesInPlace() const;
     // Replaces the whole text with the bytes; clears undo and the modified
     // flag.  Listeners hear of it as one textChanged (and linesChanged), not
     // as a deletion and an insertion (SCN_MODIFIED).

@@ -337,6 +337,8 @@ void TForm1::buildPageArea()
 }
 
 namespace {
+constexpr int kStatusHeight = 19;
+
 // Width the status panel `panel` (0..3) needs so that every text it can show
 // fits in `label` with its font and frame.
 int StatusPanelTextWidth(const QLabel *label, int panel)
@@ -361,7 +363,7 @@ int StatusPanelTextWidth(const QLabel *label, int panel)
 void TForm1::buildStatusBar()
 {
     KitStatusBar1 = named(new QWidget, QStringLiteral("KitStatusBar1"), true);
-    KitStatusBar1->setFixedHeight(19);
+    KitStatusBar1->setFixedHeight(kStatusHeight);
     auto *l = new QHBoxLayout(KitStatusBar1);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(0);
@@ -372,30 +374,37 @@ void TForm1::buildStatusBar()
         lab->setFrameShape(QFrame::Panel);
         lab->setFrameShadow(QFrame::Sunken);
         // The designed width, wider where the desktop font needs it: every
-        // text the panel can show must fit, not only the start text.
-        lab->setMinimumWidth(std::max(widths[i], StatusPanelTextWidth(lab, i)));
-        lab->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
+        // text the panel can show must fit, not only the start text.  The
+        // size is fixed, so that a new text (the caret position on every
+        // key) repaints the panel alone and moves nothing else.
+        lab->setFixedSize(std::max(widths[i], StatusPanelTextWidth(lab, i)), kStatusHeight);
         if (i == 0)
             lab->setAlignment(Qt::AlignCenter);
         StatusPanel[i] = lab;
         l->addWidget(lab);
     }
-    auto lockPanel = [&](const QString &name, const QString &text) {
+    auto lockPanel = [&](const QString &name, const QString &text, int width, const QStringList &texts) {
         auto *lab = new QLabel(text);
         lab->setObjectName(name);
         lab->setFrameShape(QFrame::Panel);
         lab->setFrameShadow(QFrame::Sunken);
-        lab->setMinimumWidth(60);
-        lab->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
+        const QFontMetrics fm(lab->font());
+        for (const QString &t : texts)
+            width = std::max(width, fm.horizontalAdvance(t) + fm.horizontalAdvance(QLatin1Char('x'))
+                                        + 2 * lab->frameWidth());
+        lab->setFixedSize(width, kStatusHeight);
         l->addSpacing(3);
         l->addWidget(lab);
         return lab;
     };
-    Panel4 = lockPanel(QStringLiteral("Panel4"), QStringLiteral("Num:Aus"));
-    Panel6 = lockPanel(QStringLiteral("Panel6"), QStringLiteral("Roll:Aus"));
-    Panel3 = lockPanel(QStringLiteral("Panel3"), QStringLiteral("Caps:Aus"));
-    KitInformationLabel1 = lockPanel(QStringLiteral("KitInformationLabel1"), QString());
-    KitInformationLabel1->setMinimumWidth(70);
+    Panel4 = lockPanel(QStringLiteral("Panel4"), QStringLiteral("Num:Aus"), 60,
+                       {QStringLiteral("Num:Aus"), QStringLiteral("Num:Ein")});
+    Panel6 = lockPanel(QStringLiteral("Panel6"), QStringLiteral("Roll:Aus"), 60,
+                       {QStringLiteral("Roll:Aus"), QStringLiteral("Roll:Ein")});
+    Panel3 = lockPanel(QStringLiteral("Panel3"), QStringLiteral("Caps:Aus"), 60,
+                       {QStringLiteral("Caps:Aus"), QStringLiteral("Caps:Ein")});
+    KitInformationLabel1 = lockPanel(QStringLiteral("KitInformationLabel1"), QString(), 70,
+                                     {QStringLiteral("00:00:00")});
     KitInformationLabel1->setAlignment(Qt::AlignCenter);
     l->addStretch(1);
     statusBar()->setObjectName(QStringLiteral("StatusBarHost"));

@@ -171,6 +171,8 @@ public:
     // Re-evaluates the enabled state of every command (runs by itself on
     // page switches, editor changes, focus changes and when idle).
     void UpdateActions();
+    // The same once the event loop turns: many requests, one update.
+    void ScheduleActionUpdate();
     struct CommandContext CommandSituation();
     // True while a page job locks the window (and the tab bar with it).
     bool JobLocksWindow() const;

@@ -73,6 +73,9 @@ void TForm1::setupStatus()
     st->clock->setInterval(1000);
     auto tick = [this] {
         setIfChanged(KitInformationLabel1, QTime::currentTime().toString(QStringLiteral("hh:mm:ss")));
+        // Lock keys switched outside the program show within a second or two.
+        if (activePage(this))
+            UpdateLockKeyPanels();
     };
     connect(st->clock, &QTimer::timeout, this, tick);
     tick();
@@ -133,7 +136,7 @@ void TForm1::ShowNoPageStatus()
 
 void TForm1::UpdateLockKeyPanels()
 {
-    const LockKeyState s = ReadLockKeyState();
+    const LockKeyState s = CachedLockKeyState();
     using namespace StatusTexts;
     setIfChanged(Panel4, numText(lockWord(s.numOn, s.numHeld)));
     setIfChanged(Panel6, scrollText(lockWord(s.scrollOn, s.scrollHeld)));
