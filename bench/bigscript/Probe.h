@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QHash>
+#include <QPaintEvent>
 #include <QTimer>
 #include <QtTest/QTest>
 
@@ -78,6 +79,14 @@ inline void idle(int ms)
     drain();
 }
 
+// Whether paints are counted now: always, or with PENDRAKE_PROBE_SPAN only
+// inside that stretch.
+inline bool &countingPaints()
+{
+    static bool on = qEnvironmentVariableIsEmpty("PENDRAKE_PROBE_SPAN");
+    return on;
+}
+
 // One measured stretch: CPU time, wall time and (under callgrind, when it is
 // the stretch asked for) instructions.
 class Span
@@ -89,8 +98,10 @@ public:
     }
     void start()
     {
-        if (counted_)
+        if (counted_) {
             PENDRAKE_PROBE_TOGGLE();
+            countingPaints() = true;
+        }
         cpu0_ = Probe::cpuMs();
         wall_.start();
     }
@@ -100,8 +111,10 @@ public:
         const double w = double(wall_.nsecsElapsed()) / 1e6;
         wallMs_ += w;
         worstWallMs_ = std::max(worstWallMs_, w);
-        if (counted_)
+        if (counted_) {
             PENDRAKE_PROBE_TOGGLE();
+            countingPaints() = false;
+        }
     }
     // Prints "<name>_cpu_ms" (per operation) and "<name>_wall_ms".
     void report(int operations = 1) const
@@ -142,12 +155,17 @@ public:
     }
     bool eventFilter(QObject *o, QEvent *e) override
     {
-        if (e->type() == QEvent::Paint) {
+        if (e->type() == QEvent::Paint && countingPaints()) {
             QObject *named = o;
             while (named && named->objectName().isEmpty())
                 named = named->parent();
             ++counts_[QByteArray(o->metaObject()->className()) + " in "
                       + (named ? named->objectName().toUtf8() : QByteArray("?"))];
+            if (qEnvironmentVariableIsSet("PENDRAKE_PROBE_PAINTS_OF") && named
+                && named->objectName() == qEnvironmentVariable("PENDRAKE_PROBE_PAINTS_OF")) {
+                const QRect r = static_cast<QPaintEvent *>(e)->rect();
+                std::fprintf(stderr, "paint %s %d,%d %dx%d\n", o->metaObject()->className(), r.x(), r.y(), r.width(), r.height());
+            }
         }
         return false;
     }

@@ -28,6 +28,15 @@ void lineAt(const char *p, qsizetype n, qsizetype pos, qsizetype &contentEnd, qs
 
 } // namespace
 
+bool TLineCursor::next()
+{
+    if (next_ >= text_.size())
+        return false;
+    start_ = next_;
+    lineAt(text_.data(), text_.size(), start_, contentEnd_, next_);
+    return true;
+}
+
 void TLineSource::forEachLineHolding(char c, QString &buffer,
                                      const std::function<void(qsizetype, QStringView)> &f) const
 {
@@ -41,14 +50,34 @@ const std::vector<qsizetype> &TTextLines::index() const
 {
     if (!starts_.empty())
         return starts_;
-    const char *p = text_.data();
+    const auto *p = reinterpret_cast<const uchar *>(text_.data());
     const qsizetype n = text_.size();
     starts_.reserve(size_t(n / 24 + 2));
-    qsizetype pos = 0;
-    while (pos < n) {
-        starts_.push_back(pos);
-        qsizetype end = 0;
-        lineAt(p, n, pos, end, pos);
+    if (n > 0)
+        starts_.push_back(0);
+    // Every LF starts a line after it; so does a CR with no LF behind it.
+    auto lineBreakAt = [&](qsizetype k) {
+        if (p[k] == '\n' || k + 1 >= n || p[k + 1] != '\n') {
+            if (k + 1 < n)
+                starts_.push_back(k + 1);
+        }
+    };
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+        unsigned mask = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr))));
+        while (mask) {
+            lineBreakAt(i + __builtin_ctz(mask));
+            mask &= mask - 1;
+        }
+    }
+#endif
+    for (; i < n; ++i) {
+        if (p[i] == '\n' || p[i] == '\r')
+            lineBreakAt(i);
     }
     starts_.push_back(n);
     return starts_;
@@ -114,21 +143,32 @@ namespace TextLines {
 QStringView decode(QByteArrayView utf8, QString &buffer)
 {
     const qsizetype n = utf8.size();
-    const auto *src = reinterpret_cast<const uchar *>(utf8.data());
-    unsigned high = 0;
-    for (qsizetype i = 0; i < n; ++i)
-        high |= src[i];
-    if (high & 0x80) {
-        buffer = QString::fromUtf8(utf8);
-        return buffer;
-    }
     if (n == 0)
         return QStringView();
     if (buffer.size() < n)
-        buffer.resize(n);
-    char16_t *dst = reinterpret_cast<char16_t *>(buffer.data());   // detaches a shared buffer
-    for (qsizetype i = 0; i < n; ++i)
+        buffer.resize(std::max<qsizetype>(n, 256));
+    const auto *src = reinterpret_cast<const uchar *>(utf8.data());
+    auto *dst = reinterpret_cast<char16_t *>(buffer.data());   // detaches a shared buffer
+    // ASCII is widened as it is checked; the first other byte hands the
+    // whole line to the UTF-8 decoder.
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i));
+        if (_mm_movemask_epi8(v) != 0)
+            break;
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + i), _mm_unpacklo_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + i + 8), _mm_unpackhi_epi8(v, zero));
+    }
+#endif
+    for (; i < n; ++i) {
+        if (src[i] >= 0x80) {
+            buffer = QString::fromUtf8(utf8);
+            return buffer;
+        }
         dst[i] = src[i];
+    }
     return QStringView(dst, n);
 }
 

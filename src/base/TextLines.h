@@ -70,6 +70,24 @@ private:
     mutable std::vector<qsizetype> starts_;
 };
 
+// The lines of UTF-8 bytes one after the other, without an index: for a
+// single pass over every line.
+class TLineCursor
+{
+public:
+    explicit TLineCursor(QByteArrayView utf8) : text_(utf8) {}
+    // Moves to the next line; false after the last.
+    bool next();
+    QByteArrayView line() const { return text_.sliced(start_, contentEnd_ - start_); }
+    QByteArrayView lineEnd() const { return text_.sliced(contentEnd_, next_ - contentEnd_); }
+    // Byte position where the current line starts.
+    qsizetype lineStart() const { return start_; }
+
+private:
+    QByteArrayView text_;
+    qsizetype start_ = 0, contentEnd_ = 0, next_ = 0;
+};
+
 // A list of strings seen as lines (each entry one line, as it is).
 class TStringLines : public TLineSource
 {

@@ -39,5 +39,5 @@ struct TReindentedText {
     QByteArray bytes;      // the whole new text (empty when nothing changed)
     bool changed = false;  // at least one line differs
 };
-TReindentedText ReindentText(const TTextLines &lines, int tabWidth,
+TReindentedText ReindentText(QByteArrayView utf8, int tabWidth,
                              const std::function<bool(qsizetype)> &poll = {});

@@ -27,18 +27,22 @@ QStringView CheckView(QStringView line)
     return nul < 0 ? t : t.left(nul);
 }
 
+char32_t UpperForKeywords(char32_t c)
+{
+    if (c >= 'a' && c <= 'z')
+        return c - 32;
+    if (c >= 128)
+        return QChar::toUpper(c);
+    return c;
+}
+
 bool BeginsWithCI(QStringView v, QLatin1String keyword)
 {
     const qsizetype n = keyword.size();
     if (v.size() < n)
         return false;
     for (qsizetype i = 0; i < n; ++i) {
-        char32_t c = v[i].unicode();
-        if (c >= 'a' && c <= 'z')
-            c -= 32;
-        else if (c >= 128)
-            c = QChar::toUpper(c);
-        if (c != char32_t(uchar(keyword.data()[i])))
+        if (UpperForKeywords(v[i].unicode()) != char32_t(uchar(keyword.data()[i])))
             return false;
     }
     return true;
@@ -154,15 +158,16 @@ int CountOccurrences(const TLineSource &lines, const QString &what, const TSearc
     // Lines without the first character cannot hold a match.
     if (what.isEmpty())
         return 0;
-    const bool skip = isPlainAscii(what.at(0));
-    const char first = char(what.at(0).unicode());
     QString buffer;
     int count = 0;
-    for (qsizetype i = 0; i < lines.lineCount(); ++i) {
-        if (skip && !lines.mayHold(i, first))
-            continue;
-        count += CountInText(lines.lineText(i, buffer).toString(), what, options);
+    if (isPlainAscii(what.at(0)) && what.at(0) != u'\n' && what.at(0) != u'\r') {
+        lines.forEachLineHolding(char(what.at(0).unicode()), buffer, [&](qsizetype, QStringView line) {
+            count += CountInText(line.toString(), what, options);
+        });
+        return count;
     }
+    for (qsizetype i = 0; i < lines.lineCount(); ++i)
+        count += CountInText(lines.lineText(i, buffer).toString(), what, options);
     return count;
 }
 
@@ -208,13 +213,15 @@ QStringList TScriptChecker::step()
     const QStringView u = examined(*lines_, i, buffer_);
     TCheckBlock &b = block_;
 
-    if (begins(u, "IF")) {
+    // The first letter, as the tests compare it, rules out most of them.
+    const char32_t first = u.isEmpty() ? 0 : UpperForKeywords(u[0].unicode());
+    if (first == 'I' && begins(u, "IF")) {
         if (b.IfOpen == 0)
             b.IfLine = ln;
         ++b.IfCount;
         b.IfOpen = 1;
     }
-    if (begins(u, "ENDIF")) {
+    if (first == 'E' && begins(u, "ENDIF")) {
         ++b.EndIfCount;
         b.IfOpen = 0;
         if (b.EndIfCount > b.IfCount) {
@@ -222,7 +229,7 @@ QStringList TScriptChecker::step()
             --b.EndIfCount;
         }
     }
-    if (begins(u, "FOR")) {
+    if (first == 'F' && begins(u, "FOR")) {
         if (b.ForOpen == 0)
             b.ForLine = ln;
         ++b.ForCount;
@@ -249,13 +256,13 @@ QStringList TScriptChecker::step()
                 b.ForOpen = 0;
         }
     }
-    if (begins(u, "ENDFOR")) {
+    if (first == 'E' && begins(u, "ENDFOR")) {
         ++b.EndForCount;
         if (b.ForOpen == 0)
             b.ForLine = ln;
         b.ForOpen = 0;
     }
-    if (begins(u, "WHILE")) {
+    if (first == 'W' && begins(u, "WHILE")) {
         if (b.WhileOpen == 0)
             b.WhileLine = ln;
         ++b.WhileCount;
@@ -263,13 +270,13 @@ QStringList TScriptChecker::step()
         if (u.size() < 7)
             out << zeile(ln, QStringLiteral("While Anweisung hat kein Argument"));
     }
-    if (begins(u, "ENDWHILE")) {
+    if (first == 'E' && begins(u, "ENDWHILE")) {
         ++b.EndWhileCount;
         if (b.WhileOpen == 0)
             b.WhileLine = ln;
         b.WhileOpen = 0;
     }
-    if (begins(u, "DORAND"))
+    if (first == 'D' && begins(u, "DORAND"))
         i = CheckDoRand(*lines_, i, out);
     if (isBlockEnd(u)) {
         out << BlockSummary(b);

@@ -40,6 +40,8 @@ extern const TForKeyword ForKeywords[12];
 QStringView CheckView(QStringView line);
 // True when the view begins with the upper-case ASCII keyword, ignoring case.
 bool BeginsWithCI(QStringView v, QLatin1String keyword);
+// A character as BeginsWithCI compares it with a keyword's letters.
+char32_t UpperForKeywords(char32_t c);
 
 // Checks the DORAND block whose DORAND line has the 0-based index `index`.
 // Appends its findings and returns the 0-based index of the last line it

@@ -149,9 +149,8 @@ void SortScript(TEd_Child *page)
     TScriptRunFrame frame(TScriptRunFrame::Kind::Reindent, page, count);
     frame.start();
     if (frame.page()) {
-        // Read-only from here on: the lines are views into the editor's bytes.
-        const TTextLines lines(page->SynEdit1->bytesView());
-        TReindentedText result = ReindentText(lines, page->SynEdit1->tabWidth(),
+        // Read-only from here on: the lines are read where they lie.
+        TReindentedText result = ReindentText(page->SynEdit1->bytesView(), page->SynEdit1->tabWidth(),
                                               [&frame](qsizetype i) { return frame.poll(int(i)); });
         // Lines not reached after an abort stay as they were.
         if (result.changed && frame.page())

@@ -170,11 +170,19 @@ void TSynEdit::replaceAllBytes(const QByteArray &utf8)
     if (ro)
         SendScintilla(SCI_SETREADONLY, 0L);
     const long len = SendScintilla(SCI_GETLENGTH);
+    const long linesBefore = SendScintilla(SCI_GETLINECOUNT);
+    // Announced once, as setBytes does (undoing it is reported as usual).
+    const long mask = SendScintilla(SCI_GETMODEVENTMASK);
+    SendScintilla(SCI_SETMODEVENTMASK, 0L);
     SendScintilla(SCI_BEGINUNDOACTION);
     SendScintilla(SCI_SETTARGETSTART, 0L);
     SendScintilla(SCI_SETTARGETEND, len);
     SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(utf8.size()), utf8.constData());
     SendScintilla(SCI_ENDUNDOACTION);
+    SendScintilla(SCI_SETMODEVENTMASK, mask);
+    emit textChanged();
+    if (SendScintilla(SCI_GETLINECOUNT) != linesBefore)
+        emit linesChanged();
     if (ro)
         SendScintilla(SCI_SETREADONLY, 1L);
 }

@@ -39,7 +39,8 @@ public:
     // as a deletion and an insertion (SCN_MODIFIED).
     void setBytes(const QByteArray &utf8);
     // Replaces the whole text with the bytes as one undo step (also while
-    // the editor is read-only).
+    // the editor is read-only).  Listeners hear of it as one textChanged,
+    // as with setBytes.
     void replaceAllBytes(const QByteArray &utf8);
 
     // The line end given to new lines: 0 CR LF, 1 CR, 2 LF (Scintilla's).
