@@ -58,8 +58,10 @@ TSynEdit::TSynEdit(QWidget *parent) : QsciScintilla(parent)
         if (shape_ == HalfBlock || shape_ == HorizontalLine)
             restartBlink();
     });
+    caretPeriod_ = SendScintilla(SCI_GETCARETPERIOD);
     // Scrolling moves the caret on screen without moving it in the text.
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) {
+        updateCaretBlink();
         if (shape_ == HalfBlock || shape_ == HorizontalLine) {
             const QRect r = drawnCaretRect();
             if (r != lastCaret_)
@@ -268,10 +270,24 @@ void TSynEdit::restartBlink()
 {
     blinkOn_ = true;
     if (shape_ == HalfBlock || shape_ == HorizontalLine) {
-        if (hasFocus())
+        if (hasFocus() && !steadyCaret_)
             blink_->start();
+        else
+            blink_->stop();
         viewport()->update();
     }
+}
+
+void TSynEdit::updateCaretBlink()
+{
+    const long pos = SendScintilla(SCI_GETCURRENTPOS);
+    const long line = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(pos));
+    const bool steady = SendScintilla(SCI_LINELENGTH, static_cast<unsigned long>(line)) > SteadyCaretLineBytes;
+    if (steady == steadyCaret_)
+        return;
+    steadyCaret_ = steady;
+    SendScintilla(SCI_SETCARETPERIOD, steady ? 0L : caretPeriod_);
+    restartBlink();
 }
 
 void TSynEdit::focusInEvent(QFocusEvent *e)

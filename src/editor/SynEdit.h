@@ -62,9 +62,16 @@ protected:
     void focusInEvent(QFocusEvent *e) override;
     void focusOutEvent(QFocusEvent *e) override;
 
+    // A caret on a line longer than this does not blink: every blink
+    // repaints the caret line, and the control lays out such a line anew
+    // each time (tens of milliseconds per blink for a line of megabytes,
+    // a busy program while it sits idle).
+    static constexpr long SteadyCaretLineBytes = 10000;
+
 private:
     QRect drawnCaretRect() const;
     void restartBlink();
+    void updateCaretBlink();
 
     CaretShape shape_ = VerticalLine;
     QTimer *blink_ = nullptr;
@@ -72,4 +79,8 @@ private:
     QRect lastCaret_;
     // A key press (or shortcut) reached the editor since it got the focus.
     bool pressSeen_ = true;
+    // The caret sits on a long line and does not blink; the control's own
+    // blink period otherwise.
+    bool steadyCaret_ = false;
+    long caretPeriod_ = 500;
 };
