@@ -80,10 +80,13 @@ int main(int argc, char **argv)
     t.abortCheck = [&](int afterMs) -> double {
         QElapsedTimer clock;
         qint64 clickedAt = -1;
-        QTimer::singleShot(afterMs, form.get(), [&] {
+        QTimer press;   // goes with this call, also when the check ends first
+        press.setSingleShot(true);
+        QObject::connect(&press, &QTimer::timeout, form.get(), [&] {
             clickedAt = clock.elapsed();
             form->Button1->click();
         });
+        press.start(afterMs);
         clock.start();
         form->ScriptCheckExecute();
         Probe::drain();

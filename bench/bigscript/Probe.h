@@ -350,7 +350,7 @@ inline bool run(const QString &scenario, const QStringList &files, Target &t)
             return false;
         std::vector<double> ms;
         for (int i = 0; i < 3; ++i) {
-            ms.push_back(t.abortCheck(400 + 200 * i));
+            ms.push_back(t.abortCheck(40 + 40 * i));
             idle(200);
         }
         std::sort(ms.begin(), ms.end());

@@ -18,6 +18,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTime>
 #include <QTimer>
 
@@ -61,6 +62,42 @@ void setIfChanged(QLabel *label, const QString &text)
     if (label && label->text() != text)
         label->setText(text);
 }
+
+// The error list lays out its lines all alike: as high as one line and as
+// wide as its widest line.  Otherwise every change of the list (a finding
+// of a running check) has every line laid out as text again - with tens of
+// thousands of findings seconds of work.  A line is measured when it comes
+// in longer than any before it; some room to spare covers lines as long
+// with wider letters.
+class TErrLogLines : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void clear()
+    {
+        widest_ = 0;
+        longest_ = 0;
+    }
+    void added(const QString &text, const QFontMetrics &fm)
+    {
+        if (text.size() <= longest_)
+            return;
+        longest_ = text.size();
+        widest_ = std::max(widest_, fm.horizontalAdvance(text) + 4 * fm.averageCharWidth());
+    }
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize s = QStyledItemDelegate::sizeHint(option, index);
+        const int margins = s.width() - option.fontMetrics.horizontalAdvance(index.data().toString());
+        s.setWidth(std::max(s.width(), widest_ + margins));
+        return s;
+    }
+
+private:
+    int widest_ = 0;
+    qsizetype longest_ = 0;
+};
 } // namespace
 
 void TForm1::setupStatus()
@@ -96,6 +133,15 @@ void TForm1::setupStatus()
 
     // Error list: opens on a line added or one deleted, not on emptying.
     action(QStringLiteral("ShowErrLog"))->setChecked(!Panel2->isHidden());
+    auto *lines = new TErrLogLines(ErrLog);
+    ErrLog->setItemDelegate(lines);
+    ErrLog->setUniformItemSizes(true);
+    connect(ErrLog->model(), &QAbstractItemModel::rowsInserted, lines, [this, lines](const QModelIndex &, int first, int last) {
+        const QFontMetrics fm = ErrLog->fontMetrics();
+        for (int r = first; r <= last; ++r)
+            lines->added(ErrLog->item(r)->text(), fm);
+    });
+    connect(ErrLog->model(), &QAbstractItemModel::modelReset, lines, [lines] { lines->clear(); });
     connect(ErrLog->model(), &QAbstractItemModel::rowsInserted, this, [this] { ErrLogChange(); });
     connect(ErrLog->model(), &QAbstractItemModel::rowsRemoved, this, [this] { ErrLogChange(); });
     connect(ErrLog, &QListWidget::itemDoubleClicked, this, [this] { ErrLogDblClick(); });
