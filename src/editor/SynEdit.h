@@ -46,6 +46,12 @@ public:
     // The line end given to new lines: 0 CR LF, 1 CR, 2 LF (Scintilla's).
     void setNewLineMode(int sciEolMode);
 
+    // A caret on a line longer than this does not blink: every blink
+    // repaints the caret line, and the control lays out such a line anew
+    // each time (tens of milliseconds per blink for a line of megabytes,
+    // a busy program while it sits idle).
+    static constexpr long SteadyCaretLineBytes = 10000;
+
 signals:
     void keyDown(QKeyEvent *e);
     void keyUp(QKeyEvent *e);
@@ -61,12 +67,6 @@ protected:
     void dropEvent(QDropEvent *e) override;
     void focusInEvent(QFocusEvent *e) override;
     void focusOutEvent(QFocusEvent *e) override;
-
-    // A caret on a line longer than this does not blink: every blink
-    // repaints the caret line, and the control lays out such a line anew
-    // each time (tens of milliseconds per blink for a line of megabytes,
-    // a busy program while it sits idle).
-    static constexpr long SteadyCaretLineBytes = 10000;
 
 private:
     QRect drawnCaretRect() const;
