@@ -37,12 +37,12 @@ bool TLineCursor::next()
     return true;
 }
 
-void TLineSource::forEachLineHolding(char c, QString &buffer,
-                                     const std::function<void(qsizetype, QStringView)> &f) const
+void TLineSource::forEachLineHolding(char c, QString &buffer, const std::function<void(qsizetype, QStringView)> &f,
+                                     bool numbered) const
 {
     for (qsizetype i = 0; i < lineCount(); ++i) {
         if (mayHold(i, c))
-            f(i, lineText(i, buffer));
+            f(numbered ? i : -1, lineText(i, buffer));
     }
 }
 
@@ -83,8 +83,8 @@ const std::vector<qsizetype> &TTextLines::index() const
     return starts_;
 }
 
-void TTextLines::forEachLineHolding(char c, QString &buffer,
-                                    const std::function<void(qsizetype, QStringView)> &f) const
+void TTextLines::forEachLineHolding(char c, QString &buffer, const std::function<void(qsizetype, QStringView)> &f,
+                                    bool numbered) const
 {
     const char *p = text_.data();
     const qsizetype n = text_.size();
@@ -98,11 +98,12 @@ void TTextLines::forEachLineHolding(char c, QString &buffer,
         qsizetype start = qsizetype(hit - p);
         while (start > pos && p[start - 1] != '\n' && p[start - 1] != '\r')
             --start;
-        line += TextLines::countLineBreaks(QByteArrayView(p + pos, start - pos));
+        if (numbered)
+            line += TextLines::countLineBreaks(QByteArrayView(p + pos, start - pos));
         qsizetype end = 0;
         qsizetype next = 0;
         lineAt(p, n, start, end, next);
-        f(line, TextLines::decode(QByteArrayView(p + start, end - start), buffer));
+        f(numbered ? line : -1, TextLines::decode(QByteArrayView(p + start, end - start), buffer));
         pos = next;
         ++line;
     }

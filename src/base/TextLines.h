@@ -32,9 +32,10 @@ public:
     virtual bool mayHold(qsizetype i, char c) const = 0;
     // Calls `f` with the index and the text of every line that holds `c`
     // (an ASCII character, no line break), in order.  The text lives in
-    // `buffer`.
-    virtual void forEachLineHolding(char c, QString &buffer,
-                                    const std::function<void(qsizetype, QStringView)> &f) const;
+    // `buffer`.  Without `numbered` the index is -1 (it costs a count of
+    // the line breaks in between for the bytes).
+    virtual void forEachLineHolding(char c, QString &buffer, const std::function<void(qsizetype, QStringView)> &f,
+                                    bool numbered = true) const;
 };
 
 // The lines of UTF-8 bytes.  The bytes are not copied: they must stay
@@ -51,8 +52,8 @@ public:
     bool mayHold(qsizetype i, char c) const override;
     // Finds the lines by searching the bytes for `c` and counting the line
     // breaks in between, without looking at every line.
-    void forEachLineHolding(char c, QString &buffer,
-                            const std::function<void(qsizetype, QStringView)> &f) const override;
+    void forEachLineHolding(char c, QString &buffer, const std::function<void(qsizetype, QStringView)> &f,
+                            bool numbered = true) const override;
 
     QByteArrayView bytes() const { return text_; }
     // The line's bytes without its line end.

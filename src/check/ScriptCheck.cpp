@@ -161,9 +161,9 @@ int CountOccurrences(const TLineSource &lines, const QString &what, const TSearc
     QString buffer;
     int count = 0;
     if (isPlainAscii(what.at(0)) && what.at(0) != u'\n' && what.at(0) != u'\r') {
-        lines.forEachLineHolding(char(what.at(0).unicode()), buffer, [&](qsizetype, QStringView line) {
-            count += CountInText(line.toString(), what, options);
-        });
+        lines.forEachLineHolding(
+            char(what.at(0).unicode()), buffer,
+            [&](qsizetype, QStringView line) { count += CountInText(line.toString(), what, options); }, false);
         return count;
     }
     for (qsizetype i = 0; i < lines.lineCount(); ++i)

@@ -52,7 +52,7 @@ QList<SectionTreeRoot> BuildSectionTreeEntries(const QStringList &lines,
 }
 
 QList<SectionTreeRoot> BuildSectionTreeEntries(const TLineSource &lines,
-                                               const std::function<void()> &onMatch)
+                                               const std::function<void()> &onMatch, bool lineNumbers)
 {
     std::array<QList<SectionTreeChild>, SectionKindCount> perKind;
     QString buffer;
@@ -71,7 +71,7 @@ QList<SectionTreeRoot> BuildSectionTreeEntries(const TLineSource &lines,
             perKind[k].append(SectionTreeChild{SectionChildText(trimmed, k), int(ln)});
             i += SectionKeywords[k].size();
         }
-    });
+    }, lineNumbers);
     QList<SectionTreeRoot> roots;
     for (int k = 0; k < SectionKindCount; ++k) {
         if (!perKind[k].isEmpty())

@@ -15,7 +15,7 @@
 
 struct SectionTreeChild {
     QString text;  // node text: the header's name part
-    int line = 0;  // 0-based line of the match
+    int line = 0;  // 0-based line of the match (-1 when not asked for)
 };
 
 struct SectionTreeRoot {
@@ -28,8 +28,11 @@ struct SectionTreeRoot {
 // line from character (keyword length + 3) up to, not including, its last
 // character.  onMatch, when given, runs once per match (keeps the window
 // alive on long scripts).
+// Without `lineNumbers` the children's lines are -1 (for bytes that spares
+// counting every line break).
 QList<SectionTreeRoot> BuildSectionTreeEntries(const TLineSource &lines,
-                                               const std::function<void()> &onMatch = {});
+                                               const std::function<void()> &onMatch = {},
+                                               bool lineNumbers = true);
 QList<SectionTreeRoot> BuildSectionTreeEntries(const QStringList &lines,
                                                const std::function<void()> &onMatch = {});
 

@@ -118,7 +118,7 @@ public:
         // No events are handled meanwhile: the lines are views into the
         // editor's bytes, which must not change under the scan.
         const TTextLines lines(page->SynEdit1->bytesView());
-        const QList<SectionTreeRoot> entries = BuildSectionTreeEntries(lines);
+        const QList<SectionTreeRoot> entries = BuildSectionTreeEntries(lines, {}, false);
         for (const SectionTreeRoot &r : entries) {
             auto *root = new QTreeWidgetItem(QStringList(SectionCaptions[r.kind]));
             const QIcon icon = treeImage(SectionImageIndexes[r.kind]);

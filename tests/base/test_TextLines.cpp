@@ -128,6 +128,13 @@ TEST(TextLines, LinesHoldingACharacterAndLineBreakCount)
         });
         EXPECT_EQ(at, expectedAt) << text.toHex().toStdString();
         EXPECT_EQ(found, expected) << text.toHex().toStdString();
+        // Unnumbered: the same lines, no numbers.
+        QStringList plain;
+        TTextLines(text).forEachLineHolding('[', buffer, [&](qsizetype i, QStringView t) {
+            EXPECT_EQ(i, -1);
+            plain << t.toString();
+        }, false);
+        EXPECT_EQ(plain, expected);
         const qsizetype breaks = TextLines::countLineBreaks(text);
         const qsizetype split = TextCodec::splitLines(QString::fromUtf8(text)).size();
         // A text that does not end with a break has one line more than breaks.
