@@ -150,23 +150,34 @@ struct Row {
 };
 std::vector<Row> table;
 
-// Median of `key` over the repetitions of a scenario.  Rows that read the
-// same scenario share its runs.
-double measure(bool pendrake, const QString &scenario, const QStringList &files, const QString &key,
-               bool &failed, const QString &span = {})
+// The runs of a scenario, Pendrake's and the bare loader's taken in turns
+// (so that a busy spell of the machine hits both alike), shared by the rows
+// that read the same scenario.
+const QList<Results> &runsOf(bool pendrake, const QString &scenario, const QStringList &files,
+                             const QString &span, bool withBare)
 {
     static QMap<QString, QList<Results>> runs;
-    const QString id = QStringList{pendrake ? QStringLiteral("p") : QStringLiteral("b"), scenario, span}.join(u'|')
-                       + files.join(u'|');
-    if (!runs.contains(id)) {
-        QList<Results> list;
+    auto id = [&](bool p) {
+        return QStringList{p ? QStringLiteral("p") : QStringLiteral("b"), scenario, span}.join(u'|')
+               + files.join(u'|');
+    };
+    if (!runs.contains(id(pendrake))) {
         const int n = span.isEmpty() ? reps() : 1;
-        for (int i = 0; i < n; ++i)
-            list << runProbe(pendrake, scenario, files, span);
-        runs.insert(id, list);
+        for (int i = 0; i < n; ++i) {
+            runs[id(true)] << runProbe(true, scenario, files, span);
+            if (withBare)
+                runs[id(false)] << runProbe(false, scenario, files, span);
+        }
     }
+    return runs[id(pendrake)];
+}
+
+// Median of `key` over the repetitions of a scenario.
+double measure(bool pendrake, const QString &scenario, const QStringList &files, const QString &key,
+               bool &failed, bool withBare, const QString &span = {})
+{
     std::vector<double> v;
-    for (const Results &r : runs.value(id)) {
+    for (const Results &r : runsOf(pendrake, scenario, files, span, withBare)) {
         if (r.contains(QStringLiteral("failed")) || !r.contains(key)) {
             failed = true;
             continue;
@@ -193,9 +204,9 @@ void compare(benchmark::State &state, const QString &what, const QString &scenar
         row.unit = QStringLiteral("instr");
     }
     for (auto _ : state) {
-        row.pendrake = measure(true, scenario, files, k, row.failed, span);
+        row.pendrake = measure(true, scenario, files, k, row.failed, withBare, span);
         if (withBare)
-            row.bare = measure(false, scenario, files, k, row.failed, span);
+            row.bare = measure(false, scenario, files, k, row.failed, withBare, span);
         state.SetIterationTime(std::isnan(row.pendrake) ? 0 : row.pendrake / 1e3);
     }
     state.counters["pendrake"] = row.pendrake;

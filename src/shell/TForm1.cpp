@@ -106,6 +106,10 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
 
 TForm1::~TForm1()
 {
+    // The tree's nodes belong to their pages, which may outlive the tree
+    // while the children go: hand them back first.
+    if (TreeView1)
+        ClearSectionTree();
     if (Form1 == this)
         Form1 = nullptr;
 }
