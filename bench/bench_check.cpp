@@ -5,7 +5,7 @@
 #include "BenchMain.h"
 #include "check/ScriptCheck.h"
 #include "check/ScriptJobs.h"
-#include "check/ScriptLines.h"
+#include "base/TextLines.h"
 #include "check/ScriptRunFrame.h"
 #include "check/Reindent.h"
 #include "editor/SynEdit.h"
@@ -86,9 +86,9 @@ BENCHMARK(BM_SortLines)->Unit(benchmark::kMillisecond);
 
 void BM_SplitLines(benchmark::State &state)
 {
-    const QString text = script().join(QStringLiteral("\r\n"));
+    const QByteArray text = script().join(QStringLiteral("\r\n")).toUtf8();
     for (auto _ : state)
-        benchmark::DoNotOptimize(SplitScriptLines(text));
+        benchmark::DoNotOptimize(TTextLines(text).lineCount());
 }
 BENCHMARK(BM_SplitLines)->Unit(benchmark::kMillisecond);
 

@@ -1,5 +1,7 @@
 #include "base/Strings.h"
 
+#include <algorithm>
+
 QString TrimBlanksAndControlsLeft(const QString &s)
 {
     int i = 0;
@@ -91,6 +93,25 @@ int32_t StrToIntDef(const QString &text, int32_t def)
 {
     int32_t v;
     return TryStrToInt(text, v) ? v : def;
+}
+
+QString UpperCased(QStringView text)
+{
+    // In pieces: each grows on its own, and upper-casing needs no context.
+    constexpr qsizetype kPiece = 4096;
+    if (text.size() <= kPiece)
+        return text.toString().toUpper();
+    QString out;
+    out.reserve(text.size() + text.size() / 8);
+    qsizetype i = 0;
+    while (i < text.size()) {
+        qsizetype n = std::min(kPiece, text.size() - i);
+        if (i + n < text.size() && text[i + n - 1].isHighSurrogate())
+            --n;   // keep a surrogate pair together
+        out += text.mid(i, n).toString().toUpper();
+        i += n;
+    }
+    return out;
 }
 
 QString RepeatString(const QString &text, int count)

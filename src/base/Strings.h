@@ -22,6 +22,11 @@ QString TrimBlanksAndControlsRight(const QString &s);
 bool TryStrToInt(const QString &text, int32_t &value);
 int32_t StrToIntDef(const QString &text, int32_t def);
 
+// The text upper-cased as QString::toUpper does it, in time linear in its
+// length also when it holds many characters that grow (toUpper alone
+// takes quadratic time on a long line full of "ß").
+QString UpperCased(QStringView text);
+
 // The text repeated count times; empty when count <= 0.
 QString RepeatString(const QString &text, int count);
 

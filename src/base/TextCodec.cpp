@@ -1,5 +1,7 @@
 #include "base/TextCodec.h"
 
+#include "base/TextLines.h"
+
 #include "base/Cp1252.h"
 
 #include <QDir>
@@ -10,6 +12,10 @@
 #include <array>
 #include <cstring>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace TextCodec {
 
@@ -56,6 +62,10 @@ inline bool allAscii8(const char *p)
 // The first position from `i` on holding a byte >= 0x80 (or `size`).
 inline qsizetype asciiRunEnd(const char *data, qsizetype i, qsizetype size)
 {
+#if defined(__SSE2__)
+    while (i + 16 <= size && _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i))) == 0)
+        i += 16;
+#endif
     while (i + 8 <= size && allAscii8(data + i))
         i += 8;
     while (i < size && uchar(data[i]) < 0x80)
@@ -123,20 +133,9 @@ LineEnd dominantLineEnd(const QByteArray &bytes, LineEnd fallback)
     // The first few megabytes decide; that is plenty for any real script
     // and keeps opening huge files quick.
     constexpr qsizetype kLook = 4 << 20;
-    const char *p = bytes.constData();
-    const qsizetype n = std::min(bytes.size(), kLook);
-    const char *end = p + n;
-    // Every CR, and those followed by LF; lone LFs are all LFs minus those.
-    qsizetype cr = 0, crlf = 0, lfAll = 0;
-    for (const char *q = p; (q = static_cast<const char *>(std::memchr(q, '\r', end - q))) != nullptr; ++q) {
-        ++cr;
-        if (q + 1 < end && q[1] == '\n')
-            ++crlf;
-    }
-    for (const char *q = p; (q = static_cast<const char *>(std::memchr(q, '\n', end - q))) != nullptr; ++q)
-        ++lfAll;
-    const qsizetype lf = lfAll - crlf;
-    cr -= crlf;
+    const TextLines::LineBreakCounts c =
+        TextLines::lineBreakCounts(QByteArrayView(bytes.constData(), std::min(bytes.size(), kLook)));
+    const qsizetype crlf = c.crlf, lf = c.lf, cr = c.cr;
     if (crlf == 0 && lf == 0 && cr == 0)
         return fallback;
     if (crlf >= lf && crlf >= cr)

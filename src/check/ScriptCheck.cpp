@@ -20,11 +20,20 @@ const TForKeyword ForKeywords[12] = {
     {"FORENSICS", 0, ""},
 };
 
-QStringView CheckView(const QString &line)
+QStringView CheckView(QStringView line)
 {
     const QStringView t = TrimBlanksAndControlsView(line);
     const qsizetype nul = t.indexOf(QChar(0));
     return nul < 0 ? t : t.left(nul);
+}
+
+char32_t UpperForKeywords(char32_t c)
+{
+    if (c >= 'a' && c <= 'z')
+        return c - 32;
+    if (c >= 128)
+        return QChar::toUpper(c);
+    return c;
 }
 
 bool BeginsWithCI(QStringView v, QLatin1String keyword)
@@ -33,12 +42,7 @@ bool BeginsWithCI(QStringView v, QLatin1String keyword)
     if (v.size() < n)
         return false;
     for (qsizetype i = 0; i < n; ++i) {
-        char32_t c = v[i].unicode();
-        if (c >= 'a' && c <= 'z')
-            c -= 32;
-        else if (c >= 128)
-            c = QChar::toUpper(c);
-        if (c != char32_t(uchar(keyword.data()[i])))
+        if (UpperForKeywords(v[i].unicode()) != char32_t(uchar(keyword.data()[i])))
             return false;
     }
     return true;
@@ -63,10 +67,34 @@ QString zeile(int line, const QString &rest)
 
 } // namespace
 
+namespace {
+
+// The examined form of line i (CheckView), decoded into `buffer`.
+QStringView examined(const TLineSource &lines, qsizetype i, QString &buffer)
+{
+    return CheckView(lines.lineText(i, buffer));
+}
+
+// A character that only matches itself in every search (no letter, whose
+// other case may lie outside ASCII), usable to skip lines quickly.
+bool isPlainAscii(QChar c)
+{
+    return c.unicode() < 128 && !c.isLetter();
+}
+
+} // namespace
+
 int CheckDoRand(const QStringList &lines, int index, QStringList &findings)
 {
+    return CheckDoRand(TStringLines(lines), index, findings);
+}
+
+int CheckDoRand(const TLineSource &lines, int index, QStringList &findings)
+{
     const int d = index + 1;
-    const QStringView head = CheckView(lines.at(index));
+    QString headBuffer;
+    QString buffer;
+    const QStringView head = examined(lines, index, headBuffer);
     if (head.size() < 8) {
         findings << zeile(d, QStringLiteral("DoRand Befehl besitzt keine Angabe über Größe der Schleife"));
         return index;
@@ -77,7 +105,7 @@ int CheckDoRand(const QStringList &lines, int index, QStringList &findings)
         return index;
     }
 
-    const int last = int(lines.size()) - 1;
+    const int last = int(lines.lineCount()) - 1;
     int depth = 0;
     int statements = 0;
     int j = index;
@@ -93,7 +121,7 @@ int CheckDoRand(const QStringList &lines, int index, QStringList &findings)
             return last;
         }
         ++j;
-        cur = CheckView(lines.at(j));
+        cur = examined(lines, j, buffer);
         if (begins(cur, "ENDDO")) {
             if (statements > expected)
                 findings << zeile(d, QStringLiteral("Zu viele Anweisungen innerhalb der DORAND Schleife (%1/%2)")
@@ -120,20 +148,43 @@ int CheckDoRand(const QStringList &lines, int index, QStringList &findings)
 
 int CountOccurrences(const QStringList &lines, const QString &what, const TSearchOptions &options)
 {
+    return CountOccurrences(TStringLines(lines), what, options);
+}
+
+int CountOccurrences(const TLineSource &lines, const QString &what, const TSearchOptions &options)
+{
     // A line break is no word character and the text searched for holds
     // none, so counting line by line gives the count over the whole text.
+    // Lines without the first character cannot hold a match.
+    if (what.isEmpty())
+        return 0;
+    QString buffer;
     int count = 0;
-    for (const QString &line : lines)
-        count += CountInText(line, what, options);
+    if (isPlainAscii(what.at(0)) && what.at(0) != u'\n' && what.at(0) != u'\r') {
+        lines.forEachLineHolding(
+            char(what.at(0).unicode()), buffer,
+            [&](qsizetype, QStringView line) { count += CountInText(line.toString(), what, options); }, false);
+        return count;
+    }
+    for (qsizetype i = 0; i < lines.lineCount(); ++i)
+        count += CountInText(lines.lineText(i, buffer).toString(), what, options);
     return count;
+}
+
+void TScriptChecker::begin(const TLineSource &lines)
+{
+    ownLines_.reset();
+    lines_ = &lines;
+    count_ = int(lines.lineCount());
+    next_ = 0;
+    block_ = TCheckBlock();
 }
 
 void TScriptChecker::begin(const QStringList &lines)
 {
-    lines_ = &lines;
-    count_ = int(lines.size());
-    next_ = 0;
-    block_ = TCheckBlock();
+    auto own = std::make_unique<TStringLines>(lines);
+    begin(*own);
+    ownLines_ = std::move(own);
 }
 
 QStringList TScriptChecker::BlockSummary(const TCheckBlock &b)
@@ -159,16 +210,18 @@ QStringList TScriptChecker::step()
         return out;
     int i = next_;
     const int ln = i + 1;
-    const QStringView u = CheckView(lines_->at(i));
+    const QStringView u = examined(*lines_, i, buffer_);
     TCheckBlock &b = block_;
 
-    if (begins(u, "IF")) {
+    // The first letter, as the tests compare it, rules out most of them.
+    const char32_t first = u.isEmpty() ? 0 : UpperForKeywords(u[0].unicode());
+    if (first == 'I' && begins(u, "IF")) {
         if (b.IfOpen == 0)
             b.IfLine = ln;
         ++b.IfCount;
         b.IfOpen = 1;
     }
-    if (begins(u, "ENDIF")) {
+    if (first == 'E' && begins(u, "ENDIF")) {
         ++b.EndIfCount;
         b.IfOpen = 0;
         if (b.EndIfCount > b.IfCount) {
@@ -176,7 +229,7 @@ QStringList TScriptChecker::step()
             --b.EndIfCount;
         }
     }
-    if (begins(u, "FOR")) {
+    if (first == 'F' && begins(u, "FOR")) {
         if (b.ForOpen == 0)
             b.ForLine = ln;
         ++b.ForCount;
@@ -203,13 +256,13 @@ QStringList TScriptChecker::step()
                 b.ForOpen = 0;
         }
     }
-    if (begins(u, "ENDFOR")) {
+    if (first == 'E' && begins(u, "ENDFOR")) {
         ++b.EndForCount;
         if (b.ForOpen == 0)
             b.ForLine = ln;
         b.ForOpen = 0;
     }
-    if (begins(u, "WHILE")) {
+    if (first == 'W' && begins(u, "WHILE")) {
         if (b.WhileOpen == 0)
             b.WhileLine = ln;
         ++b.WhileCount;
@@ -217,13 +270,13 @@ QStringList TScriptChecker::step()
         if (u.size() < 7)
             out << zeile(ln, QStringLiteral("While Anweisung hat kein Argument"));
     }
-    if (begins(u, "ENDWHILE")) {
+    if (first == 'E' && begins(u, "ENDWHILE")) {
         ++b.EndWhileCount;
         if (b.WhileOpen == 0)
             b.WhileLine = ln;
         b.WhileOpen = 0;
     }
-    if (begins(u, "DORAND"))
+    if (first == 'D' && begins(u, "DORAND"))
         i = CheckDoRand(*lines_, i, out);
     if (isBlockEnd(u)) {
         out << BlockSummary(b);
@@ -247,6 +300,11 @@ QStringList TScriptChecker::finish(const TSearchOptions &options)
 }
 
 QStringList CheckScriptLines(const QStringList &lines, const TSearchOptions &options)
+{
+    return CheckScriptLines(TStringLines(lines), options);
+}
+
+QStringList CheckScriptLines(const TLineSource &lines, const TSearchOptions &options)
 {
     QStringList findings;
     TScriptChecker c;

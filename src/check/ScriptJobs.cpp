@@ -1,7 +1,6 @@
 #include "check/ScriptJobs.h"
 
 #include "check/ScriptCheck.h"
-#include "check/ScriptLines.h"
 #include "check/ScriptRunFrame.h"
 #include "check/Reindent.h"
 #include "editor/PageHost.h"
@@ -21,12 +20,19 @@ void CheckScript(TEd_Child *page)
 {
     if (!page || page->Host()->JobRunning())
         return;
-    const QStringList lines = page->Lines();
-    if (lines.isEmpty())
+    const int count = page->LineCount();
+    if (count == 0)
         return;
 
-    TScriptRunFrame frame(TScriptRunFrame::Kind::Check, page, int(lines.size()));
+    TScriptRunFrame frame(TScriptRunFrame::Kind::Check, page, count);
     frame.start();
+    if (!frame.page()) {
+        frame.finish();
+        return;
+    }
+    // The editor stays read-only until the end: its bytes are read where
+    // they lie, as lines, without a copy.
+    const TTextLines lines(page->SynEdit1->bytesView());
 
     TScriptChecker checker;
     checker.begin(lines);
@@ -40,7 +46,8 @@ void CheckScript(TEd_Child *page)
             break;
         report(checker.step());
     }
-    report(checker.finish(LastSearchOptions));
+    if (frame.page())
+        report(checker.finish(LastSearchOptions));
     frame.finish();
 }
 
@@ -107,30 +114,20 @@ private:
     QHash<int, Place> places_;
 };
 
-// Puts the re-indented lines into the page in one replacement of the whole
+// Puts the re-indented text into the page in one replacement of the whole
 // text: one undo step that also undoes at once, no line is removed or added
 // on the way (so folds find their lines again), every line keeps its own
 // line end, and caret and scroll position stay where they were.
-void WriteLines(TEd_Child *page, const TScriptLines &src, const QStringList &lines)
+void WriteText(TEd_Child *page, const QByteArray &bytes)
 {
-    QsciScintilla *ed = page->SynEdit1;
-    qsizetype size = 0;
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        size += lines.at(i).size() + src.Ends.at(i).size();
-    QString text;
-    text.reserve(size);
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        text += lines.at(i);
-        text += src.Ends.at(i);
-    }
-
+    TSynEdit *ed = page->SynEdit1;
     int line = 0;
     int index = 0;
     ed->getCursorPosition(&line, &index);
     const int top = ed->firstVisibleLine();
     ed->SendScintilla(QsciScintillaBase::SCI_BEGINUNDOACTION);
     ReindentUndoCaret::of(ed)->mark(line, index, top);
-    page->SetText(text);
+    ed->replaceAllBytes(bytes);
     ed->SendScintilla(QsciScintillaBase::SCI_ENDUNDOACTION);
     const long start = ed->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line);
     const long end = ed->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, line);
@@ -145,29 +142,19 @@ void SortScript(TEd_Child *page)
 {
     if (!page || page->Host()->JobRunning())
         return;
-    QsciScintilla *ed = page->SynEdit1;
-    const TScriptLines src = SplitScriptLines(page->Text());
-    if (src.Lines.isEmpty())
+    const int count = page->LineCount();
+    if (count == 0)
         return;
-    const int count = int(src.Lines.size());
 
     TScriptRunFrame frame(TScriptRunFrame::Kind::Reindent, page, count);
     frame.start();
-
-    TReindenter reindenter(ed->tabWidth());
-    QStringList out = src.Lines;
-    bool changed = false;
-    for (int i = 0; i < count; ++i) {
-        if (!frame.poll(i))
-            break;
-        QString t = reindenter.step(src.Lines.at(i));
-        if (t != src.Lines.at(i)) {
-            out[i] = std::move(t);
-            changed = true;
-        }
+    if (frame.page()) {
+        // Read-only from here on: the lines are read where they lie.
+        TReindentedText result = ReindentText(page->SynEdit1->bytesView(), page->SynEdit1->tabWidth(),
+                                              [&frame](qsizetype i) { return frame.poll(int(i)); });
+        // Lines not reached after an abort stay as they were.
+        if (result.changed && frame.page())
+            WriteText(page, result.bytes);
     }
-    // Lines not reached after an abort stay as they were.
-    if (changed && frame.page())
-        WriteLines(page, src, out);
     frame.finish();
 }

@@ -18,7 +18,9 @@ bool startsAt(const QString &s, int i, QLatin1String what)
 
 bool isConditionLine(const QString &line)
 {
-    const QString up = line.toUpper();
+    // The longest head has seven characters, and upper-casing never
+    // shortens: the first seven decide.
+    const QString up = UpperCased(QStringView(line).left(7));
     static const char *const heads[] = {"IF ", "ELSEIF ", "ELIF ", "WHILE ", "QVAL "};
     for (const char *h : heads) {
         if (up.startsWith(QLatin1String(h)))
@@ -83,7 +85,7 @@ int GutterGlyphFor(const QString &trimmed, const std::function<bool()> &folded,
         }
     };
     guarded(2, [&] {
-        if (trimmed.startsWith(QLatin1Char('[')) && ContainsSectionKeyword(trimmed.toUpper()))
+        if (trimmed.startsWith(QLatin1Char('[')) && ContainsSectionKeyword(UpperCased(trimmed)))
             glyph = GlyphSection;
     });
     guarded(3, [&] {

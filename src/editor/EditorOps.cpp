@@ -252,4 +252,16 @@ void gotoLine(QsciScintilla *e, int line)
     e->SendScintilla(SB::SCI_SETFIRSTVISIBLELINE, std::max(0L, visible - onScreen / 2));
 }
 
+char firstNonBlankByte(QsciScintilla *e, int line)
+{
+    long pos = e->SendScintilla(SB::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+    const long end = e->SendScintilla(SB::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
+    for (; pos < end; ++pos) {
+        const char c = char(e->SendScintilla(SB::SCI_GETCHARAT, static_cast<unsigned long>(pos)));
+        if (uchar(c) > 32)
+            return c;
+    }
+    return 0;
+}
+
 } // namespace EditorOps

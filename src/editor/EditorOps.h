@@ -65,4 +65,9 @@ int replaceAll(QsciScintilla *e, const QString &pattern, const QString &replacem
 // Caret to the start of the 0-based line, that line scrolled to the middle.
 void gotoLine(QsciScintilla *e, int line);
 
+// The first byte of the 0-based line above code 32 (the first character
+// left after trimming blanks and control characters); 0 for a line of
+// blanks.  Reads no more of the line than that.
+char firstNonBlankByte(QsciScintilla *e, int line);
+
 } // namespace EditorOps

@@ -14,6 +14,7 @@ TGutterMarks::TGutterMarks(QsciScintilla *editor, QObject *parent) : QObject(par
 {
     for (int g = 0; g < 3; ++g)
         ed_->markerDefine(GlyphImage(g), GlyphMarkerBase + g);
+    ed_->markerDefine(QsciScintilla::Invisible, CheckedMarker);
     ed_->setMarginType(GutterMargin, QsciScintilla::SymbolMargin);
     ed_->setMarginWidth(GutterMargin, GlyphWidth + 4);
     ed_->setMarginMarkerMask(GutterMargin, int(glyphMask()));
@@ -32,7 +33,13 @@ TGutterMarks::TGutterMarks(QsciScintilla *editor, QObject *parent) : QObject(par
         }
     });
     connect(ed_, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) { dirty_ = true; });
-    connect(ed_, &QsciScintillaBase::SCN_MODIFIED, this, [this] { dirty_ = true; });
+    connect(ed_, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int pos, int type, const char *, int, int added) {
+                dirty_ = true;
+                if (type & (QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT))
+                    textChangedAt(pos, added);
+            });
+    connect(ed_, &QsciScintilla::textChanged, this, [this] { dirty_ = true; });
     ed_->viewport()->installEventFilter(this);
 }
 
@@ -46,6 +53,21 @@ bool TGutterMarks::eventFilter(QObject *obj, QEvent *ev)
 unsigned TGutterMarks::glyphMask() const
 {
     return 7u << GlyphMarkerBase;
+}
+
+bool TGutterMarks::checked(int line0) const
+{
+    return (unsigned(ed_->markersAtLine(line0)) >> CheckedMarker) & 1u;
+}
+
+void TGutterMarks::textChangedAt(int pos, int added)
+{
+    // The line the change happened in, and (when lines came in at the
+    // start of a line) the line its old text moved to.
+    const int line = int(ed_->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(pos)));
+    ed_->markerDelete(line, CheckedMarker);
+    if (added > 0)
+        ed_->markerDelete(line + added, CheckedMarker);
 }
 
 bool TGutterMarks::HasMark(int lineNo) const
@@ -69,11 +91,14 @@ void TGutterMarks::RemoveMarks(int line0)
 {
     if (line0 < 0 || line0 >= ed_->lines())
         return;
-    const unsigned bits = unsigned(ed_->markersAtLine(line0)) & glyphMask();
+    const unsigned all = unsigned(ed_->markersAtLine(line0));
+    const unsigned bits = all & glyphMask();
     for (int g = 0; g < 3; ++g) {
         if (bits & (1u << (GlyphMarkerBase + g)))
             ed_->markerDelete(line0, GlyphMarkerBase + g);
     }
+    if ((all >> CheckedMarker) & 1u)
+        ed_->markerDelete(line0, CheckedMarker);
     dirty_ = true;
 }
 
@@ -81,6 +106,7 @@ void TGutterMarks::RemoveAllMarks()
 {
     for (int g = 0; g < 3; ++g)
         ed_->markerDeleteAll(GlyphMarkerBase + g);
+    ed_->markerDeleteAll(CheckedMarker);
     dirty_ = true;
 }
 
@@ -113,7 +139,6 @@ void TGutterMarks::MarkLine(int line0, When when)
 {
     if (line0 < 0 || line0 >= ed_->lines())
         return;
-    RemoveMarks(line0);
     QString text = ed_->text(line0);
     const QString t = TrimBlanksAndControls(text);
     const int glyph = GutterGlyphFor(
@@ -122,8 +147,18 @@ void TGutterMarks::MarkLine(int line0, When when)
             if (reportError)
                 reportError(StepErrorText(step, when));
         });
-    if (glyph >= 0)
+    if (glyph >= 0) {
         PlaceGlyph(line0, glyph);
+        return;
+    }
+    const unsigned had = unsigned(ed_->markersAtLine(line0));
+    for (int g = 0; g < 3; ++g) {
+        if (had & (1u << (GlyphMarkerBase + g)))
+            ed_->markerDelete(line0, GlyphMarkerBase + g);
+    }
+    if (!((had >> CheckedMarker) & 1u))
+        ed_->markerAdd(line0, CheckedMarker);
+    dirty_ = true;
 }
 
 void TGutterMarks::MarkVisibleLines()
@@ -135,7 +170,7 @@ void TGutterMarks::MarkVisibleLines()
         const int line = int(ed_->SendScintilla(QsciScintillaBase::SCI_DOCLINEFROMVISIBLE, static_cast<unsigned long>(v)));
         if (line >= n)
             break;
-        if (!HasMark(line + 1))
+        if (!HasMark(line + 1) && !checked(line))
             MarkLine(line, When::Painting);
     }
     dirty_ = false;

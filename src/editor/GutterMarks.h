@@ -3,6 +3,8 @@
 // unbalanced brackets (1), folded section header (2) - drawn as editor
 // markers in the page's symbol margin.  Lines are marked after a key
 // release (the caret line) and lazily when a line without a mark is shown.
+// A line found to need no glyph carries an invisible marker until its text
+// changes, so that it is not worked out again on every repaint.
 
 #include <QObject>
 #include <QImage>
@@ -15,6 +17,7 @@ class TGutterMarks : public QObject
     Q_OBJECT
 public:
     static constexpr int GlyphMarkerBase = 20;  // glyph g is editor marker 20 + g
+    static constexpr int CheckedMarker = 23;    // worked out: no glyph
     static constexpr int GutterMargin = 1;      // the symbol margin
     static constexpr int GlyphWidth = 11;
     static constexpr int GlyphHeight = 14;
@@ -51,6 +54,8 @@ protected:
 
 private:
     unsigned glyphMask() const;
+    bool checked(int line0) const;
+    void textChangedAt(int pos, int added);
 
     QsciScintilla *ed_;
     bool dirty_ = true;

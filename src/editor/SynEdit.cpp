@@ -1,5 +1,7 @@
 #include "editor/SynEdit.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -11,6 +13,21 @@
 #include <QUrl>
 
 namespace {
+
+// QScintilla's own accessibility object counts the characters from the
+// start of the text up to the caret on every caret move and every repaint
+// that follows one, whether or not anyone listens: at the end of a 13 MB
+// script tens of milliseconds per key.  While no assistive technology is
+// active, the page's editor gets Qt's plain accessible widget (its name and
+// role) instead.  (The control also counts up to every insertion or
+// deletion for an accessibility event; that part lies beyond our reach.)
+QAccessibleInterface *plainEditorAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("TSynEdit") && object && object->isWidgetType() && !QAccessible::isActive())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::EditableText);
+    return nullptr;
+}
+
 bool hasLocalFiles(const QMimeData *m)
 {
     if (!m || !m->hasUrls())
@@ -25,6 +42,11 @@ bool hasLocalFiles(const QMimeData *m)
 
 TSynEdit::TSynEdit(QWidget *parent) : QsciScintilla(parent)
 {
+    static const bool plainAccessible = [] {
+        QAccessible::installFactory(plainEditorAccessible);
+        return true;
+    }();
+    Q_UNUSED(plainAccessible);
     setUtf8(true);
     blink_ = new QTimer(this);
     blink_->setInterval(530);
@@ -36,8 +58,10 @@ TSynEdit::TSynEdit(QWidget *parent) : QsciScintilla(parent)
         if (shape_ == HalfBlock || shape_ == HorizontalLine)
             restartBlink();
     });
+    caretPeriod_ = SendScintilla(SCI_GETCARETPERIOD);
     // Scrolling moves the caret on screen without moving it in the text.
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) {
+        updateCaretBlink();
         if (shape_ == HalfBlock || shape_ == HorizontalLine) {
             const QRect r = drawnCaretRect();
             if (r != lastCaret_)
@@ -92,11 +116,41 @@ QByteArray TSynEdit::bytesView() const
     return QByteArray::fromRawData(p, len);
 }
 
+TSynEdit::Parts TSynEdit::bytesInPlace() const
+{
+    const long len = SendScintilla(SCI_GETLENGTH);
+    if (len <= 0)
+        return {};
+    long split = SendScintilla(SCI_GETGAPPOSITION);
+    // Split at the start of a character: the gap may move by up to three
+    // bytes for that, never more.
+    const long gap = split;
+    while (split > 0 && split < len && gap - split < 3
+           && (uchar(SendScintilla(SCI_GETCHARAT, static_cast<unsigned long>(split))) & 0xC0) == 0x80)
+        --split;
+    auto range = [this](long from, long n) {
+        if (n <= 0)
+            return QByteArrayView();
+        const auto *p = reinterpret_cast<const char *>(
+            SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(from), n));
+        return QByteArrayView(p, n);
+    };
+    // The part after the gap first: asking for it may move the gap (by the
+    // few bytes above), asking for the part before it never does.
+    const QByteArrayView second = range(split, len - split);
+    return Parts{range(0, split), second};
+}
+
 void TSynEdit::setBytes(const QByteArray &utf8)
 {
     const bool ro = isReadOnly();
     if (ro)
         SendScintilla(SCI_SETREADONLY, 0L);
+    // The control's accessibility layer turns every inserted or deleted text
+    // it hears of into a string, whether anyone listens or not: a whole
+    // file's worth here.  The new text is announced once instead.
+    const long mask = SendScintilla(SCI_GETMODEVENTMASK);
+    SendScintilla(SCI_SETMODEVENTMASK, 0L);
     SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
     SendScintilla(SCI_CLEARALL);
     if (!utf8.isEmpty())
@@ -104,7 +158,33 @@ void TSynEdit::setBytes(const QByteArray &utf8)
     SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETSAVEPOINT);
+    SendScintilla(SCI_SETMODEVENTMASK, mask);
+    emit textChanged();
+    emit linesChanged();
     SendScintilla(SCI_GOTOPOS, 0L);
+    if (ro)
+        SendScintilla(SCI_SETREADONLY, 1L);
+}
+
+void TSynEdit::replaceAllBytes(const QByteArray &utf8)
+{
+    const bool ro = isReadOnly();
+    if (ro)
+        SendScintilla(SCI_SETREADONLY, 0L);
+    const long len = SendScintilla(SCI_GETLENGTH);
+    const long linesBefore = SendScintilla(SCI_GETLINECOUNT);
+    // Announced once, as setBytes does (undoing it is reported as usual).
+    const long mask = SendScintilla(SCI_GETMODEVENTMASK);
+    SendScintilla(SCI_SETMODEVENTMASK, 0L);
+    SendScintilla(SCI_BEGINUNDOACTION);
+    SendScintilla(SCI_SETTARGETSTART, 0L);
+    SendScintilla(SCI_SETTARGETEND, len);
+    SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(utf8.size()), utf8.constData());
+    SendScintilla(SCI_ENDUNDOACTION);
+    SendScintilla(SCI_SETMODEVENTMASK, mask);
+    emit textChanged();
+    if (SendScintilla(SCI_GETLINECOUNT) != linesBefore)
+        emit linesChanged();
     if (ro)
         SendScintilla(SCI_SETREADONLY, 1L);
 }
@@ -190,10 +270,24 @@ void TSynEdit::restartBlink()
 {
     blinkOn_ = true;
     if (shape_ == HalfBlock || shape_ == HorizontalLine) {
-        if (hasFocus())
+        if (hasFocus() && !steadyCaret_)
             blink_->start();
+        else
+            blink_->stop();
         viewport()->update();
     }
+}
+
+void TSynEdit::updateCaretBlink()
+{
+    const long pos = SendScintilla(SCI_GETCURRENTPOS);
+    const long line = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(pos));
+    const bool steady = SendScintilla(SCI_LINELENGTH, static_cast<unsigned long>(line)) > SteadyCaretLineBytes;
+    if (steady == steadyCaret_)
+        return;
+    steadyCaret_ = steady;
+    SendScintilla(SCI_SETCARETPERIOD, steady ? 0L : caretPeriod_);
+    restartBlink();
 }
 
 void TSynEdit::focusInEvent(QFocusEvent *e)

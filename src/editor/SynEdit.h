@@ -23,14 +23,34 @@ public:
 
     // The editor's bytes (UTF-8) exactly, NULs included.
     QByteArray bytes() const;
-    // The same without a copy: valid only until the text changes.
+    // The same without a copy: valid only until the text changes.  Makes
+    // the text one block, moving the editor's insertion gap to the end (the
+    // next edit far from there moves it back: a copy of the text between).
     QByteArray bytesView() const;
+    // The bytes where they lie, without moving any: the part before the
+    // insertion gap and the part after it, split where a character starts.
+    // Valid only until the text changes.
+    struct Parts {
+        QByteArrayView first, second;
+    };
+    Parts bytesInPlace() const;
     // Replaces the whole text with the bytes; clears undo and the modified
-    // flag.  Works while read-only is off.
+    // flag.  Listeners hear of it as one textChanged (and linesChanged), not
+    // as a deletion and an insertion (SCN_MODIFIED).
     void setBytes(const QByteArray &utf8);
+    // Replaces the whole text with the bytes as one undo step (also while
+    // the editor is read-only).  Listeners hear of it as one textChanged,
+    // as with setBytes.
+    void replaceAllBytes(const QByteArray &utf8);
 
     // The line end given to new lines: 0 CR LF, 1 CR, 2 LF (Scintilla's).
     void setNewLineMode(int sciEolMode);
+
+    // A caret on a line longer than this does not blink: every blink
+    // repaints the caret line, and the control lays out such a line anew
+    // each time (tens of milliseconds per blink for a line of megabytes,
+    // a busy program while it sits idle).
+    static constexpr long SteadyCaretLineBytes = 10000;
 
 signals:
     void keyDown(QKeyEvent *e);
@@ -51,6 +71,7 @@ protected:
 private:
     QRect drawnCaretRect() const;
     void restartBlink();
+    void updateCaretBlink();
 
     CaretShape shape_ = VerticalLine;
     QTimer *blink_ = nullptr;
@@ -58,4 +79,8 @@ private:
     QRect lastCaret_;
     // A key press (or shortcut) reached the editor since it got the focus.
     bool pressSeen_ = true;
+    // The caret sits on a long line and does not blink; the control's own
+    // blink period otherwise.
+    bool steadyCaret_ = false;
+    long caretPeriod_ = 500;
 };

@@ -274,19 +274,7 @@ QString TEd_Child::Text() const
 
 void TEd_Child::SetText(const QString &text)
 {
-    const QByteArray utf8 = TextCodec::textToUtf8(text);
-    const bool ro = SynEdit1->isReadOnly();
-    if (ro)
-        SynEdit1->SendScintilla(QsciScintilla::SCI_SETREADONLY, 0L);
-    const long len = SynEdit1->SendScintilla(QsciScintilla::SCI_GETLENGTH);
-    SynEdit1->SendScintilla(QsciScintilla::SCI_BEGINUNDOACTION);
-    SynEdit1->SendScintilla(QsciScintilla::SCI_SETTARGETSTART, 0L);
-    SynEdit1->SendScintilla(QsciScintilla::SCI_SETTARGETEND, len);
-    SynEdit1->SendScintilla(QsciScintilla::SCI_REPLACETARGET, static_cast<unsigned long>(utf8.size()),
-                            utf8.constData());
-    SynEdit1->SendScintilla(QsciScintilla::SCI_ENDUNDOACTION);
-    if (ro)
-        SynEdit1->SendScintilla(QsciScintilla::SCI_SETREADONLY, 1L);
+    SynEdit1->replaceAllBytes(TextCodec::textToUtf8(text));
 }
 
 QStringList TEd_Child::Lines() const

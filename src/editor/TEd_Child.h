@@ -87,6 +87,10 @@ public:
     // starts no further line, an empty text has none.  (SynEdit1->lines()
     // counts the empty line after a final break too.)
     int LineCount() const;
+    // Changes with every change of the text (insertions and deletions as
+    // the editor reports them): what was computed from the text at one
+    // version still holds while the version is the same.
+    quint64 TextVersion() const { return textChanges_; }
 
     // --- loading and saving -------------------------------------------------
     bool LoadFile(const QString &Path);

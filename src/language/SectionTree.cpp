@@ -9,16 +9,21 @@ namespace {
 
 // Which kind's keyword follows the "[" at index i of the line (any case);
 // -1 for none.  No keyword is a prefix of another, so at most one fits.
-int kindAt(const QString &line, int i)
+int kindAt(QStringView line, qsizetype i)
 {
-    const int avail = line.size() - i - 1;
+    const qsizetype avail = line.size() - i - 1;
+    auto upper = [](char16_t c) -> char16_t {
+        if (c < 128)
+            return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c;
+        return QChar::toUpper(c);
+    };
     for (int k = 0; k < SectionKindCount; ++k) {
         const QString &kw = SectionKeywords[k];
         if (kw.size() > avail)
             continue;
         bool ok = true;
-        for (int j = 0; j < kw.size(); ++j) {
-            if (line.at(i + 1 + j).toUpper() != kw.at(j)) {
+        for (qsizetype j = 0; j < kw.size(); ++j) {
+            if (upper(line[i + 1 + j].unicode()) != kw[j].unicode()) {
                 ok = false;
                 break;
             }
@@ -31,42 +36,42 @@ int kindAt(const QString &line, int i)
 
 } // namespace
 
-QString SectionChildText(const QString &trimmedLine, int kind)
+QString SectionChildText(QStringView trimmedLine, int kind)
 {
-    const int from = SectionKeywords[kind].size() + 2;     // 0-based start
-    const int count = trimmedLine.size() - 1 - from;       // up to, not incl., the last char
+    const qsizetype from = SectionKeywords[kind].size() + 2;   // 0-based start
+    const qsizetype count = trimmedLine.size() - 1 - from;     // up to, not incl., the last char
     if (count <= 0)
         return QString();
-    return trimmedLine.mid(from, count);
+    return trimmedLine.mid(from, count).toString();
 }
 
 QList<SectionTreeRoot> BuildSectionTreeEntries(const QStringList &lines,
                                                const std::function<void()> &onMatch)
 {
+    return BuildSectionTreeEntries(TStringLines(lines), onMatch);
+}
+
+QList<SectionTreeRoot> BuildSectionTreeEntries(const TLineSource &lines,
+                                               const std::function<void()> &onMatch, bool lineNumbers)
+{
     std::array<QList<SectionTreeChild>, SectionKindCount> perKind;
-    for (int ln = 0; ln < lines.size(); ++ln) {
-        const QString &line = lines.at(ln);
-        int i = line.indexOf(QLatin1Char('['));
-        if (i < 0)
-            continue;
-        QString trimmed;
-        bool haveTrimmed = false;
+    QString buffer;
+    lines.forEachLineHolding('[', buffer, [&](qsizetype ln, QStringView line) {
+        qsizetype i = line.indexOf(QLatin1Char('['));
+        const QStringView trimmed = TrimBlanksAndControlsView(line);
+        const bool comment = trimmed.startsWith(QLatin1String("//"));
         for (; i >= 0; i = line.indexOf(QLatin1Char('['), i + 1)) {
             const int k = kindAt(line, i);
             if (k < 0)
                 continue;
             if (onMatch)
                 onMatch();
-            if (!haveTrimmed) {
-                trimmed = TrimBlanksAndControls(line);
-                haveTrimmed = true;
-            }
-            if (trimmed.startsWith(QLatin1String("//")))
+            if (comment)
                 continue;
-            perKind[k].append(SectionTreeChild{SectionChildText(trimmed, k), ln});
+            perKind[k].append(SectionTreeChild{SectionChildText(trimmed, k), int(ln)});
             i += SectionKeywords[k].size();
         }
-    }
+    }, lineNumbers);
     QList<SectionTreeRoot> roots;
     for (int k = 0; k < SectionKindCount; ++k) {
         if (!perKind[k].isEmpty())
@@ -82,14 +87,26 @@ QString SectionJumpText(const QString &rootCaption, const QString &childText)
 
 TextPos FindTextNoCase(const QStringList &lines, const QString &text)
 {
+    return FindTextNoCase(TStringLines(lines), text);
+}
+
+TextPos FindTextNoCase(const TLineSource &lines, const QString &text)
+{
     TextPos p;
     if (text.isEmpty())
         return p;
-    for (int ln = 0; ln < lines.size(); ++ln) {
-        const int c = lines.at(ln).indexOf(text, 0, Qt::CaseInsensitive);
+    // A first character that is no letter matches only itself: lines
+    // without it are skipped unread.
+    const QChar first = text.at(0);
+    const bool skip = first.unicode() < 128 && !first.isLetter();
+    QString buffer;
+    for (qsizetype ln = 0; ln < lines.lineCount(); ++ln) {
+        if (skip && !lines.mayHold(ln, char(first.unicode())))
+            continue;
+        const qsizetype c = lines.lineText(ln, buffer).indexOf(text, 0, Qt::CaseInsensitive);
         if (c >= 0) {
-            p.line = ln;
-            p.column = c;
+            p.line = int(ln);
+            p.column = int(c);
             return p;
         }
     }

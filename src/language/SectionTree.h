@@ -1,8 +1,11 @@
 #pragma once
-// The content of the section tree, computed from a script's lines: one root
-// per section kind that occurs (in table order), one child per header (in
-// text order).  No widgets here; the main window fills its tree from the
-// result.
+// The content of the section tree, computed from a script's lines (a page's
+// own bytes, or a list of strings): one root per section kind that occurs
+// (in table order), one child per header (in text order).  Only lines that
+// hold a "[" are looked at closely; strings are made only for the nodes.
+// No widgets here; the main window fills its tree from the result.
+
+#include "base/TextLines.h"
 
 #include <QList>
 #include <QString>
@@ -12,7 +15,7 @@
 
 struct SectionTreeChild {
     QString text;  // node text: the header's name part
-    int line = 0;  // 0-based line of the match
+    int line = 0;  // 0-based line of the match (-1 when not asked for)
 };
 
 struct SectionTreeRoot {
@@ -25,11 +28,16 @@ struct SectionTreeRoot {
 // line from character (keyword length + 3) up to, not including, its last
 // character.  onMatch, when given, runs once per match (keeps the window
 // alive on long scripts).
+// Without `lineNumbers` the children's lines are -1 (for bytes that spares
+// counting every line break).
+QList<SectionTreeRoot> BuildSectionTreeEntries(const TLineSource &lines,
+                                               const std::function<void()> &onMatch = {},
+                                               bool lineNumbers = true);
 QList<SectionTreeRoot> BuildSectionTreeEntries(const QStringList &lines,
                                                const std::function<void()> &onMatch = {});
 
 // The child text of a header found in the trimmed line T for a kind.
-QString SectionChildText(const QString &trimmedLine, int kind);
+QString SectionChildText(QStringView trimmedLine, int kind);
 
 // "[%s %s]" from the root's caption and the child's text.
 QString SectionJumpText(const QString &rootCaption, const QString &childText);
@@ -40,4 +48,5 @@ struct TextPos {
     int line = -1;
     int column = 0;  // 0-based character index within the line
 };
+TextPos FindTextNoCase(const TLineSource &lines, const QString &text);
 TextPos FindTextNoCase(const QStringList &lines, const QString &text);

@@ -1,5 +1,7 @@
 #include "language/SynUniLexer.h"
 
+#include <cstring>
+
 #include "base/Settings.h"
 #include "language/SynUniSyn.h"
 
@@ -194,7 +196,10 @@ void TSynUniLexer::styleText(int start, int end)
         long e = p;
         while (e < len && text[e] != '\n' && text[e] != '\r')
             ++e;
-        state = SynTokenizeLine(rules, text + p, int(e - p), state, styles + p);
+        if (e - p > LongLineBytes)
+            std::memset(styles + p, 0, size_t(e - p));
+        else
+            state = SynTokenizeLine(rules, text + p, int(e - p), state, styles + p);
         long next = e;
         if (next < len) {
             if (text[next] == '\r' && next + 1 < len && text[next + 1] == '\n')

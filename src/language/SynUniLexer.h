@@ -28,6 +28,11 @@ public:
 
     const char *language() const override;
     QString description(int style) const override;
+    // Lines longer than this are shown in the plain style: the editor lays
+    // out a line as a whole, and a line cut into many coloured runs costs
+    // it about twice the time (seconds for a line of megabytes).  Blocks
+    // open before such a line stay open after it.
+    static constexpr long LongLineBytes = 10000;
     void styleText(int start, int end) override;
     bool caseSensitive() const override { return false; }
     int styleBitsNeeded() const override { return 8; }

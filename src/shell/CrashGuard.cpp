@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -100,8 +101,22 @@ struct Snapshot {
 struct Slot {
     std::atomic<bool> used{false};
     std::atomic<Snapshot *> current{nullptr};
-    Snapshot *retired = nullptr;  // freed at the next update, never under the handler
 };
+
+// Set by the signal handler before it reads any snapshot: from then on no
+// snapshot is freed (the program is ending anyway).
+std::atomic<bool> g_handlerReading{false};
+
+// Puts `fresh` (or nothing) in place of the slot's snapshot and frees the old
+// one - unless the handler may be reading it.  With both steps sequentially
+// consistent, a handler that read the old pointer had raised its flag before
+// the exchange, so the check after the exchange sees it.
+void publish(Slot &s, Snapshot *fresh)
+{
+    Snapshot *old = s.current.exchange(fresh);
+    if (!g_handlerReading.load())
+        std::free(old);
+}
 
 Slot g_slots[RecoveryStore::kSlots];
 char g_dir[1024];
@@ -156,6 +171,7 @@ void onFatalSignal(int sig)
 {
     if (!g_inSignal) {
         g_inSignal = 1;
+        g_handlerReading = true;
         RecoveryStore::writeAll();
         static const char msg[] = "Pendrake: schwerer Fehler, veraenderte Seiten wurden nach Wiederherstellung geschrieben.\n";
         ssize_t ignored = ::write(2, msg, sizeof msg - 1);
@@ -224,8 +240,6 @@ void release(int slot)
     if (slot < 0 || slot >= kSlots)
         return;
     update(slot, QString(), QByteArray(), false);
-    std::free(g_slots[slot].retired);
-    g_slots[slot].retired = nullptr;
     g_slots[slot].used = false;
 }
 
@@ -233,23 +247,31 @@ void update(int slot, const QString &name, const QByteArray &bytes, bool modifie
 {
     if (slot < 0 || slot >= kSlots)
         return;
-    Slot &s = g_slots[slot];
-    Snapshot *fresh = nullptr;
-    if (modified) {
-        fresh = static_cast<Snapshot *>(std::malloc(sizeof(Snapshot) + static_cast<size_t>(bytes.size())));
-        if (fresh) {
-            const QString dir = folder();
-            const QString file = fileNameFor(name, slot);
-            copyPath(fresh->path, sizeof fresh->path, QFile::encodeName(QDir(dir).filePath(file)));
-            copyPath(fresh->fallbackPath, sizeof fresh->fallbackPath,
-                     QFile::encodeName(QDir(fallbackFolder()).filePath(file)));
-            fresh->size = static_cast<size_t>(bytes.size());
-            std::memcpy(fresh->data, bytes.constData(), fresh->size);
-        }
+    if (!modified) {
+        publish(g_slots[slot], nullptr);
+        return;
     }
-    Snapshot *old = s.current.exchange(fresh);
-    std::free(s.retired);
-    s.retired = old;
+    updateWith(slot, name, bytes.size(), [&bytes](char *data, qsizetype) {
+        std::memcpy(data, bytes.constData(), size_t(bytes.size()));
+        return bytes.size();
+    });
+}
+
+void updateWith(int slot, const QString &name, qsizetype maxSize,
+                const std::function<qsizetype(char *data, qsizetype maxSize)> &fill)
+{
+    if (slot < 0 || slot >= kSlots)
+        return;
+    auto *fresh = static_cast<Snapshot *>(std::malloc(sizeof(Snapshot) + static_cast<size_t>(maxSize)));
+    if (fresh) {
+        const QString dir = folder();
+        const QString file = fileNameFor(name, slot);
+        copyPath(fresh->path, sizeof fresh->path, QFile::encodeName(QDir(dir).filePath(file)));
+        copyPath(fresh->fallbackPath, sizeof fresh->fallbackPath,
+                 QFile::encodeName(QDir(fallbackFolder()).filePath(file)));
+        fresh->size = static_cast<size_t>(std::clamp<qsizetype>(fill(fresh->data, maxSize), 0, maxSize));
+    }
+    publish(g_slots[slot], fresh);
 }
 
 void clearAll()

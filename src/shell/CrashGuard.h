@@ -80,6 +80,12 @@ void release(int slot);
 // (only its file part is used); an empty `bytes` with modified == false
 // clears the snapshot.
 void update(int slot, const QString &name, const QByteArray &bytes, bool modified);
+// The same with bytes that `fill` writes straight into the snapshot (at
+// most `maxSize` of them; it returns how many), so that a snapshot costs
+// one copy of a page's text.  The old snapshot is freed at once (unless
+// the signal handler is writing), so a slot holds one copy at a time.
+void updateWith(int slot, const QString &name, qsizetype maxSize,
+                const std::function<qsizetype(char *data, qsizetype maxSize)> &fill);
 // Drops every snapshot (after the user has decided about each page).
 void clearAll();
 

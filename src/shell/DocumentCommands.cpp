@@ -33,8 +33,7 @@ void clearSectionTree(TForm1 *form)
 {
     if (!form || !form->TreeView1)
         return;
-    form->TreeView1->clear();
-    form->ClearSectionRoots();
+    form->ClearSectionTree();
 }
 
 } // namespace DocumentCommands

@@ -1,15 +1,62 @@
 #include "shell/LockKeys.h"
 
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 
 #ifdef PENDRAKE_HAVE_X11
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
+// Names Qt's event types use too.
+#undef KeyPress
+#undef KeyRelease
 #endif
 
 namespace {
 LockKeyReader g_reader = nullptr;
+
+// The last state read and when; `fresh` goes when it may have changed.
+struct LockKeyCache {
+    LockKeyState state;
+    QElapsedTimer age;
+    bool fresh = false;
+};
+LockKeyCache g_cache;
+
+// Watches the program's events for what can change the lock keys.
+class LockKeyWatch : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        switch (e->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            switch (static_cast<QKeyEvent *>(e)->key()) {
+            case Qt::Key_CapsLock:
+            case Qt::Key_NumLock:
+            case Qt::Key_ScrollLock:
+                g_cache.fresh = false;
+                break;
+            default:
+                break;
+            }
+            break;
+        case QEvent::ApplicationActivate:
+        case QEvent::ApplicationStateChange:
+            g_cache.fresh = false;
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(o, e);
+    }
+};
 
 #ifdef PENDRAKE_HAVE_X11
 Display *x11Display()
@@ -120,4 +167,23 @@ LockKeyState ReadLockKeyState(bool *valid)
     return s;
 }
 
-void SetLockKeyReader(LockKeyReader reader) { g_reader = reader; }
+LockKeyState CachedLockKeyState()
+{
+    static LockKeyWatch *watch = nullptr;
+    if (!watch && qApp) {
+        watch = new LockKeyWatch(qApp);
+        qApp->installEventFilter(watch);
+    }
+    if (!g_cache.fresh || !g_cache.age.isValid() || g_cache.age.elapsed() > 1000) {
+        g_cache.state = ReadLockKeyState();
+        g_cache.age.start();
+        g_cache.fresh = true;
+    }
+    return g_cache.state;
+}
+
+void SetLockKeyReader(LockKeyReader reader)
+{
+    g_reader = reader;
+    g_cache.fresh = false;
+}

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPointer>
 #include <functional>
+#include <limits>
 
 class QTimer;
 class TForm1;
@@ -22,9 +23,26 @@ public:
     QTimer *idle = nullptr;        // re-evaluates the command enabling
     bool clipboardHasText = false; // cached; refreshed on clipboard changes
     bool updatingActions = false;
-    // Actions and widgets by name, looked up again when children come or go.
-    QHash<QString, QPointer<QObject>> targets;
+    bool actionUpdatePending = false;  // one update is queued for the next turn
+    bool lastHasSelection = false;     // what the last update saw
+    // Actions and widgets by name; a name whose object went is looked up
+    // again, a missing one when children came or went (targetsDirty).
+    struct Target {
+        QPointer<QObject> object;
+        bool found = false;
+    };
+    QHash<QString, Target> targets;
     bool targetsDirty = true;
+    // What the enabling knows of the active page's caret line, valid while
+    // page, line, text and folds stay the same.
+    struct CaretLine {
+        QPointer<QObject> page;
+        int line = -1;
+        quint64 textVersion = 0;
+        int foldCount = -1;
+        bool header = false;
+        bool folded = false;
+    } caretLine;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     // Recovery snapshots of the pages.
@@ -34,6 +52,10 @@ public:
         bool held = false;  // a snapshot is stored in the slot
         qint64 takenAt = 0; // monotonic ms of the last snapshot
         qint64 size = 0;    // its size in bytes
+        // Monotonic ms of the last change, and of the first one not yet in
+        // a snapshot: snapshots wait for a pause in the typing.
+        qint64 changedAt = std::numeric_limits<qint64>::min() / 2;
+        qint64 dirtySince = 0;
     };
     QHash<QObject *, PageSnapshot> snapshots;
 };

@@ -122,6 +122,10 @@ TForm1::~TForm1()
     // The preview shows the printer's pages: let go of it before it goes.
     if (PrintForm && PrintForm->ConnectedPrinter() == SynEditPrint1.get())
         PrintForm->Connect(nullptr);
+    // The tree's nodes belong to their pages, which may outlive the tree
+    // while the children go: hand them back first.
+    if (TreeView1)
+        ClearSectionTree();
     if (Form1 == this)
         Form1 = nullptr;
     // The pages and their tabs go after this window's own parts: their last

@@ -187,6 +187,8 @@ public:
     // Re-evaluates the enabled state of every command (runs by itself on
     // page switches, editor changes, focus changes and when idle).
     void UpdateActions();
+    // The same once the event loop turns: many requests, one update.
+    void ScheduleActionUpdate();
     struct CommandContext CommandSituation();
     // True while a page job locks the window (and the tab bar with it).
     bool JobLocksWindow() const;
@@ -317,8 +319,12 @@ public:
     //     FoldJobController) --------------------------------------------------
     void setupSectionTree();
     QPushButton *SpeedButton5 = nullptr;        // "Aktualisieren"
+    // Builds the tree for the active page.  The nodes are kept with each
+    // page: while its text is unchanged, building again only puts them back.
     void BuildSectionTree();
     void ClearSectionRoots();
+    // Empties the tree (the shown page keeps its nodes) and its roots.
+    void ClearSectionTree();
     // The tree's root node of each section kind (table order), nullptr until
     // the kind's first header is added; reset whenever the tree is cleared.
     std::array<class QTreeWidgetItem *, 12> SectionRoots{};
@@ -405,6 +411,8 @@ private:
     QPointer<class TFoldJobController> foldJobs_;
     QPointer<class TWindowLayoutController> layout_;
     QPointer<class TSettingsController> settings_;
+    // The page nodes the section tree shows now (TForm1_SectionTree.cpp).
+    QPointer<QObject> shownSectionNodes_;
 };
 
 // The one main window, assigned before its constructor builds anything.

@@ -6,6 +6,7 @@
 
 #include "base/Settings.h"
 #include "base/Strings.h"
+#include "editor/EditorOps.h"
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
 #include "shell/CommandEnabling.h"
@@ -48,14 +49,22 @@ QObject *TForm1::ownObject(const QString &name) const
 
 namespace {
 
+// The editor's changes reach the enabling once per turn of the event loop,
+// however many of them a key brings; a selection that appears or goes does
+// at once (the case commands follow it).
 void connectEditor(TForm1 *f, QsciScintilla *ed)
 {
     if (!ed || ed->property("pendrakeEnablingHooked").toBool())
         return;
     ed->setProperty("pendrakeEnablingHooked", true);
-    QObject::connect(ed, &QsciScintilla::selectionChanged, f, [f] { f->UpdateActions(); });
-    QObject::connect(ed, &QsciScintilla::textChanged, f, [f] { f->UpdateActions(); });
-    QObject::connect(ed, &QsciScintilla::cursorPositionChanged, f, [f] { f->UpdateActions(); });
+    QObject::connect(ed, &QsciScintilla::selectionChanged, f, [f, ed] {
+        if (ed->hasSelectedText() != statusExitState(f)->lastHasSelection)
+            f->UpdateActions();
+        else
+            f->ScheduleActionUpdate();
+    });
+    QObject::connect(ed, &QsciScintilla::textChanged, f, [f] { f->ScheduleActionUpdate(); });
+    QObject::connect(ed, &QsciScintilla::cursorPositionChanged, f, [f] { f->ScheduleActionUpdate(); });
 }
 } // namespace
 
@@ -83,11 +92,7 @@ void TForm1::setupEnabling()
     st->idle = new QTimer(st);
     st->idle->setObjectName(QStringLiteral("ActionUpdateTimer"));
     st->idle->setInterval(250);
-    connect(st->idle, &QTimer::timeout, this, [this, st] {
-        // Widgets placed deep inside other widgets are found again here.
-        st->targetsDirty = true;
-        UpdateActions();
-    });
+    connect(st->idle, &QTimer::timeout, this, [this] { UpdateActions(); });
     st->idle->start();
 
     connect(MdiArea, &QMdiArea::subWindowActivated, this, [this] {
@@ -101,7 +106,7 @@ void TForm1::setupEnabling()
     // Queued: the focus also moves while a widget tree is being torn down
     // (a dialog's focused child deleted), when looking through the
     // window's children is not safe.
-    connect(qApp, &QApplication::focusChanged, this, [this] { UpdateActions(); }, Qt::QueuedConnection);
+    connect(qApp, &QApplication::focusChanged, this, [this] { ScheduleActionUpdate(); });
     UpdateActions();
 }
 
@@ -127,16 +132,42 @@ CommandContext TForm1::CommandSituation()
             c.readOnly = ed->isReadOnly();
             c.canUndo = ed->isUndoAvailable();
             c.canRedo = ed->isRedoAvailable();
-            int line = 0, index = 0;
-            ed->getCursorPosition(&line, &index);
-            // The trim drops the line break too.
-            const QString trimmed = TrimBlanksAndControls(ed->text(line));
-            c.caretLineIsHeader = trimmed.startsWith(QLatin1Char('['));
-            c.caretLineFolded = page->IsLineFolded(line + 1);
+            // The caret line is looked at again only when it, the text or
+            // the folds changed: the update also runs on a timer, and a line
+            // can be megabytes long.
+            const long pos = ed->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+            const int line = int(ed->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(pos)));
+            TStatusExitState::CaretLine &cl = st->caretLine;
+            if (cl.page != page || cl.line != line || cl.textVersion != page->TextVersion()
+                || cl.foldCount != page->FoldCount()) {
+                cl.page = page;
+                cl.line = line;
+                cl.textVersion = page->TextVersion();
+                cl.foldCount = page->FoldCount();
+                cl.header = EditorOps::firstNonBlankByte(ed, line) == '[';
+                cl.folded = page->IsLineFolded(line + 1);
+            }
+            c.caretLineIsHeader = cl.header;
+            c.caretLineFolded = cl.folded;
         }
         c.foldCount = page->FoldCount();
     }
     return c;
+}
+
+void TForm1::ScheduleActionUpdate()
+{
+    TStatusExitState *st = statusExitState(this);
+    if (st->actionUpdatePending)
+        return;
+    st->actionUpdatePending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (statusExitState(this)->actionUpdatePending)
+                UpdateActions();
+        },
+        Qt::QueuedConnection);
 }
 
 void TForm1::UpdateActions()
@@ -149,24 +180,29 @@ void TForm1::UpdateActions()
     if (st->updatingActions)
         return;
     st->updatingActions = true;
-    const CommandStates states = ComputeCommandStates(CommandSituation());
+    st->actionUpdatePending = false;
+
+    const CommandContext situation = CommandSituation();
+    st->lastHasSelection = situation.hasSelection;
+    const CommandStates states = ComputeCommandStates(situation);
 
     // The action of that name, or else the main window's own widget (the
-    // quick-search box and its label); cached until children change.
+    // quick-search box and its label).  Found once; looked for again when
+    // it is gone, and, while missing, when children came or went.
     auto target = [this, st](const QString &name) -> QObject * {
-        if (!st->targetsDirty) {
-            auto it = st->targets.constFind(name);
-            if (it != st->targets.cend())
-                return it->data();
+        auto it = st->targets.constFind(name);
+        if (it != st->targets.cend()) {
+            if (it->object)
+                return it->object.data();
+            if (!it->found && !st->targetsDirty)
+                return nullptr;
         }
         QObject *o = action(name);
         if (!o)
             o = ownObject(name);
-        st->targets.insert(name, o);
+        st->targets.insert(name, TStatusExitState::Target{o, o != nullptr});
         return o;
     };
-    if (st->targetsDirty)
-        st->targets.clear();
     auto apply = [](QObject *o, bool on) {
         if (auto *a = qobject_cast<QAction *>(o)) {
             if (a->isEnabled() != on)

@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 QElapsedTimer clock_ = [] {
@@ -20,30 +21,61 @@ QElapsedTimer clock_ = [] {
     return t;
 }();
 
-// The page's text as its file would hold it.  Folded sections are not in the
-// editor: their text follows the visible text behind a cut line each, so
-// nothing is missing from the copy.
-QByteArray recoveryBytes(TEd_Child *page)
+qint64 now()
 {
-    QByteArray utf8 = page->SynEdit1 ? page->SynEdit1->bytes() : QByteArray();
-    if (page->FoldCount() > 0) {
-        const QByteArray eol = TextCodec::lineEndBytes(page->Format().lineEnd);
-        for (const QString &fold : page->Folds()) {
-            if (fold.isEmpty())
-                continue;
-            if (!utf8.isEmpty() && !utf8.endsWith('\n') && !utf8.endsWith('\r'))
-                utf8 += eol;
-            utf8 += eol + "<--------->Cut<--------->" + eol + eol;
-            QByteArray body = TextCodec::textToUtf8(fold);
-            body.replace("\r", eol);
-            utf8 += body + eol;
-        }
-    }
-    bool lossless = true;
-    const QByteArray bytes = TextCodec::encode(utf8, page->Format().encoding, &lossless);
-    // Characters the page's code page cannot hold: keep them as UTF-8.
-    return lossless ? bytes : utf8;
+    return clock_.isValid() ? clock_.elapsed() : 0;
 }
+
+// Folded sections are not in the editor: their text follows the visible
+// text behind a cut line each, so nothing is missing from the copy.
+QByteArray foldAppendix(TEd_Child *page, bool textEndsOpen)
+{
+    QByteArray out;
+    if (page->FoldCount() <= 0)
+        return out;
+    const QByteArray eol = TextCodec::lineEndBytes(page->Format().lineEnd);
+    for (const QString &fold : page->Folds()) {
+        if (fold.isEmpty())
+            continue;
+        if (textEndsOpen && out.isEmpty())
+            out += eol;
+        out += eol + "<--------->Cut<--------->" + eol + eol;
+        QByteArray body = TextCodec::textToUtf8(fold);
+        body.replace("\r", eol);
+        out += body + eol;
+    }
+    return out;
+}
+
+// Writes the page's text as its file would hold it into `out` (at most `max`
+// bytes) straight from where the editor keeps it; returns the size.
+// Characters the page's code page cannot hold keep it UTF-8.
+qsizetype writeRecoveryBytes(TEd_Child *page, const TSynEdit::Parts &text, const QByteArray &appendix, char *out,
+                             qsizetype max)
+{
+    auto write = [&](TextEncoding encoding, bool &lossless) {
+        qsizetype n = 0;
+        auto sink = [&](const char *d, qsizetype k) {
+            if (n + k > max)
+                return false;
+            std::memcpy(out + n, d, size_t(k));
+            n += k;
+            return true;
+        };
+        // The byte-order mark once, in front.
+        const TextEncoding rest = encoding == TextEncoding::Utf8Bom ? TextEncoding::Utf8 : encoding;
+        bool a = true, b = true, c = true;
+        TextCodec::writeEncoded(text.first.data(), text.first.size(), encoding, sink, &a)
+            && TextCodec::writeEncoded(text.second.data(), text.second.size(), rest, sink, &b)
+            && TextCodec::writeEncoded(appendix.constData(), appendix.size(), rest, sink, &c);
+        lossless = a && b && c;
+        return n;
+    };
+    bool lossless = true;
+    const qsizetype n = write(page->Format().encoding, lossless);
+    return lossless ? n : write(TextEncoding::Utf8, lossless);
+}
+
 } // namespace
 
 void TForm1::SnapshotPage(TEd_Child *page, bool force)
@@ -57,8 +89,12 @@ void TForm1::SnapshotPage(TEd_Child *page, bool force)
         if (page->SynEdit1) {
             connect(page->SynEdit1, &QsciScintilla::textChanged, st, [st, page] {
                 auto i = st->snapshots.find(page);
-                if (i != st->snapshots.end())
-                    i->dirty = true;
+                if (i == st->snapshots.end())
+                    return;
+                if (!i->dirty)
+                    i->dirtySince = now();
+                i->dirty = true;
+                i->changedAt = now();
             });
         }
         connect(page, &QObject::destroyed, st, [st, page] {
@@ -82,20 +118,32 @@ void TForm1::SnapshotPage(TEd_Child *page, bool force)
     if (!it->dirty && it->held && !force)
         return;
     // Copying a big text costs time: the bigger the page, the rarer the
-    // copy while the user keeps typing (20 MB: every ten seconds).
-    const qint64 now = clock_.isValid() ? clock_.elapsed() : 0;
+    // copy while the user keeps typing (20 MB: every ten seconds), and it
+    // waits for a pause in the typing (for ten seconds at most).
+    const qint64 t = now();
     if (!force && it->held) {
         const qint64 gap = 500 * std::max<qint64>(1, it->size / (1 << 20));
-        if (now - it->takenAt < gap)
+        if (t - it->takenAt < gap)
             return;
     }
+    if (!force && t - it->changedAt < 400 && t - it->dirtySince < 10000)
+        return;
     const QString name = page->FileName().isEmpty() ? page->Caption() : page->FileName();
-    const QByteArray bytes = recoveryBytes(page);
-    RecoveryStore::update(it->slot, name, bytes, true);
+    const TSynEdit::Parts text = page->SynEdit1 ? page->SynEdit1->bytesInPlace() : TSynEdit::Parts{};
+    const QByteArrayView tail = text.second.isEmpty() ? text.first : text.second;
+    const bool endsOpen = !tail.isEmpty() && tail.back() != '\n' && tail.back() != '\r';
+    const QByteArray appendix = foldAppendix(page, endsOpen);
+    qint64 size = 0;
+    // One copy: the bytes go straight into the snapshot.
+    RecoveryStore::updateWith(it->slot, name, text.first.size() + text.second.size() + appendix.size() + 3,
+                              [&](char *data, qsizetype max) {
+                                  size = writeRecoveryBytes(page, text, appendix, data, max);
+                                  return size;
+                              });
     it->held = true;
     it->dirty = false;
-    it->takenAt = now;
-    it->size = bytes.size();
+    it->takenAt = t;
+    it->size = size;
 }
 
 void TForm1::RefreshRecoveryCopies()

@@ -9,8 +9,6 @@
 #include "language/SectionTree.h"
 #include "base/Settings.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QIcon>
 #include <QPainter>
@@ -23,8 +21,6 @@
 #include <Qsci/qsciscintilla.h>
 
 namespace {
-
-int buildGeneration = 0;
 
 // The tree's image list: index 1 general, 2 regions, 3 dialogs, 4 types,
 // 5 items, 6 characters.
@@ -74,6 +70,77 @@ protected:
     }
 };
 
+// A section's node: its text and, for its icon, its root's (a big script
+// has tens of thousands of them, so they hold no more than that).
+class TSectionNode : public QTreeWidgetItem
+{
+public:
+    explicit TSectionNode(QString text) : QTreeWidgetItem(UserType), text_(std::move(text)) {}
+    QVariant data(int column, int role) const override
+    {
+        if (column == 0 && (role == Qt::DisplayRole || role == Qt::EditRole))
+            return text_;
+        if (column == 0 && role == Qt::DecorationRole && parent())
+            return parent()->data(0, role);
+        return QTreeWidgetItem::data(column, role);
+    }
+
+private:
+    QString text_;
+};
+
+// The tree nodes built for a page, kept with the page (a child object of
+// it) while its text stays as it was: activating the page again puts them
+// back into the tree instead of building them anew.  They go with the page.
+class TPageSectionNodes : public QObject
+{
+public:
+    explicit TPageSectionNodes(TEd_Child *page) : QObject(page)
+    {
+        setObjectName(QStringLiteral("PageSectionNodes"));
+    }
+    ~TPageSectionNodes() override { qDeleteAll(roots); }   // out of the tree too
+
+    static TPageSectionNodes *of(TEd_Child *page)
+    {
+        auto *n = page->findChild<TPageSectionNodes *>(QStringLiteral("PageSectionNodes"),
+                                                       Qt::FindDirectChildrenOnly);
+        return n ? n : new TPageSectionNodes(page);
+    }
+
+    void build(TEd_Child *page)
+    {
+        qDeleteAll(roots);
+        roots.clear();
+        byKind.fill(nullptr);
+        version = page->TextVersion();
+        built = true;
+        // No events are handled meanwhile: the lines are views into the
+        // editor's bytes, which must not change under the scan.
+        const TTextLines lines(page->SynEdit1->bytesView());
+        const QList<SectionTreeRoot> entries = BuildSectionTreeEntries(lines, {}, false);
+        for (const SectionTreeRoot &r : entries) {
+            auto *root = new QTreeWidgetItem(QStringList(SectionCaptions[r.kind]));
+            const QIcon icon = treeImage(SectionImageIndexes[r.kind]);
+            root->setIcon(0, icon);
+            QList<QTreeWidgetItem *> kids;
+            kids.reserve(r.children.size());
+            for (const SectionTreeChild &c : r.children)
+                kids << new TSectionNode(c.text);
+            root->addChildren(kids);
+            roots << root;
+            byKind[r.kind] = root;
+        }
+    }
+
+    bool current(const TEd_Child *page) const { return built && version == page->TextVersion(); }
+
+    quint64 version = 0;
+    bool built = false;
+    QList<QTreeWidgetItem *> roots;
+    std::array<QTreeWidgetItem *, SectionKindCount> byKind{};
+};
+
 } // namespace
 
 void TForm1::setupSectionTree()
@@ -114,51 +181,43 @@ void TForm1::ClearSectionRoots()
     SectionRoots.fill(nullptr);
 }
 
+void TForm1::ClearSectionTree()
+{
+    // The shown page's nodes go back to the page; anything else goes.
+    auto *shown = static_cast<TPageSectionNodes *>(shownSectionNodes_.data());   // only ever one of these
+    const QSignalBlocker block(TreeView1);
+    while (TreeView1->topLevelItemCount() > 0) {
+        QTreeWidgetItem *item = TreeView1->takeTopLevelItem(TreeView1->topLevelItemCount() - 1);
+        if (!shown || !shown->roots.contains(item))
+            delete item;
+    }
+    shownSectionNodes_ = nullptr;
+    ClearSectionRoots();
+}
+
 void TForm1::BuildSectionTree()
 {
-    const int generation = ++buildGeneration;
-    QPointer<TEd_Child> page = ActiveChild();
-    TreeView1->clear();
-    ClearSectionRoots();
-    if (!page || !Settings.Objins)
+    TEd_Child *page = ActiveChild();
+    TPageSectionNodes *nodes = page && Settings.Objins && page->LineCount() > 0 ? TPageSectionNodes::of(page) : nullptr;
+    // Shown already and still true to the text: nothing to do.
+    if (nodes && nodes == shownSectionNodes_ && nodes->current(page))
         return;
-    const QStringList lines = page->Lines();
-    if (lines.isEmpty())
+    ClearSectionTree();
+    if (!nodes)
         return;
-
-    // Keep the window alive on long scripts; a newer build or a closed page
-    // makes this one pointless.
-    QElapsedTimer clock;
-    clock.start();
-    bool stale = false;
-    const QList<SectionTreeRoot> roots = BuildSectionTreeEntries(lines, [&] {
-        if (stale || clock.elapsed() < 50)
-            return;
-        clock.restart();
-        QApplication::processEvents();
-        stale = generation != buildGeneration || !page;
-    });
-    if (stale || generation != buildGeneration || !page)
-        return;
+    if (!nodes->current(page))
+        nodes->build(page);
 
     const QSignalBlocker block(TreeView1);
     TreeView1->setUpdatesEnabled(false);
-    for (const SectionTreeRoot &r : roots) {
-        auto *root = new QTreeWidgetItem(TreeView1, QStringList(SectionCaptions[r.kind]));
-        const QIcon icon = treeImage(SectionImageIndexes[r.kind]);
-        root->setIcon(0, icon);
-        SectionRoots[r.kind] = root;
-        QList<QTreeWidgetItem *> kids;
-        kids.reserve(r.children.size());
-        for (const SectionTreeChild &c : r.children) {
-            auto *kid = new QTreeWidgetItem(QStringList(c.text));
-            kid->setIcon(0, icon);
-            kids << kid;
-        }
-        root->addChildren(kids);
-        root->setExpanded(page->SectionExpanded[r.kind]);
+    TreeView1->addTopLevelItems(nodes->roots);
+    for (int k = 0; k < SectionKindCount; ++k) {
+        SectionRoots[k] = nodes->byKind[k];
+        if (SectionRoots[k])
+            SectionRoots[k]->setExpanded(page->SectionExpanded[k]);
     }
     TreeView1->setUpdatesEnabled(true);
+    shownSectionNodes_ = nodes;
 }
 
 void TForm1::TreeView1DblClick()
@@ -168,7 +227,7 @@ void TForm1::TreeView1DblClick()
     if (!page || TreeView1->topLevelItemCount() == 0 || !node || !node->parent())
         return;
     const QString text = SectionJumpText(node->parent()->text(0), node->text(0));
-    const TextPos at = FindTextNoCase(page->Lines(), text);
+    const TextPos at = FindTextNoCase(TTextLines(page->SynEdit1->bytesView()), text);
     if (at.line < 0)
         return;
     QsciScintilla *ed = page->SynEdit1;
@@ -204,10 +263,8 @@ void TForm1::TreeView1Expanded(QTreeWidgetItem *node)
 
 void TForm1::TreeView1Click()
 {
-    if (!ActiveChild()) {
-        TreeView1->clear();
-        ClearSectionRoots();
-    }
+    if (!ActiveChild())
+        ClearSectionTree();
 }
 
 void TForm1::SpeedButton5Click()

@@ -22,6 +22,8 @@
 #include <QPushButton>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <QStyledItemDelegate>
+#include <QTime>
 #include <QTimer>
 
 #include <Qsci/qsciscintilla.h>
@@ -94,6 +96,41 @@ int statusPanelSize(int panel, const TKitStatusPanel *p)
         widest = std::max(widest, fm.horizontalAdvance(t));
     return std::max(designed[panel], widest + 2 * p->Bevel()->BevelExtend() + 4);
 }
+// The error list lays out its lines all alike: as high as one line and as
+// wide as its widest line.  Otherwise every change of the list (a finding
+// of a running check) has every line laid out as text again - with tens of
+// thousands of findings seconds of work.  A line is measured when it comes
+// in longer than any before it; some room to spare covers lines as long
+// with wider letters.
+class TErrLogLines : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void clear()
+    {
+        widest_ = 0;
+        longest_ = 0;
+    }
+    void added(const QString &text, const QFontMetrics &fm)
+    {
+        if (text.size() <= longest_)
+            return;
+        longest_ = text.size();
+        widest_ = std::max(widest_, fm.horizontalAdvance(text) + 4 * fm.averageCharWidth());
+    }
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize s = QStyledItemDelegate::sizeHint(option, index);
+        const int margins = s.width() - option.fontMetrics.horizontalAdvance(index.data().toString());
+        s.setWidth(std::max(s.width(), widest_ + margins));
+        return s;
+    }
+
+private:
+    int widest_ = 0;
+    qsizetype longest_ = 0;
+};
 } // namespace
 
 void TForm1::buildStatusBar()
@@ -184,12 +221,15 @@ QString TForm1::StatusPanelText(int panel) const
 
 void TForm1::setupStatus()
 {
-    TStatusExitState *st = statusExitState(this);
+    statusExitState(this);
 
     // The active page's window state goes to the settings twice a second.
     connect(ChildeWindowStateTester, &QTimer::timeout, this, [this] {
         ChildeWindowStateTesterTimer();
         RefreshRecoveryCopies();
+        // Lock keys switched outside the program show within a second.
+        if (activePage(this))
+            UpdateLockKeyPanels();
     });
     ChildeWindowStateTester->start();
 
@@ -201,6 +241,15 @@ void TForm1::setupStatus()
 
     // Error list: opens on a line added or one deleted, not on emptying.
     action(QStringLiteral("ShowErrLog"))->setChecked(!Panel2->isHidden());
+    auto *lines = new TErrLogLines(ErrLog);
+    ErrLog->setItemDelegate(lines);
+    ErrLog->setUniformItemSizes(true);
+    connect(ErrLog->model(), &QAbstractItemModel::rowsInserted, lines, [this, lines](const QModelIndex &, int first, int last) {
+        const QFontMetrics fm = ErrLog->fontMetrics();
+        for (int r = first; r <= last; ++r)
+            lines->added(ErrLog->item(r)->text(), fm);
+    });
+    connect(ErrLog->model(), &QAbstractItemModel::modelReset, lines, [lines] { lines->clear(); });
     connect(ErrLog->model(), &QAbstractItemModel::rowsInserted, this, [this] { ErrLogChange(); });
     connect(ErrLog->model(), &QAbstractItemModel::rowsRemoved, this, [this] { ErrLogChange(); });
     connect(ErrLog, &QListWidget::itemDoubleClicked, this, [this] { ErrLogDblClick(); });
@@ -242,7 +291,7 @@ void TForm1::ShowNoPageStatus()
 
 void TForm1::UpdateLockKeyPanels()
 {
-    const LockKeyState s = ReadLockKeyState();
+    const LockKeyState s = CachedLockKeyState();
     using namespace StatusTexts;
     setIfChanged(Panel4, numText(lockWord(s.numOn, s.numHeld)));
     setIfChanged(Panel6, scrollText(lockWord(s.scrollOn, s.scrollHeld)));

@@ -85,3 +85,16 @@ TEST(TrimBlanksAndControls, ControlCharactersGoToo)
     EXPECT_TRUE(TrimBlanksAndControls(QString()).isEmpty());
     EXPECT_EQ(TrimBlanksAndControls(QString::fromUtf8("\xc2\xa0x\xc2\xa0")), QString::fromUtf8("\xc2\xa0x\xc2\xa0"));
 }
+
+// Upper-casing in linear time gives exactly what QString::toUpper gives,
+// also where characters grow and across the pieces it works in.
+TEST(Strings, UpperCasedMatchesToUpper)
+{
+    const QString samples[] = {QString(), QStringLiteral("abc"), QStringLiteral("stra\u00dfe"),
+                               QStringLiteral("\ufb03 \u0149 \u01f0 \u0131 \u017f"), QStringLiteral("\U0001D41Aa")};
+    for (const QString &s : samples)
+        EXPECT_EQ(UpperCased(s), s.toUpper()) << s.toStdString();
+    // Long: pieces of 4096, a surrogate pair right at a piece's end.
+    QString longText = QString(4095, QLatin1Char('a')) + QStringLiteral("\U0001D41A") + QString(20000, QChar(0xDF));
+    EXPECT_EQ(UpperCased(longText), longText.toUpper());
+}

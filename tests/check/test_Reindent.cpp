@@ -2,6 +2,7 @@
 
 #include "check/Reindent.h"
 
+#include <QRandomGenerator>
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -78,3 +79,65 @@ TEST(Reindent, HugeLineKeepsItsText)
 }
 
 } // namespace
+
+namespace {
+
+// The expected bytes of a re-indent: each line as the line-by-line rewrite
+// has it, followed by its own line end.
+QByteArray rewrittenLineByLine(const QByteArray &bytes, int tabWidth)
+{
+    const TTextLines lines(bytes);
+    QStringList texts;
+    QString buffer;
+    for (qsizetype i = 0; i < lines.lineCount(); ++i)
+        texts << lines.lineText(i, buffer).toString();
+    const QStringList out = ReindentLines(texts, tabWidth);
+    QByteArray expected;
+    for (qsizetype i = 0; i < lines.lineCount(); ++i)
+        expected += out.at(i).toUtf8() + lines.lineEnd(i).toByteArray();
+    return expected;
+}
+
+} // namespace
+
+// The rewrite built as bytes equals the line-by-line rewrite, every line
+// end kept, on scripts of every kind of line (valid UTF-8).
+TEST(Reindent, BytesMatchTheLineByLineRewrite)
+{
+    const QByteArray pieces[] = {"IF a", "  x", "\tELSE", "ENDIF ", "[ITEMDEF i]", "ON=@Click", "  FOR 3",
+                                 "FORENSICS", "WHILE 1", "\t\tDORAND 2", "BEGIN", "END", "ENDDO", "DOSWITCH",
+                                 "  \t  ", "", "\xC4\xB1" "f a", "  gr\xC3\xB6\xC3\x9F" "e  ", "ELIF", "x\t\x01"};
+    const char *const ends[] = {"\r\n", "\n", "\r"};
+    QRandomGenerator rng(7);
+    for (int round = 0; round < 50; ++round) {
+        QByteArray text;
+        const int n = int(rng.bounded(200));
+        for (int i = 0; i < n; ++i)
+            text += pieces[rng.bounded(int(std::size(pieces)))] + ends[rng.bounded(3)];
+        if (rng.bounded(2))
+            text += "ENDIF";   // no line end at the very end
+        const int tab = int(rng.bounded(5));
+        const TReindentedText r = ReindentText(text, tab);
+        const QByteArray expected = rewrittenLineByLine(text, tab);
+        EXPECT_EQ(r.changed, expected != text) << round;
+        EXPECT_EQ(r.changed ? r.bytes : text, expected) << round;
+    }
+}
+
+// Bytes that are no UTF-8 stay exactly as they were; only the blanks
+// around the text change.  A stopped run keeps the rest as it was, and a
+// text that needs nothing gives nothing to write.
+TEST(Reindent, BytesKeepBrokenTextStopsCleanlyAndReportsNoChange)
+{
+    const TReindentedText broken = ReindentText("\tIF \xFF\xC3\r\n\t\xE2\x82 x\n\r", 4);
+    EXPECT_TRUE(broken.changed);
+    EXPECT_EQ(broken.bytes, QByteArray("IF \xFF\xC3\r\n    \xE2\x82 x\n\r"));
+
+    const QByteArray text("IF a\r\nx\r\nIF b\r\n  y\r\nENDIF\r\n");
+    const TReindentedText stopped = ReindentText(text, 2, [](qsizetype i) { return i < 2; });
+    EXPECT_EQ(stopped.bytes, QByteArray("IF a\r\n  x\r\nIF b\r\n  y\r\nENDIF\r\n"));
+
+    const TReindentedText none = ReindentText("IF a\n    x\nENDIF\n", 4);
+    EXPECT_FALSE(none.changed);
+    EXPECT_TRUE(none.bytes.isEmpty());
+}

@@ -2,6 +2,8 @@
 
 #include "check/ScriptCheck.h"
 
+#include "base/TextCodec.h"
+
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 
@@ -245,3 +247,48 @@ TEST(ScriptCheck, ViewTrimsControlCharactersAndCutsAtNul)
 }
 
 } // namespace
+
+namespace {
+
+// A script from pieces that exercise every test of the check, in random
+// order: case and non-ASCII letters that upper-case to the keywords (the
+// dotless i), NULs, broken UTF-8 and every kind of line end.
+QByteArray mixedScript(quint32 seed, int lines)
+{
+    const QByteArray pieces[] = {
+        "[ITEMDEF i_a]", "ON=@Click", "on=@timer", "IF <a>", "if 1", "\xC4\xB1" "F x", "ENDIF", "endif",
+        "FOR 3", "FORITEMS", "FORCONTID 5", "FORENSICS", "FORMAT x", "ENDFOR", "WHILE", "WHILE (1)",
+        "ENDWHILE", "DORAND 2", "DORAND", "DORAND x", "BEGIN", "END", "ENDDO", "SAY a", "", "  \t ",
+        "[EOF]", "[eof]", "x[EOF]", "\tIF \xFF\xFE", QByteArray("DORAND 1\0" "9", 10), "  \xC3\xA4 IF", "ELSE",
+        "[DIALOG d]",
+    };
+    const char *const ends[] = {"\r\n", "\n", "\r"};
+    QRandomGenerator rng(seed);
+    QByteArray out;
+    for (int i = 0; i < lines; ++i) {
+        out += pieces[rng.bounded(int(std::size(pieces)))];
+        out += ends[rng.bounded(3)];
+    }
+    return out;
+}
+
+} // namespace
+
+// The page's own bytes read as lines give exactly the findings that the
+// decoded and split text gives, with every search option for "[EOF]".
+TEST(ScriptCheck, BytesGiveTheSameFindingsAsLines)
+{
+    TSearchOptions word;
+    word.WholeWord = true;
+    TSearchOptions match;
+    match.MatchCase = true;
+    for (quint32 seed : {1u, 2u, 3u, 4u}) {
+        const QByteArray bytes = mixedScript(seed, 4000);
+        const QStringList lines = TextCodec::splitLines(QString::fromUtf8(bytes));
+        for (const TSearchOptions &o : {TSearchOptions(), word, match}) {
+            const QStringList expected = CheckScriptLines(lines, o);
+            EXPECT_EQ(CheckScriptLines(TTextLines(bytes), o), expected) << seed;
+            EXPECT_FALSE(expected.isEmpty());
+        }
+    }
+}

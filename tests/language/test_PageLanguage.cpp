@@ -353,3 +353,46 @@ TEST_F(PageLanguage, NoHintGroupsNoHintLists)
     EXPECT_EQ(c->HintLists[2]->TriggerChars, QStringLiteral("{"));
     EXPECT_EQ(c->HintLists[2]->Tag, 2);
 }
+
+// The tree is built once per state of a page's text: switching pages puts
+// a page's own nodes back while its text is unchanged, and builds them anew
+// after an edit; a page that closes takes its nodes along.
+TEST_F(PageLanguage, TreeIsBuiltOncePerStateOfTheText)
+{
+    TEd_Child *a = open(kScript, "a.scp");
+    TEd_Child *b = open("[ITEMDEF i_b]\r\n", "b.scp");
+    form_->MdiArea->setActiveSubWindow(a);
+    settle();
+    QTreeWidgetItem *rootA = form_->TreeView1->topLevelItem(0);
+    QTreeWidgetItem *kidA = rootA->child(0);
+    const QString shownA = tree();
+
+    form_->MdiArea->setActiveSubWindow(b);
+    settle();
+    EXPECT_EQ(tree(), QStringLiteral("Itemdef:i_b"));
+    form_->MdiArea->setActiveSubWindow(a);
+    settle();
+    EXPECT_EQ(form_->TreeView1->topLevelItem(0), rootA);   // the same nodes, not rebuilt
+    EXPECT_EQ(form_->TreeView1->topLevelItem(0)->child(0), kidA);
+    EXPECT_EQ(form_->SectionRoots[0], rootA);
+    EXPECT_EQ(tree(), shownA);
+
+    // An edit: the next activation shows the text as it is now.
+    a->SynEdit1->append(QStringLiteral("[SPAWN s_new]\r\n"));
+    form_->MdiArea->setActiveSubWindow(b);
+    settle();
+    form_->MdiArea->setActiveSubWindow(a);
+    settle();
+    EXPECT_EQ(tree(), shownA + QStringLiteral(";Spawn:s_new"));
+
+    // Going back to the old text is a change of its own: built again.
+    a->SetText(QString::fromUtf8(kScript));
+    form_->SpeedButton5Click();
+    EXPECT_EQ(tree(), shownA);
+
+    a->close();
+    settle();
+    form_->MdiArea->setActiveSubWindow(b);
+    settle();
+    EXPECT_EQ(tree(), QStringLiteral("Itemdef:i_b"));
+}

@@ -1,6 +1,10 @@
 #include "language/SectionKeywords.h"
 #include "language/SectionTree.h"
 
+#include "base/TextCodec.h"
+
+#include <QRandomGenerator>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -125,6 +129,43 @@ TEST(SectionTree, JumpTextAndSearch)
         EXPECT_EQ(p.line, c.line) << c.child;
         if (c.line >= 0) {
             EXPECT_EQ(p.column, c.col) << c.child;
+        }
+    }
+}
+
+// A page's bytes give the same tree as its decoded lines - kinds, names and
+// line numbers - and the jump finds the same place, whatever the line ends,
+// cases, comments and letters outside ASCII.
+TEST(SectionTree, BytesGiveTheSameTreeAndJump)
+{
+    const QByteArray pieces[] = {"[ITEMDEF i_a]", "[itemdef i_b] // x", "//[CHARDEF c_old]", "  [SPAWN s] [SPAWN t]",
+                                 "x=[EVENTS e]", "[\xC4\xB1TEMDEF dotless]", "[DIALOG d_test TEXT]", "[EOF]",
+                                 "[REGIONTYPEX r]", "NAME=gr\xC3\xB6\xC3\x9F" "e [TEMPLATE t\xC3\xA4]", "",
+                                 "[FUNCTION \xFF\xFE]", "[[TYPEDEF x]", "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"};
+    const char *const ends[] = {"\r\n", "\n", "\r"};
+    QRandomGenerator rng(11);
+    for (int round = 0; round < 30; ++round) {
+        QByteArray text;
+        const int n = int(rng.bounded(300));
+        for (int i = 0; i < n; ++i)
+            text += pieces[rng.bounded(int(std::size(pieces)))] + ends[rng.bounded(3)];
+        const QStringList lines = TextCodec::splitLines(QString::fromUtf8(text));
+        const auto expected = BuildSectionTreeEntries(lines);
+        const auto got = BuildSectionTreeEntries(TTextLines(text));
+        ASSERT_EQ(got.size(), expected.size()) << round;
+        for (qsizetype r = 0; r < got.size(); ++r) {
+            EXPECT_EQ(got[r].kind, expected[r].kind);
+            ASSERT_EQ(got[r].children.size(), expected[r].children.size());
+            for (qsizetype c = 0; c < got[r].children.size(); ++c) {
+                EXPECT_EQ(got[r].children[c].text, expected[r].children[c].text);
+                EXPECT_EQ(got[r].children[c].line, expected[r].children[c].line);
+            }
+        }
+        for (const char *jump : {"[Itemdef i_b]", "[Spawn t]", "[Template t\xC3\xA4]", "[Dialog d_test TEXT]"}) {
+            const TextPos a = FindTextNoCase(lines, QString::fromUtf8(jump));
+            const TextPos b = FindTextNoCase(TTextLines(text), QString::fromUtf8(jump));
+            EXPECT_EQ(b.line, a.line) << jump;
+            EXPECT_EQ(b.column, a.column) << jump;
         }
     }
 }

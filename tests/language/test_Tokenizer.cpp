@@ -234,6 +234,21 @@ TEST_F(Tokenizer, LexerStylesAnEditor)
     EXPECT_TRUE(lexer->description(13).isEmpty());
 }
 
+// Lines beyond 10,000 bytes are shown in the plain style (colouring them
+// doubles what the editor pays to lay them out); a comment open before such
+// a line stays open after it, and the lines around are coloured as ever.
+TEST_F(Tokenizer, LongLinesAreShownPlain)
+{
+    QsciScintilla ed;
+    InstallLexer(&ed, &syn);
+    const QString longLine = QStringLiteral("IF ") + QString(int(TSynUniLexer::LongLineBytes), QLatin1Char('x'));
+    ed.setText(QStringLiteral("endif\r\n") + longLine + QStringLiteral("\r\nIF <a>\r\n"));
+    colourise(ed);
+    EXPECT_EQ(styledLine(ed, 0), QStringLiteral("kkkkk"));
+    EXPECT_EQ(styledLine(ed, 1), QString(longLine.size(), QLatin1Char('.')));
+    EXPECT_EQ(styledLine(ed, 2), QStringLiteral("kk.eee"));
+}
+
 TEST_F(Tokenizer, EditingRestylesFromTheChangedLine)
 {
     QsciScintilla ed;

@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMdiArea>
@@ -520,4 +521,103 @@ TEST_F(StatusExitForm, UnwritableHistoryFileIsReported)
     EXPECT_EQ(ds.requests()[0].text,
               QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden.").arg(dir.file("last.sav")));
     EXPECT_TRUE(QFile::exists(dir.file("Pendrake.ini")));
+}
+
+namespace {
+int g_lockReads = 0;
+LockKeyState countedCapsOn()
+{
+    ++g_lockReads;
+    LockKeyState s;
+    s.capsOn = true;
+    return s;
+}
+} // namespace
+
+// Typing reads no lock keys: the state is read again after a lock key went
+// down or up (or when it is a second old), not for every key.
+TEST_F(StatusExitForm, LockKeysAreReadWhenTheyMayHaveChanged)
+{
+    TEd_Child *p = page(QStringLiteral("a.scp"), false);
+    g_lockReads = 0;
+    SetLockKeyReader(countedCapsOn);
+    form->Statusbar_AktExecute();
+    EXPECT_EQ(form->Panel3->text(), QStringLiteral("Caps:Ein"));
+    const int afterFirst = g_lockReads;
+    EXPECT_EQ(afterFirst, 1);
+    for (int i = 0; i < 5; ++i) {
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QApplication::sendEvent(p->SynEdit1, &down);
+        QKeyEvent up(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QApplication::sendEvent(p->SynEdit1, &up);
+    }
+    form->Statusbar_AktExecute();
+    EXPECT_EQ(g_lockReads, afterFirst);
+    QKeyEvent caps(QEvent::KeyRelease, Qt::Key_CapsLock, Qt::NoModifier);
+    QApplication::sendEvent(p->SynEdit1, &caps);
+    form->Statusbar_AktExecute();
+    const int afterCaps = g_lockReads;
+    EXPECT_GT(afterCaps, afterFirst);
+    form->Statusbar_AktExecute();
+    form->Statusbar_AktExecute();
+    EXPECT_EQ(g_lockReads, afterCaps);
+}
+
+// The enabling's knowledge of the caret line follows edits of that line and
+// moves of the caret, though it is not worked out again on every update.
+TEST_F(StatusExitForm, CaretLineEnablingFollowsEditsAndMoves)
+{
+    TEd_Child *p = page(QStringLiteral("a.scp"), false, "x=1\r\n[ITEMDEF a]\r\ny=2\r\n");
+    QAction *fold = act("Falten");
+    p->SynEdit1->setCursorPosition(1, 0);
+    settle();
+    EXPECT_TRUE(fold->isEnabled());
+    p->SynEdit1->setCursorPosition(0, 0);
+    settle();
+    EXPECT_FALSE(fold->isEnabled());
+    // The line the caret is on becomes a header without a caret move.
+    p->SynEdit1->insert(QStringLiteral("["));
+    settle();
+    EXPECT_TRUE(fold->isEnabled());
+    form->UpdateActions();
+    EXPECT_TRUE(fold->isEnabled());
+}
+
+// Findings are laid out all alike, as wide as the widest: none is cut off,
+// however many come.
+TEST_F(StatusExitForm, ErrorListLinesAreNeverCutOff)
+{
+    form->show();
+    form->ErrLog->addItem(QStringLiteral("kurz"));
+    const QString wide = QStringLiteral("Zeile 123456: fehlerhafte While Konstruktion - EndWhile nicht gefunden "
+                                        "und noch viel mehr Text dahinter, WWWWWWWWWWWWWW");
+    form->ErrLog->addItem(wide);
+    for (int i = 0; i < 2000; ++i)
+        form->ErrLog->addItem(QStringLiteral("Zeile %1: x").arg(i));
+    settle();
+    const int need = form->ErrLog->fontMetrics().horizontalAdvance(wide);
+    EXPECT_GE(form->ErrLog->visualItemRect(form->ErrLog->item(1)).width(), need);
+    EXPECT_GE(form->ErrLog->visualItemRect(form->ErrLog->item(0)).width(), need);
+    form->ErrLog->clear();
+    form->ErrLog->addItem(QStringLiteral("kurz"));
+    settle();
+    EXPECT_LT(form->ErrLog->visualItemRect(form->ErrLog->item(0)).width(), need);
+}
+
+// A snapshot of a Windows-1252 page is taken from the editor's bytes where
+// they lie (the gap left by typing in the middle of a character's bytes
+// included) and holds the file's bytes.
+TEST_F(StatusExitForm, RecoverySnapshotReadsTheTextWhereItLies)
+{
+    TEd_Child *p = page(QStringLiteral("a.scp"), false, "Gr\xF6\xDF" "e\r\nZeile 2\r\n");
+    ASSERT_EQ(p->Format().encoding, TextEncoding::Ansi);
+    p->SynEdit1->setCursorPosition(0, 3);
+    p->SynEdit1->insert(QStringLiteral("\u00e4"));   // the gap now lies behind it
+    p->MarkModified();
+    form->RefreshRecoveryCopies();
+    EXPECT_EQ(RecoveryStore::writeAll(), 1);
+    const QStringList files = QDir(dir.file("Wiederherstellung")).entryList(QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_EQ(dir.read("Wiederherstellung/" + files.first()), QByteArray("Gr\xF6\xE4\xDF" "e\r\nZeile 2\r\n"));
+    QDir(dir.file("Wiederherstellung")).removeRecursively();
 }

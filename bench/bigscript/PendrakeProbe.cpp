@@ -1,0 +1,103 @@
+// The Pendrake side of the big-script benchmarks: the main window as the
+// program builds it (data files, highlighter, side panel, status bar), with
+// its pages opened through the document commands.
+//
+//   bench_pendrake_probe <scenario> <file> [<second file>]
+
+#include "Probe.h"
+
+#include "base/AbortFlag.h"
+#include "base/AppPaths.h"
+#include "base/Dialogs.h"
+#include "base/Settings.h"
+#include "check/ScriptJobs.h"
+#include "editor/SynEdit.h"
+#include "editor/TEd_Child.h"
+#include "shell/CrashGuard.h"
+#include "shell/StartupLoader.h"
+#include "shell/TForm1.h"
+#include "uikit/KitApplication.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <memory>
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    PendrakeApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    if (args.size() < 2)
+        return 2;
+    TKitApplication kit;
+
+    // A program folder of its own with the shipped data files, so that
+    // nothing is written beside the build.
+    QTemporaryDir programDir;
+    const QDir shipped(QCoreApplication::applicationDirPath());
+    for (const QString &name : shipped.entryList({QStringLiteral("*.dat")}, QDir::Files))
+        QFile::copy(shipped.filePath(name), QDir(programDir.path()).filePath(name));
+    AppPaths::setProgramDir(programDir.path());
+    SetStartupArguments({});
+    // Every question is answered "No" (the beta notice, "save?" at the end).
+    Dialogs::setResponder([](const Dialogs::Request &) { return Dialogs::Answer{Dialogs::No, {}}; });
+
+    auto form = std::make_unique<TForm1>();
+    form->resize(1200, 800);
+    form->show();
+    Settings.Info = true;
+    Probe::idle(200);
+
+    QList<QPointer<TEd_Child>> pages;
+    auto front = [&]() { return form->ActiveChild(); };
+
+    Probe::Target t;
+    t.open = [&](const QString &path) -> QsciScintilla * {
+        TEd_Child *page = form->OpenPath(path);
+        if (!page)
+            return nullptr;
+        pages << page;
+        page->SynEdit1->setFocus();
+        return page->SynEdit1;
+    };
+    t.activate = [&](int n) {
+        if (n < pages.size() && pages.at(n))
+            form->ActivatePage(pages.at(n));
+    };
+    t.check = [&] { form->ScriptCheckExecute(); };
+    t.reindent = [&] { form->ScriptSortExecute(); };
+    t.undo = [&] {
+        if (TEd_Child *p = front())
+            p->SynEdit1->undo();
+    };
+    t.save = [&] { form->Save_FileExecute(); };
+    t.abortCheck = [&](int afterMs) -> double {
+        QElapsedTimer clock;
+        qint64 clickedAt = -1;
+        QTimer press;   // goes with this call, also when the check ends first
+        press.setSingleShot(true);
+        QObject::connect(&press, &QTimer::timeout, form.get(), [&] {
+            clickedAt = clock.elapsed();
+            form->Button1->click();
+        });
+        press.start(afterMs);
+        clock.start();
+        form->ScriptCheckExecute();
+        Probe::drain();
+        const qint64 done = clock.elapsed();
+        return clickedAt < 0 ? -1.0 : double(done - clickedAt);
+    };
+
+    const bool ok = Probe::run(args.at(0), args.mid(1), t);
+    for (TEd_Child *p : form->Pages())
+        p->SetState(PageState::Saved);
+    form.reset();
+    Dialogs::setResponder({});
+    return ok ? 0 : 3;
+}
