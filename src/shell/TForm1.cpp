@@ -119,6 +119,11 @@ TForm1::~TForm1()
 {
     if (Form1 == this)
         Form1 = nullptr;
+    // The child widgets are deleted after this destructor, and some signal
+    // as they go (the page area that loses its last page, the tab bar):
+    // nothing of this window may answer them then.
+    for (QObject *child : findChildren<QObject *>())
+        child->disconnect(this);
 }
 
 QAction *TForm1::action(const QString &name) const
