@@ -11,6 +11,7 @@ PACKAGES=(
   libgtest-dev libbenchmark-dev python3-pyftpdlib
   fonts-liberation xvfb xauth
   xdg-utils  # the desktop opener: documents, folders and links of the tools and links menus
+  poppler-utils
   clang libclang-rt-14-dev llvm  # the sanitizer build and the fuzz targets (scripts/test-sanitized.sh)
 )
 

@@ -2,7 +2,12 @@
 
 #include "base/AppPaths.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTimer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -73,6 +78,28 @@ QStringList DialogScript::texts() const
     return out;
 }
 
+void OnModalDialog(QDialog *dialog, std::function<void()> act, int timeoutMs)
+{
+    auto *timer = new QTimer;
+    auto *clock = new QElapsedTimer;
+    clock->start();
+    timer->setInterval(5);
+    QPointer<QDialog> watched(dialog);
+    QObject::connect(timer, &QTimer::timeout, [=] {
+        const bool shows = watched && QApplication::activeModalWidget() == watched;
+        if (!shows && clock->elapsed() < timeoutMs)
+            return;
+        timer->stop();
+        if (shows)
+            act();
+        if (watched && watched->isVisible())
+            watched->reject();
+        timer->deleteLater();
+        delete clock;
+    });
+    timer->start();
+}
+
 TempProgramDir::TempProgramDir() { AppPaths::setProgramDir(dir_.path()); }
 TempProgramDir::~TempProgramDir() { AppPaths::setProgramDir(QString()); }
 
@@ -97,6 +124,7 @@ QByteArray TempProgramDir::read(const QString &name) const
 
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
+#include "shell/DialogWindows.h"
 #include "shell/TForm1.h"
 #include "shell/WineRegistry.h"
 
@@ -113,6 +141,7 @@ void FormTest::SetUp()
     WineRegistry::setPrefixOverride(prefix_.path());
     saved_ = Settings;
     form_ = std::make_unique<TForm1>();
+    CreateDialogWindows(form_.get());
     form_->LoadRunner->stop();
     form_->StartPanel->hide();
     form_->show();
@@ -134,6 +163,13 @@ void FormTest::settle()
     for (int i = 0; i < 3; ++i)
         QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEd_Child *FormTest::open(const QString &path)
+{
+    TEd_Child *page = form_->OpenPath(path);
+    settle();
+    return page;
 }
 
 QString FormTest::path(const QString &name) const

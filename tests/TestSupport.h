@@ -8,6 +8,9 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <deque>
+#include <functional>
+
+class QDialog;
 
 // Installs a dialog responder for its lifetime: every request is recorded,
 // answers are taken from a queue (or a default when the queue is empty).
@@ -35,6 +38,12 @@ private:
     QList<Dialogs::Request> requests_;
     Dialogs::Answer default_;
 };
+
+// Runs `act` as soon as `dialog` shows as the modal window (watched from the
+// event loop), then closes the dialog (reject) if it still shows, so that a
+// test never waits on a modal dialog.  It gives up after `timeoutMs`
+// without the dialog.
+void OnModalDialog(QDialog *dialog, std::function<void()> act, int timeoutMs = 5000);
 
 // A temporary folder that also becomes the program folder for its lifetime.
 class TempProgramDir
@@ -72,6 +81,9 @@ protected:
 
     // Lets queued events and deferred deletions run.
     static void settle();
+    // Opens a file as the open command does and lets the page settle; null
+    // when it cannot be opened.
+    TEd_Child *open(const QString &path);
     // A file of the test's scripts folder.
     QString path(const QString &name) const;
     QString write(const QString &name, const QByteArray &bytes) const;

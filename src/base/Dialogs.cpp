@@ -7,6 +7,8 @@
 #include <QKeyEvent>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
 #include <QPushButton>
 
 namespace Dialogs {
@@ -99,6 +101,7 @@ unsigned messageBox(QWidget *parent, Kind kind, const QString &text, unsigned bu
     if (responder()) {
         Request q;
         q.type = Request::Message;
+        q.parent = parent;
         q.kind = kind;
         q.title = title.isEmpty() ? kindTitle(kind) : title;
         q.text = text;
@@ -158,6 +161,7 @@ bool inputBox(QWidget *parent, const QString &title, const QString &prompt, QStr
     if (responder()) {
         Request q;
         q.type = Request::Input;
+        q.parent = parent;
         q.title = title;
         q.text = prompt;
         q.value = value;
@@ -179,10 +183,12 @@ bool inputBox(QWidget *parent, const QString &title, const QString &prompt, QStr
     return true;
 }
 
-static Answer askFile(Request::Type type, const QString &title, const QString &dir, const QString &filter)
+static Answer askFile(QWidget *parent, Request::Type type, const QString &title, const QString &dir,
+                      const QString &filter)
 {
     Request q;
     q.type = type;
+    q.parent = parent;
     q.title = title;
     q.dir = dir;
     q.filter = filter;
@@ -192,7 +198,7 @@ static Answer askFile(Request::Type type, const QString &title, const QString &d
 QString openFile(QWidget *parent, const QString &title, const QString &dir, const QString &filter)
 {
     if (responder()) {
-        const Answer a = askFile(Request::OpenFile, title, dir, filter);
+        const Answer a = askFile(parent, Request::OpenFile, title, dir, filter);
         return a.button == Ok ? a.text : QString();
     }
     return QFileDialog::getOpenFileName(parent, title, dir, filter);
@@ -201,7 +207,7 @@ QString openFile(QWidget *parent, const QString &title, const QString &dir, cons
 QString saveFile(QWidget *parent, const QString &title, const QString &dir, const QString &filter)
 {
     if (responder()) {
-        const Answer a = askFile(Request::SaveFile, title, dir, filter);
+        const Answer a = askFile(parent, Request::SaveFile, title, dir, filter);
         return a.button == Ok ? a.text : QString();
     }
     // The program asks its own overwrite question where it needs one.
@@ -212,7 +218,7 @@ QString saveFile(QWidget *parent, const QString &title, const QString &dir, cons
 QString directory(QWidget *parent, const QString &title, const QString &dir)
 {
     if (responder()) {
-        const Answer a = askFile(Request::Directory, title, dir, QString());
+        const Answer a = askFile(parent, Request::Directory, title, dir, QString());
         return a.button == Ok ? a.text : QString();
     }
     return QFileDialog::getExistingDirectory(parent, title, dir);
@@ -256,6 +262,39 @@ std::optional<QFont> chooseFont(QWidget *parent, const QString &title, const QFo
     if (!ok)
         return std::nullopt;
     return f;
+}
+
+bool printDialog(QWidget *parent, QPrinter *printer, int minPage, int maxPage)
+{
+    if (responder()) {
+        Request q;
+        q.type = Request::Print;
+        q.parent = parent;
+        q.printer = printer;
+        q.minPage = minPage;
+        q.maxPage = maxPage;
+        return responder()(q).button == Ok;
+    }
+    QPrintDialog dialog(printer, parent);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    dialog.setMinMax(minPage, maxPage);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool printerSetup(QWidget *parent, QPrinter *printer)
+{
+    if (responder()) {
+        Request q;
+        q.type = Request::PrinterSetup;
+        q.parent = parent;
+        q.printer = printer;
+        return responder()(q).button == Ok;
+    }
+    QPageSetupDialog dialog(printer, parent);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 } // namespace Dialogs

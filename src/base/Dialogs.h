@@ -1,8 +1,8 @@
 #pragma once
 // The one seam through which the program asks the user anything: message
-// boxes, input boxes, file dialogs and the colour and font dialogs.  In the
-// running program they are real Qt dialogs; tests install a responder that
-// records every request and answers it.
+// boxes, input boxes, file dialogs, the colour and font dialogs and the
+// print dialogs.  In the running program they are real Qt dialogs; tests
+// install a responder that records every request and answers it.
 
 #include <QColor>
 #include <QFont>
@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+class QPrinter;
 class QWidget;
 
 namespace Dialogs {
@@ -38,8 +39,9 @@ QString buttonText(Button b);
 QString kindTitle(Kind k);
 
 struct Request {
-    enum Type { Message, Input, OpenFile, SaveFile, Directory, Color, Font };
+    enum Type { Message, Input, OpenFile, SaveFile, Directory, Color, Font, Print, PrinterSetup };
     Type type = Message;
+    QWidget *parent = nullptr; // the window the dialog belongs to
     Kind kind = Kind::Information;
     QString title;
     QString text;           // message text, input prompt
@@ -52,6 +54,11 @@ struct Request {
     QColor color;           // colour dialog: the colour it starts with
     QFont font;             // font dialog: the font it starts with
     bool fixedPitch = false; // font dialog: fixed-pitch fonts only
+    QPrinter *printer = nullptr; // print dialogs: the printer they set up; a
+                                 // responder that answers Ok sets it as the
+                                 // user would have
+    int minPage = 0;        // print dialog: the pages on offer
+    int maxPage = 0;
 };
 
 struct Answer {
@@ -95,5 +102,12 @@ std::optional<QColor> chooseColor(QWidget *parent, const QString &title, const Q
 // The font dialog, offering only fonts that exist on this machine (and with
 // `fixedPitch` only fixed-pitch ones); nothing when the user cancelled.
 std::optional<QFont> chooseFont(QWidget *parent, const QString &title, const QFont &initial, bool fixedPitch);
+// The system print dialog for `printer` with the pages minPage to maxPage on
+// offer: the choice of printer or PDF file, page range and copies goes into
+// the printer.  False when cancelled.
+bool printDialog(QWidget *parent, QPrinter *printer, int minPage, int maxPage);
+// The printer set-up (paper, orientation, margins of the page) for
+// `printer`.  False when cancelled.
+bool printerSetup(QWidget *parent, QPrinter *printer);
 
 } // namespace Dialogs

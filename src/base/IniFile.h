@@ -62,6 +62,9 @@ public:
 
     // True once any write of this object has failed.
     bool WriteFailed() const { return writeFailed_; }
+    // True when the file is larger than MaxFileSize (and so reads as empty
+    // and is never written).
+    bool TooLarge() const { return stamp().size > MaxFileSize; }
 
     // Between BeginUpdate and EndUpdate the writes change the file's lines in
     // memory and EndUpdate puts them to disk in one go (one rename instead of

@@ -54,3 +54,22 @@ struct TSettings {
 
 // The one settings record of the program.
 extern TSettings Settings;
+
+// The ranges the numbers of the record may take: those of the controls that
+// edit them, or a sane bound where no control does.  The reader of
+// "Pendrake.ini" keeps every number inside them, so that a hand-edited file
+// can neither hang the editor (a tab of two billion blanks) nor confuse it.
+namespace SettingsLimits {
+constexpr int32_t TabweiteMin = 1;      // the tab-width spin box
+constexpr int32_t TabweiteMax = 50;
+constexpr int32_t FontsizeMin = 1;      // points; no window shows a line
+constexpr int32_t FontsizeMax = 512;    // of script in a larger font
+constexpr int32_t CursorMin = 0;        // the caret-shape list
+constexpr int32_t CursorMax = 3;
+constexpr int32_t ProfilNone = -1;      // no colour profile
+constexpr int32_t ProfilMax = 9999;     // far more profiles than any folder holds
+constexpr int32_t PortMin = 1;          // TCP ports
+constexpr int32_t PortMax = 65535;
+constexpr int32_t TransferTypeMin = 0;  // binary
+constexpr int32_t TransferTypeMax = 1;  // text
+} // namespace SettingsLimits

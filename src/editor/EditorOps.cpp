@@ -1,5 +1,7 @@
 #include "editor/EditorOps.h"
 
+#include "base/TextCodec.h"
+
 #include "editor/TextSearch.h"
 #include "editor/TextTransforms.h"
 
@@ -10,16 +12,30 @@ namespace EditorOps {
 namespace {
 using SB = QsciScintillaBase;
 
+// The editor's bytes and the program's text: bytes that are no valid UTF-8
+// (from a file with a byte-order mark) travel as U+DC80 + byte and come back
+// unchanged, so text put back around them keeps them.
 QByteArray encode(QsciScintilla *e, const QString &text)
 {
-    return e->isUtf8() ? text.toUtf8() : text.toLatin1();
+    return e->isUtf8() ? TextCodec::textToUtf8(text) : text.toLatin1();
+}
+
+QString decode(QsciScintilla *e, const char *data, qsizetype size)
+{
+    return e->isUtf8() ? TextCodec::utf8ToText(data, size) : QString::fromLatin1(data, size);
 }
 
 QString textBetween(QsciScintilla *e, long from, long to)
 {
     if (to <= from)
         return QString();
-    return e->text(int(from), int(to));
+    const auto *p = reinterpret_cast<const char *>(e->SendScintilla(SB::SCI_GETRANGEPOINTER, from, to - from));
+    return p ? decode(e, p, to - from) : QString();
+}
+
+QString wholeText(QsciScintilla *e)
+{
+    return textBetween(e, 0, e->SendScintilla(SB::SCI_GETLENGTH));
 }
 
 long lineStart(QsciScintilla *e, int line)
@@ -183,7 +199,7 @@ bool findNext(QsciScintilla *e, const QString &pattern, const TSearchOptions &op
 {
     if (!e || pattern.isEmpty())
         return false;
-    const QString text = e->text();
+    const QString text = wholeText(e);
     const long caret = e->SendScintilla(SB::SCI_GETCURRENTPOS);
     const qsizetype from = charIndex(e, caret);
     const qsizetype m = FindInText(text, pattern, from, opts);
@@ -203,7 +219,7 @@ int replaceAll(QsciScintilla *e, const QString &pattern, const QString &replacem
 {
     if (!e || e->isReadOnly() || pattern.isEmpty())
         return 0;
-    const QString text = e->text();
+    const QString text = wholeText(e);
     const long caret = e->SendScintilla(SB::SCI_GETCURRENTPOS);
     const qsizetype from = charIndex(e, caret);
     const ReplaceAllResult r = ReplaceAllInText(text, from, pattern, replacement, opts);

@@ -1,6 +1,7 @@
 #include "editor/FoldEngine.h"
 
 #include "base/Strings.h"
+#include "base/TextCodec.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -50,7 +51,7 @@ QByteArray TFoldEngine::bytes(long from, long to) const
 
 QString TFoldEngine::toText(const QByteArray &b) const
 {
-    return ed_->isUtf8() ? QString::fromUtf8(b) : QString::fromLatin1(b);
+    return ed_->isUtf8() ? TextCodec::utf8ToText(b.constData(), b.size()) : QString::fromLatin1(b);
 }
 
 QString TFoldEngine::lineText(int line) const

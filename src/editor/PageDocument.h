@@ -88,15 +88,24 @@ public:
         QString problem;             // why the file could not be written
         bool backupFailed = false;   // the old file could not become ".bak"
         bool storedAsUtf8 = false;   // Windows-1252 lacked characters
+        // Set only when a failed write in place could not put the old text
+        // back: where a copy of the old text is.
+        QString rescuedTo;
     };
     // Writes the editor's bytes to `path` in the document's format, through
     // a temporary file beside it that replaces the old file only when it is
-    // complete.  With `backup` (and Settings.Backup) the old file of the
-    // document becomes its ".bak" first.  Characters Windows-1252 lacks make
-    // the document UTF-8.  A failed write leaves the file on disk untouched.
+    // complete; through a symbolic link its target is replaced and the link
+    // stays.  The file keeps its mode (and owner and group where the user
+    // may give them).  Where the folder takes no temporary file (a read-only
+    // folder) an existing file is written in place, its old bytes kept until
+    // the new ones are on the disk and put back on failure.  With `backup`
+    // (and Settings.Backup) the old file of the document becomes its ".bak"
+    // first.  Characters Windows-1252 lacks make the document UTF-8.  A
+    // failed write leaves the file on disk as it was.
     WriteReport Write(const QString &path, const QByteArray &utf8, bool backup);
-    // Renames the document's file to its ".bak" (only with Settings.Backup
-    // and an existing file); false when that was wanted and failed.
+    // Makes the document's file its ".bak" (only with Settings.Backup and an
+    // existing file): renamed, or for a symbolic link a copy of the target's
+    // bytes, so that the link stays.  False when that was wanted and failed.
     bool MakeBackup();
 
 signals:
@@ -109,6 +118,9 @@ signals:
 
 private:
     void emitCaptionIfChanged();
+    WriteReport WriteInPlace(const QString &path, const QString &target, const QByteArray &utf8, bool backup);
+    // After a complete write: the document takes the encoding written.
+    void finishWrite(TextEncoding encoding, WriteReport &r);
 
     PageState state_ = PageState::New;
     PageOrigin origin_ = PageOrigin::File;

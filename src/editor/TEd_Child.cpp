@@ -81,11 +81,18 @@ protected:
     }
 };
 
-void showWriteError(QWidget *parent, const QString &path, const QString &reason)
+void showWriteError(QWidget *parent, const QString &path, const QString &reason, const QString &rescuedTo)
 {
-    Dialogs::error(parent, QStringLiteral("Die Datei \"%1\" konnte nicht gespeichert werden.\n%2\n"
-                                          "Die Datei auf dem Datenträger ist unverändert.")
-                               .arg(QDir::toNativeSeparators(path), reason));
+    // Normally nothing on the disk has changed; only when a file written in
+    // place could not get its old text back does the user need to know
+    // where that text is.
+    const QString state = rescuedTo.isEmpty()
+                              ? QStringLiteral("Die Datei auf dem Datenträger ist unverändert.")
+                              : QStringLiteral("Die Datei auf dem Datenträger ist unvollständig; ihr alter Inhalt "
+                                               "wurde nach \"%1\" gerettet.")
+                                    .arg(QDir::toNativeSeparators(rescuedTo));
+    Dialogs::error(parent, QStringLiteral("Die Datei \"%1\" konnte nicht gespeichert werden.\n%2\n%3")
+                               .arg(QDir::toNativeSeparators(path), reason, state));
 }
 
 } // namespace
@@ -259,13 +266,15 @@ void TEd_Child::Clear()
 
 QString TEd_Child::Text() const
 {
-    const QByteArray view = SynEdit1->bytesView();   // NULs included
-    return QString::fromUtf8(view.constData(), view.size());
+    // NULs included; bytes that are no valid UTF-8 (a file with a byte-order
+    // mark may hold them) as U+DC80 + byte, which SetText() turns back.
+    const QByteArray view = SynEdit1->bytesView();
+    return TextCodec::utf8ToText(view.constData(), view.size());
 }
 
 void TEd_Child::SetText(const QString &text)
 {
-    const QByteArray utf8 = text.toUtf8();
+    const QByteArray utf8 = TextCodec::textToUtf8(text);
     const bool ro = SynEdit1->isReadOnly();
     if (ro)
         SynEdit1->SendScintilla(QsciScintilla::SCI_SETREADONLY, 0L);
@@ -513,10 +522,12 @@ bool TEd_Child::WriteTo(const QString &path, bool backup)
                                            "nicht gibt, und wird als UTF-8 gespeichert.")
                                 .arg(Caption()));
     }
-    if (r.backupFailed)
+    // A backup matters only when the file changed: a failed save leaves it
+    // as it was, and one message is enough.
+    if (r.backupFailed && r.ok)
         Dialogs::error(this, QStringLiteral("Backup von \"%1\" konnte nicht erstellt werden!").arg(path));
     if (!r.ok) {
-        showWriteError(this, path, r.problem);
+        showWriteError(this, path, r.problem, r.rescuedTo);
         return false;
     }
     return true;

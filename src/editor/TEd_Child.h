@@ -79,7 +79,9 @@ public:
     // --- whole text ---------------------------------------------------------
     QStringList Lines() const;               // no line-end characters
     void SetLines(const QStringList &lines); // joined with the page's line end
-    QString Text() const;                    // editor text, line ends as held
+    // The editor text, line ends as held; bytes that are no valid UTF-8 as
+    // U+DC80 + byte (base/TextCodec.h), which SetText() turns back.
+    QString Text() const;
     void SetText(const QString &text);
     // Number of lines as Lines() counts them: a line break at the very end
     // starts no further line, an empty text has none.  (SynEdit1->lines()

@@ -20,7 +20,7 @@ TFontStyles FontStylesOf(int32_t bold, int32_t italic, int32_t underline)
 
 QColor SynColorToQColor(TColor c)
 {
-    if (c == clNone)
+    if (c == NoColor)
         return QColor();
     const uint32_t u = uint32_t(c);
     if ((u >> 24) == 0xFF) {

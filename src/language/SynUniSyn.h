@@ -35,10 +35,10 @@ using TFontStyles = unsigned;
 TFontStyles FontStylesOf(int32_t bold, int32_t italic, int32_t underline);
 
 // "No colour": the editor's own text colour or background is used.
-constexpr TColor clNone = 0x1FFFFFFF;
+constexpr TColor NoColor = 0x1FFFFFFF;
 
 // A TColor (0x00BBGGRR; high byte 0xFF: a system colour index) as QColor.
-// clNone gives an invalid QColor.
+// NoColor gives an invalid QColor.
 QColor SynColorToQColor(TColor c);
 
 class TSynHighlighterAttributes
@@ -46,8 +46,8 @@ class TSynHighlighterAttributes
 public:
     explicit TSynHighlighterAttributes(const QString &name = QString()) : Name(name) {}
     QString Name;
-    TColor Foreground = clNone;
-    TColor Background = clNone;
+    TColor Foreground = NoColor;
+    TColor Background = NoColor;
     TFontStyles Style = 0;
 };
 

@@ -1,8 +1,7 @@
 #include "shell/Application.h"
 
-#include "prefs/TPrefsscreen.h"
 #include "shell/CrashGuard.h"
-#include "shell/FtpPageHost.h"
+#include "shell/DialogWindows.h"
 #include "shell/NichtDoppeltStarten.h"
 #include "shell/TForm1.h"
 #include "uikit/KitApplication.h"
@@ -56,8 +55,7 @@ int RunPendrake(int argc, char **argv)
     // The windows, in this order: the main window, then the dialogs it shows
     // (hidden until then; they live as long as the main window).
     auto *form1 = new TForm1;
-    (new TPrefsscreen(form1))->setHost(form1);
-    CreateFTPForm(form1);
+    CreateDialogWindows(form1);
 
     form1->show();
     form1->FormResize();

@@ -59,6 +59,9 @@ std::vector<TCommand> makeTable()
          {{M::Datei, 310}, {M::TabPopup, 210}}, twoPages, &TForm1::Close_all_ausser_ak_DateiExecute},
         {"Close_All_sides", "Alle Seiten schließen", none, "", "",
          {{M::Datei, 320}}, page, &TForm1::Close_All_sidesExecute},
+        {"DruckVorschau", "Druckvorschau", none, "", "", {{M::Datei, 340}}, page, &TForm1::DruckVorschauExecute},
+        {"DruckSettings", "Drucker Einstellungen", none, "", "", {{M::Datei, 350}}, page, &TForm1::DruckSettingsExecute},
+        {"Drucken", "Drucken", K(Qt::CTRL | Qt::Key_P), "", "", {{M::Datei, 360}}, page, &TForm1::DruckenExecute},
         {"Clear_Seite", "Seite Löschen", none, "", "",
          {{M::TabPopup, 300}}, nullptr, &TForm1::Clear_SeiteExecute},
         {"Pendrake_Close", "Beenden", none, "Beenden", "",
@@ -140,8 +143,10 @@ std::vector<TCommand> makeTable()
         {"ShowMacroList", "Macro Liste", none, "", "", {{M::Makro, 200}}, never, nullptr},
 
         // Tools: the pickers, then the configured programs (BuildToolsMenu).
-        {"HuesFormStart", "Hues-Farbauswahl", none, "", "", {{M::Tools, 100}}, never, nullptr},
-        {"ArtFormStart", "Art-Auswahl", none, "", "", {{M::Tools, 110}}, artPicker, nullptr},
+        {"HuesFormStart", "Hues-Farbauswahl", none, "Farbauswahl", "", {{M::Tools, 100}}, page,
+         &TForm1::HuesFormStartExecute},
+        {"ArtFormStart", "Art-Auswahl", none, "Artauswahl", "", {{M::Tools, 110}}, artPicker,
+         &TForm1::ArtFormStartExecute},
 
         // Windows.
         {"WindowCascade1", "Ü&berlappend", none, "Überlappend", "window-cascade",
@@ -160,6 +165,9 @@ std::vector<TCommand> makeTable()
         // File browser.
         {"FileRename", "Umbenennen", none, "", "", {{M::FileListPopup, 100}}, browserFile, &TForm1::FileRenameExecute},
         {"FileDelete", "Löschen", none, "", "", {{M::FileListPopup, 110}}, browserFile, &TForm1::FileDeleteExecute},
+
+        // Help: the links submenu, then the info window.
+        {"ShowInfoScreen", "Info", none, "", "", {{M::Hilfe, 200}}, nullptr, &TForm1::ShowInfoScreenExecute},
 
         // Invisible commands.
         {"Statusbar_Akt", "Statusbar_Akt", none, "", "", {}, nullptr, &TForm1::Statusbar_AktExecute},
@@ -199,6 +207,7 @@ const std::vector<TMenuSlot> &MenuSlots()
 {
     static const std::vector<TMenuSlot> menuSlots = {
         {M::Datei, 120, "NeuOeffnen1"},          // recent files
+        {M::Datei, 330, "-"},                     // printing follows the closing
         {M::EditorPopup, 500, "ScriptVorlagen2"},  // templates
         {M::ToolBar, 400, "SuchenLabel"},        // quick search
         {M::ToolBar, 410, "ComboBox1"},

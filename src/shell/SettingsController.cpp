@@ -5,6 +5,7 @@
 #include "base/IniFile.h"
 #include "base/Settings.h"
 #include "base/Strings.h"
+#include "pickers/TUOArt.h"
 #include "shell/Routinen.h"
 #include "shell/SettingsIO.h"
 
@@ -45,6 +46,7 @@ public:
     std::unique_ptr<TIniFile> ini;
     QRect appliedFrame;      // outer bounds applied at start
     QSize appliedClient;     // client size set for them
+    bool iniTooLarge = false;  // the file was not read and is not written
     bool frameAdjusted = false;
     QMargins margins;        // last frame seen in the normal state
     int splitter1 = 127;     // last known pane sizes (kept while hidden)
@@ -274,6 +276,15 @@ void TSettingsController::FormCreate()
     st->ini = std::make_unique<TIniFile>(f_->IniPath);
     f_->IniFile = st->ini.get();
     const bool firstRun = !QFileInfo::exists(f_->IniPath);
+    // A file that large is no settings file of ours: it is neither read nor
+    // written over, and the user learns why the settings are the defaults.
+    st->iniTooLarge = f_->IniFile->TooLarge();
+    if (st->iniTooLarge) {
+        f_->AddErrorLine(QStringLiteral("Warnung: \"%1\" ist größer als %2 MB und wurde nicht gelesen. "
+                                        "Es gelten die Standardwerte; die Datei bleibt unverändert.")
+                             .arg(f_->IniPath)
+                             .arg(TIniFile::MaxFileSize / (1024 * 1024)));
+    }
 
     // The window's design values are the defaults of its keys.
     TWindowValues w;
@@ -289,7 +300,8 @@ void TSettingsController::FormCreate()
     applyWindowValues(f_, st, w);
 
     f_->LoadRunner->start();
-    Settings.ArtControlPresent = ArtControlAvailable();
+    // The art picker needs the game folder's art files.
+    Settings.ArtControlPresent = ArtControlAvailable(Settings.UODir);
 }
 
 void TSettingsController::ShowTreeviewExecute()
@@ -306,6 +318,12 @@ void TSettingsController::ShowTreeviewExecute()
 bool TSettingsController::WriteSettings()
 {
     TSettingsState *st = settingsState(f_);
+    if (st->iniTooLarge) {
+        // Said at the start: the file stays as it is.
+        st->ini.reset();
+        f_->IniFile = nullptr;
+        return true;
+    }
     if (!st->ini || f_->IniFile != st->ini.get()) {
         if (f_->IniPath.isEmpty())
             f_->IniPath = AppPaths::file(QStringLiteral("Pendrake.ini"));

@@ -4,6 +4,8 @@
 #include "base/Strings.h"
 #include "shell/Routinen.h"
 
+#include <algorithm>
+
 namespace {
 const QString kWindow = QStringLiteral("Window");
 const QString kDir = QStringLiteral("Dir");
@@ -12,6 +14,13 @@ const QString kAnsicht = QStringLiteral("Ansicht");
 const QString kAllgemein = QStringLiteral("Allgemein");
 const QString kFTP = QStringLiteral("FTP");
 const QString kNoTool = QStringLiteral("c:\\");
+
+// A number of the file kept inside the range of the control that edits it.
+int32_t readInRange(const TIniFile &ini, const QString &sec, const QString &key, int32_t def, int32_t lo,
+                    int32_t hi)
+{
+    return std::clamp(ini.ReadInteger(sec, key, def), lo, hi);
+}
 
 QString prgKey(int i, const char *suffix)
 {
@@ -141,12 +150,19 @@ void SettingsIO::read(TSettings &s, TWindowValues &w, bool firstRun, const QStri
         s.PrgParam[size_t(i)] = ini.ReadString(kDir, prgKey(i, "Param"), QString());
 
     s.Fontname = ini.ReadString(kEditor, QStringLiteral("Fontname"), QStringLiteral("Courier New"));
+    // Numbers stay inside what their controls allow (colours are any 32-bit
+    // value).  A font size of 0 or less names no size: the default one.
+    using namespace SettingsLimits;
     s.Fontsize = ini.ReadInteger(kEditor, QStringLiteral("Fontsize"), 10);
+    s.Fontsize = s.Fontsize < FontsizeMin ? 10 : std::min(s.Fontsize, FontsizeMax);
+    // Any other caret shape shows as the vertical line: read it as that.
     s.Cursor = ini.ReadInteger(kEditor, QStringLiteral("Cursor"), 3);
+    if (s.Cursor < CursorMin || s.Cursor > CursorMax)
+        s.Cursor = CursorMax;
     s.Zeilennum = ini.ReadBool(kEditor, QStringLiteral("Zeilennum"), false);
-    s.Profil = ini.ReadInteger(kEditor, QStringLiteral("Profil"), 0);
+    s.Profil = readInRange(ini, kEditor, QStringLiteral("Profil"), 0, ProfilNone, ProfilMax);
     s.Hintergrundfarbe = ini.ReadInteger(kEditor, QStringLiteral("Hintergrundfarbe"), 16777215);
-    s.Tabweite = ini.ReadInteger(kEditor, QStringLiteral("Tabweite"), 4);
+    s.Tabweite = readInRange(ini, kEditor, QStringLiteral("Tabweite"), 4, TabweiteMin, TabweiteMax);
     s.Linecolor = ini.ReadInteger(kEditor, QStringLiteral("Linecolor"), 65535);
     s.Linestate = ini.ReadBool(kEditor, QStringLiteral("Linestate"), true);
     s.Textfarbe = ini.ReadInteger(kEditor, QStringLiteral("Textfarbe"), 0);
@@ -165,10 +181,11 @@ void SettingsIO::read(TSettings &s, TWindowValues &w, bool firstRun, const QStri
     s.FTP.Host = ini.ReadString(kFTP, QStringLiteral("HOST"), DefaultHost());
     s.FTP.User = ini.ReadString(kFTP, QStringLiteral("USER"), QStringLiteral("anonymous"));
     s.FTP.Pass = ini.ReadString(kFTP, QStringLiteral("PASS"), DefaultPass());
-    s.FTP.Port = ini.ReadInteger(kFTP, QStringLiteral("PORT"), 21);
+    s.FTP.Port = readInRange(ini, kFTP, QStringLiteral("PORT"), 21, SettingsLimits::PortMin, SettingsLimits::PortMax);
     s.FTP.AutoClose = ini.ReadBool(kFTP, QStringLiteral("AUTOCLOSE"), false);
     s.FTP.ShowLog = ini.ReadBool(kFTP, QStringLiteral("SHOWLOG"), true);
-    s.FTP.TransferType = ini.ReadInteger(kFTP, QStringLiteral("TYPE"), 0);
+    s.FTP.TransferType = readInRange(ini, kFTP, QStringLiteral("TYPE"), 0, SettingsLimits::TransferTypeMin,
+                                     SettingsLimits::TransferTypeMax);
     s.FTP.OpenDir = ini.ReadString(kFTP, QStringLiteral("OPENDIR"), QStringLiteral("/"));
 }
 
@@ -180,11 +197,4 @@ bool SettingsIO::write(const TSettings &s, const TWindowValues &w)
     writeAll(sink, s, w);
     const bool flushed = ini_.EndUpdate();
     return sink.ok() && flushed;
-}
-
-bool ArtControlAvailable()
-{
-    // The art control is a Windows ActiveX control; no such control can be
-    // created here, so the art picker stays disabled.
-    return false;
 }

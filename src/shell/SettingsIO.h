@@ -29,7 +29,8 @@ class SettingsIO
 public:
     explicit SettingsIO(TIniFile &ini) : ini_(ini) {}
 
-    // Reads every key.  `win` comes in with the window's current values,
+    // Reads every key; numbers are kept inside SettingsLimits (the window's
+    // bounds are made usable by the window itself).  `win` comes in with the window's current values,
     // which are the defaults of Left, Top, Width, Height, Splitter1 and
     // Splitter2.  On the first run (no file yet) the game folder comes from
     // `firstRunUODir`, else from the file.
@@ -51,6 +52,3 @@ public:
 private:
     TIniFile &ini_;
 };
-
-// Whether the outside art control can be created.  There is none on Linux.
-bool ArtControlAvailable();

@@ -19,7 +19,6 @@ class TStatusExitState : public QObject
 public:
     explicit TStatusExitState(TForm1 *form);
 
-    QTimer *clock = nullptr;       // KitInformationLabel1's second tick
     QTimer *idle = nullptr;        // re-evaluates the command enabling
     bool clipboardHasText = false; // cached; refreshed on clipboard changes
     bool updatingActions = false;

@@ -4,11 +4,13 @@
 #include "shell/FoldJobController.h"
 #include "shell/MDITab.h"
 #include "shell/SearchController.h"
+#include "shell/ScriptPrinter.h"
 #include "shell/SettingsController.h"
 #include "shell/WindowLayoutController.h"
 #include "base/Paths.h"
-#include "shell/StatusTexts.h"
 #include "uikit/KitShapeHint.h"
+#include "shell/StatusTexts.h"
+#include "shell/TPrintForm.h"
 
 #include <QAction>
 #include <QDir>
@@ -27,7 +29,6 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QSplitter>
-#include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -96,6 +97,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     foldJobs_ = new TFoldJobController(this);
     layout_ = new TWindowLayoutController(this);
     settings_ = new TSettingsController(this);
+    SynEditPrint1 = std::make_unique<ScriptPrinter>();
     createCommands();
     setupDocuments();
     setupStatus();
@@ -117,13 +119,17 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
 
 TForm1::~TForm1()
 {
+    // The preview shows the printer's pages: let go of it before it goes.
+    if (PrintForm && PrintForm->ConnectedPrinter() == SynEditPrint1.get())
+        PrintForm->Connect(nullptr);
     if (Form1 == this)
         Form1 = nullptr;
-    // The child widgets are deleted after this destructor, and some signal
-    // as they go (the page area that loses its last page, the tab bar):
-    // nothing of this window may answer them then.
-    for (QObject *child : findChildren<QObject *>())
-        child->disconnect(this);
+    // The pages and their tabs go after this window's own parts: their last
+    // activation and tab changes must not reach its handlers any more.
+    if (MdiArea)
+        MdiArea->disconnect(this);
+    if (MDITab1)
+        MDITab1->disconnect(this);
 }
 
 QAction *TForm1::action(const QString &name) const
@@ -353,75 +359,6 @@ void TForm1::buildPageArea()
     cl->setSpacing(0);
     cl->addWidget(Splitter2, 1);
     cl->addWidget(Panel2);
-}
-
-namespace {
-// Width the status panel `panel` (0..3) needs so that every text it can show
-// fits in `label` with its font and frame.
-int StatusPanelTextWidth(const QLabel *label, int panel)
-{
-    QStringList texts{StatusTexts::startText(panel), StatusTexts::noPageText(panel)};
-    switch (panel) {
-    case 0: texts << StatusTexts::stateText(0) << StatusTexts::stateText(1) << StatusTexts::stateText(2); break;
-    case 1: texts << StatusTexts::caretText(99999, 999); break;
-    case 2: texts << StatusTexts::foldText(50); break;
-    case 3: texts << StatusTexts::originText(0) << StatusTexts::originText(1); break;
-    default: break;
-    }
-    const QFontMetrics fm(label->font());
-    int widest = 0;
-    for (const QString &t : texts)
-        widest = std::max(widest, fm.horizontalAdvance(t));
-    // A framed label indents its text by half an "x" on each side.
-    return widest + fm.horizontalAdvance(QLatin1Char('x')) + 2 * label->frameWidth();
-}
-} // namespace
-
-void TForm1::buildStatusBar()
-{
-    KitStatusBar1 = named(new QWidget, QStringLiteral("KitStatusBar1"), true);
-    KitStatusBar1->setFixedHeight(19);
-    auto *l = new QHBoxLayout(KitStatusBar1);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(0);
-    static const int widths[4] = {80, 150, 80, 70};
-    for (int i = 0; i < 4; ++i) {
-        auto *lab = new QLabel(StatusTexts::startText(i));
-        lab->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-        lab->setFrameShape(QFrame::Panel);
-        lab->setFrameShadow(QFrame::Sunken);
-        // The designed width, wider where the desktop font needs it: every
-        // text the panel can show must fit, not only the start text.
-        lab->setMinimumWidth(std::max(widths[i], StatusPanelTextWidth(lab, i)));
-        lab->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
-        if (i == 0)
-            lab->setAlignment(Qt::AlignCenter);
-        StatusPanel[i] = lab;
-        l->addWidget(lab);
-    }
-    auto lockPanel = [&](const QString &name, const QString &text) {
-        auto *lab = new QLabel(text);
-        lab->setObjectName(name);
-        lab->setFrameShape(QFrame::Panel);
-        lab->setFrameShadow(QFrame::Sunken);
-        lab->setMinimumWidth(60);
-        lab->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
-        l->addSpacing(3);
-        l->addWidget(lab);
-        return lab;
-    };
-    Panel4 = lockPanel(QStringLiteral("Panel4"), QStringLiteral("Num:Aus"));
-    Panel6 = lockPanel(QStringLiteral("Panel6"), QStringLiteral("Roll:Aus"));
-    Panel3 = lockPanel(QStringLiteral("Panel3"), QStringLiteral("Caps:Aus"));
-    KitInformationLabel1 = lockPanel(QStringLiteral("KitInformationLabel1"), QString());
-    KitInformationLabel1->setMinimumWidth(70);
-    KitInformationLabel1->setAlignment(Qt::AlignCenter);
-    l->addStretch(1);
-    statusBar()->setObjectName(QStringLiteral("StatusBarHost"));
-    // Permanent, so that hints of menu items and tool buttons never hide the
-    // page's panels (the bar shows no hints).
-    statusBar()->addPermanentWidget(KitStatusBar1, 1);
-    statusBar()->setSizeGripEnabled(true);
 }
 
 void TForm1::buildStartPanel()

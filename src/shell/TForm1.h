@@ -10,12 +10,14 @@
 
 #include "editor/PageHost.h"
 #include "prefs/PrefsHost.h"
+#include "pickers/PickerHost.h"
 
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QFrame;
@@ -36,12 +38,16 @@ class QTreeWidget;
 class QWidget;
 class QsciScintilla;
 class QFileSystemModel;
+class ScriptPrinter;
 class TMDITab;
 class TEd_Child;
 class TIniFile;
+class TKitInformationLabel;
+class TKitStatusBar;
+class TKitStatusPanel;
 enum class TMenuId;
 
-class TForm1 : public QMainWindow, public TPageHost, public PrefsHost
+class TForm1 : public QMainWindow, public TPageHost, public PrefsHost, public PickerHost
 {
     Q_OBJECT
 public:
@@ -133,12 +139,16 @@ public:
     QPushButton *SpeedButton6 = nullptr;
 
     // --- status bar ---------------------------------------------------------
-    QWidget *KitStatusBar1 = nullptr;
-    QLabel *StatusPanel[4] = {nullptr, nullptr, nullptr, nullptr};
+    // The kit's status bar: four text panels (state, caret, folds, origin),
+    // then a panel hosting the lock keys and the clock.
+    TKitStatusBar *KitStatusBar1 = nullptr;
+    TKitStatusPanel *StatusPanel[4] = {nullptr, nullptr, nullptr, nullptr};
     QLabel *Panel4 = nullptr;  // "Num:"
     QLabel *Panel6 = nullptr;  // "Roll:"
     QLabel *Panel3 = nullptr;  // "Caps:"
-    QLabel *KitInformationLabel1 = nullptr;  // clock
+    TKitInformationLabel *KitInformationLabel1 = nullptr;  // clock
+    // The text of text panel 0 to 3.
+    QString StatusPanelText(int panel) const;
 
     // --- progress panel -----------------------------------------------------
     QFrame *StartPanel = nullptr;
@@ -267,6 +277,9 @@ public:
     void BuildReopenMenu();
     void BuildToolsMenu();
     void BuildLinksMenu();
+    // "Hilfe" > "Info": the info window with the highlighter's information
+    // scrolling (TForm1_Info.cpp).
+    void ShowInfoScreenExecute();
 
     // --- window menu and navigation, tools and links menus, file browser
     //     commands (WindowLayoutController, TForm1_Tools.cpp,
@@ -319,6 +332,19 @@ public:
     void EntfaltenExecute();
     void All_FaltenExecute();
     void All_EntfaltenExecute();
+
+    // --- game data pickers and printing (TForm1_Pickers.cpp,
+    //     TForm1_Print.cpp) ---------------------------------------------------
+    void HuesFormStartExecute();
+    void ArtFormStartExecute();
+    QString gameFolder() const override;
+    bool hasActivePage() const override { return ActiveChild() != nullptr; }
+    void insertIntoActivePage(const QString &text) override;
+    // Prints the active page's script; the preview shows its printout.
+    std::unique_ptr<ScriptPrinter> SynEditPrint1;
+    void DruckVorschauExecute();
+    void DruckSettingsExecute();
+    void DruckenExecute();
 
     // --- what the pages need from the window (TPageHost) ----------------------
     void PageStatusChanged(TEd_Child *page) override;

@@ -161,9 +161,18 @@ void TForm1::FirstUpperCharExecute()
 void TForm1::AuskommentierenExecute() { comment(ActiveChild(), true); }
 void TForm1::EntkommentierenExecute() { comment(ActiveChild(), false); }
 
-// Number conversion leaves the page's state alone.
-void TForm1::Hex2DecExecute() { EditorOps::replaceSelectionIf(editorOf(ActiveChild()), HexToDecText); }
-void TForm1::Dec2HexExecute() { EditorOps::replaceSelectionIf(editorOf(ActiveChild()), DecToHexText); }
+namespace {
+// A converted number is an edit: the page is marked modified, so that
+// closing it asks to save.  A selection that is no number stays as it is.
+void convertNumber(TEd_Child *page, bool (*convert)(const QString &, QString &))
+{
+    if (page && EditorOps::replaceSelectionIf(page->SynEdit1, convert))
+        page->MarkModified();
+}
+} // namespace
+
+void TForm1::Hex2DecExecute() { convertNumber(ActiveChild(), HexToDecText); }
+void TForm1::Dec2HexExecute() { convertNumber(ActiveChild(), DecToHexText); }
 
 bool TForm1::EditorMayAct() const
 {

@@ -15,6 +15,7 @@
 #include "shell/CrashGuard.h"
 #include "base/Dialogs.h"
 #include "shell/HistoryFiles.h"
+#include "shell/InfoScreen.h"
 #include "base/Settings.h"
 #include "shell/StartupLoader.h"
 
@@ -249,6 +250,10 @@ void TForm1::LoadRunnerTimer()
     // 15. Completion shortcuts, all-in-one first.
     DecodeCompletionShortCuts(Settings.ShortkeyAC, Settings.ShortkeyAIO);
 
+    // 16. The version line of the info window.
+    if (InfoScreen)
+        InfoScreen->Label3->setText(QStringLiteral("Version ") + VersionText);
+
     // 17.
     BuildToolsMenu();
     BuildLinksMenu();
@@ -260,16 +265,16 @@ void TForm1::LoadRunnerTimer()
     // page is there.
     QTimer::singleShot(0, this, [this] { RunAutomation(this); });
 
-    // 19. The file named on the command line, or one empty page.
+    // 19. The file named on the command line, or one empty page.  A file
+    // that is there but cannot be loaded (too big, unreadable) is said so
+    // and, like a missing one, leaves no page: an empty page under its name
+    // would only offer to save nothing under "unbekannt.scp".
     const QStringList args = StartupArguments();
     if (!args.isEmpty()) {
         const QString arg = args.first();
         const QFileInfo fi(arg);
-        if (!arg.isEmpty() && fi.isFile()) {
-            TEd_Child *page = NewChild(FilePart(arg));
-            if (page)
-                page->LoadFile(fi.absoluteFilePath());
-        }
+        if (!arg.isEmpty() && fi.isFile())
+            OpenPath(fi.absoluteFilePath());
         return;
     }
     Neue_SeiteExecute();

@@ -34,7 +34,7 @@ QByteArray recoveryBytes(TEd_Child *page)
             if (!utf8.isEmpty() && !utf8.endsWith('\n') && !utf8.endsWith('\r'))
                 utf8 += eol;
             utf8 += eol + "<--------->Cut<--------->" + eol + eol;
-            QByteArray body = fold.toUtf8();
+            QByteArray body = TextCodec::textToUtf8(fold);
             body.replace("\r", eol);
             utf8 += body + eol;
         }

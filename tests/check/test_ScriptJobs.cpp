@@ -284,7 +284,7 @@ TEST_F(ScriptJobs, SortRewritesLinesKeepsLineEndsAndUndoesInOneStep)
               QStringLiteral("[FUNCTION f]\r\nIF a\r\n    x\nELSE\r    y\r\n\r\nENDIF\r\n[EOF]"));
     EXPECT_EQ(page_->State(), PageState::Modified);
     EXPECT_TRUE(page_->Caption().endsWith(QLatin1Char('*')));
-    EXPECT_EQ(form_->StatusPanel[0]->text(), QStringLiteral("Verändert"));
+    EXPECT_EQ(form_->StatusPanelText(0), QStringLiteral("Verändert"));
     EXPECT_FALSE(page_->SynEdit1->isReadOnly());
     EXPECT_TRUE(form_->Inspector->isEnabled());
     EXPECT_TRUE(form_->ToolBar1->isEnabled());

@@ -101,7 +101,7 @@ TEST_F(PageFolding, FoldSaveReopenGivesTheFullText)
     EXPECT_FALSE(enabled("Entfalten"));
     form_->FaltenExecute();
     EXPECT_EQ(page->FoldCount(), 1);
-    EXPECT_EQ(form_->StatusPanel[2]->text(), QStringLiteral("Gefaltet:1"));
+    EXPECT_EQ(form_->StatusPanelText(2), QStringLiteral("Gefaltet:1"));
     EXPECT_EQ(page->State(), PageState::Saved);  // folding does not mark the page modified
     EXPECT_TRUE(enabled("Entfalten"));
     EXPECT_TRUE(enabled("All_Entfalten"));

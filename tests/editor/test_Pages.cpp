@@ -4,6 +4,8 @@
 
 #include "TestSupport.h"
 
+#include "editor/EditorOps.h"
+#include "editor/SearchOptions.h"
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
 #include "base/AbortFlag.h"
@@ -40,13 +42,6 @@ class Pages : public FormTest
 {
 protected:
 
-    TEd_Child *open(const QString &p)
-    {
-        TEd_Child *page = form_->OpenPath(p);
-        settle();
-        return page;
-    }
-
     QStringList tabTexts() const
     {
         QStringList t;
@@ -65,6 +60,7 @@ const FileCase kFiles[] = {
     {"cp1252.scp", QByteArray("[ITEMDEF 0f51]\r\nNAME=Gr\xF6\xDF" "e \x80\r\n")},
     {"utf8.scp", QByteArray("NAME=Gr\xC3\xB6\xC3\x9F" "e\nTEXT=\xE2\x82\xAC\n")},
     {"bom.scp", QByteArray("\xEF\xBB\xBF[DEFNAME x]\r\nA=\xC3\xA4")},
+    {"bom-invalid.scp", QByteArray("\xEF\xBB\xBF[DEFNAME x]\r\nA=\xC3\xA4 \xFF\xC3\x28 \xE2\x82\r\nB=\xED\xA0\x80\xC0\xAF")},
     {"mixed.scp", QByteArray("a\r\nb\nc\rd\r\n")},
     {"nul.scp", QByteArray("A\0B\r\n\0\0\r\n", 9)},
     {"nofinal.scp", QByteArray("ONE\r\nTWO")},
@@ -105,6 +101,79 @@ TEST_F(Pages, UmlautsShowForBothEncodings)
     EXPECT_EQ(b->Text(), QStringLiteral("Größe"));
     EXPECT_EQ(a->Format().encoding, TextEncoding::Ansi);
     EXPECT_EQ(b->Format().encoding, TextEncoding::Utf8);
+}
+
+TEST_F(Pages, InvalidBytesOfAFileWithAByteOrderMarkSurviveEveryEdit)
+{
+    // UTF-8 with the mark and bytes that are no UTF-8 at all (a stray FF FE,
+    // a cut-off sequence, an overlong form).
+    QByteArray bytes("\xEF\xBB\xBF[ITEMDEF a]\r\nNAME=Gr\xC3\xB6\xC3\x9F" "e \xFF\xFE bad\r\n"
+                     "IF x\r\nwert=1 \xE2\x82\r\nENDIF\r\n[ITEMDEF b]\r\nB=\xC0\xAF\r\n");
+    const QString p = write("bom.scp", bytes);
+    TEd_Child *page = open(p);
+    ASSERT_NE(page, nullptr);
+    auto saved = [&] {
+        page->MarkModified();
+        EXPECT_TRUE(page->Save());
+        return read(p);
+    };
+
+    // The mark belongs to the file, the rest is UTF-8 text.
+    EXPECT_EQ(page->Format().encoding, TextEncoding::Utf8Bom);
+    EXPECT_TRUE(page->Text().startsWith(QStringLiteral("[ITEMDEF a]\r\nNAME=Größe ")));
+    EXPECT_EQ(page->Lines().value(1), QStringLiteral("NAME=Größe ") + QChar(0xDCFF) + QChar(0xDCFE)
+                                          + QStringLiteral(" bad"));
+    // The program's own way through the whole text changes nothing.
+    page->SetText(page->Text());
+    EXPECT_EQ(saved(), bytes);
+
+    // Typed at the start: after the mark.
+    page->SynEdit1->setFocus();
+    page->SynEdit1->setCursorPosition(0, 0);
+    key(page, Qt::Key_Z, Qt::NoModifier, QStringLiteral("Z"));
+    bytes.insert(3, "Z");
+    EXPECT_EQ(saved(), bytes);
+
+    // Re-indent rewrites the whole text.
+    form_->ReindentPage(page);
+    settle();
+    bytes.replace("\r\nwert=1", "\r\n    wert=1");
+    EXPECT_EQ(saved(), bytes);
+
+    // Replacing every ITEMDEF rewrites the stretch between the first and the
+    // last match, invalid bytes and all.
+    EXPECT_EQ(EditorOps::replaceAll(page->SynEdit1, QStringLiteral("ITEMDEF"), QStringLiteral("itemdef"),
+                                    TSearchOptions{}),
+              2);
+    bytes.replace("ITEMDEF", "itemdef");
+    EXPECT_EQ(saved(), bytes);
+
+    // Case conversion of a selection holding them.
+    page->SynEdit1->setSelection(1, 0, 1, page->Lines().value(1).size());
+    page->SelUpperCase();
+    bytes.replace("NAME=Gr\xC3\xB6\xC3\x9F" "e \xFF\xFE bad", "NAME=GR\xC3\x96\xC3\x9F" "E \xFF\xFE BAD");
+    EXPECT_EQ(saved(), bytes);
+
+    // Folded, saved, unfolded, saved.
+    page->FoldAll();
+    ASSERT_GT(page->FoldCount(), 0);
+    EXPECT_EQ(saved(), bytes);
+    page->UnfoldAll();
+    EXPECT_EQ(page->FoldCount(), 0);
+    EXPECT_EQ(saved(), bytes);
+    EXPECT_TRUE(dialogs_.requests().isEmpty()) << dialogs_.texts().join(QLatin1Char('|')).toStdString();
+
+    // A folded section whose header is gone goes to a page of its own, its
+    // bytes as they were.
+    ASSERT_TRUE(page->FoldAt(6));
+    page->SynEdit1->setSelection(5, 0, 5, 11);
+    page->SynEdit1->replaceSelectedText(QStringLiteral("[itemdef c]"));
+    form_->All_EntfaltenExecute();
+    settle();
+    TEd_Child *lost = form_->Pages().last();
+    ASSERT_NE(lost, page);
+    EXPECT_TRUE(lost->SynEdit1->bytes().startsWith("[itemdef b]\r\nB=\xC0\xAF\r\n"))
+        << lost->SynEdit1->bytes().toStdString();
 }
 
 TEST_F(Pages, NewLinesTakeTheFilesDominantLineEnd)
@@ -258,7 +327,7 @@ TEST_F(Pages, AStarInTheFileNameIsNoModifiedSign)
     EXPECT_EQ(page->Caption(), QStringLiteral("a*b.scp*"));
     ASSERT_TRUE(page->Save());
     EXPECT_EQ(page->Caption(), QStringLiteral("a*b.scp"));
-    EXPECT_EQ(form_->StatusPanel[0]->text(), QStringLiteral("Gespeichert"));
+    EXPECT_EQ(form_->StatusPanelText(0), QStringLiteral("Gespeichert"));
 }
 
 TEST_F(Pages, SavingAPageThatIsNotSelectedRefreshesItsOwnTab)
@@ -513,8 +582,8 @@ TEST_F(Pages, ClosingAModifiedPageAsks)
     EXPECT_EQ(dialogs_.requests()[0].text, QStringLiteral("c.scp* speichern?"));
     EXPECT_EQ(read(p), QByteArray("B"));
     EXPECT_EQ(form_->MDITab1->FormCount(), 0);
-    EXPECT_EQ(form_->StatusPanel[0]->text(), QStringLiteral("..ooOOoo.."));
-    EXPECT_EQ(form_->StatusPanel[3]->text(), QStringLiteral("Typ: Leer"));
+    EXPECT_EQ(form_->StatusPanelText(0), QStringLiteral("..ooOOoo.."));
+    EXPECT_EQ(form_->StatusPanelText(3), QStringLiteral("Typ: Leer"));
 
     // "No" keeps the file; the page still closes.
     TEd_Child *again = open(p);
@@ -927,9 +996,9 @@ TEST_F(Pages, CloseTheLastPageEmptiesTheSectionTree)
     form_->Close_SeiteExecute();
     EXPECT_EQ(form_->MDITab1->FormCount(), 0);
     EXPECT_EQ(form_->TreeView1->topLevelItemCount(), 0);
-    EXPECT_EQ(form_->StatusPanel[0]->text(), QStringLiteral("..ooOOoo.."));
-    EXPECT_EQ(form_->StatusPanel[1]->text(), QStringLiteral("Zeile:0, Spalte:0"));
-    EXPECT_EQ(form_->StatusPanel[2]->text(), QStringLiteral("Gefaltet:0"));
+    EXPECT_EQ(form_->StatusPanelText(0), QStringLiteral("..ooOOoo.."));
+    EXPECT_EQ(form_->StatusPanelText(1), QStringLiteral("Zeile:0, Spalte:0"));
+    EXPECT_EQ(form_->StatusPanelText(2), QStringLiteral("Gefaltet:0"));
 }
 
 TEST_F(Pages, RecentFilesKeepTenEntriesNewestFirst)
@@ -1107,9 +1176,9 @@ TEST(PagesHidden, NewestPageIsActiveWhileTheWindowIsHidden)
 TEST_F(Pages, NewPageShowsItsOwnStatus)
 {
     open(write("saved.scp", QByteArray("[ITEMDEF i_a]\r\n")));
-    ASSERT_EQ(form_->StatusPanel[0]->text(), QStringLiteral("Gespeichert"));
+    ASSERT_EQ(form_->StatusPanelText(0), QStringLiteral("Gespeichert"));
     form_->Neue_SeiteExecute();
     settle();
-    EXPECT_EQ(form_->StatusPanel[0]->text(), QStringLiteral("Neu"));
-    EXPECT_EQ(form_->StatusPanel[2]->text(), QStringLiteral("Gefaltet:0"));
+    EXPECT_EQ(form_->StatusPanelText(0), QStringLiteral("Neu"));
+    EXPECT_EQ(form_->StatusPanelText(2), QStringLiteral("Gefaltet:0"));
 }

@@ -35,7 +35,7 @@ protected:
     {
         FormTest::SetUp();
         startServer(FtpTestServer::Options());
-        dialog_ = CreateFTPForm(form_.get());
+        dialog_ = FTPForm;   // made with the other dialog windows
     }
 
     void startServer(const FtpTestServer::Options &o)
@@ -126,8 +126,8 @@ TEST_F(FtpPagesTest, OpenedFromTheServerAndSavedBackByteForByte)
         EXPECT_EQ(page->Document()->Ftp,
                   (TFtpLogin{FtpTestServer::User, FtpTestServer::Password, server_->host(), QStringLiteral("/scripts"),
                              server_->port()}));
-        EXPECT_EQ(form_->StatusPanel[0]->text(), QStringLiteral("Gespeichert"));
-        EXPECT_EQ(form_->StatusPanel[3]->text(), QStringLiteral("Type: FTP"));
+        EXPECT_EQ(form_->StatusPanelText(0), QStringLiteral("Gespeichert"));
+        EXPECT_EQ(form_->StatusPanelText(3), QStringLiteral("Type: FTP"));
         EXPECT_FALSE(QFile::exists(transit()));
 
         page->SynEdit1->setCursorPosition(0, 0);
@@ -137,7 +137,7 @@ TEST_F(FtpPagesTest, OpenedFromTheServerAndSavedBackByteForByte)
         EXPECT_EQ(server_->read(QStringLiteral("scripts/") + name), c.head + "x" + c.body);
         EXPECT_EQ(page->State(), PageState::Saved);
         EXPECT_EQ(page->Caption(), name);
-        EXPECT_EQ(form_->StatusPanel[0]->text(), QStringLiteral("Gespeichert"));
+        EXPECT_EQ(form_->StatusPanelText(0), QStringLiteral("Gespeichert"));
         EXPECT_FALSE(form_->StartPanel->isVisible());
         EXPECT_FALSE(QFile::exists(transit()));
     }
@@ -185,7 +185,7 @@ TEST_F(FtpPagesTest, LocalPageUploadedUnderANewName)
     EXPECT_EQ(page->FileName(), QStringLiteral("neu.scp"));
     EXPECT_EQ(page->Document()->Ftp.Dir, QStringLiteral("/scripts"));
     EXPECT_EQ(page->Caption(), QStringLiteral("neu.scp"));
-    EXPECT_EQ(form_->StatusPanel[3]->text(), QStringLiteral("Type: FTP"));
+    EXPECT_EQ(form_->StatusPanelText(3), QStringLiteral("Type: FTP"));
     EXPECT_TRUE(dialogs_.requests().isEmpty()) << dialogs_.texts().join(QLatin1Char('|')).toStdString();
 }
 

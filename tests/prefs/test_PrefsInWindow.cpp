@@ -42,14 +42,12 @@ protected:
     void SetUp() override
     {
         FormTest::SetUp();
-        // As the program makes it: right after the main window, which is
-        // its host.
-        dlg_ = std::make_unique<TPrefsscreen>(form_.get());
-        dlg_->setHost(form_.get());
+        // Made with the other dialog windows, the main window as its host.
+        dlg_ = Prefsscreen;
+        ASSERT_NE(dlg_, nullptr);
     }
     void TearDown() override
     {
-        dlg_.reset();
         QuickInsertList.clear();
         AcShortCut = QKeySequence();
         AioShortCut = QKeySequence();
@@ -68,7 +66,7 @@ protected:
         return form_->ToolsActionList->findChildren<QAction *>(QString(), Qt::FindDirectChildrenOnly);
     }
 
-    std::unique_ptr<TPrefsscreen> dlg_;
+    TPrefsscreen *dlg_ = nullptr;
 };
 
 } // namespace
@@ -215,7 +213,7 @@ TEST_F(PrefsInWindow, EinstellungenOpensTheDialogAndNewColoursReachOpenPages)
     ASSERT_TRUE(form_->Bearbeiten1->actions().contains(open));
     bool shown = false;
     // The dialog is modal: the test acts from inside its event loop.
-    QTimer::singleShot(0, dlg_.get(), [&] {
+    QTimer::singleShot(0, dlg_, [&] {
         shown = dlg_->isVisible() && dlg_->isModal();
         // filled from the settings and the highlighter
         EXPECT_EQ(dlg_->ListBox1->count(), 4);

@@ -20,7 +20,7 @@ const char *const kPageCommands[] = {
     "Save_File", "SaveAs_File", "Close_Seite", "Close_All_sides", "GotoZeile", "Auskommentieren",
     "Entkommentieren", "Suchen", "ComboBox1", "SuchenLabel", "Weitersuchen", "Ersetzen",
     "ScriptCheck", "ScriptSort", "WindowCascade1", "WindowTileHorizontal1", "WindowTileVertical1",
-    "EditSelectAll1", "EditDeleteLine", "FTPSave"};
+    "EditSelectAll1", "EditDeleteLine", "FTPSave", "HuesFormStart", "DruckVorschau", "DruckSettings", "Drucken"};
 const char *const kSelectionCommands[] = {"UpperChar", "LowerChar", "FirstUpperChar", "Hex2Dec",
                                           "Dec2Hex", "EditCut1", "EditCopy1", "EditDelete1"};
 
@@ -60,12 +60,6 @@ TEST(CommandEnabling, OnePageEnablesPageCommands)
         EXPECT_FALSE(s.value(QString::fromLatin1(n), true)) << n;
     EXPECT_FALSE(s.value(QStringLiteral("Close_all_ausser_ak_Datei"), true));
     EXPECT_FALSE(s.value(QStringLiteral("ArtFormStart"), true));
-    // The hue picker's entry stays grey until the picker is there.
-    EXPECT_FALSE(s.value(QStringLiteral("HuesFormStart"), true));
-    // Rules exist only for commands and widgets that exist: none for
-    // printing yet.
-    for (const char *n : {"DruckVorschau", "DruckSettings", "Drucken"})
-        EXPECT_FALSE(s.contains(QString::fromLatin1(n))) << n;
 }
 
 TEST(CommandEnabling, SelectionEnablesCaseAndConversion)

@@ -101,8 +101,8 @@ TEST_F(CommandTableForm, MenusInTheirOrderWithSeparatorsBetweenGroups)
 {
     EXPECT_EQ(entries(form_->Datei1),
               QStringList({"Neue_Seite", "Open_File", "FTPOpen", "NeuOeffnen1", "-", "Save_File", "SaveAs_File", "FTPSave",
-                           "-", "Close_Seite",
-                           "Close_all_ausser_ak_Datei", "Close_All_sides", "-", "Pendrake_Close"}));
+                           "-", "Close_Seite", "Close_all_ausser_ak_Datei", "Close_All_sides", "-", "DruckVorschau",
+                           "DruckSettings", "Drucken", "-", "Pendrake_Close"}));
     EXPECT_EQ(entries(form_->MDIPopUp), QStringList({"Save_File", "SaveAs_File", "-", "Close_Seite",
                                                      "Close_all_ausser_ak_Datei", "-", "Clear_Seite"}));
     EXPECT_EQ(entries(form_->EditFeldPopup),
@@ -110,7 +110,7 @@ TEST_F(CommandTableForm, MenusInTheirOrderWithSeparatorsBetweenGroups)
                            "EditSelectAll1", "-", "UpperChar", "LowerChar", "FirstUpperChar", "-", "Auskommentieren",
                            "Entkommentieren", "Hex2Dec", "Dec2Hex", "-", "ScriptVorlagen2", "-", "Falten", "Entfalten",
                            "All_Falten", "All_Entfalten"}));
-    EXPECT_EQ(entries(form_->Hilfe1), QStringList({"Links1"}));
+    EXPECT_EQ(entries(form_->Hilfe1), QStringList({"Links1", "-", "ShowInfoScreen"}));
     EXPECT_EQ(entries(form_->Ansicht1), QStringList({"ShowErrLog", "ShowTreeview"}));
     const QStringList bar = entries(form_->ToolBar1);
     EXPECT_EQ(bar.mid(0, 5), QStringList({"Neue_Seite", "Open_File", "Save_File", "ScriptCheck", "ScriptSort"}));

@@ -209,15 +209,24 @@ TEST_F(EditSearchForm, CommentOnAnEmptyPageDoesNothing)
     }
 }
 
-TEST_F(EditSearchForm, NumberConversionLeavesStateAlone)
+TEST_F(EditSearchForm, NumberConversionMarksTheChangedPageModified)
 {
     TEd_Child *p = page(QStringLiteral("COLOR=1F\r\n"));
+    const auto saved = [p] {
+        p->SetState(PageState::Saved);
+        p->UpdateCaption();
+    };
     select(p, 6, 8);
     run("Hex2Dec");
     EXPECT_EQ(ed(p)->text(), QStringLiteral("COLOR=31\r\n"));
+    EXPECT_EQ(p->State(), PageState::Modified);
+    EXPECT_TRUE(p->Caption().endsWith(QLatin1Char('*')));
+    saved();
     select(p, 6, 8);
     run("Dec2Hex");
     EXPECT_EQ(ed(p)->text(), QStringLiteral("COLOR=1F\r\n"));
+    EXPECT_EQ(p->State(), PageState::Modified);
+    saved();
     select(p, 0, 5);
     run("Hex2Dec");   // "COLOR" is no number: unchanged, silently
     EXPECT_EQ(ed(p)->text(), QStringLiteral("COLOR=1F\r\n"));

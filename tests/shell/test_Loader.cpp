@@ -9,6 +9,8 @@
 #include "shell/CrashGuard.h"
 #include "base/Settings.h"
 #include "shell/StartupLoader.h"
+#include "shell/DialogWindows.h"
+#include "shell/InfoScreen.h"
 #include "shell/TForm1.h"
 
 #include "TestSupport.h"
@@ -147,6 +149,16 @@ TEST_F(Loader, AcceptedNoticeIsNotShownAgain)
     EXPECT_EQ(form->Pages().size(), 1);
 }
 
+TEST_F(Loader, PutsTheVersionOnTheInfoWindow)
+{
+    CreateDialogWindows(form.get());
+    ASSERT_NE(InfoScreen, nullptr);
+    Settings.Info = true;
+    form->LoadRunnerTimer();
+    EXPECT_FALSE(form->VersionText.isEmpty());
+    EXPECT_EQ(InfoScreen->Label3->text(), QStringLiteral("Version ") + form->VersionText);
+}
+
 TEST_F(Loader, MissingFilesGiveWarningsInLoadingOrder)
 {
     Settings.Info = true;
@@ -279,6 +291,32 @@ TEST_F(Loader, MissingCommandLineFileOpensNothingAndSaysNothing)
     EXPECT_TRUE(form->Pages().isEmpty());
     EXPECT_TRUE(dialogs.requests().isEmpty());
     EXPECT_TRUE(errLines().filter(QStringLiteral("gibtsnicht")).isEmpty());
+}
+
+TEST_F(Loader, CommandLineFileThatCannotBeLoadedLeavesNoPage)
+{
+    Settings.Info = true;
+    const QString big = dir.file(QStringLiteral("riesig.scp"));
+    {
+        QFile f(big);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(65ll * 1024 * 1024));  // sparse, over the 64 MB limit
+    }
+    DialogScript dialogs;
+    SetStartupArguments({big});
+    form->LoadRunnerTimer();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    // The reason, and no page left behind under the file's name.
+    ASSERT_EQ(dialogs.requests().size(), 1);
+    EXPECT_EQ(dialogs.requests()[0].kind, Dialogs::Kind::Error);
+    EXPECT_TRUE(dialogs.requests()[0].text.contains(QStringLiteral("riesig.scp")));
+    EXPECT_TRUE(form->Pages().isEmpty());
+    EXPECT_EQ(form->ActiveChild(), nullptr);
+    EXPECT_TRUE(form->RecentFiles.isEmpty());
+    // Saving then offers nothing under "unbekannt.scp".
+    form->action(QStringLiteral("Save_File"))->trigger();
+    EXPECT_EQ(dialogs.requests().size(), 1);
 }
 
 TEST(LoaderPieces, PumpProcessesMessagesAtAModestRate)

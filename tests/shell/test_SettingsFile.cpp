@@ -2,6 +2,7 @@
 
 #include "base/IniFile.h"
 #include "base/Settings.h"
+#include "pickers/TUOArt.h"
 #include "shell/SettingsIO.h"
 #include "shell/WineRegistry.h"
 
@@ -138,7 +139,7 @@ TEST(SettingsFile, ValuesAreReadAsWindowsWouldAndWrittenNormalised)
     EXPECT_TRUE(l.s.Zeilennum);
     EXPECT_EQ(l.s.Hintergrundfarbe, 255);
     EXPECT_EQ(l.s.Profil, -1);
-    EXPECT_EQ(l.s.Cursor, 99);       // no range check
+    EXPECT_EQ(l.s.Cursor, 3);        // any other shape is the vertical line
     EXPECT_EQ(l.w.State, 0);         // only 1 means maximised
     EXPECT_EQ(l.w.Width, -40);       // kept as read
     EXPECT_EQ(l.s.ChildState, TWindowState::wsMaximized);
@@ -156,6 +157,61 @@ TEST(SettingsFile, ValuesAreReadAsWindowsWouldAndWrittenNormalised)
     EXPECT_EQ(ini.ReadSections(), (QStringList{QStringLiteral("editor"), QStringLiteral("window"),
                                                QStringLiteral("ftp"), QStringLiteral("Dir"),
                                                QStringLiteral("Ansicht"), QStringLiteral("Allgemein")}));
+}
+
+TEST(SettingsFile, NumbersStayInsideWhatTheirControlsAllow)
+{
+    // A hand-edited file must not hang the editor (a tab of two billion
+    // blanks) nor hand it values no control can show.
+    const struct {
+        const char *section;
+        const char *key;
+        const char *value;
+        int32_t TSettings::*field;
+        int32_t expected;
+    } cases[] = {
+        {"Editor", "Tabweite", "2147483647", &TSettings::Tabweite, 50},
+        {"Editor", "Tabweite", "1000000", &TSettings::Tabweite, 50},
+        {"Editor", "Tabweite", "0", &TSettings::Tabweite, 1},
+        {"Editor", "Tabweite", "-2147483648", &TSettings::Tabweite, 1},
+        {"Editor", "Tabweite", "50", &TSettings::Tabweite, 50},
+        {"Editor", "Tabweite", "1", &TSettings::Tabweite, 1},
+        {"Editor", "Fontsize", "2147483647", &TSettings::Fontsize, 512},
+        {"Editor", "Fontsize", "512", &TSettings::Fontsize, 512},
+        {"Editor", "Fontsize", "513", &TSettings::Fontsize, 512},
+        {"Editor", "Fontsize", "0", &TSettings::Fontsize, 10},
+        {"Editor", "Fontsize", "-12", &TSettings::Fontsize, 10},
+        {"Editor", "Fontsize", "1", &TSettings::Fontsize, 1},
+        {"Editor", "Cursor", "-1", &TSettings::Cursor, 3},
+        {"Editor", "Cursor", "7", &TSettings::Cursor, 3},
+        {"Editor", "Cursor", "0", &TSettings::Cursor, 0},
+        {"Editor", "Cursor", "2", &TSettings::Cursor, 2},
+        {"Editor", "Profil", "-7", &TSettings::Profil, -1},
+        {"Editor", "Profil", "2147483647", &TSettings::Profil, 9999},
+        {"Editor", "Profil", "3", &TSettings::Profil, 3},
+        // Colours are raw 32-bit values: system colours have the high byte set.
+        {"Editor", "Hintergrundfarbe", "-16777201", &TSettings::Hintergrundfarbe, -16777201},
+        {"Editor", "Textfarbe", "2147483647", &TSettings::Textfarbe, 2147483647},
+        {"Editor", "Linecolor", "-1", &TSettings::Linecolor, -1},
+    };
+    QTemporaryDir dir;
+    const QString p = dir.filePath(QStringLiteral("Pendrake.ini"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.value);
+        writeBytes(p, QByteArray("[") + c.section + "]\r\n" + c.key + "=" + c.value + "\r\n");
+        EXPECT_EQ(load(p).s.*c.field, c.expected);
+    }
+    const struct {
+        const char *text;
+        int32_t port, type;
+    } ftp[] = {{"PORT=0\r\nTYPE=-1", 1, 0}, {"PORT=70000\r\nTYPE=9", 65535, 1}, {"PORT=2121\r\nTYPE=1", 2121, 1}};
+    for (const auto &c : ftp) {
+        SCOPED_TRACE(c.text);
+        writeBytes(p, QByteArray("[FTP]\r\n") + c.text + "\r\n");
+        const Loaded l = load(p);
+        EXPECT_EQ(l.s.FTP.Port, c.port);
+        EXPECT_EQ(l.s.FTP.TransferType, c.type);
+    }
 }
 
 TEST(SettingsFile, HandAddedNopmAndUnknownKeysSurvive)
@@ -276,5 +332,5 @@ TEST(SettingsFile, WindowDefaultsComeFromTheCaller)
     EXPECT_EQ(w.Height, 4);
     EXPECT_EQ(w.Splitter1, 5);
     EXPECT_EQ(w.Splitter2, 6);
-    EXPECT_FALSE(ArtControlAvailable());
+    EXPECT_FALSE(ArtControlAvailable(s.UODir));
 }

@@ -373,13 +373,17 @@ TEST_F(ShellMenusForm, ToolsMenuListsExistingProgramsWithTheirSlots)
     EXPECT_EQ(form_->ToolsActionList->findChildren<QAction *>().size(), 1);
 }
 
-TEST_F(ShellMenusForm, PickerCommandsStayGreyWithoutTheirPickers)
+TEST_F(ShellMenusForm, PickerCommandsNeedAPageAndTheArtPickerItsControl)
 {
+    Settings.ArtControlPresent = true;
+    form_->UpdateActions();
+    EXPECT_FALSE(act("ArtFormStart")->isEnabled());
+    EXPECT_FALSE(act("HuesFormStart")->isEnabled());
     Settings.ArtControlPresent = false;
     open(QStringLiteral("a.scp"));
     form_->UpdateActions();
     EXPECT_FALSE(act("ArtFormStart")->isEnabled());
-    EXPECT_FALSE(act("HuesFormStart")->isEnabled());
+    EXPECT_TRUE(act("HuesFormStart")->isEnabled());
     Settings.ArtControlPresent = true;
     form_->UpdateActions();
     EXPECT_TRUE(act("ArtFormStart")->isEnabled());

@@ -10,6 +10,8 @@
 #include "shell/MDITab.h"
 #include "base/Settings.h"
 #include "shell/TForm1.h"
+#include "uikit/KitInformationLabel.h"
+#include "uikit/KitTimers.h"
 
 #include "TestSupport.h"
 
@@ -134,34 +136,34 @@ TEST_F(StatusExitForm, ErrorListOpensOnAddAndDeleteNotOnEmptying)
 
 TEST_F(StatusExitForm, StatusBarFollowsThePage)
 {
-    EXPECT_EQ(form->StatusPanel[0]->text(), QString::fromUtf8("Verändert"));
-    EXPECT_EQ(form->StatusPanel[2]->text(), QStringLiteral("Gefaltet:100"));
-    EXPECT_EQ(form->StatusPanel[3]->text(), QStringLiteral("Typ: Datei"));
+    EXPECT_EQ(form->StatusPanelText(0), QString::fromUtf8("Verändert"));
+    EXPECT_EQ(form->StatusPanelText(2), QStringLiteral("Gefaltet:100"));
+    EXPECT_EQ(form->StatusPanelText(3), QStringLiteral("Typ: Datei"));
 
     TEd_Child *p = form->NewChild(QStringLiteral("unbekannt.scp"));
     form->Statusbar_AktExecute();
-    EXPECT_EQ(form->StatusPanel[0]->text(), QStringLiteral("Neu"));
-    EXPECT_EQ(form->StatusPanel[2]->text(), QStringLiteral("Gefaltet:0"));
-    EXPECT_EQ(form->StatusPanel[3]->text(), QStringLiteral("Type: Datei"));
+    EXPECT_EQ(form->StatusPanelText(0), QStringLiteral("Neu"));
+    EXPECT_EQ(form->StatusPanelText(2), QStringLiteral("Gefaltet:0"));
+    EXPECT_EQ(form->StatusPanelText(3), QStringLiteral("Type: Datei"));
 
     p->SetOrigin(PageOrigin::FTP);
     p->Document()->FoldCount = 3;
     p->SetState(static_cast<PageState>(7));
     form->Statusbar_AktExecute();
-    EXPECT_EQ(form->StatusPanel[0]->text(), QString());
-    EXPECT_EQ(form->StatusPanel[2]->text(), QStringLiteral("Gefaltet:3"));
-    EXPECT_EQ(form->StatusPanel[3]->text(), QStringLiteral("Type: FTP"));
+    EXPECT_EQ(form->StatusPanelText(0), QString());
+    EXPECT_EQ(form->StatusPanelText(2), QStringLiteral("Gefaltet:3"));
+    EXPECT_EQ(form->StatusPanelText(3), QStringLiteral("Type: FTP"));
     p->Document()->FoldCount = 0;
     p->SetState(PageState::Saved);
 
     form->ShowCaretPos(4, 2);
-    EXPECT_EQ(form->StatusPanel[1]->text(), QStringLiteral("Zeile:4, Spalte:2"));
+    EXPECT_EQ(form->StatusPanelText(1), QStringLiteral("Zeile:4, Spalte:2"));
 
     p->close();
     settle();
     const char *none[4] = {"..ooOOoo..", "Zeile:0, Spalte:0", "Gefaltet:0", "Typ: Leer"};
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(form->StatusPanel[i]->text(), QString::fromUtf8(none[i])) << i;
+        EXPECT_EQ(form->StatusPanelText(i), QString::fromUtf8(none[i])) << i;
 }
 
 TEST_F(StatusExitForm, LockKeyPanels)
@@ -187,7 +189,10 @@ TEST_F(StatusExitForm, ClockAndWindowStateTick)
 {
     EXPECT_TRUE(form->ChildeWindowStateTester->isActive());
     EXPECT_EQ(form->ChildeWindowStateTester->interval(), 500);
-    const QString clock = form->KitInformationLabel1->text();
+    // The clock refreshes itself every second.
+    EXPECT_TRUE(form->KitInformationLabel1->Timer()->Enabled());
+    EXPECT_EQ(form->KitInformationLabel1->Timer()->Interval(), 1000);
+    const QString clock = form->KitInformationLabel1->ComposeText(false);
     ASSERT_EQ(clock.size(), 8);
     EXPECT_EQ(clock[2], QLatin1Char(':'));
     EXPECT_EQ(clock[5], QLatin1Char(':'));

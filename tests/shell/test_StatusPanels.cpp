@@ -1,15 +1,22 @@
-// Status panel texts must stay readable: a panel is never narrower than any
-// text it can show, whatever the desktop font.
+// The main window's status bar as the kit draws it: panel texts stay
+// readable whatever the desktop font, hints never replace the panels, the
+// hosted panel holds Num, Roll, Caps and the clock in that order, and a
+// status refresh repaints only the panels whose text changed.
 
 #include "base/Settings.h"
+#include "editor/TEd_Child.h"
 #include "shell/StatusTexts.h"
 #include "shell/TForm1.h"
+#include "uikit/KitInformationLabel.h"
+#include "uikit/KitStatusBar.h"
 
+#include "PaintLog.h"
 #include "TestSupport.h"
 
-#include <QApplication>
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -17,22 +24,26 @@
 
 namespace {
 
-// Room a framed, left-aligned label needs for `text`.
-int needed(const QLabel *label, const QString &text)
+class StatusPanels : public ::testing::Test
 {
-    const QFontMetrics fm(label->font());
-    return fm.horizontalAdvance(text) + fm.horizontalAdvance(QLatin1Char('x')) / 2 + 2 * label->frameWidth();
-}
+protected:
+    void SetUp() override
+    {
+        Settings = TSettings{};
+        form = std::make_unique<TForm1>();
+        form->LoadRunner->stop();
+        form->StartPanel->hide();
+    }
+    void TearDown() override { discardForm(form); }
+
+    TempProgramDir dir;
+    std::unique_ptr<TForm1> form;
+};
 
 } // namespace
 
-TEST(StatusPanels, EveryPanelTextFitsTheMinimumWidth)
+TEST_F(StatusPanels, EveryPanelTextFitsInsideItsFrame)
 {
-    TempProgramDir dir;
-    Settings = TSettings{};
-    auto form = std::make_unique<TForm1>();
-    form->LoadRunner->stop();
-
     const QStringList texts[4] = {
         {StatusTexts::stateText(0), StatusTexts::stateText(1), StatusTexts::stateText(2),
          StatusTexts::startText(0), StatusTexts::noPageText(0)},
@@ -42,21 +53,23 @@ TEST(StatusPanels, EveryPanelTextFitsTheMinimumWidth)
          StatusTexts::noPageText(3)},
     };
     const int designed[4] = {80, 150, 80, 70};
+    ASSERT_EQ(form->KitStatusBar1->Panels()->Count(), 5);
     for (int i = 0; i < 4; ++i) {
-        QLabel *l = form->StatusPanel[i];
-        EXPECT_GE(l->minimumWidth(), designed[i]) << i;
+        const TKitStatusPanel *p = form->KitStatusBar1->Panels()->GetItem(i);
+        EXPECT_EQ(p, form->StatusPanel[i]);
+        EXPECT_GE(p->Size(), designed[i]) << i;
+        const int inside = p->Size() - 2 * p->Bevel()->BevelExtend();
+        const QFontMetrics fm(p->Font());
         for (const QString &t : texts[i])
-            EXPECT_GE(l->minimumWidth(), needed(l, t)) << "panel " << i << " cuts \"" << t.toStdString() << "\"";
+            EXPECT_GE(inside, fm.horizontalAdvance(t)) << "panel " << i << " cuts \"" << t.toStdString() << "\"";
     }
+    EXPECT_EQ(form->KitStatusBar1->Panels()->GetItem(0)->Alignment(), agCenter);
+    EXPECT_EQ(form->KitStatusBar1->height(), 19);
+    EXPECT_FALSE(form->KitStatusBar1->OldStyle());
 }
 
-TEST(StatusPanels, HintsOfCommandsDoNotHideThePanels)
+TEST_F(StatusPanels, HintsOfCommandsDoNotHideThePanels)
 {
-    TempProgramDir dir;
-    Settings = TSettings{};
-    auto form = std::make_unique<TForm1>();
-    form->LoadRunner->stop();
-    form->StartPanel->hide();
     form->show();
     QApplication::processEvents();
     ASSERT_TRUE(form->KitStatusBar1->isVisible());
@@ -68,5 +81,50 @@ TEST(StatusPanels, HintsOfCommandsDoNotHideThePanels)
     newPage->showStatusText(form.get());
     QApplication::processEvents();
     EXPECT_TRUE(form->KitStatusBar1->isVisible());
-    EXPECT_TRUE(form->StatusPanel[0]->isVisible());
+    EXPECT_FALSE(form->KitStatusBar1->SimplePanel());
+    EXPECT_TRUE(form->Panel4->isVisible());
+}
+
+TEST_F(StatusPanels, TheHostedPanelHoldsNumRollCapsAndTheClock)
+{
+    form->resize(1000, 600);
+    form->show();
+    QApplication::processEvents();
+    TKitStatusPanel *host = form->KitStatusBar1->Panels()->GetItem(4);
+    ASSERT_EQ(host->Style(), spPanel);
+    ASSERT_NE(host->HostedPanel(), nullptr);
+    EXPECT_EQ(form->Panel4->parentWidget(), host->HostedPanel());
+    EXPECT_EQ(form->KitInformationLabel1->parentWidget(), host->HostedPanel());
+    const int num = form->Panel4->geometry().left(), roll = form->Panel6->geometry().left(),
+              caps = form->Panel3->geometry().left(), clock = form->KitInformationLabel1->geometry().left();
+    EXPECT_LT(num, roll);
+    EXPECT_LT(roll, caps);
+    EXPECT_LT(caps, clock);
+    EXPECT_EQ(form->KitInformationLabel1->width(), 70);
+    EXPECT_GE(form->Panel4->width(), 60);
+    // The clock ends where the hosted panel ends, clear of the grip.
+    EXPECT_EQ(form->KitInformationLabel1->geometry().right(), host->HostedPanel()->width() - 1);
+    const QRect hosted = host->HostedPanel()->geometry();
+    EXPECT_LE(hosted.right(), form->KitStatusBar1->width() - 1 - 13);
+}
+
+TEST_F(StatusPanels, ARefreshRepaintsOnlyThePanelsThatChanged)
+{
+    form->show();
+    TEd_Child *page = form->NewChild(QStringLiteral("a.scp"));
+    ASSERT_TRUE(page);
+    form->Statusbar_AktExecute();
+    QApplication::processEvents();
+    PaintLog log;
+    form->KitStatusBar1->installEventFilter(&log);
+
+    form->Statusbar_AktExecute();  // nothing changed
+    QApplication::processEvents();
+    EXPECT_TRUE(log.rects.isEmpty());
+
+    page->MarkModified();  // panel 0 only
+    QApplication::processEvents();
+    const TKitRect area = form->KitStatusBar1->StoredPanelArea();
+    EXPECT_EQ(form->StatusPanelText(0), QString::fromUtf8("Verändert"));
+    EXPECT_EQ(log.rects, QList<QRect>{form->KitStatusBar1->PanelRect(0, area).ToQRect()});
 }

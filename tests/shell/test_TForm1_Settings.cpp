@@ -7,9 +7,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
@@ -237,4 +240,30 @@ TEST_F(WindowSettings, UnwritableFileIsReported)
     EXPECT_EQ(Settings.Fontsize, 12);
     EXPECT_FALSE(f->WriteSettings());
     EXPECT_EQ(dir_.read(QStringLiteral("Pendrake.ini")), QByteArray("[Editor]\r\nFontsize=12\r\n"));
+}
+
+TEST_F(WindowSettings, OversizedFileIsReportedAndLeftAsItIs)
+{
+    // Larger than any settings file: not read, said so, never written over.
+    dir_.write(QStringLiteral("Pendrake.ini"), "[Editor]\r\nFontsize=12\r\n[Allgemein]\r\nInfo=1\r\n");
+    {
+        QFile f(ini());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.resize(TIniFile::MaxFileSize + 1));  // sparse
+    }
+    const QByteArray before = dir_.read(QStringLiteral("Pendrake.ini"));
+    const QDateTime stamp = QFileInfo(ini()).lastModified();
+    auto f = makeForm();
+    EXPECT_EQ(Settings.Fontsize, 10);
+    EXPECT_FALSE(Settings.Info);
+    ASSERT_EQ(f->ErrLog->count(), 1);
+    const QString line = f->ErrLog->item(0)->text();
+    EXPECT_TRUE(line.startsWith(QStringLiteral("Warnung: \"%1\"").arg(ini()))) << line.toStdString();
+    EXPECT_TRUE(line.contains(QStringLiteral("16 MB"))) << line.toStdString();
+    EXPECT_TRUE(f->action(QStringLiteral("ShowErrLog"))->isChecked());
+
+    Settings.Fontsize = 14;
+    EXPECT_TRUE(f->WriteSettings());  // already said at the start: no box at exit
+    EXPECT_EQ(QFileInfo(ini()).lastModified(), stamp);
+    EXPECT_EQ(dir_.read(QStringLiteral("Pendrake.ini")), before);
 }

@@ -1,0 +1,187 @@
+#include "shell/InfoScreen.h"
+
+#include "uikit/KitScrollText.h"
+#include "uikit/KitStarter.h"
+
+#include <QEnterEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TInfoScreen *InfoScreen = nullptr;
+
+namespace {
+// The program's people.  The addresses lie in a domain reserved for
+// examples: they open a new e-mail and reach nobody.
+const char *const Author1 = "Pendrake-Team";
+const char *const Author1Mail = "team@pendrake.example";
+const char *const Author2 = "Highlighter-Team";
+const char *const Author2Mail = "highlighter@pendrake.example";
+const char *const EditorName = "QScintilla";
+const char *const EditorHome = "https://www.riverbankcomputing.com/software/qscintilla/";
+} // namespace
+
+// ---------------------------------------------------------------------------
+
+TInfoLinkLabel::TInfoLinkLabel(const QString &Text, QWidget *Parent) : QLabel(Text, Parent)
+{
+    setCursor(Qt::PointingHandCursor);
+    QPalette p = palette();
+    p.setColor(QPalette::WindowText, QColor(0, 0, 160));
+    setPalette(p);
+}
+
+void TInfoLinkLabel::setHot(bool On)
+{
+    QFont f = font();
+    f.setUnderline(On);
+    setFont(f);
+}
+
+void TInfoLinkLabel::enterEvent(QEnterEvent *Event)
+{
+    QLabel::enterEvent(Event);
+    setHot(true);
+}
+
+void TInfoLinkLabel::leaveEvent(QEvent *Event)
+{
+    QLabel::leaveEvent(Event);
+    setHot(false);
+}
+
+void TInfoLinkLabel::mousePressEvent(QMouseEvent *Event)
+{
+    if (Event->button() == Qt::LeftButton) {
+        Event->accept();
+        emit clicked();
+        return;
+    }
+    QLabel::mousePressEvent(Event);
+}
+
+// ---------------------------------------------------------------------------
+
+TInfoScreen::TInfoScreen(QWidget *Parent) : QDialog(Parent)
+{
+    setObjectName(QStringLiteral("InfoScreen"));
+    setWindowTitle(QStringLiteral("Info"));
+    InfoScreen = this;
+
+    auto named = [](auto *w, const char *name) {
+        w->setObjectName(QString::fromLatin1(name));
+        return w;
+    };
+    Label1 = named(new QLabel(QStringLiteral("Pendrake")), "Label1");
+    QFont title = Label1->font();
+    title.setPointSizeF(title.pointSizeF() * 1.8);
+    title.setBold(true);
+    Label1->setFont(title);
+    Label3 = named(new QLabel(QStringLiteral("Version x.x.x.x")), "Label3");
+    Label2 = named(new QLabel(QString::fromUtf8("Ein Script-Editor für Vandorserver")), "Label2");
+
+    JvReversedLabel1 = named(new TInfoLinkLabel(QString::fromLatin1(Author1)), "JvReversedLabel1");
+    JvReversedLabel2 = named(new TInfoLinkLabel(QString::fromLatin1(Author2)), "JvReversedLabel2");
+    JvReversedLabel3 = named(new TInfoLinkLabel(QString::fromLatin1(EditorName)), "JvReversedLabel3");
+    JvReversedLabel1->setToolTip(QString::fromLatin1(Author1Mail));
+    JvReversedLabel2->setToolTip(QString::fromLatin1(Author2Mail));
+    JvReversedLabel3->setToolTip(QString::fromLatin1(EditorHome));
+    connect(JvReversedLabel1, &TInfoLinkLabel::clicked, this, &TInfoScreen::JvReversedLabel1Click);
+    connect(JvReversedLabel2, &TInfoLinkLabel::clicked, this, &TInfoScreen::JvReversedLabel2Click);
+    connect(JvReversedLabel3, &TInfoLinkLabel::clicked, this, &TInfoScreen::JvReversedLabel3Click);
+
+    KitScrollText1 = new TKitScrollText(this);
+    KitScrollText1->SetName(QStringLiteral("KitScrollText1"));
+    KitScrollText1->setAccessibleName(QStringLiteral("KitScrollText1"));
+    KitScrollText1->setFixedSize(409, 51);
+    KitScrollText1->SetInterval(150);
+    KitScrollText1->SetTransparent(true);
+    KitScrollText1->SetAlignment(taLeftJustify);
+    KitScrollText1->Bevel()->SetEdgeStyle(etBump);
+    KitScrollText1->Bevel()->SetMode(bmCustom);
+    QFont scrollFont(QStringLiteral("Arial"));
+    scrollFont.setPixelSize(12);
+    KitScrollText1->setFont(scrollFont);
+
+    KitStarter1 = new TKitStarter(this);
+    KitStarter1->SetName(QStringLiteral("KitStarter1"));
+
+    Button1 = named(new QPushButton(QStringLiteral("Ok")), "Button1");
+    Button1->setDefault(true);
+    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto *people = new QGridLayout;
+    people->setHorizontalSpacing(12);
+    auto row = [&](int r, const QString &caption, QWidget *value) {
+        people->addWidget(new QLabel(caption), r, 0);
+        people->addWidget(value, r, 1);
+    };
+    row(0, QStringLiteral("Autor:"), JvReversedLabel1);
+    row(1, QStringLiteral("Highlighter Grundsystem: "), JvReversedLabel2);
+    row(2, QStringLiteral("Beta Tester (XP):"), new QLabel(QString::fromLatin1(Author1)));
+    people->setColumnStretch(1, 1);
+
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(Label2);
+    bottom->addStretch(1);
+    bottom->addWidget(JvReversedLabel3);
+    bottom->addSpacing(12);
+    bottom->addWidget(Button1);
+
+    auto *l = new QVBoxLayout(this);
+    l->setSizeConstraint(QLayout::SetFixedSize);
+    l->addWidget(Label1);
+    l->addWidget(Label3);
+    l->addSpacing(6);
+    l->addLayout(people);
+    l->addSpacing(6);
+    l->addWidget(KitScrollText1);
+    l->addLayout(bottom);
+}
+
+TInfoScreen::~TInfoScreen()
+{
+    if (InfoScreen == this)
+        InfoScreen = nullptr;
+}
+
+QString TInfoScreen::Link1Target() { return QStringLiteral("Mailto:") + QString::fromLatin1(Author1Mail); }
+QString TInfoScreen::Link2Target() { return QStringLiteral("Mailto:") + QString::fromLatin1(Author2Mail); }
+QString TInfoScreen::Link3Target() { return QString::fromLatin1(EditorHome); }
+
+void TInfoScreen::open(const QString &Target)
+{
+    KitStarter1->SetCommand(Target);
+    KitStarter1->SetStartOperation(smOpen);
+    KitStarter1->Execute();
+}
+
+void TInfoScreen::JvReversedLabel1Click() { open(Link1Target()); }
+void TInfoScreen::JvReversedLabel2Click() { open(Link2Target()); }
+void TInfoScreen::JvReversedLabel3Click() { open(Link3Target()); }
+
+int TInfoScreen::ShowScrolling(const QStringList &Lines)
+{
+    KitScrollText1->SetLines(Lines);
+    KitScrollText1->SetScroll(true);
+    return exec();
+}
+
+void TInfoScreen::FormClose() { KitScrollText1->SetScroll(false); }
+
+void TInfoScreen::showEvent(QShowEvent *Event)
+{
+    QDialog::showEvent(Event);
+    // Centred on the main window whenever it shows.
+    if (QWidget *p = parentWidget())
+        move(p->window()->frameGeometry().center() - rect().center());
+}
+
+void TInfoScreen::hideEvent(QHideEvent *Event)
+{
+    // However it closes (Ok, Escape, the title bar): the scrolling stops.
+    FormClose();
+    QDialog::hideEvent(Event);
+}

@@ -1,0 +1,26 @@
+// "Hilfe" > "Info": the info window.
+
+#include "shell/TForm1.h"
+
+#include "language/SynUniSyn.h"
+#include "shell/InfoScreen.h"
+
+QStringList InfoScrollLines(const TSynInfo &Info)
+{
+    return {QStringLiteral("Syntax Definition von:"),
+            QStringLiteral("Name: ") + Info.Author,
+            QStringLiteral("Email: ") + Info.Email,
+            QStringLiteral("Copyright: ") + Info.Copyright,
+            QString(),
+            Info.Remark,
+            QString(),
+            QString()};
+}
+
+void TForm1::ShowInfoScreenExecute()
+{
+    if (!InfoScreen)
+        return;
+    // Rebuilt at every showing, from the highlighter as it is now.
+    InfoScreen->ShowScrolling(InfoScrollLines(SynUniSyn1->Info));
+}

@@ -1,0 +1,35 @@
+// The game data pickers seen from the main window: the two "Tools" entries
+// that show them, and what they need of the window (PickerHost).
+
+#include "shell/TForm1.h"
+
+#include "base/Settings.h"
+#include "editor/SynEdit.h"
+#include "editor/TEd_Child.h"
+#include "pickers/THuesForm.h"
+#include "pickers/TUOArtForm.h"
+
+void TForm1::HuesFormStartExecute()
+{
+    if (HuesForm)
+        HuesForm->exec();
+}
+
+void TForm1::ArtFormStartExecute()
+{
+    if (UOArtForm)
+        UOArtForm->exec();
+}
+
+QString TForm1::gameFolder() const { return Settings.UODir; }
+
+void TForm1::insertIntoActivePage(const QString &text)
+{
+    TEd_Child *page = ActiveChild();
+    // A page a job holds read-only takes nothing and stays as it is.
+    if (!page || page->SynEdit1->isReadOnly())
+        return;
+    // An edit like any other: the page is marked modified.
+    page->InsertText(text);
+    page->SynEdit1->setFocus();
+}

@@ -1,0 +1,178 @@
+// "Hilfe" > "Info": the scrolling highlighter information, its rebuild at
+// every showing, scrolling only while the window shows, and the links.
+
+#include "shell/InfoScreen.h"
+#include "shell/TForm1.h"
+#include "uikit/KitScrollText.h"
+#include "uikit/KitStarter.h"
+#include "uikit/KitTimers.h"
+
+#include "TestSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPushButton>
+#include <QThread>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+bool waitFor(const std::function<bool()> &done, int ms = 10000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < ms) {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+    return done();
+}
+
+class InfoScreenTest : public FormTest
+{
+protected:
+    // Loads a "Syntax.dat" made of these lines into the main window's
+    // highlighter.
+    void loadSyntax(const QByteArray &text)
+    {
+        form_->LoadSyntaxFile(write(QStringLiteral("Syntax.dat"), text));
+    }
+    // Shows the window; While runs inside it, then the window is closed
+    // through its title bar.
+    void showAndClose(const std::function<void()> &While)
+    {
+        QTimer::singleShot(0, [&] {
+            While();
+            InfoScreen->close();
+        });
+        form_->ShowInfoScreenExecute();
+    }
+};
+
+} // namespace
+
+TEST_F(InfoScreenTest, EightLinesFromTheInformationBlock)
+{
+    // Web and company are kept by the highlighter but not shown; keys may
+    // be written in any case.
+    loadSyntax("[INFO]\r\nAUTHOR=Anna\r\nemail=anna@example.org\r\nWEB=never shown\r\n"
+               "COPYRIGHT=(c) 2004\r\nCOMPANY=never shown either\r\nREMARK=F\xc3\xbcr Vandorserver\r\n");
+    QStringList shown;
+    showAndClose([&] { shown = InfoScreen->KitScrollText1->Lines(); });
+    EXPECT_EQ(shown, (QStringList{"Syntax Definition von:", "Name: Anna", "Email: anna@example.org",
+                                  "Copyright: (c) 2004", "", QString::fromUtf8("Für Vandorserver"), "", ""}));
+}
+
+TEST_F(InfoScreenTest, ADefinitionWithoutEmailLeavesTheLabelAlone)
+{
+    loadSyntax("[INFO]\r\nAUTHOR=Bert\r\nCOPYRIGHT=frei\r\nREMARK=Test\r\n[KEYWORD]\r\nNAME=K\r\n");
+    QStringList shown;
+    showAndClose([&] { shown = InfoScreen->KitScrollText1->Lines(); });
+    ASSERT_EQ(shown.size(), 8);
+    EXPECT_EQ(shown[1], QStringLiteral("Name: Bert"));
+    EXPECT_EQ(shown[2], QStringLiteral("Email: "));
+    EXPECT_EQ(shown[3], QStringLiteral("Copyright: frei"));
+    EXPECT_EQ(shown[5], QStringLiteral("Test"));
+}
+
+TEST_F(InfoScreenTest, TheTextScrollsWhileShownAndStopsWhenClosed)
+{
+    loadSyntax("[INFO]\r\nAUTHOR=Bert\r\n");
+    TKitScrollText *text = nullptr;
+    bool shownAndRunning = false;
+    int stepsSeen = 0;
+    showAndClose([&] {
+        text = InfoScreen->KitScrollText1;
+        shownAndRunning = InfoScreen->isVisible() && InfoScreen->isModal() && text->Scroll() &&
+                          text->NormalTimer()->Enabled() && text->NormalTimer()->Interval() == 150;
+        waitFor([&] { return text->CurrentStep() >= 2; });
+        stepsSeen = text->CurrentStep();
+    });
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(shownAndRunning);
+    EXPECT_GE(stepsSeen, 2);
+    EXPECT_FALSE(InfoScreen->isVisible());
+    EXPECT_FALSE(text->Scroll());
+    EXPECT_FALSE(text->NormalTimer()->Enabled());
+    // Nothing moves while the window is closed (two intervals' time).
+    waitFor([] { return false; }, 300);
+    EXPECT_EQ(text->CurrentStep(), 0);
+
+    // "Ok" closes it as well.
+    QTimer::singleShot(0, [&] { InfoScreen->Button1->click(); });
+    form_->ShowInfoScreenExecute();
+    EXPECT_FALSE(text->Scroll());
+}
+
+TEST_F(InfoScreenTest, EveryShowingTakesTheHighlighterAsItIsNow)
+{
+    loadSyntax("[INFO]\r\nAUTHOR=Bert\r\nEMAIL=bert@example.org\r\n");
+    QStringList first, second;
+    showAndClose([&] { first = InfoScreen->KitScrollText1->Lines(); });
+    loadSyntax("[INFO]\r\nAUTHOR=Carla\r\nEMAIL=bert@example.org\r\n");
+    showAndClose([&] { second = InfoScreen->KitScrollText1->Lines(); });
+    EXPECT_EQ(first.value(1), QStringLiteral("Name: Bert"));
+    EXPECT_EQ(second.value(1), QStringLiteral("Name: Carla"));
+    EXPECT_EQ(second.value(2), QStringLiteral("Email: bert@example.org"));
+}
+
+TEST_F(InfoScreenTest, TheWindowShowsNameVersionAndItsLinks)
+{
+    showAndClose([] {});
+    ASSERT_NE(InfoScreen, nullptr);
+    EXPECT_EQ(InfoScreen->windowTitle(), QStringLiteral("Info"));
+    EXPECT_TRUE(InfoScreen->Label3->text().startsWith(QStringLiteral("Version ")));
+    EXPECT_EQ(InfoScreen->Button1->text(), QStringLiteral("Ok"));
+    EXPECT_EQ(InfoScreen->JvReversedLabel3->text(), QStringLiteral("QScintilla"));
+    EXPECT_EQ(InfoScreen->KitScrollText1->size(), QSize(409, 51));
+    EXPECT_TRUE(InfoScreen->KitScrollText1->Transparent());
+    EXPECT_EQ(InfoScreen->KitScrollText1->Alignment(), taLeftJustify);
+    EXPECT_TRUE(TInfoScreen::Link1Target().startsWith(QStringLiteral("Mailto:")));
+    EXPECT_TRUE(TInfoScreen::Link2Target().startsWith(QStringLiteral("Mailto:")));
+    EXPECT_EQ(TInfoScreen::Link3Target(), QStringLiteral("https://www.riverbankcomputing.com/software/qscintilla/"));
+    // In the help menu.
+    QAction *info = form_->action(QStringLiteral("ShowInfoScreen"));
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->text(), QStringLiteral("Info"));
+}
+
+TEST_F(InfoScreenTest, TheLinksOpenThroughTheDesktop)
+{
+    // A fake desktop opener on PATH records what it is asked to open.
+    const QString bin = path(QStringLiteral("bin"));
+    QDir().mkpath(bin);
+    const QString log = path(QStringLiteral("opened.log"));
+    QFile opener(bin + QStringLiteral("/xdg-open"));
+    ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
+    opener.write("#!/bin/sh\necho \"$1\" >> \"" + QFile::encodeName(log) + "\"\n");
+    opener.close();
+    opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin) + ":/usr/bin:/bin");
+
+    showAndClose([] {});
+    InfoScreen->JvReversedLabel1Click();
+    EXPECT_EQ(InfoScreen->KitStarter1->Command(), TInfoScreen::Link1Target());
+    InfoScreen->JvReversedLabel2Click();
+    InfoScreen->JvReversedLabel3Click();
+    EXPECT_EQ(InfoScreen->KitStarter1->Command(), TInfoScreen::Link3Target());
+    const bool three = waitFor([&] {
+        QFile f(log);
+        return f.open(QIODevice::ReadOnly) && f.readAll().count('\n') >= 3;
+    });
+    qputenv("PATH", oldPath);
+    ASSERT_TRUE(three);
+    QFile f(log);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList opened = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    EXPECT_TRUE(opened.contains(TInfoScreen::Link1Target().replace(0, 7, QStringLiteral("mailto:"))))
+        << opened.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(opened.contains(TInfoScreen::Link2Target().replace(0, 7, QStringLiteral("mailto:"))));
+    EXPECT_TRUE(opened.contains(TInfoScreen::Link3Target()));
+}
