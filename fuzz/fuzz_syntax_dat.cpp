@@ -53,8 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     // The colour profiles restyle groups and ranges by index.
     for (int i = -1; i <= syn.SymbolGroupCount(); ++i)
-        syn.SetKeywordStyle(i, 0x123456, clNone, fsBold);
+        syn.SetKeywordStyle(i, 0x123456, NoColor, fsBold);
     for (int i = -1; i <= syn.RangeCount(); ++i)
-        syn.SetRangeStyle(i, 0x654321, clNone, fsItalic);
+        syn.SetRangeStyle(i, 0x654321, NoColor, fsItalic);
     return 0;
 }
