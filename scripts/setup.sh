@@ -12,6 +12,7 @@ PACKAGES=(
   fonts-liberation xvfb xauth
   xdg-utils  # the desktop opener: documents, folders and links of the tools and links menus
   poppler-utils
+  clang libclang-rt-14-dev llvm  # the sanitizer build and the fuzz targets (scripts/test-sanitized.sh)
 )
 
 missing=()

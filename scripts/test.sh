@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test.  Fails when any test fails.
+# Sets up, builds and runs every test, then the same tests and the fuzz
+# targets in the sanitizer build (scripts/test-sanitized.sh).  Fails when
+# any test fails or a sanitizer reports.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-export QT_QPA_PLATFORM=offscreen
-cd "${BUILD_DIR:-build}"
-ctest --output-on-failure -j"$(nproc)" --timeout 600
+(
+  export QT_QPA_PLATFORM=offscreen
+  cd "${BUILD_DIR:-build}"
+  ctest --output-on-failure -j"$(nproc)" --timeout 600
+)
+scripts/test-sanitized.sh

@@ -22,6 +22,18 @@ QString oneLine(QString s)
     s.replace(QLatin1Char('\n'), QLatin1Char(' '));
     return s;
 }
+
+// The value as written after "=": in double quotes when reading would
+// otherwise change it (blanks or control characters at its ends, or a pair
+// of quotes around it that reading takes off).
+QString storedValue(const QString &value)
+{
+    const bool quoted = value.size() >= 2 && (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\''))
+                        && value.back() == value.front();
+    if (!quoted && TrimBlanksAndControls(value).size() == value.size())
+        return value;
+    return QLatin1Char('"') + value + QLatin1Char('"');
+}
 } // namespace
 
 TIniFile::TIniFile(const QString &fileName) : fileName_(fileName) {}
@@ -197,7 +209,7 @@ bool TIniFile::WriteString(const QString &section, const QString &ident, const Q
         writeFailed_ = true;
         return false;
     }
-    const QString val = oneLine(value);
+    const QString val = storedValue(oneLine(value));
     if (stamp().size > MaxFileSize) {
         writeFailed_ = true;
         return false;
@@ -295,7 +307,18 @@ bool TIniFile::save(Content c)
         text += QLatin1String("\r\n");
     }
     bool lossless = true;
-    const QByteArray bytes = TextCodec::encodeText(text, c.encoding, &lossless);
+    QByteArray bytes = TextCodec::encodeText(text, c.encoding, &lossless);
+    if (!lossless) {
+        // Characters Windows-1252 lacks: UTF-8 keeps them.
+        c.encoding = TextEncoding::Utf8;
+        bytes = TextCodec::encodeText(text, c.encoding);
+    }
+    if (!TextCodec::readsBackAs(bytes, c.encoding)) {
+        // Read back, the bytes would give other text (Windows-1252 that
+        // happens to be valid UTF-8): the byte-order mark says what they are.
+        c.encoding = TextEncoding::Utf8Bom;
+        bytes = TextCodec::encodeText(text, c.encoding);
+    }
 
     QSaveFile f(fileName_);
     f.setDirectWriteFallback(false);
@@ -308,11 +331,8 @@ bool TIniFile::save(Content c)
         cacheValid_ = false;
         return false;
     }
-    // Characters the code page lacks went to the file as '?': read it back.
-    cacheValid_ = lossless;
-    if (cacheValid_) {
-        cache_ = std::move(c);
-        cacheStamp_ = stamp();
-    }
+    cacheValid_ = true;
+    cache_ = std::move(c);
+    cacheStamp_ = stamp();
     return true;
 }

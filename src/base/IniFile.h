@@ -7,6 +7,9 @@
 //  - strings are read up to 2047 characters; integers are decimal or
 //    hexadecimal after "$", "x" or "0x", anything else reads as the default;
 //    Booleans are integers, any value but 0 is true, written as "1"/"0";
+//  - a value is written so that it reads back unchanged (but for line ends
+//    inside it, which become blanks): in double quotes when it has blanks
+//    or control characters at its ends or a pair of quotes around it;
 //  - every write goes to the file at once and changes only its own line:
 //    an existing key's line is replaced in place, a new key is added at the
 //    end of its section, a new section at the end of the file, so unknown
@@ -14,7 +17,10 @@
 //  - the file is read with the program's one text rule (base/TextCodec.h:
 //    a byte-order mark or valid UTF-8 make it UTF-8, otherwise it is
 //    Windows-1252; CR LF, LF and a lone CR end a line) and written back in
-//    the encoding it was read with, with CR LF line ends.
+//    the encoding it was read with, with CR LF line ends; in UTF-8 instead
+//    when Windows-1252 lacks a character of it, and in UTF-8 with the
+//    byte-order mark when its Windows-1252 or UTF-8 bytes would read back
+//    as other text.
 // A write replaces the file through a temporary file and a rename, so a
 // failure never leaves a half-written file; it returns false.
 

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <array>
@@ -375,12 +376,29 @@ bool isEscape(char16_t c)
 {
     return c >= kEscapeBase && c <= kEscapeBase + 0x7F;
 }
+
+// The position of the first escape from `from` on, or `n`.  The low half of
+// a surrogate pair is no escape, though one in eight of them lies in the
+// same range (U+1F0A1 is D83C DCA1).
+qsizetype nextEscape(const QChar *p, qsizetype from, qsizetype n)
+{
+    for (qsizetype i = from; i < n; ++i) {
+        if (p[i].isHighSurrogate() && i + 1 < n && p[i + 1].isLowSurrogate())
+            ++i;
+        else if (isEscape(p[i].unicode()))
+            return i;
+    }
+    return n;
+}
 } // namespace
 
 QString utf8ToText(const char *data, qsizetype size)
 {
-    if (isValidUtf8(data, size))
-        return QString::fromUtf8(data, size);
+    if (isValidUtf8(data, size)) {
+        // QString::fromUtf8 would drop a byte-order mark at the start.
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+        return utf8.decode(QByteArrayView(data, size));
+    }
     const auto *s = reinterpret_cast<const uchar *>(data);
     QString out;
     out.reserve(size);
@@ -400,7 +418,13 @@ QString utf8ToText(const char *data, qsizetype size)
             ++i;
             continue;
         }
-        out += QString::fromUcs4(&cp, 1);
+        // Not QString::fromUcs4, which drops U+FEFF as a byte-order mark.
+        if (QChar::requiresSurrogates(cp)) {
+            out += QChar(QChar::highSurrogate(cp));
+            out += QChar(QChar::lowSurrogate(cp));
+        } else {
+            out += QChar(char16_t(cp));
+        }
         i += n;
     }
     return out;
@@ -410,14 +434,13 @@ QByteArray textToUtf8(const QString &text)
 {
     const QChar *p = text.constData();
     const qsizetype n = text.size();
-    if (std::none_of(p, p + n, [](QChar c) { return isEscape(c.unicode()); }))
+    qsizetype i = nextEscape(p, 0, n);
+    if (i == n)
         return text.toUtf8();
     QByteArray out;
     out.reserve(n * 3);
     qsizetype start = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        if (!isEscape(p[i].unicode()))
-            continue;
+    for (; i < n; i = nextEscape(p, start, n)) {
         out += QStringView(p + start, i - start).toUtf8();
         out += char(0x80 + (p[i].unicode() - kEscapeBase));
         start = i + 1;
@@ -448,6 +471,16 @@ DecodedText decodeText(const QByteArray &fileBytes)
 QStringList decodeLines(const QByteArray &fileBytes)
 {
     return splitLines(decodeText(fileBytes).text);
+}
+
+bool readsBackAs(const QByteArray &bytes, TextEncoding encoding)
+{
+    const TextEncoding seen = detectEncoding(bytes);
+    if (seen == encoding)
+        return true;
+    // Plain ASCII is the same text in Windows-1252.
+    bool nonAscii = true;
+    return encoding == TextEncoding::Utf8 && isValidUtf8(bytes.constData(), bytes.size(), &nonAscii) && !nonAscii;
 }
 
 QByteArray encodeText(const QString &text, TextEncoding encoding, bool *lossless)

@@ -78,6 +78,13 @@ QStringList decodeLines(const QByteArray &fileBytes);
 // characters U+DC80..U+DCFF become their byte in every encoding.
 QByteArray encodeText(const QString &text, TextEncoding encoding, bool *lossless = nullptr);
 
+// True when the bytes of a text encoded in `encoding` read back as that
+// text: the rule above takes them for that encoding, or they are plain
+// ASCII.  Windows-1252 bytes that happen to form valid UTF-8, and UTF-8
+// that holds escaped invalid bytes or starts with U+FEFF, read back as
+// other text; UTF-8 with the byte-order mark always reads back.
+bool readsBackAs(const QByteArray &bytes, TextEncoding encoding);
+
 // UTF-8 bytes -> text with the same escape for invalid sequences, and back.
 QString utf8ToText(const char *data, qsizetype size);
 QByteArray textToUtf8(const QString &text);

@@ -57,7 +57,9 @@ int SyntaxBlockEnd(const QStringList &lines, int start)
 QStringList SplitCommaText(const QString &text)
 {
     QStringList out;
-    const int n = int(text.size());
+    // The text ends at a NUL character, as the class library reads it.
+    const qsizetype nul = text.indexOf(QChar(0));
+    const int n = int(nul >= 0 ? nul : text.size());
     int p = 0;
     auto blank = [&](int i) { return i < n && text.at(i).unicode() >= 1 && text.at(i).unicode() <= 32; };
     while (blank(p))

@@ -37,6 +37,7 @@ int SyntaxBlockEnd(const QStringList &lines, int start);
 // The class library's comma text: entries separated by commas and by
 // blanks or control characters; double quotes enclose an entry that holds
 // them ("" inside is one quote); a comma at the very end adds an empty entry.
+// A NUL character ends the text.
 QStringList SplitCommaText(const QString &text);
 
 // "Zeile %d: Fehler in der Syntax.dat. - %s ist keine Zahl"

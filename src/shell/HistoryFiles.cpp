@@ -58,6 +58,11 @@ bool WriteHistoryFile(const QString &path, const QStringList &entries)
         bytes += TextCodec::textToUtf8(line);
         bytes += "\r\n";
     }
+    // Bytes read as no valid UTF-8 come back as they were read, and an
+    // entry may start with U+FEFF: the byte-order mark keeps such a file
+    // from being read as other text.
+    if (!TextCodec::readsBackAs(bytes, TextEncoding::Utf8))
+        bytes.prepend("\xEF\xBB\xBF");
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         return false;

@@ -13,7 +13,9 @@
 // (base/TextCodec.h): UTF-8, or Windows-1252 for files of older versions.
 QStringList LoadHistoryFile(const QString &path, int maxEntries);
 
-// Replaces the file by the entries, each followed by CR LF, in UTF-8.  The
+// Replaces the file by the entries, each followed by CR LF, in UTF-8 (with
+// the byte-order mark when an entry holds a byte read as no valid UTF-8,
+// so that the file reads back as the same entries).  The
 // old file stays untouched when the new one cannot be written completely.
 // False when writing failed.
 bool WriteHistoryFile(const QString &path, const QStringList &entries);

@@ -469,7 +469,8 @@ void TKitBitmap::loadFromStream(QIODevice &stream)
     const auto format = TKitPixelFormat(bits);
     const qint64 line = (qint64(width) * bits + 31) / 32 * 4;
     const qint64 rows = qAbs(qint64(height));
-    if (line * rows > MaxImageBytes)
+    // Both can be near 2^31 or beyond: compare without multiplying.
+    if (line > MaxImageBytes / rows)
         throw EKitInvalidGraphic();
 
     QList<QRgb> table;

@@ -319,7 +319,8 @@ void TKitShapeHintWindow::reportClose()
     if (closed_)
         return;
     closed_ = true;
-    if (hintOwner_ && hintOwner_->OnCloseHintWindow) {
+    // A component that is going has no one left to tell.
+    if (hintOwner_ && !hintOwner_->IsDestroying() && hintOwner_->OnCloseHintWindow) {
         const TKitNotifyEvent handler = hintOwner_->OnCloseHintWindow;
         handler(hintOwner_);
     }

@@ -347,6 +347,46 @@ TEST(IniFile, SharesTheProgramsTextRule)
     }
 }
 
+// A written value reads back as it was, and the other lines read as before.
+TEST(IniFile, WrittenValuesReadBackAndTheRestReadsAsBefore)
+{
+    QTemporaryDir dir;
+    struct Case {
+        const char *title;
+        QByteArray before;
+        const char16_t *key, *value;
+        QByteArray after;
+    };
+    const Case cases[] = {
+        {"blanks at the ends", "[A]\r\n", u"x", u"  zwei  ", "[A]\r\nx=\"  zwei  \"\r\n"},
+        {"a tab at the end", "[A]\r\n", u"x", u"a\t", "[A]\r\nx=\"a\t\"\r\n"},
+        {"quotes around it", "[A]\r\n", u"x", u"'q'", "[A]\r\nx=\"'q'\"\r\n"},
+        {"one quote is no pair", "[A]\r\n", u"x", u"\"", "[A]\r\nx=\"\r\n"},
+        {"quotes inside", "[A]\r\n", u"x", u"a \"b\" c", "[A]\r\nx=a \"b\" c\r\n"},
+        // Windows-1252 lacks the character: the file becomes UTF-8.
+        {"beyond the code page", "[A]\r\ny=\xE4\r\n", u"x", u"\x65e5", "[A]\r\ny=\xC3\xA4\r\nx=\xE6\x97\xA5\r\n"},
+        // The value held the file's only byte that is no UTF-8: written as
+        // Windows-1252, "\xC3\xA4" would read as "\xE4" from then on.
+        {"code page bytes that form UTF-8", "[A]\r\nx=\xE4\r\ny=\xC3\xA4\r\n", u"x", u"1",
+         "\xEF\xBB\xBF[A]\r\nx=1\r\ny=\xC3\x83\xC2\xA4\r\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.title);
+        const QString p = dir.filePath(QStringLiteral("w.ini"));
+        writeBytes(p, c.before);
+        const QString otherBefore = TIniFile(p).ReadString(QStringLiteral("A"), QStringLiteral("y"), QString());
+        TIniFile ini(p);
+        ASSERT_TRUE(ini.WriteString(QStringLiteral("A"), QString::fromUtf16(c.key), QString::fromUtf16(c.value)));
+        EXPECT_EQ(readBytes(p), c.after);
+        TIniFile fresh(p);
+        EXPECT_EQ(fresh.ReadString(QStringLiteral("A"), QString::fromUtf16(c.key), QString()), QString::fromUtf16(c.value));
+        EXPECT_EQ(fresh.ReadString(QStringLiteral("A"), QStringLiteral("y"), QString()), otherBefore);
+        // Written again, nothing changes.
+        ASSERT_TRUE(fresh.WriteString(QStringLiteral("A"), QString::fromUtf16(c.key), QString::fromUtf16(c.value)));
+        EXPECT_EQ(readBytes(p), c.after);
+    }
+}
+
 TEST(IniFile, DeleteKeyAndEraseSection)
 {
     QTemporaryDir dir;

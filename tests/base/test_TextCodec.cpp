@@ -197,15 +197,32 @@ TEST(TextCodec, DecodeTextKeepsInvalidBytesOfAUtf8File)
         {"bom, cut sequence", B("\xEF\xBB\xBF\xE2\x82"), TextEncoding::Utf8Bom, u"\xDCE2\xDC82"},
         {"bom, overlong", B("\xEF\xBB\xBF\xC0\xAFx\xC3\xA4"), TextEncoding::Utf8Bom, u"\xDCC0\xDCAFxä"},
         {"bom, surrogate", B("\xEF\xBB\xBF\xED\xA0\x80"), TextEncoding::Utf8Bom, u"\xDCED\xDCA0\xDC80"},
+        // U+FEFF after the mark is text (it was dropped, and the file lost
+        // three bytes when written back).
+        {"bom twice", B("\xEF\xBB\xBF\xEF\xBB\xBFx"), TextEncoding::Utf8Bom, u"\xFEFFx"},
+        {"bom, U+FEFF among stray bytes", B("\xEF\xBB\xBF" "a\xEF\xBB\xBF\xFF"), TextEncoding::Utf8Bom,
+         u"a\xFEFF\xDCFF"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const DecodedText d = decodeText(c.bytes);
         EXPECT_EQ(d.format.encoding, c.encoding);
-        EXPECT_EQ(d.text, QString::fromUtf16(c.text));
+        EXPECT_EQ(d.text, QStringView(c.text).toString());  // fromUtf16 would drop a leading U+FEFF
         bool lossless = false;
         EXPECT_EQ(encodeText(d.text, d.format.encoding, &lossless), c.bytes);
         EXPECT_TRUE(lossless);
+    }
+    // One character in eight outside the BMP has its low surrogate in the
+    // escapes' range: it is a character, no escape (it became '?' and a
+    // stray byte).
+    for (const char *utf8 : {"\xF0\x9F\x82\xA1", "\xF0\xA0\x82\x80", "\xF1\xB3\xB3\xB3"}) {
+        const QString text = QString::fromUtf8(utf8);
+        ASSERT_EQ(text.size(), 2);
+        EXPECT_EQ(textToUtf8(text), B(utf8)) << utf8;
+        EXPECT_EQ(textToUtf8(text + QChar(0xDCFF)), B(utf8) + "\xFF") << utf8;
+        EXPECT_EQ(encodeText(text, TextEncoding::Utf8Bom), B("\xEF\xBB\xBF") + B(utf8)) << utf8;
+        const QByteArray file = B("\xEF\xBB\xBF") + utf8 + "\xFF";
+        EXPECT_EQ(encodeText(decodeText(file).text, TextEncoding::Utf8Bom), file) << utf8;
     }
     // The escape also goes back to its byte from the other encodings.
     EXPECT_EQ(encodeText(QString::fromUtf16(u"a\xDCFF"), TextEncoding::Ansi), B("a\xFF"));
@@ -213,4 +230,27 @@ TEST(TextCodec, DecodeTextKeepsInvalidBytesOfAUtf8File)
     bool lossless = true;
     EXPECT_EQ(encodeText(QString::fromUtf16(u"\u4E2D"), TextEncoding::Ansi, &lossless), B("?"));
     EXPECT_FALSE(lossless);
+}
+
+// Which encoded bytes read back as the text they were made of.
+TEST(TextCodec, ReadsBackAs)
+{
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        TextEncoding encoding;
+        bool same;
+    } cases[] = {
+        {"ascii as cp1252", B("a=1\r\n"), TextEncoding::Ansi, true},
+        {"ascii as utf8", B("a=1\r\n"), TextEncoding::Utf8, true},
+        {"cp1252 umlaut", B("Gr\xF6\xDF" "e"), TextEncoding::Ansi, true},
+        {"cp1252 bytes that form utf8", B("\xC3\xA4"), TextEncoding::Ansi, false},
+        {"cp1252 text that starts like the mark", B("\xEF\xBB\xBF" "a"), TextEncoding::Ansi, false},
+        {"utf8 umlaut", B("\xC3\xA4"), TextEncoding::Utf8, true},
+        {"utf8 with an escaped byte", B("\xC3\xA4\xFF"), TextEncoding::Utf8, false},
+        {"utf8 that starts with U+FEFF", B("\xEF\xBB\xBF" "a"), TextEncoding::Utf8, false},
+        {"with the mark", B("\xEF\xBB\xBF\xFF"), TextEncoding::Utf8Bom, true},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(readsBackAs(c.bytes, c.encoding), c.same) << c.name;
 }

@@ -174,6 +174,19 @@ TEST(SyntaxFile, CommaText)
     };
     for (const auto &c : cases)
         EXPECT_EQ(SplitCommaText(QString::fromUtf8(c.in)), c.out) << c.in;
+
+    // A NUL character ends the text (a list holding one was split forever).
+    const QChar nul(0);
+    EXPECT_EQ(SplitCommaText(QStringLiteral("a,b") + nul + QStringLiteral("c,d")), (QStringList{"a", "b"}));
+    EXPECT_EQ(SplitCommaText(nul + QStringLiteral("x")), QStringList());
+    EXPECT_EQ(SplitCommaText(QStringLiteral("\"a") + nul + QStringLiteral("b\",c")), QStringList{"a"});
+    // The list line the fuzzer found: "if", "en", then the bytes after the
+    // control character up to the NUL; the rest of the file is read.
+    const QByteArray file("[KEYWORD]\r\nLIST=if,en\x01\x98" "C\xb1\xf9U\0\0le,endwhile\r\n[RANGE]\r\nFROM=//\r\n", 60);
+    auto b = build(TextCodec::decodeText(file).text);
+    ASSERT_EQ(b->groups(), 1);
+    EXPECT_EQ(b->group(0).KeywordsList.size(), 3);
+    EXPECT_EQ(b->ranges(), 1);
 }
 
 TEST(SyntaxFile, KeysAreFoundAnywhereAndInAnyCase)

@@ -15,6 +15,31 @@ TEST(HistoryFiles, RoundTripWithCrlf)
     EXPECT_EQ(LoadHistoryFile(dir.file("such.sav"), 100), entries);
 }
 
+// Entries read from a file with the byte-order mark may hold bytes that
+// are no valid UTF-8 (and one may start with U+FEFF): written back without
+// the mark, the file read as Windows-1252 and "Größe" came back garbled.
+TEST(HistoryFiles, EntriesReadAsTheyWereWrittenWhateverTheyHold)
+{
+    TempProgramDir dir;
+    const struct {
+        const char *title;
+        QByteArray file;
+    } cases[] = {
+        {"a byte no valid UTF-8 holds", "\xEF\xBB\xBF" "eins\r\nzwei\xFF\r\nGr\xC3\xB6\xC3\x9F" "e\r\n"},
+        {"an entry that starts with U+FEFF", "\xEF\xBB\xBF\xEF\xBB\xBF" "eins\r\nGr\xC3\xB6\xC3\x9F" "e\r\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title);
+        dir.write("such.sav", c.file);
+        const QStringList entries = LoadHistoryFile(dir.file("such.sav"), 10);
+        ASSERT_EQ(entries.size(), c.file.count("\r\n"));
+        EXPECT_EQ(entries.last(), QString::fromUtf8("Größe"));
+        ASSERT_TRUE(WriteHistoryFile(dir.file("such.sav"), entries));
+        EXPECT_EQ(dir.read("such.sav"), c.file);
+        EXPECT_EQ(LoadHistoryFile(dir.file("such.sav"), 10), entries);
+    }
+}
+
 TEST(HistoryFiles, EmptyListWritesEmptyFile)
 {
     TempProgramDir dir;

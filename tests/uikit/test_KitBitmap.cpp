@@ -324,6 +324,15 @@ TEST(KitBitmap, DamagedFilesAreRefused)
     cases.append({"run-length compressed", patched(30, 1, 4), false});
     cases.append({"bits before the header's end", patched(10, 20, 4), false});
     cases.append({"giant picture", patched(18, 0x7FFFFFFF, 4), false});
+    {
+        // Row bytes times rows beyond 64 bits.
+        QByteArray giant = patched(18, 0x7FFFFFFF, 4);
+        putLe(giant, 22, 0x7FFFFFFF, 4);
+        putLe(giant, 28, 32, 2);
+        cases.append({"giant both ways", giant, false});
+        putLe(giant, 22, 0x80000001, 4);
+        cases.append({"giant both ways, top-down", giant, false});
+    }
     cases.append({"file header cut", good.left(9), true});
     cases.append({"info header cut", good.left(30), true});
     cases.append({"rows cut", good.left(good.size() - 1), true});

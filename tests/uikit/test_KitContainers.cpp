@@ -188,7 +188,7 @@ TEST(KitContainers, AnItemWithoutPayloadClearsWhatItHeld)
         SCOPED_TRACE(full->ClassName().toStdString());
         const QByteArray bytes = itemBytes(*empty);
         EXPECT_EQ(bytes, hex("00"));
-        readBack(bytes, [&](QIODevice &s) { full->LoadFromStream(s); });
+        readBack(bytes, [&, item = full](QIODevice &s) { item->LoadFromStream(s); });
         EXPECT_TRUE(full->IsEmpty());
     }
 }

@@ -421,6 +421,20 @@ TEST(KitMessageHint, ShowAndHide)
     EXPECT_EQ(KitHints()->HintWindowClass(), before);
 }
 
+TEST(KitMessageHint, AMessageShowingWhenItsComponentGoesReportsNoClose)
+{
+    // The handler's owner may be gone already (here: the counter, declared
+    // after the hint), so a going component reports nothing.
+    auto hint = std::make_unique<TKitMessageHint>();
+    int closed = 0;
+    hint->OnCloseHintWindow = [&](TKitPersistent *) { ++closed; };
+    hint->ShowMessage(QStringLiteral("FUNC(a,b)"), 50, 50);
+    hint.reset();
+    EXPECT_EQ(closed, 0);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<TKitShapeHintWindow *>(w) && w->isVisible());
+}
+
 TEST(KitMessageHint, ACaptureEndsOnTheFirstClickOrKeyButKeysGoOn)
 {
     RedWindow red;
