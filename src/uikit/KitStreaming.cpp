@@ -4,6 +4,7 @@
 #include "uikit/KitComponent.h"
 #include "uikit/KitErrors.h"
 
+#include <algorithm>
 #include <QBuffer>
 #include <QLocale>
 #include <QPointer>
@@ -667,8 +668,31 @@ public:
 
     void readProperties(TKitPersistent *instance, const std::vector<TKitStreamProperty> &props)
     {
-        for (const TKitStreamProperty &p : props)
-            applyProperty(instance, p.Name, p.Value);
+        // Every object written to (the instance and its sub-objects) is told
+        // when its properties have all been read.
+        const size_t mark = reading_.size();
+        auto end = [&](bool apply) {
+            std::vector<TKitPersistent *> done(reading_.begin() + qsizetype(mark), reading_.end());
+            reading_.resize(mark);
+            for (TKitPersistent *o : done)
+                o->EndPropertyRead(apply);
+        };
+        try {
+            for (const TKitStreamProperty &p : props)
+                applyProperty(instance, p.Name, p.Value);
+        } catch (...) {
+            end(false);
+            throw;
+        }
+        end(true);
+    }
+
+    void beginRead(TKitPersistent *instance)
+    {
+        if (std::find(reading_.begin(), reading_.end(), instance) != reading_.end())
+            return;
+        instance->BeginPropertyRead();
+        reading_.push_back(instance);
     }
 
     // Parent is set for a component the reader created inside Parent's entry.
@@ -769,6 +793,7 @@ private:
             applyProperty(obj, path.mid(dot + 1), value);
             return;
         }
+        beginRead(instance);
         if (!prop) {
             ReadingFiler filer(root_, head, value);
             instance->DefineProperties(filer);
@@ -815,6 +840,7 @@ private:
     std::vector<TKitComponent *> loaded_;
     std::vector<QPointer<QObject>> created_;
     std::vector<Fixup> fixups_;
+    std::vector<TKitPersistent *> reading_;
 };
 } // namespace
 

@@ -446,8 +446,8 @@ TEST_F(KitStreaming, ReadErrorsNameTheirCauseAndUndoTheLoad)
         {"object P: TTestPanel\n  Font3D.Sides = [fsLeft, fsMiddle]\nend", "Ungültiger Eigenschaftswert"},
         {"object P: TTestPanel\n  object C: TTestPanel\n  end\n  object X: TNoSuchClass\n  end\nend",
          "Klasse TNoSuchClass nicht gefunden"},
-        // A date part is written while the others still hold 1 January 1990.
-        {"object P: TTestPanel\n  Stamp.Day = 29\n  Stamp.Month = 2\n  Stamp.Year = 2000\nend",
+        // The date's parts are taken together: 30 February never exists.
+        {"object P: TTestPanel\n  Stamp.Day = 30\n  Stamp.Month = 2\n  Stamp.Year = 2000\nend",
          "Ungültiges Argument zum Codieren des Datums"},
     };
     for (const auto &c : cases) {
