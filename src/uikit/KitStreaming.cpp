@@ -255,8 +255,23 @@ private:
 
     static bool isEnd(const QString &w) { return w.compare(QLatin1String("end"), Qt::CaseInsensitive) == 0; }
 
+    // Objects and lists inside each other deeper than any form holds are
+    // refused before they exhaust the stack (of the parser or of what
+    // walks the tree later).
+    static constexpr int MaxDepth = 200;
+    struct Nesting {
+        Parser &p;
+        explicit Nesting(Parser &parser) : p(parser)
+        {
+            if (++p.depth_ > MaxDepth)
+                p.fail(QStringLiteral("Zu tief verschachtelt"));
+        }
+        ~Nesting() { --p.depth_; }
+    };
+
     TKitStreamObject parseObject()
     {
+        const Nesting nesting(*this);
         TKitStreamObject o;
         const QString keyword = ident();
         if (!isKeyword(keyword))
@@ -299,6 +314,7 @@ private:
 
     TKitStreamValue parseValue()
     {
+        const Nesting nesting(*this);
         skipBlanks();
         const QChar c = peek();
         if (c == QLatin1Char('\'') || c == QLatin1Char('#')) {
@@ -487,6 +503,7 @@ private:
     const QString &s_;
     qsizetype pos_ = 0;
     int line_ = 1;
+    int depth_ = 0;
 };
 } // namespace
 

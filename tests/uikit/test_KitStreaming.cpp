@@ -579,6 +579,37 @@ TEST_F(KitStreaming, ParseErrorsGiveTheLine)
     }
 }
 
+// Lists and objects inside each other: as deep as a form may hold they are
+// read and printed; far deeper (a damaged or hostile file) is refused
+// instead of running out of stack.
+TEST_F(KitStreaming, NestingDepthIsBounded)
+{
+    auto lists = [](int depth) {
+        return QStringLiteral("object A: TX\n  Caption = ") + QString(depth, QLatin1Char('('))
+               + QString(depth, QLatin1Char(')')) + QStringLiteral("\nend");
+    };
+    auto objects = [](int depth) {
+        QString t;
+        for (int i = 0; i < depth; ++i)
+            t += QStringLiteral("object A%1: TX\n").arg(i);
+        for (int i = 0; i < depth; ++i)
+            t += QStringLiteral("end\n");
+        return t;
+    };
+    const TKitStreamObject fine = KitParseObjectText(lists(100));
+    EXPECT_EQ(KitParseObjectText(KitObjectToText(fine)), fine);
+    const TKitStreamObject deepObjects = KitParseObjectText(objects(100));
+    EXPECT_EQ(KitParseObjectText(KitObjectToText(deepObjects)), deepObjects);
+    for (const QString &text : {lists(300000), objects(300000)}) {
+        try {
+            KitParseObjectText(text);
+            ADD_FAILURE() << "accepted";
+        } catch (const EKitParseError &e) {
+            EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Zu tief verschachtelt in Zeile"))) << e.Message().toStdString();
+        }
+    }
+}
+
 TEST_F(KitStreaming, SettingsObjectsStoreTheirPartsOnly)
 {
     TKitDateTime d;
