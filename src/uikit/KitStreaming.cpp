@@ -5,6 +5,8 @@
 #include "uikit/KitErrors.h"
 
 #include <algorithm>
+#include <limits>
+#include <cmath>
 #include <QBuffer>
 #include <QLocale>
 #include <QPointer>
@@ -489,9 +491,16 @@ private:
         }
         bool ok = false;
         if (isFloat) {
-            const double v = text.toDouble(&ok);
+            double v = text.toDouble(&ok);
             if (!ok)
                 fail(QStringLiteral("Zahl erwartet"));
+            if (single) {
+                // A single holds what a float holds: beyond its range it is
+                // no number, inside it the value is the float's.
+                if (!(std::fabs(v) <= double(std::numeric_limits<float>::max())))
+                    fail(QStringLiteral("Zahl erwartet"));
+                v = double(float(v));
+            }
             return TKitStreamValue::FromFloat(v, single);
         }
         const qint64 v = text.toLongLong(&ok);

@@ -475,6 +475,7 @@ TEST_F(KitStreaming, ParsesTheValueForms)
   F1 = 0.6
   F2 = 1.5e2
   F3 = 0.25s
+  F4 = 05.2S
   E1 = agCenter
   N1 = nil
   Set1 = [fsBold, fsItalic]
@@ -516,6 +517,9 @@ end
     EXPECT_EQ(value("F2"), TKitStreamValue::FromFloat(150));
     EXPECT_EQ(value("F3"), TKitStreamValue::FromFloat(0.25));
     EXPECT_TRUE(value("F3").SinglePrecision);
+    // A single is the float's value, so that printing it and reading it
+    // back gives the same tree.
+    EXPECT_EQ(value("F4"), TKitStreamValue::FromFloat(double(5.2f)));
     EXPECT_EQ(value("E1"), TKitStreamValue::FromIdent(QStringLiteral("agCenter")));
     EXPECT_EQ(value("N1").Kind, TKitStreamValue::vaNull);
     EXPECT_EQ(value("Set1"), TKitStreamValue::FromSet({QStringLiteral("fsBold"), QStringLiteral("fsItalic")}));
@@ -568,6 +572,7 @@ TEST_F(KitStreaming, ParseErrorsGiveTheLine)
         {"object A: TX\n  Count = 1\n", "'end' erwartet in Zeile 3"},
         {"object A: TX\nend\nend", "Dateiende erwartet in Zeile 3"},
         {"object A: TX\n  object B: TY\n  end\n  Late = 1\nend", "'end' erwartet in Zeile 4"},
+        {"object A: TX\n  Ratio = 1e39s\nend", "Zahl erwartet in Zeile 2"},  // beyond a single's range
     };
     for (const auto &c : cases) {
         try {
