@@ -48,6 +48,7 @@ TSynEdit::TSynEdit(QWidget *parent) : QsciScintilla(parent)
     }();
     Q_UNUSED(plainAccessible);
     setUtf8(true);
+    setWrapMode(WrapNone);
     blink_ = new QTimer(this);
     blink_->setInterval(530);
     connect(blink_, &QTimer::timeout, this, [this] {
@@ -251,6 +252,17 @@ QRect TSynEdit::drawnCaretRect() const
     if (shape_ == HalfBlock)
         return QRect(x, y + h / 2, w, h - h / 2);
     return QRect(x, y + h - 2, w, 2);
+}
+
+void TSynEdit::setWrapMode(WrapMode mode)
+{
+    QsciScintilla::setWrapMode(mode);
+    // Keep the layouts of the lines on screen between repaints.  Keeping
+    // only the caret line's, every repaint of the text (a status change
+    // nearby, a dialog that uncovers it, a window switch) laid the other
+    // visible lines out again: for a line of megabytes seconds each time.
+    if (mode == WrapNone)
+        SendScintilla(SCI_SETLAYOUTCACHE, static_cast<long>(SC_CACHE_PAGE));
 }
 
 void TSynEdit::paintEvent(QPaintEvent *e)

@@ -19,6 +19,10 @@ public:
 
     // 0 block, 1 half block, 2 horizontal line, anything else vertical line.
     void setCaretShape(int shape);
+
+    // As the control's, but without wrapping the layouts of every line on
+    // screen stay cached (the control would keep only the caret line's).
+    void setWrapMode(WrapMode mode) override;
     CaretShape caretShape() const { return shape_; }
 
     // The editor's bytes (UTF-8) exactly, NULs included.

@@ -12,6 +12,7 @@
 #include "shell/StatusTexts.h"
 #include "shell/TPrintForm.h"
 
+#include <QApplication>
 #include <QAction>
 #include <QDir>
 #include <QFileSystemModel>
@@ -134,6 +135,9 @@ TForm1::~TForm1()
         MdiArea->disconnect(this);
     if (MDITab1)
         MDITab1->disconnect(this);
+    // Nor the focus moves while the window closes and its widgets go.
+    if (qApp)
+        QObject::disconnect(qApp, nullptr, this, nullptr);
 }
 
 QAction *TForm1::action(const QString &name) const

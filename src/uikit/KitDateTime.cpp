@@ -424,6 +424,10 @@ quint8 TKitDateTime::Second() const
 
 void TKitDateTime::setDatePart(int which, int value)
 {
+    if (reading_) {
+        readDate_[which] = value;
+        return;
+    }
     int parts[3];
     KitDecodeDate(value_, parts[Years], parts[Months], parts[Days]);
     if (parts[which] == value)
@@ -445,6 +449,30 @@ void TKitDateTime::setTimePart(int which, int value)
         return;
     parts[index] = value;
     value_ = std::trunc(value_) + KitEncodeTime(parts[0], parts[1], parts[2], ms);
+}
+
+void TKitDateTime::BeginPropertyRead()
+{
+    KitDecodeDate(value_, readDate_[Years], readDate_[Months], readDate_[Days]);
+    reading_ = true;
+}
+
+void TKitDateTime::EndPropertyRead(bool Apply)
+{
+    if (!reading_)
+        return;
+    reading_ = false;
+    if (!Apply)
+        return;
+    int y, m, d;
+    KitDecodeDate(value_, y, m, d);
+    if (y == readDate_[Years] && m == readDate_[Months] && d == readDate_[Days])
+        return;
+    int h, n, sec, ms;
+    KitDecodeTime(value_, h, n, sec, ms);
+    // An impossible date raises here and leaves the value as it was.
+    const double date = KitEncodeDate(readDate_[Years], readDate_[Months], readDate_[Days]);
+    value_ = date + KitEncodeTime(h, n, sec, 0);
 }
 
 void TKitDateTime::SetDay(quint8 Value) { setDatePart(Days, Value); }

@@ -89,8 +89,16 @@ public:
 
     void Assign(const TKitPersistent *Source) override;
 
+    // Stored dates are read day, month, year: the three are taken in
+    // together at the end, so that 29 February comes back whatever the
+    // date before the reading was.
+    void BeginPropertyRead() override;
+    void EndPropertyRead(bool Apply) override;
+
 private:
     void setDatePart(int which, int value);
     void setTimePart(int which, int value);
     double value_;
+    bool reading_ = false;
+    int readDate_[3] = {};
 };

@@ -237,6 +237,13 @@ public:
     // The object this one belongs to, if any (collections, items).
     virtual TKitPersistent *GetOwner() const { return nullptr; }
 
+    // Reading stored properties into this object is bracketed by these: an
+    // object whose properties only make sense together (a date's day, month
+    // and year) can take them in at the end.  EndPropertyRead(false) drops
+    // what was read when the reading failed; EndPropertyRead(true) may raise.
+    virtual void BeginPropertyRead() {}
+    virtual void EndPropertyRead(bool Apply) { (void)Apply; }
+
 protected:
     virtual void AssignTo(TKitPersistent *Dest) const;
     [[noreturn]] void AssignError(const TKitPersistent *Source) const;

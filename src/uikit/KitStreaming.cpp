@@ -4,6 +4,7 @@
 #include "uikit/KitComponent.h"
 #include "uikit/KitErrors.h"
 
+#include <algorithm>
 #include <QBuffer>
 #include <QLocale>
 #include <QPointer>
@@ -254,8 +255,23 @@ private:
 
     static bool isEnd(const QString &w) { return w.compare(QLatin1String("end"), Qt::CaseInsensitive) == 0; }
 
+    // Objects and lists inside each other deeper than any form holds are
+    // refused before they exhaust the stack (of the parser or of what
+    // walks the tree later).
+    static constexpr int MaxDepth = 200;
+    struct Nesting {
+        Parser &p;
+        explicit Nesting(Parser &parser) : p(parser)
+        {
+            if (++p.depth_ > MaxDepth)
+                p.fail(QStringLiteral("Zu tief verschachtelt"));
+        }
+        ~Nesting() { --p.depth_; }
+    };
+
     TKitStreamObject parseObject()
     {
+        const Nesting nesting(*this);
         TKitStreamObject o;
         const QString keyword = ident();
         if (!isKeyword(keyword))
@@ -298,6 +314,7 @@ private:
 
     TKitStreamValue parseValue()
     {
+        const Nesting nesting(*this);
         skipBlanks();
         const QChar c = peek();
         if (c == QLatin1Char('\'') || c == QLatin1Char('#')) {
@@ -486,6 +503,7 @@ private:
     const QString &s_;
     qsizetype pos_ = 0;
     int line_ = 1;
+    int depth_ = 0;
 };
 } // namespace
 
@@ -667,8 +685,31 @@ public:
 
     void readProperties(TKitPersistent *instance, const std::vector<TKitStreamProperty> &props)
     {
-        for (const TKitStreamProperty &p : props)
-            applyProperty(instance, p.Name, p.Value);
+        // Every object written to (the instance and its sub-objects) is told
+        // when its properties have all been read.
+        const size_t mark = reading_.size();
+        auto end = [&](bool apply) {
+            std::vector<TKitPersistent *> done(reading_.begin() + qsizetype(mark), reading_.end());
+            reading_.resize(mark);
+            for (TKitPersistent *o : done)
+                o->EndPropertyRead(apply);
+        };
+        try {
+            for (const TKitStreamProperty &p : props)
+                applyProperty(instance, p.Name, p.Value);
+        } catch (...) {
+            end(false);
+            throw;
+        }
+        end(true);
+    }
+
+    void beginRead(TKitPersistent *instance)
+    {
+        if (std::find(reading_.begin(), reading_.end(), instance) != reading_.end())
+            return;
+        instance->BeginPropertyRead();
+        reading_.push_back(instance);
     }
 
     // Parent is set for a component the reader created inside Parent's entry.
@@ -769,6 +810,7 @@ private:
             applyProperty(obj, path.mid(dot + 1), value);
             return;
         }
+        beginRead(instance);
         if (!prop) {
             ReadingFiler filer(root_, head, value);
             instance->DefineProperties(filer);
@@ -815,6 +857,7 @@ private:
     std::vector<TKitComponent *> loaded_;
     std::vector<QPointer<QObject>> created_;
     std::vector<Fixup> fixups_;
+    std::vector<TKitPersistent *> reading_;
 };
 } // namespace
 

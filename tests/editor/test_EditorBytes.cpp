@@ -95,6 +95,21 @@ TEST(EditorBytes, CaretOnALongLineDoesNotBlink)
     EXPECT_EQ(ed.SendScintilla(QsciScintillaBase::SCI_GETCARETPERIOD), period);
 }
 
+// The layouts of all lines on screen stay cached, also after the page sets
+// its wrap mode (the control's own setter falls back to the caret line's
+// alone, and a repaint then lays a line of megabytes out again).
+TEST(EditorBytes, LayoutsOfTheLinesOnScreenStayCached)
+{
+    TSynEdit ed;
+    EXPECT_EQ(ed.SendScintilla(QsciScintillaBase::SCI_GETLAYOUTCACHE), long(QsciScintillaBase::SC_CACHE_PAGE));
+    ed.setWrapMode(QsciScintilla::WrapWord);
+    ed.setWrapMode(QsciScintilla::WrapNone);
+    EXPECT_EQ(ed.SendScintilla(QsciScintillaBase::SCI_GETLAYOUTCACHE), long(QsciScintillaBase::SC_CACHE_PAGE));
+    TEd_Child page;
+    EXPECT_EQ(page.SynEdit1->SendScintilla(QsciScintillaBase::SCI_GETLAYOUTCACHE),
+              long(QsciScintillaBase::SC_CACHE_PAGE));
+}
+
 // While no assistive technology is active the page's editor answers with
 // Qt's plain accessible widget: its name and role, and no text interface
 // that would count the text up to the caret at every move.

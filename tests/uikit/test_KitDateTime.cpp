@@ -89,27 +89,42 @@ TEST(KitDateTime, TheObjectsParts)
     EXPECT_EQ(copy.Value(), t.Value());
 }
 
-TEST(KitDateTime, LeapDaysLoadOnlyWhenTheYearComesFirst)
+TEST(KitDateTime, StoredDatesReadBackWhateverTheOrder)
 {
-    // Day, Month and Year are read in that order from 1 January 1990.
+    auto prop = [](const char *name, int value) {
+        return TKitStreamProperty{QString::fromLatin1(name), TKitStreamValue::FromInteger(value)};
+    };
+    TKitDateTime leap;
+    leap.SetYear(2000);
+    leap.SetMonth(2);
+    leap.SetDay(29);
+    leap.SetHour(13);
+    // What the object stores of itself (day, month, year) loads into an
+    // object that holds another date, and in any order.
+    const std::vector<TKitStreamProperty> stored = KitWriteProperties(&leap);
+    for (const std::vector<TKitStreamProperty> &props :
+         {stored,
+          std::vector<TKitStreamProperty>{prop("Year", 2000), prop("Month", 2), prop("Day", 29), prop("Hour", 13)},
+          std::vector<TKitStreamProperty>{prop("Month", 2), prop("Hour", 13), prop("Day", 29), prop("Year", 2000)}}) {
+        TKitDateTime t;
+        t.SetMonth(4);
+        t.SetDay(30);
+        KitReadProperties(&t, props);
+        EXPECT_EQ(t.Value(), leap.Value());
+    }
+
+    // A date that does not exist is refused and leaves the value alone; the
+    // object takes direct changes one at a time again afterwards.
     TKitDateTime t;
-    EXPECT_THROW(KitReadProperties(&t, {{QStringLiteral("Day"), TKitStreamValue::FromInteger(29)},
-                                         {QStringLiteral("Month"), TKitStreamValue::FromInteger(2)},
-                                         {QStringLiteral("Year"), TKitStreamValue::FromInteger(2000)}}),
-                 EKitConvertError);
-    TKitDateTime u;
-    u.SetYear(2000);
-    u.SetMonth(2);
-    u.SetDay(29);
-    TKitDateTime w;
-    // What the object stores of itself fails to load.
-    EXPECT_THROW(KitReadProperties(&w, KitWriteProperties(&u)), EKitConvertError);
-    // 29 February of a year that holds one loads when stored year first.
-    TKitDateTime x;
-    KitReadProperties(&x, {{QStringLiteral("Year"), TKitStreamValue::FromInteger(2000)},
-                           {QStringLiteral("Month"), TKitStreamValue::FromInteger(2)},
-                           {QStringLiteral("Day"), TKitStreamValue::FromInteger(29)}});
-    EXPECT_EQ(x.Value(), u.Value());
+    const double before = t.Value();
+    EXPECT_THROW(KitReadProperties(&t, {prop("Day", 30), prop("Month", 2), prop("Year", 2000)}), EKitConvertError);
+    EXPECT_EQ(t.Value(), before);
+    EXPECT_THROW(KitReadProperties(&t, {prop("Day", 29), prop("Month", 2), prop("Year", 1999)}), EKitConvertError);
+    EXPECT_EQ(t.Value(), before);
+    t.SetMonth(2);
+    EXPECT_THROW(t.SetDay(29), EKitConvertError);  // 1990 has no 29 February
+    t.SetDay(28);
+    EXPECT_EQ(t.Day(), 28);
 }
 
 TEST(KitDateTime, Formatting)

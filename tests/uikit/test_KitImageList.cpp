@@ -214,8 +214,9 @@ TEST(KitImageList, StripsReadBackInEveryFormat)
             EXPECT_EQ(back.Capacity(), 10);
             EXPECT_EQ(back.Mask().pixelIndex(9, 3), 1);
             EXPECT_EQ(back.Mask().pixelIndex(8, 3), 0);
-            if (format == spfDefault)
+            if (format == spfDefault) {
                 EXPECT_EQ(back.Strip(), item.Strip());
+            }
             EXPECT_EQ(written([&](QIODevice &s) { back.SaveToStream(s); }), bytes);
         }
     }

@@ -128,8 +128,9 @@ TEST(KitInformationLabel, TheItemDecidesTheTimer)
     for (const auto &c : cases) {
         label.SetInfo(c.info);
         EXPECT_EQ(label.Timer()->Enabled(), c.enabled) << int(c.info);
-        if (c.interval > 0)
+        if (c.interval > 0) {
             EXPECT_EQ(label.Timer()->Interval(), c.interval) << int(c.info);
+        }
     }
     // The pool ticks every 500 ms; back on an own timer 1000 ms, whatever
     // the item.

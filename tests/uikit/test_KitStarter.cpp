@@ -438,7 +438,8 @@ TEST(KitStarter, StoresItsSettingsInAForm)
     s.SetString(3, QStringLiteral("ignored"));
     s.SetWait(true);
     s.SetUseGlobalTimer(true);
-    s.StartTime()->SetValue(KitEncodeDate(2024, 5, 17) + KitEncodeTime(8, 30, 15, 0));
+    // A leap day: its day, month and year are stored in that order.
+    s.StartTime()->SetValue(KitEncodeDate(2024, 2, 29) + KitEncodeTime(8, 30, 15, 0));
     const QString text = KitWriteComponentText(&s);
     for (const char *line : {"StartOperation = smExplore", "StartOption = soSW_SHOWMINNOACTIVE",
                              "Command = '/opt/tool'", "Wait = True", "UseGlobalTimer = True", "StartTime.Year = 2024"})
@@ -454,8 +455,8 @@ TEST(KitStarter, StoresItsSettingsInAForm)
     EXPECT_EQ(t.DefaultDir(), QStringLiteral("/tmp"));
     EXPECT_TRUE(t.Wait());
     EXPECT_TRUE(t.UseGlobalTimer());
-    EXPECT_EQ(t.StartTime()->Hour(), 8);
-    EXPECT_EQ(t.StartTime()->Second(), 15);
+    EXPECT_EQ(t.StartTime()->Value(), s.StartTime()->Value());
+    EXPECT_EQ(t.StartTime()->Day(), 29);
     EXPECT_EQ(KitWriteComponentText(&t), text);
 }
 

@@ -446,8 +446,8 @@ TEST_F(KitStreaming, ReadErrorsNameTheirCauseAndUndoTheLoad)
         {"object P: TTestPanel\n  Font3D.Sides = [fsLeft, fsMiddle]\nend", "Ungültiger Eigenschaftswert"},
         {"object P: TTestPanel\n  object C: TTestPanel\n  end\n  object X: TNoSuchClass\n  end\nend",
          "Klasse TNoSuchClass nicht gefunden"},
-        // A date part is written while the others still hold 1 January 1990.
-        {"object P: TTestPanel\n  Stamp.Day = 29\n  Stamp.Month = 2\n  Stamp.Year = 2000\nend",
+        // The date's parts are taken together: 30 February never exists.
+        {"object P: TTestPanel\n  Stamp.Day = 30\n  Stamp.Month = 2\n  Stamp.Year = 2000\nend",
          "Ungültiges Argument zum Codieren des Datums"},
     };
     for (const auto &c : cases) {
@@ -575,6 +575,37 @@ TEST_F(KitStreaming, ParseErrorsGiveTheLine)
             ADD_FAILURE() << c.text;
         } catch (const EKitParseError &e) {
             EXPECT_EQ(e.Message(), QString::fromUtf8(c.message)) << c.text;
+        }
+    }
+}
+
+// Lists and objects inside each other: as deep as a form may hold they are
+// read and printed; far deeper (a damaged or hostile file) is refused
+// instead of running out of stack.
+TEST_F(KitStreaming, NestingDepthIsBounded)
+{
+    auto lists = [](int depth) {
+        return QStringLiteral("object A: TX\n  Caption = ") + QString(depth, QLatin1Char('('))
+               + QString(depth, QLatin1Char(')')) + QStringLiteral("\nend");
+    };
+    auto objects = [](int depth) {
+        QString t;
+        for (int i = 0; i < depth; ++i)
+            t += QStringLiteral("object A%1: TX\n").arg(i);
+        for (int i = 0; i < depth; ++i)
+            t += QStringLiteral("end\n");
+        return t;
+    };
+    const TKitStreamObject fine = KitParseObjectText(lists(100));
+    EXPECT_EQ(KitParseObjectText(KitObjectToText(fine)), fine);
+    const TKitStreamObject deepObjects = KitParseObjectText(objects(100));
+    EXPECT_EQ(KitParseObjectText(KitObjectToText(deepObjects)), deepObjects);
+    for (const QString &text : {lists(300000), objects(300000)}) {
+        try {
+            KitParseObjectText(text);
+            ADD_FAILURE() << "accepted";
+        } catch (const EKitParseError &e) {
+            EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Zu tief verschachtelt in Zeile"))) << e.Message().toStdString();
         }
     }
 }
