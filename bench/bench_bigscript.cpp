@@ -234,7 +234,9 @@ void printTable()
         };
         const bool ratio = !std::isnan(r.bare);
         const QString ratioText = ratio ? QString::number(r.pendrake / r.bare, 'f', 2) + QStringLiteral("×") : QString();
-        const QString goal = std::isnan(r.goal) ? QString()
+        // A goal in milliseconds says nothing about instructions.
+        const bool countedAlone = !ratio && r.unit == QLatin1String("instr");
+        const QString goal = std::isnan(r.goal) || countedAlone ? QString()
                              : ratio           ? QStringLiteral("≤ %1×").arg(r.goal)
                                                : QStringLiteral("≤ %1 %2").arg(r.goal).arg(r.unit);
         std::printf("| %s | %s | %s | %s | %s |%s\n", qPrintable(r.what), qPrintable(num(r.pendrake)),
