@@ -10,7 +10,8 @@
 //
 //   PENDRAKE_BENCH_LINES      script size in lines (default 600000)
 //   PENDRAKE_BENCH_CALLGRIND  1: CPU rows count instructions under callgrind
-//                             (repeatable on a busy machine; slow)
+//                             (repeatable on a busy machine; slow; the 5 MB
+//                             line rows stay in CPU time)
 //   PENDRAKE_BENCH_FIXTURES   folder to write the scripts to (and keep them)
 //   QT_QPA_PLATFORM           offscreen unless set (xcb under Xvfb works)
 
@@ -190,7 +191,7 @@ double measure(bool pendrake, const QString &scenario, const QStringList &files,
 // A row: Pendrake against the bare loader (when `withBare`), the ratio and
 // its goal; without the bare loader the goal applies to Pendrake's value.
 void compare(benchmark::State &state, const QString &what, const QString &scenario, const QStringList &files,
-             const QString &key, const QString &unit, double goal, bool withBare)
+             const QString &key, const QString &unit, double goal, bool withBare, bool countable)
 {
     Row row;
     row.what = what;
@@ -198,7 +199,7 @@ void compare(benchmark::State &state, const QString &what, const QString &scenar
     row.goal = goal;
     QString k = key;
     QString span;
-    if (underCallgrind() && key.endsWith(QLatin1String("_cpu_ms"))) {
+    if (underCallgrind() && countable && key.endsWith(QLatin1String("_cpu_ms"))) {
         span = key.chopped(7);
         k = span + QStringLiteral("_instr");
         row.unit = QStringLiteral("instr");
@@ -233,7 +234,9 @@ void printTable()
         };
         const bool ratio = !std::isnan(r.bare);
         const QString ratioText = ratio ? QString::number(r.pendrake / r.bare, 'f', 2) + QStringLiteral("×") : QString();
-        const QString goal = std::isnan(r.goal) ? QString()
+        // A goal in milliseconds says nothing about instructions.
+        const bool countedAlone = !ratio && r.unit == QLatin1String("instr");
+        const QString goal = std::isnan(r.goal) || countedAlone ? QString()
                              : ratio           ? QStringLiteral("≤ %1×").arg(r.goal)
                                                : QStringLiteral("≤ %1 %2").arg(r.goal).arg(r.unit);
         std::printf("| %s | %s | %s | %s | %s |%s\n", qPrintable(r.what), qPrintable(num(r.pendrake)),
@@ -282,8 +285,11 @@ void registerRows()
             case 2: files = {f.faulty}; break;
             default: files = {f.longLine}; break;
             }
+            // The 5 MB line stays in CPU time under callgrind: there the bare
+            // control's caret blink lays the line out for longer than the blink
+            // interval, and it never goes idle.
             compare(state, QString::fromUtf8(d.what), QString::fromLatin1(d.scenario), files,
-                    QString::fromLatin1(d.key), QString::fromLatin1(d.unit), d.goal, d.withBare);
+                    QString::fromLatin1(d.key), QString::fromLatin1(d.unit), d.goal, d.withBare, d.files != 3);
         })->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
     }
 }

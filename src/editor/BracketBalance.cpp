@@ -11,11 +11,6 @@ std::function<void(int step)> GutterStepProbe;
 
 namespace {
 
-bool startsAt(const QString &s, int i, QLatin1String what)
-{
-    return QStringView(s).mid(i).startsWith(what);
-}
-
 bool isConditionLine(const QString &line)
 {
     // The longest head has seven characters, and upper-casing never
@@ -37,31 +32,50 @@ bool BracketsBalanced(const QString &lineIn, const QString &open, const QString 
     const QString line = TrimBlanksAndControls(lineIn);
     if (line.isEmpty() || line.startsWith(QLatin1String("//")))
         return true;
+    // One-character brackets (all the gutter asks about) compare as
+    // characters; this runs on the caret line after every key.
+    const bool single = open.size() == 1 && close.size() == 1;
+    const QChar openCh = single ? open.at(0) : QChar();
+    const QChar closeCh = single ? close.at(0) : QChar();
     int o = 0;
     int c = 0;
     const int n = line.size();
+    const QChar *s = line.constData();
+    auto at = [&](int i) { return i < n ? s[i] : QChar(); };
     for (int i = 0; i < n; ++i) {
-        if (startsAt(line, i, QLatin1String("//")))
+        const QChar ch = s[i];
+        const QChar next = at(i + 1);
+        if (ch == u'/' && next == u'/')
             break;
         if (cond) {
-            if (o != c && (startsAt(line, i, QLatin1String("==")) || startsAt(line, i, QLatin1String("<="))
-                           || startsAt(line, i, QLatin1String("<>")) || startsAt(line, i, QLatin1String("!="))))
-                return false;
-            if (o != c && startsAt(line, i, QLatin1String(">=")) && !startsAt(line, i + 2, QLatin1String("=")))
-                return false;
-            if (o != c && (startsAt(line, i, QLatin1String(" > ")) || startsAt(line, i, QLatin1String(" < "))))
-                return false;
-            if (startsAt(line, i, QLatin1String("&&")) || startsAt(line, i, QLatin1String("||"))) {
+            if (o != c) {
+                // "==", "<=", "<>", "!=", ">=" (not ">=="), " > " and " < ".
+                if ((ch == u'=' && next == u'=') || (ch == u'<' && (next == u'=' || next == u'>'))
+                    || (ch == u'!' && next == u'='))
+                    return false;
+                if (ch == u'>' && next == u'=' && at(i + 2) != u'=')
+                    return false;
+                if (ch == u' ' && (next == u'>' || next == u'<') && at(i + 2) == u' ')
+                    return false;
+            }
+            if ((ch == u'&' && next == u'&') || (ch == u'|' && next == u'|')) {
                 if (std::abs(o - c) > 1)
                     return false;
                 o = c = std::max(o, c);
             }
         }
-        const QStringView ch = QStringView(line).mid(i, 1);
-        if (ch == open)
-            ++o;
-        else if (ch == close)
-            ++c;
+        if (single) {
+            if (ch == openCh)
+                ++o;
+            else if (ch == closeCh)
+                ++c;
+        } else {
+            const QStringView one(s + i, 1);
+            if (one == open)
+                ++o;
+            else if (one == close)
+                ++c;
+        }
         if (!cond && c > o)
             return false;
     }
@@ -93,9 +107,12 @@ int GutterGlyphFor(const QString &trimmed, const std::function<bool()> &folded,
             glyph = GlyphFolded;
     });
     guarded(4, [&] {
-        static const char *const pairs[4][2] = {{"[", "]"}, {"(", ")"}, {"<", ">"}, {"{", "}"}};
+        static const QString pairs[4][2] = {{QStringLiteral("["), QStringLiteral("]")},
+                                            {QStringLiteral("("), QStringLiteral(")")},
+                                            {QStringLiteral("<"), QStringLiteral(">")},
+                                            {QStringLiteral("{"), QStringLiteral("}")}};
         for (const auto &p : pairs) {
-            if (!BracketsBalanced(trimmed, QString::fromLatin1(p[0]), QString::fromLatin1(p[1]))) {
+            if (!BracketsBalanced(trimmed, p[0], p[1])) {
                 glyph = GlyphUnbalanced;
                 break;
             }

@@ -29,6 +29,8 @@ struct CommandContext {
     // jobs the tab bar too.
     bool jobLocksWindow = false;
     bool jobLocksTabs = false;
+
+    bool operator==(const CommandContext &) const = default;
 };
 
 using CommandStates = QList<QPair<QString, bool>>;

@@ -3,12 +3,15 @@
 // enabling and exit handling (TForm1_Status.cpp, TForm1_Enabling.cpp,
 // TForm1_Exit.cpp), kept in one hidden child object of the main window.
 
+#include "shell/CommandEnabling.h"
+
 #include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <functional>
 #include <limits>
+#include <optional>
 
 class QTimer;
 class TForm1;
@@ -25,6 +28,9 @@ public:
     bool updatingActions = false;
     bool actionUpdatePending = false;  // one update is queued for the next turn
     bool lastHasSelection = false;     // what the last update saw
+    // The situation of the last update and the states worked out for it.
+    std::optional<CommandContext> lastSituation;
+    CommandStates lastStates;
     // Actions and widgets by name; a name whose object went is looked up
     // again, a missing one when children came or went (targetsDirty).
     struct Target {

@@ -184,7 +184,13 @@ void TForm1::UpdateActions()
 
     const CommandContext situation = CommandSituation();
     st->lastHasSelection = situation.hasSelection;
-    const CommandStates states = ComputeCommandStates(situation);
+    // The rules read the situation alone: typing mostly leaves it as it was,
+    // and the states worked out for it last time still hold.
+    if (!st->lastSituation || !(*st->lastSituation == situation)) {
+        st->lastStates = ComputeCommandStates(situation);
+        st->lastSituation = situation;
+    }
+    const CommandStates &states = st->lastStates;
 
     // The action of that name, or else the main window's own widget (the
     // quick-search box and its label).  Found once; looked for again when

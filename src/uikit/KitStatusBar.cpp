@@ -468,7 +468,9 @@ void TKitStatusBar::Paint(TKitCanvas &Canvas)
         if (paintRegion_.intersects(r.ToQRect()))
             paintPanel(Canvas, i, r);
     }
-    if (GripShown())
+    // The grip's strokes reach 14 px left of and above the corner; a paint
+    // for one panel elsewhere leaves them alone.
+    if (GripShown() && paintRegion_.intersects(QRect(area.Right - 16, area.Bottom - 16, 16, 16)))
         KitDrawSizeGrip(Canvas, area.Right, area.Bottom, EffectiveColor(), EffectiveBevel()->BevelExtend() != 0);
 }
 

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QPaintEvent>
 #include <QPointer>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -190,6 +191,33 @@ TEST(KitStatusBar, SameTextPaintsNothingAndAnotherTextOnlyItsPanel)
     // A size changes the layout: the whole bar as well.
     w.bar->Panels()->GetItem(0)->SetSize(90);
     EXPECT_EQ(w.paints(), QList<QRect>{w.bar->rect()});
+}
+
+TEST(KitStatusBar, PaintsOfOnePanelOrOfTheCornerKeepTheGripWhole)
+{
+    BarWindow w;
+    // What the window shows: its backing store, not a fresh full paint.
+    auto shown = [&] {
+        return QApplication::primaryScreen()->grabWindow(w.form->winId()).toImage().copy(
+            w.bar->geometry());
+    };
+    auto gripOf = [](const QImage &img) { return img.copy(400 - 16, 19 - 16, 16, 16); };
+    w.paints();
+    const QImage before = gripOf(shown());
+    ASSERT_FALSE(before.isNull());
+    ASSERT_EQ(before, gripOf(w.image()));
+
+    w.bar->Panels()->GetItem(1)->SetText(QStringLiteral("Zeile:9, Spalte:9"));
+    ASSERT_EQ(w.paints(), QList<QRect>{QRect(86, 0, 150, 19)});
+    EXPECT_EQ(gripOf(shown()), before);
+
+    // A paint that only touches the corner draws the grip again.
+    w.bar->update(QRect(395, 10, 5, 5));
+    w.paints();
+    EXPECT_EQ(gripOf(shown()), before);
+    w.bar->Panels()->GetItem(2)->SetText(QStringLiteral("x"));
+    w.paints();
+    EXPECT_EQ(gripOf(shown()), before);
 }
 
 TEST(KitStatusBar, OldStyleShowsNoPanelsAndIgnoresTheirTexts)
