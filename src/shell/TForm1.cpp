@@ -13,6 +13,7 @@
 #include "shell/TPrintForm.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFileSystemModel>
 #include <QFrame>
@@ -134,6 +135,10 @@ TForm1::~TForm1()
         MdiArea->disconnect(this);
     if (MDITab1)
         MDITab1->disconnect(this);
+    // The window's own close, when its widget part goes after this, moves
+    // the focus: that must not reach this window's handlers either.
+    if (qApp)
+        QObject::disconnect(qApp, &QApplication::focusChanged, this, nullptr);
 }
 
 QAction *TForm1::action(const QString &name) const
