@@ -1,5 +1,7 @@
 #include "FuzzSupport.h"
 
+#include "base/TextCodec.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -53,6 +55,11 @@ void FuzzFail(const char *what, const char *file, int line)
 QByteArray FuzzBytes(const uint8_t *data, size_t size)
 {
     return QByteArray(reinterpret_cast<const char *>(data), qsizetype(size));
+}
+
+QString FuzzPageText(QByteArrayView utf8)
+{
+    return TextCodec::utf8ToText(utf8.data(), utf8.size());
 }
 
 QString FuzzFolder()

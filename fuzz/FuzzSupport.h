@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QByteArrayList>
+#include <QByteArrayView>
 #include <QString>
 
 #include <cstddef>
@@ -22,6 +23,10 @@
 // The input bytes as a QByteArray (a copy, so readers see their own memory
 // whose end ASan guards).
 QByteArray FuzzBytes(const uint8_t *data, size_t size);
+
+// The text a page shows for the editor's bytes (as the page's Text() makes
+// it: U+FEFF kept, each byte of no valid UTF-8 as U+DC80 + byte).
+QString FuzzPageText(QByteArrayView utf8);
 
 // Writes bytes to a file of that name in the run's scratch folder and
 // returns its path.

@@ -309,7 +309,8 @@ bool TIniFile::save(Content c)
     bool lossless = true;
     QByteArray bytes = TextCodec::encodeText(text, c.encoding, &lossless);
     if (!lossless) {
-        // Characters Windows-1252 lacks: UTF-8 keeps them.
+        // Characters Windows-1252 lacks (or bytes of no valid UTF-8, read
+        // from a file with the byte-order mark): UTF-8 keeps them.
         c.encoding = TextEncoding::Utf8;
         bytes = TextCodec::encodeText(text, c.encoding);
     }

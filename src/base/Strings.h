@@ -24,7 +24,9 @@ int32_t StrToIntDef(const QString &text, int32_t def);
 
 // The text upper-cased as QString::toUpper does it, in time linear in its
 // length also when it holds many characters that grow (toUpper alone
-// takes quadratic time on a long line full of "ß").
+// takes quadratic time on a long line full of "ß").  (A lone surrogate,
+// which toUpper turns into U+FFFD once a character before it has changed,
+// may stay as it is.)
 QString UpperCased(QStringView text);
 
 // The text repeated count times; empty when count <= 0.

@@ -501,7 +501,10 @@ QByteArray encodeText(const QString &text, TextEncoding encoding, bool *lossless
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
         if (isEscape(c.unicode())) {
+            // The byte goes back, but read as Windows-1252 it is a
+            // character of its own: the text would not come back.
             out.append(char(0x80 + (c.unicode() - kEscapeBase)));
+            ok = false;
             continue;
         }
         if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())

@@ -75,7 +75,9 @@ DecodedText decodeText(const QByteArray &fileBytes);
 QStringList decodeLines(const QByteArray &fileBytes);
 // Text -> file bytes in the encoding.  For Ansi, characters Windows-1252
 // lacks become '?' and `lossless` (when given) turns false.  The
-// characters U+DC80..U+DCFF become their byte in every encoding.
+// characters U+DC80..U+DCFF become their byte in every encoding; for Ansi
+// `lossless` turns false for them too, as that byte reads back as a
+// character of Windows-1252, not as the escape.
 QByteArray encodeText(const QString &text, TextEncoding encoding, bool *lossless = nullptr);
 
 // True when the bytes of a text encoded in `encoding` read back as that

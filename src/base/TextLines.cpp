@@ -1,5 +1,7 @@
 #include "base/TextLines.h"
 
+#include "base/TextCodec.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -151,7 +153,8 @@ QStringView decode(QByteArrayView utf8, QString &buffer)
     const auto *src = reinterpret_cast<const uchar *>(utf8.data());
     auto *dst = reinterpret_cast<char16_t *>(buffer.data());   // detaches a shared buffer
     // ASCII is widened as it is checked; the first other byte hands the
-    // whole line to the UTF-8 decoder.
+    // whole line to the program's UTF-8 decoder (a U+FEFF at its start is a
+    // character like any other, a byte of no valid UTF-8 one character).
     qsizetype i = 0;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
@@ -165,7 +168,7 @@ QStringView decode(QByteArrayView utf8, QString &buffer)
 #endif
     for (; i < n; ++i) {
         if (src[i] >= 0x80) {
-            buffer = QString::fromUtf8(utf8);
+            buffer = TextCodec::utf8ToText(utf8.data(), utf8.size());
             return buffer;
         }
         dst[i] = src[i];

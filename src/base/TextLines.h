@@ -6,8 +6,10 @@
 //
 // The lines are those of TextCodec::splitLines: CR LF, LF and a lone CR each
 // end a line, a line break at the very end starts no further line, and an
-// empty text has no lines.  Text is decoded as QString::fromUtf8 decodes it,
-// line by line (a line break ends any broken sequence before it either way).
+// empty text has no lines.  A line's text is what the page's text holds
+// there (TextCodec::utf8ToText: U+FEFF stays wherever it stands, each byte of
+// no valid UTF-8 becomes U+DC80 + byte), so decoding line by line gives the
+// lines of the whole text decoded.
 
 #include <QByteArrayView>
 #include <QString>
@@ -104,7 +106,7 @@ private:
 
 namespace TextLines {
 
-// UTF-8 bytes as text, as QString::fromUtf8 makes it, held in `buffer`:
+// UTF-8 bytes as text, as TextCodec::utf8ToText makes it, held in `buffer`:
 // ASCII is widened in place (no allocation once the buffer is big enough).
 QStringView decode(QByteArrayView utf8, QString &buffer);
 

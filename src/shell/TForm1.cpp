@@ -12,8 +12,8 @@
 #include "shell/StatusTexts.h"
 #include "shell/TPrintForm.h"
 
-#include <QApplication>
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFileSystemModel>
 #include <QFrame>

@@ -369,6 +369,10 @@ TEST(IniFile, WrittenValuesReadBackAndTheRestReadsAsBefore)
         // Windows-1252, "\xC3\xA4" would read as "\xE4" from then on.
         {"code page bytes that form UTF-8", "[A]\r\nx=\xE4\r\ny=\xC3\xA4\r\n", u"x", u"1",
          "\xEF\xBB\xBF[A]\r\nx=1\r\ny=\xC3\x83\xC2\xA4\r\n"},
+        // A byte that was no UTF-8 in a file with the mark, written into a
+        // code-page file: as Windows-1252 it would read as "\xFF" ("ÿ").
+        {"a byte read as no UTF-8", "[A]\r\ny=\xE4\r\n", u"x", u"a\xDCFF",
+         "\xEF\xBB\xBF[A]\r\ny=\xC3\xA4\r\nx=a\xFF\r\n"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.title);

@@ -225,7 +225,10 @@ TEST(TextCodec, DecodeTextKeepsInvalidBytesOfAUtf8File)
         EXPECT_EQ(encodeText(decodeText(file).text, TextEncoding::Utf8Bom), file) << utf8;
     }
     // The escape also goes back to its byte from the other encodings.
-    EXPECT_EQ(encodeText(QString::fromUtf16(u"a\xDCFF"), TextEncoding::Ansi), B("a\xFF"));
+    bool escapeLossless = true;
+    EXPECT_EQ(encodeText(QString::fromUtf16(u"a\xDCFF"), TextEncoding::Ansi, &escapeLossless), B("a\xFF"));
+    // ... but in Windows-1252 that byte reads back as "\u00FF", not as the text.
+    EXPECT_FALSE(escapeLossless);
     EXPECT_EQ(textToUtf8(QString::fromUtf16(u"\xDC80z")), B("\x80z"));
     bool lossless = true;
     EXPECT_EQ(encodeText(QString::fromUtf16(u"\u4E2D"), TextEncoding::Ansi, &lossless), B("?"));

@@ -1,5 +1,5 @@
 // Lines of an editor's bytes as views: the same lines as the line splitter,
-// every line end kept, and text decoded as the whole text would be.
+// every line end kept, and text decoded as the page's whole text is.
 
 #include "base/TextCodec.h"
 #include "base/TextLines.h"
@@ -54,20 +54,46 @@ TEST(TextLines, SplitKeepsEveryLineEnd)
     }
 }
 
-// The lines and their text are exactly those of the whole text decoded and
-// split, also for broken UTF-8, NULs and every kind of line end.
+// The lines and their text are exactly those of the page's text split, also
+// for broken UTF-8, NULs, U+FEFF and every kind of line end.
 TEST(TextLines, SameLinesAndTextAsDecodingTheWhole)
 {
     QRandomGenerator rng(1234);
     const QByteArray pieces[] = {"a", "IF x", "\r", "\n", "\r\n", "\xC3\xA4", "\xE2\x82", "\xC3", "\xF0\x9F\x98\x80",
-                                 "\xFF", QByteArray("\0", 1), " ", "\t", "[ITEMDEF i]", "\xED\xA0\x80"};
+                                 "\xFF", QByteArray("\0", 1), " ", "\t", "[ITEMDEF i]", "\xED\xA0\x80", "\xEF\xBB\xBF"};
     for (int round = 0; round < 400; ++round) {
         QByteArray text;
         const int n = int(rng.bounded(30));
         for (int i = 0; i < n; ++i)
             text += pieces[rng.bounded(int(std::size(pieces)))];
         const TTextLines lines(text);
-        EXPECT_EQ(linesOf(lines), TextCodec::splitLines(QString::fromUtf8(text))) << text.toHex().toStdString();
+        EXPECT_EQ(linesOf(lines), TextCodec::splitLines(TextCodec::utf8ToText(text.constData(), text.size())))
+            << text.toHex().toStdString();
+    }
+}
+
+// A line's text is what the page's text holds there: U+FEFF at the start of
+// a line (or of the text) is a character, not a mark to drop, and each byte
+// of no valid UTF-8 is one character U+DC80 + byte, as many as the editor
+// shows.  (Dropped, "\uFEFFIF" would read as "IF" for the check and the
+// re-indent; "WHILE" and a cut sequence would be one character short.)
+TEST(TextLines, LineTextIsThePageText)
+{
+    const struct {
+        QByteArray bytes;
+        QStringList lines;
+    } cases[] = {
+        {"\xEF\xBB\xBF", {QStringLiteral("\uFEFF")}},
+        {"\xEF\xBB\xBFIF a\r\n\xEF\xBB\xBF\xEF\xBB\xBF[X]", {QStringLiteral("\uFEFFIF a"), QStringLiteral("\uFEFF\uFEFF[X]")}},
+        {"WHILE\xE2\x82\nx\xFF", {QString::fromUtf16(u"WHILE\xDCE2\xDC82"), QString::fromUtf16(u"x\xDCFF")}},
+        {"\xC3\xA4\xED\xA0\x80", {QString::fromUtf16(u"\u00E4\xDCED\xDCA0\xDC80")}},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(linesOf(TTextLines(c.bytes)), c.lines) << c.bytes.toHex().toStdString();
+        QString buffer = QStringLiteral("held");
+        const QString held = buffer;
+        EXPECT_EQ(TextLines::decode(c.bytes, buffer).toString(), TextCodec::utf8ToText(c.bytes.constData(), c.bytes.size()));
+        EXPECT_EQ(held, QStringLiteral("held"));
     }
 }
 

@@ -141,3 +141,15 @@ TEST(Reindent, BytesKeepBrokenTextStopsCleanlyAndReportsNoChange)
     EXPECT_FALSE(none.changed);
     EXPECT_TRUE(none.bytes.isEmpty());
 }
+
+// A line that starts with U+FEFF (behind blanks too) begins with no keyword,
+// as in the page's text: it opens nothing, and its text stays byte for byte.
+TEST(Reindent, BytesReadAMarkAtALineStartAsACharacter)
+{
+    const QByteArray text("\x0C\xEF\xBB\xBFIF 1\r\nx\r\n\xEF\xBB\xBF" "ENDIF\r\n");
+    const TReindentedText r = ReindentText(text, 4);
+    EXPECT_TRUE(r.changed);
+    EXPECT_EQ(r.bytes, QByteArray("\xEF\xBB\xBFIF 1\r\nx\r\n\xEF\xBB\xBF" "ENDIF\r\n"));
+    EXPECT_EQ(ReindentLines({QStringLiteral("\uFEFFIF 1"), QStringLiteral("x")}, 4),
+              QStringList({QStringLiteral("\uFEFFIF 1"), QStringLiteral("x")}));
+}

@@ -275,7 +275,7 @@ QByteArray mixedScript(quint32 seed, int lines)
 } // namespace
 
 // The page's own bytes read as lines give exactly the findings that the
-// decoded and split text gives, with every search option for "[EOF]".
+// page's text split into lines gives, with every search option for "[EOF]".
 TEST(ScriptCheck, BytesGiveTheSameFindingsAsLines)
 {
     TSearchOptions word;
@@ -284,11 +284,28 @@ TEST(ScriptCheck, BytesGiveTheSameFindingsAsLines)
     match.MatchCase = true;
     for (quint32 seed : {1u, 2u, 3u, 4u}) {
         const QByteArray bytes = mixedScript(seed, 4000);
-        const QStringList lines = TextCodec::splitLines(QString::fromUtf8(bytes));
+        const QStringList lines = TextCodec::splitLines(TextCodec::utf8ToText(bytes.constData(), bytes.size()));
         for (const TSearchOptions &o : {TSearchOptions(), word, match}) {
             const QStringList expected = CheckScriptLines(lines, o);
             EXPECT_EQ(CheckScriptLines(TTextLines(bytes), o), expected) << seed;
             EXPECT_FALSE(expected.isEmpty());
         }
     }
+}
+
+// U+FEFF at the start of a line and bytes of no valid UTF-8 (a file with the
+// byte-order mark hands both to the editor) are read as the page's text
+// holds them: "\uFEFFIF" opens no IF, and "WHILE" with a cut sequence
+// behind it has an argument of two characters.
+TEST(ScriptCheck, BytesReadMarksAndBrokenBytesAsThePageTextHoldsThem)
+{
+    const QByteArray bytes("\xEF\xBB\xBFIF a\r\nWHILE\xE2\x82\r\nENDWHILE\r\n\xEF\xBB\xBF[EOF]\r\n");
+    const QStringList lines = TextCodec::splitLines(TextCodec::utf8ToText(bytes.constData(), bytes.size()));
+    const QStringList expected = CheckScriptLines(lines);
+    EXPECT_EQ(CheckScriptLines(TTextLines(bytes)), expected);
+    EXPECT_FALSE(expected.join(u'|').contains(QStringLiteral("While Anweisung hat kein Argument")));
+    EXPECT_FALSE(expected.join(u'|').contains(QStringLiteral("IF Konstruktion")));
+    // Only the file's own byte-order mark goes; one at the start of the
+    // editor's text is a character.
+    EXPECT_EQ(CheckScriptLines(TTextLines(QByteArray("\xEF\xBB\xBF"))), CheckScriptLines(QStringList{QStringLiteral("\uFEFF")}));
 }

@@ -141,7 +141,8 @@ TEST(SectionTree, BytesGiveTheSameTreeAndJump)
     const QByteArray pieces[] = {"[ITEMDEF i_a]", "[itemdef i_b] // x", "//[CHARDEF c_old]", "  [SPAWN s] [SPAWN t]",
                                  "x=[EVENTS e]", "[\xC4\xB1TEMDEF dotless]", "[DIALOG d_test TEXT]", "[EOF]",
                                  "[REGIONTYPEX r]", "NAME=gr\xC3\xB6\xC3\x9F" "e [TEMPLATE t\xC3\xA4]", "",
-                                 "[FUNCTION \xFF\xFE]", "[[TYPEDEF x]", "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"};
+                                 "[FUNCTION \xFF\xFE]", "[[TYPEDEF x]", "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx",
+                                 "\xEF\xBB\xBF[ITEMDEF bom]", "[SPEECH s\xE2\x82]"};
     const char *const ends[] = {"\r\n", "\n", "\r"};
     QRandomGenerator rng(11);
     for (int round = 0; round < 30; ++round) {
@@ -149,7 +150,7 @@ TEST(SectionTree, BytesGiveTheSameTreeAndJump)
         const int n = int(rng.bounded(300));
         for (int i = 0; i < n; ++i)
             text += pieces[rng.bounded(int(std::size(pieces)))] + ends[rng.bounded(3)];
-        const QStringList lines = TextCodec::splitLines(QString::fromUtf8(text));
+        const QStringList lines = TextCodec::splitLines(TextCodec::utf8ToText(text.constData(), text.size()));
         const auto expected = BuildSectionTreeEntries(lines);
         const auto got = BuildSectionTreeEntries(TTextLines(text));
         ASSERT_EQ(got.size(), expected.size()) << round;
