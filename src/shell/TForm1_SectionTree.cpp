@@ -8,6 +8,8 @@
 #include "language/SectionKeywords.h"
 #include "language/SectionTree.h"
 #include "base/Settings.h"
+#include "base/TextCodec.h"
+#include "base/TextLines.h"
 
 #include <QEvent>
 #include <QIcon>
@@ -227,13 +229,18 @@ void TForm1::TreeView1DblClick()
     if (!page || TreeView1->topLevelItemCount() == 0 || !node || !node->parent())
         return;
     const QString text = SectionJumpText(node->parent()->text(0), node->text(0));
-    const TextPos at = FindTextNoCase(TTextLines(page->SynEdit1->bytesView()), text);
+    const TTextLines lines(page->SynEdit1->bytesView());
+    const TextPos at = FindTextNoCase(lines, text);
     if (at.line < 0)
         return;
     QsciScintilla *ed = page->SynEdit1;
     const long ls = ed->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(at.line));
-    const long pos = ed->SendScintilla(QsciScintillaBase::SCI_POSITIONRELATIVE, static_cast<unsigned long>(ls),
-                                       long(at.column));
+    // The column counts UTF-16 units of the line's text: the bytes before it
+    // are where the editor's position lies (a character outside the BMP is
+    // two units, a byte that is no UTF-8 one).
+    QString buffer;
+    const long before = long(TextCodec::textToUtf8(lines.lineText(at.line, buffer).left(at.column).toString()).size());
+    const long pos = ls + before;
     ed->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(pos));
     ed->SendScintilla(QsciScintillaBase::SCI_SCROLLCARET);
     ed->setFocus();

@@ -137,6 +137,22 @@ TEST_F(PageLanguage, DoubleClickJumpsToTheHeader)
     }
 }
 
+// The header found first may stand behind characters of several bytes: the
+// caret lands on its "[" all the same.
+TEST_F(PageLanguage, DoubleClickLandsOnTheHeaderBehindWideCharacters)
+{
+    // "// " + U+1F600 (4 bytes, two UTF-16 units) + "ä" (2 bytes) + " ".
+    const QByteArray comment = "// \xF0\x9F\x98\x80\xC3\xA4 [ITEMDEF i_axe]\r\n";
+    TEd_Child *page = open(comment + "[ITEMDEF i_axe]\r\nID=1\r\n", "wide.scp");
+    ASSERT_GT(form_->TreeView1->topLevelItemCount(), 0);
+    QTreeWidgetItem *r = form_->TreeView1->topLevelItem(0);
+    ASSERT_GT(r->childCount(), 0);
+    page->SynEdit1->setCursorPosition(1, 1);
+    form_->TreeView1->setCurrentItem(r->child(0));
+    form_->TreeView1DblClick();
+    EXPECT_EQ(page->SynEdit1->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS), comment.indexOf('['));
+}
+
 TEST_F(PageLanguage, ExpandedKindsAreKeptPerPage)
 {
     TEd_Child *a = open(kScript, "a.scp");
