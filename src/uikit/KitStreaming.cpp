@@ -182,6 +182,26 @@ private:
         throw EKitParseError(KitMessages::ParseError().arg(what).arg(line_));
     }
 
+    // Objects, lists and collections nest; far deeper than any form does,
+    // the text is refused before the reading runs out of stack.
+    static constexpr int kMaxNesting = 200;
+    class Nested
+    {
+    public:
+        explicit Nested(Parser &p) : p_(p)
+        {
+            if (p_.depth_ >= kMaxNesting)
+                p_.fail(QStringLiteral("Zu tief verschachtelt"));
+            ++p_.depth_;
+        }
+        ~Nested() { --p_.depth_; }
+        Nested(const Nested &) = delete;
+        Nested &operator=(const Nested &) = delete;
+
+    private:
+        Parser &p_;
+    };
+
     QChar peek(qsizetype ahead = 0) const
     {
         return pos_ + ahead < s_.size() ? s_[pos_ + ahead] : QChar();
@@ -256,6 +276,7 @@ private:
 
     TKitStreamObject parseObject()
     {
+        const Nested nested(*this);
         TKitStreamObject o;
         const QString keyword = ident();
         if (!isKeyword(keyword))
@@ -298,6 +319,7 @@ private:
 
     TKitStreamValue parseValue()
     {
+        const Nested nested(*this);
         skipBlanks();
         const QChar c = peek();
         if (c == QLatin1Char('\'') || c == QLatin1Char('#')) {
@@ -486,6 +508,7 @@ private:
     const QString &s_;
     qsizetype pos_ = 0;
     int line_ = 1;
+    int depth_ = 0;   // objects, lists and collections open at pos_
 };
 } // namespace
 

@@ -579,6 +579,29 @@ TEST_F(KitStreaming, ParseErrorsGiveTheLine)
     }
 }
 
+// Nesting far deeper than any form (thousands of "(" found by the fuzzer
+// ran the reading out of stack) is refused with the line; 200 levels of
+// lists, collections and objects together still read.
+TEST_F(KitStreaming, DeepNestingIsRefusedNotOverflowed)
+{
+    const QString head = QStringLiteral("object P: TKitBevel\n  List = ");
+    for (int depth : {3000, 100000}) {
+        try {
+            KitParseObjectText(head + QString(depth, QLatin1Char('(')) + QStringLiteral("\nend"));
+            ADD_FAILURE() << depth;
+        } catch (const EKitParseError &e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("Zu tief verschachtelt in Zeile 2")) << depth;
+        }
+    }
+    // The object is one level, each list one more: 199 lists fit.
+    const QString deepest = head + QString(199, QLatin1Char('(')) + QString(199, QLatin1Char(')')) + QStringLiteral("\nend");
+    const TKitStreamObject o = KitParseObjectText(deepest);
+    ASSERT_EQ(o.Properties.size(), 1u);
+    EXPECT_EQ(KitParseObjectText(KitObjectToText(o)), o);
+    EXPECT_THROW(KitParseObjectText(head + QString(200, QLatin1Char('(')) + QString(200, QLatin1Char(')')) + QStringLiteral("\nend")),
+                 EKitParseError);
+}
+
 TEST_F(KitStreaming, SettingsObjectsStoreTheirPartsOnly)
 {
     TKitDateTime d;
