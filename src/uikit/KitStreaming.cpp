@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QPointer>
 
+#include <charconv>
 #include <cctype>
 
 // ---------------------------------------------------------------------------
@@ -80,8 +81,17 @@ QString quoteString(const QString &s, int level)
 
 QString formatFloat(double v, bool single)
 {
-    QString s = single ? QString::number(float(v), 'g', QLocale::FloatingPointShortest)
-                       : QString::number(v, 'g', QLocale::FloatingPointShortest);
+    // A single's shortest digits are those of the float: as a double it
+    // would print as 0.11999999731779099 for 0.12, which reads back as
+    // another number.
+    QString s;
+    if (single) {
+        char digits[64];
+        const std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, float(v));
+        s = QString::fromLatin1(digits, r.ptr - digits);
+    } else {
+        s = QString::number(v, 'g', QLocale::FloatingPointShortest);
+    }
     if (!s.contains(QLatin1Char('.')) && !s.contains(QLatin1Char('e')) && !s.contains(QLatin1Char('n'))
         && !s.contains(QLatin1Char('i')))
         s += QStringLiteral(".0");

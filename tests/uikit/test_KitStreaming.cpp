@@ -602,6 +602,22 @@ TEST_F(KitStreaming, DeepNestingIsRefusedNotOverflowed)
                  EKitParseError);
 }
 
+// A single prints with the float's shortest digits, so text read, printed
+// and read again holds the same number (the fuzzer's "Ratio = 0.12S" came
+// back as 0.11999999731779099).
+TEST_F(KitStreaming, SinglesPrintTheirOwnShortestDigits)
+{
+    for (const char *number : {"0.12S", "1.1s", "3.4028235e38s", "1e-7s", "2s"}) {
+        const QString text = QStringLiteral("object A: TX\n  Ratio = ") + QString::fromLatin1(number) + QStringLiteral("\nend");
+        const TKitStreamObject o = KitParseObjectText(text);
+        const QString printed = KitObjectToText(o);
+        EXPECT_EQ(KitParseObjectText(printed), o) << printed.toStdString();
+        EXPECT_EQ(KitObjectToText(KitParseObjectText(printed)), printed) << number;
+    }
+    EXPECT_TRUE(KitObjectToText(KitParseObjectText(QStringLiteral("object A: TX\n  R = 0.12S\nend")))
+                    .contains(QStringLiteral("R = 0.12\r\n")));
+}
+
 TEST_F(KitStreaming, SettingsObjectsStoreTheirPartsOnly)
 {
     TKitDateTime d;
