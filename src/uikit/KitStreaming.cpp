@@ -5,12 +5,12 @@
 #include "uikit/KitErrors.h"
 
 #include <algorithm>
-#include <limits>
 #include <cmath>
 #include <QBuffer>
 #include <QLocale>
 #include <QPointer>
 
+#include <charconv>
 #include <cctype>
 
 // ---------------------------------------------------------------------------
@@ -83,8 +83,17 @@ QString quoteString(const QString &s, int level)
 
 QString formatFloat(double v, bool single)
 {
-    QString s = single ? QString::number(float(v), 'g', QLocale::FloatingPointShortest)
-                       : QString::number(v, 'g', QLocale::FloatingPointShortest);
+    // A single's shortest digits are those of the float: as a double it
+    // would print as 0.11999999731779099 for 0.12, which reads back as
+    // another number.
+    QString s;
+    if (single) {
+        char digits[64];
+        const std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, float(v));
+        s = QString::fromLatin1(digits, r.ptr - digits);
+    } else {
+        s = QString::number(v, 'g', QLocale::FloatingPointShortest);
+    }
     if (!s.contains(QLatin1Char('.')) && !s.contains(QLatin1Char('e')) && !s.contains(QLatin1Char('n'))
         && !s.contains(QLatin1Char('i')))
         s += QStringLiteral(".0");
@@ -185,6 +194,26 @@ private:
         throw EKitParseError(KitMessages::ParseError().arg(what).arg(line_));
     }
 
+    // Objects, lists and collections nest; far deeper than any form does,
+    // the text is refused before the reading runs out of stack.
+    static constexpr int kMaxNesting = 200;
+    class Nested
+    {
+    public:
+        explicit Nested(Parser &p) : p_(p)
+        {
+            if (p_.depth_ >= kMaxNesting)
+                p_.fail(QStringLiteral("Zu tief verschachtelt"));
+            ++p_.depth_;
+        }
+        ~Nested() { --p_.depth_; }
+        Nested(const Nested &) = delete;
+        Nested &operator=(const Nested &) = delete;
+
+    private:
+        Parser &p_;
+    };
+
     QChar peek(qsizetype ahead = 0) const
     {
         return pos_ + ahead < s_.size() ? s_[pos_ + ahead] : QChar();
@@ -257,23 +286,9 @@ private:
 
     static bool isEnd(const QString &w) { return w.compare(QLatin1String("end"), Qt::CaseInsensitive) == 0; }
 
-    // Objects and lists inside each other deeper than any form holds are
-    // refused before they exhaust the stack (of the parser or of what
-    // walks the tree later).
-    static constexpr int MaxDepth = 200;
-    struct Nesting {
-        Parser &p;
-        explicit Nesting(Parser &parser) : p(parser)
-        {
-            if (++p.depth_ > MaxDepth)
-                p.fail(QStringLiteral("Zu tief verschachtelt"));
-        }
-        ~Nesting() { --p.depth_; }
-    };
-
     TKitStreamObject parseObject()
     {
-        const Nesting nesting(*this);
+        const Nested nested(*this);
         TKitStreamObject o;
         const QString keyword = ident();
         if (!isKeyword(keyword))
@@ -316,7 +331,7 @@ private:
 
     TKitStreamValue parseValue()
     {
-        const Nesting nesting(*this);
+        const Nested nested(*this);
         skipBlanks();
         const QChar c = peek();
         if (c == QLatin1Char('\'') || c == QLatin1Char('#')) {
@@ -496,10 +511,9 @@ private:
                 fail(QStringLiteral("Zahl erwartet"));
             if (single) {
                 // A single holds what a float holds: beyond its range it is
-                // no number, inside it the value is the float's.
-                if (!(std::fabs(v) <= double(std::numeric_limits<float>::max())))
+                // no number (it would print as "inf").
+                if (std::isinf(static_cast<float>(v)))
                     fail(QStringLiteral("Zahl erwartet"));
-                v = double(float(v));
             }
             return TKitStreamValue::FromFloat(v, single);
         }
@@ -512,7 +526,7 @@ private:
     const QString &s_;
     qsizetype pos_ = 0;
     int line_ = 1;
-    int depth_ = 0;
+    int depth_ = 0;   // objects, lists and collections open at pos_
 };
 } // namespace
 

@@ -517,9 +517,7 @@ end
     EXPECT_EQ(value("F2"), TKitStreamValue::FromFloat(150));
     EXPECT_EQ(value("F3"), TKitStreamValue::FromFloat(0.25));
     EXPECT_TRUE(value("F3").SinglePrecision);
-    // A single is the float's value, so that printing it and reading it
-    // back gives the same tree.
-    EXPECT_EQ(value("F4"), TKitStreamValue::FromFloat(double(5.2f)));
+    EXPECT_EQ(value("F4"), TKitStreamValue::FromFloat(5.2));
     EXPECT_EQ(value("E1"), TKitStreamValue::FromIdent(QStringLiteral("agCenter")));
     EXPECT_EQ(value("N1").Kind, TKitStreamValue::vaNull);
     EXPECT_EQ(value("Set1"), TKitStreamValue::FromSet({QStringLiteral("fsBold"), QStringLiteral("fsItalic")}));
@@ -613,6 +611,43 @@ TEST_F(KitStreaming, NestingDepthIsBounded)
             EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Zu tief verschachtelt in Zeile"))) << e.Message().toStdString();
         }
     }
+// Nesting far deeper than any form (thousands of "(" found by the fuzzer
+// ran the reading out of stack) is refused with the line; 200 levels of
+// lists, collections and objects together still read.
+TEST_F(KitStreaming, DeepNestingIsRefusedNotOverflowed)
+{
+    const QString head = QStringLiteral("object P: TKitBevel\n  List = ");
+    for (int depth : {3000, 100000}) {
+        try {
+            KitParseObjectText(head + QString(depth, QLatin1Char('(')) + QStringLiteral("\nend"));
+            ADD_FAILURE() << depth;
+        } catch (const EKitParseError &e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("Zu tief verschachtelt in Zeile 2")) << depth;
+        }
+    }
+    // The object is one level, each list one more: 199 lists fit.
+    const QString deepest = head + QString(199, QLatin1Char('(')) + QString(199, QLatin1Char(')')) + QStringLiteral("\nend");
+    const TKitStreamObject o = KitParseObjectText(deepest);
+    ASSERT_EQ(o.Properties.size(), 1u);
+    EXPECT_EQ(KitParseObjectText(KitObjectToText(o)), o);
+    EXPECT_THROW(KitParseObjectText(head + QString(200, QLatin1Char('(')) + QString(200, QLatin1Char(')')) + QStringLiteral("\nend")),
+                 EKitParseError);
+}
+
+// A single prints with the float's shortest digits, so text read, printed
+// and read again holds the same number (the fuzzer's "Ratio = 0.12S" came
+// back as 0.11999999731779099).
+TEST_F(KitStreaming, SinglesPrintTheirOwnShortestDigits)
+{
+    for (const char *number : {"0.12S", "1.1s", "3.4028235e38s", "1e-7s", "2s"}) {
+        const QString text = QStringLiteral("object A: TX\n  Ratio = ") + QString::fromLatin1(number) + QStringLiteral("\nend");
+        const TKitStreamObject o = KitParseObjectText(text);
+        const QString printed = KitObjectToText(o);
+        EXPECT_EQ(KitParseObjectText(printed), o) << printed.toStdString();
+        EXPECT_EQ(KitObjectToText(KitParseObjectText(printed)), printed) << number;
+    }
+    EXPECT_TRUE(KitObjectToText(KitParseObjectText(QStringLiteral("object A: TX\n  R = 0.12S\nend")))
+                    .contains(QStringLiteral("R = 0.12\r\n")));
 }
 
 TEST_F(KitStreaming, SettingsObjectsStoreTheirPartsOnly)
