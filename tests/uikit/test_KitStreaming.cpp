@@ -611,6 +611,8 @@ TEST_F(KitStreaming, NestingDepthIsBounded)
             EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Zu tief verschachtelt in Zeile"))) << e.Message().toStdString();
         }
     }
+}
+
 // Nesting far deeper than any form (thousands of "(" found by the fuzzer
 // ran the reading out of stack) is refused with the line; 200 levels of
 // lists, collections and objects together still read.
