@@ -1,6 +1,6 @@
 // The main window's handlers and routines that belong to a controller: each
-// forwards to the controller that does the work (the spec names stay here as
-// the window's outer skin).
+// forwards to the controller that does the work (the window keeps the names
+// its menus and tests know it by).
 
 #include "shell/TForm1.h"
 #include "shell/SettingsController.h"
