@@ -23,7 +23,6 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <QStyledItemDelegate>
-#include <QTime>
 #include <QTimer>
 
 #include <Qsci/qsciscintilla.h>
