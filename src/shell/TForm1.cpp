@@ -8,6 +8,7 @@
 #include "shell/SettingsController.h"
 #include "shell/WindowLayoutController.h"
 #include "base/Paths.h"
+#include "language/FileListBox.h"
 #include "uikit/KitShapeHint.h"
 #include "shell/StatusTexts.h"
 #include "shell/TPrintForm.h"
@@ -15,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFileIconProvider>
 #include <QFileSystemModel>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -218,11 +220,14 @@ void TForm1::buildSidePanel()
         JvDirectoryListBox1->hideColumn(c);
     JvDirectoryListBox1->header()->hide();
 
-    FileModel = new QFileSystemModel(this);
+    // The files are listed by a model of their own: the folder's entries
+    // are read once without a look-up per file, the view fetches them in
+    // chunks, and a change in the folder touches only the names it concerns.
+    FileModel = new TFileListModel(this);
     FileModel->setObjectName(QStringLiteral("FileModel"));
-    FileModel->setFilter(QDir::Files);
-    FileModel->setNameFilterDisables(false);
+    FileModel->setFileIcon(QFileIconProvider().icon(QFileIconProvider::File));
     JvFileListBox1 = named(new QListView, QStringLiteral("JvFileListBox1"), true);
+    JvFileListBox1->setUniformItemSizes(true);
     JvFileListBox1->setModel(FileModel);
 
     auto *bottom = new QWidget;

@@ -38,6 +38,7 @@ class QTreeWidget;
 class QWidget;
 class QsciScintilla;
 class QFileSystemModel;
+class TFileListModel;
 class ScriptPrinter;
 class TMDITab;
 class TEd_Child;
@@ -93,7 +94,7 @@ public:
     QListView *JvFileListBox1 = nullptr;
     QLineEdit *MaskEdit = nullptr;
     QFileSystemModel *DirModel = nullptr;
-    QFileSystemModel *FileModel = nullptr;
+    TFileListModel *FileModel = nullptr;
     QTreeWidget *TreeView1 = nullptr;
 
     // File browser: current folder and mask ("*.scp;*.txt").

@@ -2,6 +2,7 @@
 // command table, the check of the table at start, and the one enabling
 // update that gathers the situation and applies every rule.
 
+#include "language/FileListBox.h"
 #include "shell/TForm1.h"
 
 #include "base/Settings.h"
@@ -22,7 +23,6 @@
 #include <QMenu>
 #include <QStyle>
 #include <QClipboard>
-#include <QFileSystemModel>
 #include <QListView>
 #include <QMdiArea>
 #include <QMimeData>

@@ -19,6 +19,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include "language/FileListBox.h"
+
 #include <QFileSystemModel>
 #include <QKeyEvent>
 #include <QLabel>
