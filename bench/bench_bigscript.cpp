@@ -112,7 +112,15 @@ double medianOf(std::vector<double> v)
 // INI file that has seen the beta notice, and the browser folders.
 struct RealSetup {
     RealProgram::Display display;
-    QTemporaryDir programDir, homeEmpty, home3k, home20k;
+    // Under /var/tmp: the folder tree watches the browser folder's parents,
+    // and /tmp is where compilers on a busy machine keep writing.
+    QTemporaryDir programDir{quiet(QStringLiteral("prog"))}, homeEmpty{quiet(QStringLiteral("leer"))},
+        home3k{quiet(QStringLiteral("3k"))}, home20k{quiet(QStringLiteral("20k"))};
+    static QString quiet(const QString &name)
+    {
+        const QString root = QDir(QStringLiteral("/var/tmp")).exists() ? QStringLiteral("/var/tmp") : QDir::tempPath();
+        return QDir(root).filePath(QStringLiteral("pendrake-bench-%1-XXXXXX").arg(name));
+    }
     QString pendrake, bare;
     bool ok = false;
     RealSetup()

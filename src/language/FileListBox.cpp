@@ -53,16 +53,21 @@ TFileListModel::~TFileListModel()
     unwatch();
 }
 
-bool TFileListModel::matchesPattern(QStringView name, QStringView pattern)
+namespace {
+
+// Iterative wildcard match; a "*" that failed takes one more character.
+// `Name` is a QStringView or a view of ASCII bytes.
+template <class Name>
+bool globMatch(const Name &name, QStringView pattern)
 {
-    // Iterative wildcard match; a "*" that failed takes one more character.
     qsizetype n = 0, p = 0, starP = -1, starN = 0;
     auto same = [](QChar a, QChar b) { return a == b || a.toCaseFolded() == b.toCaseFolded(); };
     while (n < name.size()) {
         if (p < pattern.size() && pattern[p] == QLatin1Char('*')) {
             starP = p++;
             starN = n;
-        } else if (p < pattern.size() && (pattern[p] == QLatin1Char('?') || same(pattern[p], name[n]))) {
+        } else if (p < pattern.size()
+                   && (pattern[p] == QLatin1Char('?') || same(pattern[p], QChar(name[n])))) {
             ++p;
             ++n;
         } else if (starP >= 0) {
@@ -77,30 +82,79 @@ bool TFileListModel::matchesPattern(QStringView name, QStringView pattern)
     return p == pattern.size();
 }
 
-bool TFileListModel::matches(QStringView name) const
+struct AsciiName {
+    QByteArrayView bytes;
+    qsizetype size() const { return bytes.size(); }
+    char16_t operator[](qsizetype i) const { return char16_t(uchar(bytes[i])); }
+};
+
+bool isAscii(QByteArrayView b)
 {
+    for (const char c : b) {
+        if (uchar(c) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool TFileListModel::matchesPattern(QStringView name, QStringView pattern)
+{
+    return globMatch(name, pattern);
+}
+
+bool TFileListModel::matches(const QByteArray &raw) const
+{
+    if (everything_)
+        return true;
+    const bool ascii = isAscii(raw);
+    const QString decoded = ascii ? QString() : QFile::decodeName(raw);
     for (const QString &p : patterns_) {
         if (p.contains(QLatin1Char('[')))
             continue;
-        if (matchesPattern(name, p))
+        if (ascii ? globMatch(AsciiName{raw}, p) : globMatch(QStringView(decoded), p))
             return true;
     }
     for (const QRegularExpression &re : complex_) {
-        if (re.match(name.toString()).hasMatch())
+        if (re.match(ascii ? QString::fromLatin1(raw) : decoded).hasMatch())
             return true;
     }
     return false;
 }
 
-bool TFileListModel::less(const Entry &a, const Entry &b)
+TFileListModel::Entry TFileListModel::entryFor(const QByteArray &raw)
 {
-    const int c = a.key.compare(b.key);
-    return c != 0 ? c < 0 : a.name < b.name;
+    Entry e;
+    if (isAscii(raw)) {
+        e.reserve(raw.size() * 2 + 1);
+        e += raw.toLower();
+    } else {
+        e += QFile::decodeName(raw).toCaseFolded().toUtf8();
+    }
+    e += '\0';
+    e += raw;
+    return e;
+}
+
+QByteArrayView TFileListModel::rawOf(const Entry &e)
+{
+    const qsizetype nul = e.indexOf('\0');
+    return QByteArrayView(e).sliced(nul + 1);
+}
+
+QString TFileListModel::nameOf(const Entry &e)
+{
+    return QFile::decodeName(rawOf(e).toByteArray());
 }
 
 void TFileListModel::setNameFilters(const QStringList &patterns)
 {
-    patterns_ = patterns.isEmpty() ? QStringList{QStringLiteral("*")} : patterns;
+    const QStringList next = patterns.isEmpty() ? QStringList{QStringLiteral("*")} : patterns;
+    if (next == patterns_)
+        return;
+    patterns_ = next;
+    everything_ = patterns_.contains(QStringLiteral("*"));
     complex_.clear();
     for (const QString &p : std::as_const(patterns_)) {
         if (p.contains(QLatin1Char('[')))
@@ -136,12 +190,6 @@ void TFileListModel::listFolder()
     names_.clear();
     if (dir_.isEmpty())
         return;
-    auto add = [this](QString name) {
-        if (matches(name)) {
-            QString key = name.toCaseFolded();
-            names_.push_back(Entry{std::move(name), std::move(key)});
-        }
-    };
 #ifdef Q_OS_UNIX
     // The entry types come with the names; only links and file systems that
     // do not tell are looked at one by one.
@@ -155,8 +203,11 @@ void TFileListModel::listFolder()
                 struct stat st{};
                 file = ::stat((folder + '/' + e->d_name).constData(), &st) == 0 && S_ISREG(st.st_mode);
             }
-            if (file)
-                add(QFile::decodeName(e->d_name));
+            if (!file)
+                continue;
+            const QByteArray raw(e->d_name);
+            if (matches(raw))
+                names_.push_back(entryFor(raw));
         }
         ::closedir(d);
     }
@@ -164,10 +215,12 @@ void TFileListModel::listFolder()
     QDirIterator it(dir_, QDir::Files);
     while (it.hasNext()) {
         it.next();
-        add(it.fileName());
+        const QByteArray raw = QFile::encodeName(it.fileName());
+        if (matches(raw))
+            names_.push_back(entryFor(raw));
     }
 #endif
-    std::sort(names_.begin(), names_.end(), less);
+    std::sort(names_.begin(), names_.end());
 }
 
 void TFileListModel::watch()
@@ -235,11 +288,11 @@ void TFileListModel::readEvents()
             }
             if ((e->mask & IN_ISDIR) || e->len == 0 || e->name[0] == '.')
                 continue;
-            const QString name = QFile::decodeName(e->name);
+            const QByteArray raw(e->name);
             if (e->mask & (IN_CREATE | IN_MOVED_TO))
-                nameAppeared(name);
+                nameAppeared(raw);
             else if (e->mask & (IN_DELETE | IN_MOVED_FROM))
-                nameGone(name);
+                nameGone(raw);
         }
     }
     if (again)
@@ -247,54 +300,69 @@ void TFileListModel::readEvents()
 #endif
 }
 
-void TFileListModel::nameAppeared(const QString &name)
+void TFileListModel::nameAppeared(const QByteArray &raw)
 {
-    if (!matches(name))
+    if (!matches(raw))
         return;
 #ifdef Q_OS_UNIX
     struct stat st{};
-    if (::stat(QFile::encodeName(dir_ + QLatin1Char('/') + name).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (::stat((QFile::encodeName(dir_) + '/' + raw).constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return;
 #endif
-    insertEntry(Entry{name, name.toCaseFolded()});
+    insertEntry(entryFor(raw));
 }
 
-void TFileListModel::nameGone(const QString &name)
+void TFileListModel::nameGone(const QByteArray &raw)
 {
-    const int row = lowerBound(Entry{name, name.toCaseFolded()});
-    if (row < int(names_.size()) && names_[size_t(row)].name == name)
+    const Entry e = entryFor(raw);
+    const int row = lowerBound(e);
+    if (row < int(names_.size()) && names_[size_t(row)] == e)
         eraseRow(row);
 }
 
 int TFileListModel::lowerBound(const Entry &e) const
 {
-    return int(std::lower_bound(names_.begin(), names_.end(), e, less) - names_.begin());
+    return int(std::lower_bound(names_.begin(), names_.end(), e) - names_.begin());
 }
 
+// While the view has not fetched every row, a row that comes or goes among
+// the fetched ones is traded against the last fetched one: the view keeps
+// its number of rows, and so its scroll bar stays as it is.
 void TFileListModel::insertEntry(Entry e)
 {
     const int row = lowerBound(e);
-    if (row < int(names_.size()) && names_[size_t(row)].name == e.name)
+    if (row < int(names_.size()) && names_[size_t(row)] == e)
         return;
-    const bool shown = row < fetched_ || fetched_ == int(names_.size());
-    if (shown)
-        beginInsertRows(QModelIndex(), row, row);
-    names_.insert(names_.begin() + row, std::move(e));
-    if (shown) {
-        ++fetched_;
-        endInsertRows();
+    const bool more = fetched_ < int(names_.size());
+    if (more && row >= fetched_) {
+        names_.insert(names_.begin() + row, std::move(e));
+        return;
     }
+    if (more && fetched_ > 0) {
+        beginRemoveRows(QModelIndex(), fetched_ - 1, fetched_ - 1);
+        --fetched_;
+        endRemoveRows();
+    }
+    beginInsertRows(QModelIndex(), row, row);
+    names_.insert(names_.begin() + row, std::move(e));
+    ++fetched_;
+    endInsertRows();
 }
 
 void TFileListModel::eraseRow(int row)
 {
-    const bool shown = row < fetched_;
-    if (shown)
-        beginRemoveRows(QModelIndex(), row, row);
+    if (row >= fetched_) {
+        names_.erase(names_.begin() + row);
+        return;
+    }
+    beginRemoveRows(QModelIndex(), row, row);
     names_.erase(names_.begin() + row);
-    if (shown) {
-        --fetched_;
-        endRemoveRows();
+    --fetched_;
+    endRemoveRows();
+    if (fetched_ < int(names_.size())) {
+        beginInsertRows(QModelIndex(), fetched_, fetched_);
+        ++fetched_;
+        endInsertRows();
     }
 }
 
@@ -306,10 +374,11 @@ void TFileListModel::removeRow(int row)
 
 void TFileListModel::renameRow(int row, const QString &name)
 {
-    if (row < 0 || row >= int(names_.size()) || names_[size_t(row)].name == name)
+    const Entry e = entryFor(name);
+    if (row < 0 || row >= int(names_.size()) || names_[size_t(row)] == e)
         return;
     eraseRow(row);
-    insertEntry(Entry{name, name.toCaseFolded()});
+    insertEntry(e);
 }
 
 QModelIndex TFileListModel::index(const QString &path)
@@ -317,9 +386,9 @@ QModelIndex TFileListModel::index(const QString &path)
     const QFileInfo fi(path);
     if (dir_.isEmpty() || QDir::cleanPath(fi.absolutePath()) != dir_)
         return QModelIndex();
-    const QString name = fi.fileName();
-    const int row = lowerBound(Entry{name, name.toCaseFolded()});
-    if (row >= int(names_.size()) || names_[size_t(row)].name != name)
+    const Entry e = entryFor(fi.fileName());
+    const int row = lowerBound(e);
+    if (row >= int(names_.size()) || names_[size_t(row)] != e)
         return QModelIndex();
     if (row >= fetched_) {
         beginInsertRows(QModelIndex(), fetched_, row);
@@ -333,7 +402,7 @@ QString TFileListModel::fileName(const QModelIndex &index) const
 {
     if (!index.isValid() || index.row() >= fetched_)
         return QString();
-    return names_[size_t(index.row())].name;
+    return nameOf(names_[size_t(index.row())]);
 }
 
 QString TFileListModel::filePath(const QModelIndex &index) const
@@ -356,7 +425,7 @@ QVariant TFileListModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-        return names_[size_t(index.row())].name;
+        return nameOf(names_[size_t(index.row())]);
     case Qt::DecorationRole:
         return icon_.isNull() ? QVariant() : QVariant(icon_);
     default:

@@ -7,6 +7,7 @@
 // its item count.
 
 #include <QAbstractListModel>
+#include <QFile>
 #include <QIcon>
 #include <QObject>
 #include <QRegularExpression>
@@ -88,24 +89,29 @@ public:
     static bool matchesPattern(QStringView name, QStringView pattern);
 
 private:
-    struct Entry {
-        QString name;
-        QString key;  // case-folded, for the order
-    };
-    static bool less(const Entry &a, const Entry &b);
-    bool matches(QStringView name) const;
+    // One entry: the case-folded name in UTF-8, a NUL, then the name as the
+    // file system has it.  Plain byte order of these is the list's order
+    // (without regard to case, equal ones by their own bytes), and only the
+    // rows shown are ever decoded.
+    using Entry = QByteArray;
+    static Entry entryFor(const QByteArray &raw);
+    static Entry entryFor(const QString &name) { return entryFor(QFile::encodeName(name)); }
+    static QString nameOf(const Entry &e);
+    static QByteArrayView rawOf(const Entry &e);
+    bool matches(const QByteArray &raw) const;
     void listFolder();
     void watch();
     void unwatch();
     void readEvents();
-    void nameAppeared(const QString &name);
-    void nameGone(const QString &name);
+    void nameAppeared(const QByteArray &raw);
+    void nameGone(const QByteArray &raw);
     int lowerBound(const Entry &e) const;
     void insertEntry(Entry e);
     void eraseRow(int row);
 
     QString dir_;
     QStringList patterns_{QStringLiteral("*")};
+    bool everything_ = true;
     std::vector<QRegularExpression> complex_;  // patterns with "[" ... "]"
     std::vector<Entry> names_;
     int fetched_ = 0;

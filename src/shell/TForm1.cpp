@@ -195,6 +195,29 @@ void TForm1::buildMenus()
     addToolBar(Qt::TopToolBarArea, ToolBar1);
 }
 
+namespace {
+
+class FolderIconProvider : public QAbstractFileIconProvider
+{
+public:
+    QIcon icon(IconType type) const override { return type == File ? file_ : folder_; }
+    QIcon icon(const QFileInfo &info) const override { return info.isDir() ? folder_ : file_; }
+
+private:
+    QIcon folder_ = QFileIconProvider().icon(QFileIconProvider::Folder);
+    QIcon file_ = QFileIconProvider().icon(QFileIconProvider::File);
+};
+
+// Made once and kept to the end of the process (the models of every main
+// window use it; icons are not to outlive the application object).
+QAbstractFileIconProvider &folderIcons()
+{
+    static auto *provider = new FolderIconProvider;
+    return *provider;
+}
+
+} // namespace
+
 void TForm1::buildSidePanel()
 {
     Inspector = named(new QWidget, QStringLiteral("Inspector"));
@@ -212,6 +235,10 @@ void TForm1::buildSidePanel()
 
     DirModel = new QFileSystemModel(this);
     DirModel->setObjectName(QStringLiteral("DirModel"));
+    // One folder icon for every entry: the default provider looks up each
+    // entry's file type (and so reads the MIME database) whenever a watched
+    // folder changes.
+    DirModel->setIconProvider(&folderIcons());
     DirModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
     DirModel->setRootPath(QString());
     JvDirectoryListBox1 = named(new QTreeView, QStringLiteral("JvDirectoryListBox1"), true);
@@ -225,7 +252,7 @@ void TForm1::buildSidePanel()
     // chunks, and a change in the folder touches only the names it concerns.
     FileModel = new TFileListModel(this);
     FileModel->setObjectName(QStringLiteral("FileModel"));
-    FileModel->setFileIcon(QFileIconProvider().icon(QFileIconProvider::File));
+    FileModel->setFileIcon(folderIcons().icon(QAbstractFileIconProvider::File));
     JvFileListBox1 = named(new QListView, QStringLiteral("JvFileListBox1"), true);
     JvFileListBox1->setUniformItemSizes(true);
     JvFileListBox1->setModel(FileModel);

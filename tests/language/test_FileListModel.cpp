@@ -96,6 +96,37 @@ TEST(FileListModel, HandsOutRowsInChunks)
     EXPECT_FALSE(m.canFetchMore(QModelIndex()));
 }
 
+// A file that comes or goes among the rows the view has keeps the view's
+// number of rows while more are still to fetch; the list stays in order.
+TEST(FileListModel, ChangesAmongFetchedRowsKeepTheRowCount)
+{
+    QTemporaryDir dir;
+    const int n = TFileListModel::Chunk + 50;
+    for (int i = 0; i < n; ++i)
+        touch(dir.filePath(QStringLiteral("m%1.scp").arg(i, 5, 10, QLatin1Char('0'))));
+    TFileListModel m;
+    m.setRootPath(dir.path());
+    ASSERT_EQ(m.rowCount(), TFileListModel::Chunk);
+    touch(dir.filePath(QStringLiteral("a.scp")));
+    touch(dir.filePath(QStringLiteral("z.scp")));   // beyond the fetched rows
+    ASSERT_TRUE(waitFor([&] { return m.fileCount() == n + 2; }));
+    EXPECT_EQ(m.rowCount(), TFileListModel::Chunk);
+    EXPECT_EQ(shown(m).value(0), QStringLiteral("a.scp"));
+    EXPECT_EQ(shown(m).value(1), QStringLiteral("m00000.scp"));
+    QFile::remove(dir.filePath(QStringLiteral("m00000.scp")));
+    ASSERT_TRUE(waitFor([&] { return m.fileCount() == n + 1; }));
+    EXPECT_EQ(m.rowCount(), TFileListModel::Chunk);
+    EXPECT_EQ(shown(m).value(1), QStringLiteral("m00001.scp"));
+    while (m.canFetchMore(QModelIndex()))
+        m.fetchMore(QModelIndex());
+    const QStringList all = shown(m);
+    ASSERT_EQ(all.size(), n + 1);
+    EXPECT_EQ(all.last(), QStringLiteral("z.scp"));
+    QStringList sorted = all;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(all, sorted);
+}
+
 TEST(FileListModel, FollowsCreatedDeletedAndRenamedFiles)
 {
     QTemporaryDir dir;

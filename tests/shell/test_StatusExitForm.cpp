@@ -8,6 +8,7 @@
 #include "base/AbortFlag.h"
 #include "shell/LockKeys.h"
 #include "shell/MDITab.h"
+#include "shell/StatusExitState.h"
 #include "base/Settings.h"
 #include "shell/TForm1.h"
 #include "uikit/KitInformationLabel.h"
@@ -27,6 +28,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <gtest/gtest.h>
@@ -580,6 +582,35 @@ TEST_F(StatusExitForm, CaretLineEnablingFollowsEditsAndMoves)
     settle();
     EXPECT_TRUE(fold->isEnabled());
     form->UpdateActions();
+    EXPECT_TRUE(fold->isEnabled());
+}
+
+// Keys that change nothing the rules read (the selection stays empty, undo
+// stays available, the caret line stays no header) run no enabling pass;
+// the key that makes the caret line a header does.
+TEST_F(StatusExitForm, TypingRunsTheEnablingOnlyWhenAnInputChanged)
+{
+    TEd_Child *p = page(QStringLiteral("a.scp"), false, "x=1\r\ny=2\r\n");
+    form->show();
+    p->SynEdit1->setFocus();
+    p->SynEdit1->setCursorPosition(1, 0);
+    QAction *undo = act("EditUndo1");
+    QAction *fold = act("Falten");
+    QTest::keyClick(p->SynEdit1, Qt::Key_A);   // undo becomes available
+    settle();
+    EXPECT_TRUE(undo->isEnabled());
+    TStatusExitState *st = statusExitState(form.get());
+    const quint64 before = st->enablingPasses;
+    for (char c : QByteArray("bcdefghij")) {
+        QTest::keyClick(p->SynEdit1, c);
+        QCoreApplication::sendPostedEvents();
+    }
+    // The idle timer may have run meanwhile, once in 250 ms.
+    EXPECT_LE(st->enablingPasses - before, 1u);
+    EXPECT_FALSE(fold->isEnabled());
+    QTest::keyClick(p->SynEdit1, Qt::Key_Home);
+    QTest::keyClick(p->SynEdit1, '[');
+    settle();
     EXPECT_TRUE(fold->isEnabled());
 }
 
