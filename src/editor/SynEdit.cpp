@@ -220,6 +220,7 @@ void TSynEdit::keyPressEvent(QKeyEvent *e)
 {
     emit keyDown(e);
     QsciScintilla::keyPressEvent(e);
+    emit keyDone(e);
 }
 
 void TSynEdit::keyReleaseEvent(QKeyEvent *e)

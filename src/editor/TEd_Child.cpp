@@ -167,6 +167,14 @@ TEd_Child::TEd_Child(TPageHost *host, QWidget *parent)
     connect(SynEdit1, &TSynEdit::keyDown, this, [this](QKeyEvent *e) {
         SynEdit1KeyDown(QtKeyToVirtualKey(e->key(), e->text()), e->modifiers());
     });
+    // The caret position reaches the status bar with the key, not only when
+    // the editor reports it while it paints: the status bar is then drawn in
+    // the same pass as the typed character.
+    connect(SynEdit1, &TSynEdit::keyDone, this, [this] {
+        int line = 0, col = 0;
+        SynEdit1->getCursorPosition(&line, &col);
+        host_->PageCaretMoved(this, line + 1, col + 1);
+    });
     connect(SynEdit1, &TSynEdit::keyUp, this, [this](QKeyEvent *e) {
         SynEdit1KeyUp(QtKeyToVirtualKey(e->key(), e->text()), e->modifiers());
     });

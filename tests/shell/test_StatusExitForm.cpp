@@ -614,6 +614,21 @@ TEST_F(StatusExitForm, TypingRunsTheEnablingOnlyWhenAnInputChanged)
     EXPECT_TRUE(fold->isEnabled());
 }
 
+// The caret position is in the status bar as soon as the key is handled,
+// before the editor paints (so both are drawn in one pass).
+TEST_F(StatusExitForm, CaretPositionFollowsTheKeyBeforeThePaint)
+{
+    TEd_Child *p = page(QStringLiteral("a.scp"), false, "x=1\r\ny=2\r\n");
+    form->show();
+    p->SynEdit1->setFocus();
+    p->SynEdit1->setCursorPosition(1, 0);
+    settle();
+    QTest::keyClick(p->SynEdit1, Qt::Key_A);   // no event handled after it
+    EXPECT_EQ(form->StatusPanelText(1), QStringLiteral("Zeile:2, Spalte:2"));
+    QTest::keyClick(p->SynEdit1, Qt::Key_End);
+    EXPECT_EQ(form->StatusPanelText(1), QStringLiteral("Zeile:2, Spalte:5"));
+}
+
 // Findings are laid out all alike, as wide as the widest: none is cut off,
 // however many come.
 TEST_F(StatusExitForm, ErrorListLinesAreNeverCutOff)
