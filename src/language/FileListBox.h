@@ -56,6 +56,7 @@ public:
     QString rootPath() const { return dir_; }
     // Lists and watches `dir`; returns the list's root index (the invalid one).
     QModelIndex setRootPath(const QString &dir);
+    // Reads the folder again when the patterns differ from the current ones.
     void setNameFilters(const QStringList &patterns);
     QStringList nameFilters() const { return patterns_; }
     // The icon every entry shows.
@@ -84,8 +85,8 @@ public:
     // How many rows the view gets at a time.
     static constexpr int Chunk = 400;
 
-    // Whether `name` matches one of the patterns (without regard to case;
-    // "*" and "?" as wildcards).
+    // Whether `name` matches `pattern` (without regard to case; "*" and "?"
+    // as wildcards).
     static bool matchesPattern(QStringView name, QStringView pattern);
 
 private:

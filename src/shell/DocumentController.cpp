@@ -242,8 +242,13 @@ void TDocumentController::setupFileBrowser()
 
 void TDocumentController::MaskEditKeyUp(int key)
 {
-    if (key == 13)
-        f_->setBrowserMask(f_->MaskEdit->text());
+    if (key != 13)
+        return;
+    // The list is read again also when the mask stays as it was.
+    const QStringList before = f_->FileModel->nameFilters();
+    f_->setBrowserMask(f_->MaskEdit->text());
+    if (f_->FileModel->nameFilters() == before)
+        f_->FileModel->refresh();
 }
 
 void TDocumentController::FileRenameExecute()
