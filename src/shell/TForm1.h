@@ -414,6 +414,8 @@ private:
     QPointer<class TSettingsController> settings_;
     // The page nodes the section tree shows now (TForm1_SectionTree.cpp).
     QPointer<QObject> shownSectionNodes_;
+    // The tree was not brought up to the active page while it was hidden.
+    bool sectionTreeStale_ = false;
 };
 
 // The one main window, assigned before its constructor builds anything.

@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -57,6 +58,22 @@ QIcon treeImage(int index)
 }
 
 // The tree's click handler sees every click, also on empty space.
+// Runs `onShow` when the watched widget becomes visible.
+class ShowFilter : public QObject
+{
+public:
+    using QObject::QObject;
+    std::function<void()> onShow;
+
+protected:
+    bool eventFilter(QObject *obj, QEvent *ev) override
+    {
+        if (ev->type() == QEvent::Show && onShow)
+            onShow();
+        return QObject::eventFilter(obj, ev);
+    }
+};
+
 class TreeClickFilter : public QObject
 {
 public:
@@ -176,6 +193,16 @@ void TForm1::setupSectionTree()
     auto *clicks = new TreeClickFilter(TreeView1);
     clicks->onClick = [this] { TreeView1Click(); };
     TreeView1->viewport()->installEventFilter(clicks);
+    // A tree left behind while it was hidden catches up when it shows.
+    auto *shows = new ShowFilter(TreeView1);
+    shows->onShow = [this] {
+        if (sectionTreeStale_)
+            QTimer::singleShot(0, this, [this] {
+                if (sectionTreeStale_)
+                    BuildSectionTree();
+            });
+    };
+    TreeView1->installEventFilter(shows);
 }
 
 void TForm1::ClearSectionRoots()
@@ -204,6 +231,14 @@ void TForm1::BuildSectionTree()
     // Shown already and still true to the text: nothing to do.
     if (nodes && nodes == shownSectionNodes_ && nodes->current(page))
         return;
+    // While the window shows another side-panel page (or no side panel),
+    // switching pages does not put nodes in and out of the hidden tree: it
+    // catches up when it shows.
+    if (isVisible() && !TreeView1->isVisible()) {
+        sectionTreeStale_ = true;
+        return;
+    }
+    sectionTreeStale_ = false;
     ClearSectionTree();
     if (!nodes)
         return;

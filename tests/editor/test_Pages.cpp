@@ -29,6 +29,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
@@ -1183,4 +1184,51 @@ TEST_F(Pages, NewPageShowsItsOwnStatus)
     settle();
     EXPECT_EQ(form_->StatusPanelText(0), QStringLiteral("Neu"));
     EXPECT_EQ(form_->StatusPanelText(2), QStringLiteral("Gefaltet:0"));
+}
+
+namespace {
+QStringList treeTexts(QTreeWidget *tree)
+{
+    QStringList t;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *root = tree->topLevelItem(i);
+        for (int k = 0; k < root->childCount(); ++k)
+            t << root->child(k)->text(0);
+    }
+    return t;
+}
+} // namespace
+
+// While the side panel shows its files page, switching pages leaves the
+// hidden section tree alone; once the tree shows, it holds the sections of
+// the page in front.
+TEST_F(Pages, HiddenSectionTreeCatchesUpWhenItShows)
+{
+    form_->show();
+    TEd_Child *a = open(write("a.scp", "[ITEMDEF eins]\r\nNAME=x\r\n"));
+    TEd_Child *b = open(write("b.scp", "[CHARDEF zwei]\r\n[CHARDEF drei]\r\n"));
+    QTabWidget *side = form_->PageControl_Inspector;
+    const int files = side->indexOf(side->findChild<QWidget *>(QStringLiteral("TabSheet_Dateien")));
+    const int tree = side->indexOf(side->findChild<QWidget *>(QStringLiteral("TabSheet_CodeExplorer")));
+    ASSERT_GE(files, 0);
+    ASSERT_GE(tree, 0);
+    side->setCurrentIndex(tree);
+    settle();
+    EXPECT_TRUE(treeTexts(form_->TreeView1).join(u' ').contains(QStringLiteral("zwei")));
+
+    side->setCurrentIndex(files);
+    settle();
+    form_->ActivatePage(a);
+    settle();
+    // Hidden: still the nodes it had.
+    EXPECT_TRUE(treeTexts(form_->TreeView1).join(u' ').contains(QStringLiteral("zwei")));
+    side->setCurrentIndex(tree);
+    settle();
+    settle();
+    EXPECT_TRUE(treeTexts(form_->TreeView1).join(u' ').contains(QStringLiteral("eins")));
+    EXPECT_FALSE(treeTexts(form_->TreeView1).join(u' ').contains(QStringLiteral("zwei")));
+    form_->ActivatePage(b);
+    settle();
+    settle();
+    EXPECT_TRUE(treeTexts(form_->TreeView1).join(u' ').contains(QStringLiteral("drei")));
 }
