@@ -261,6 +261,10 @@ Results runReal(bool pendrake, const QString &scenario, const QString &file, con
         p->waitIdle();
         const double rate = p->idleRate();
         r.insert(QStringLiteral("type200_cpu_ms"), p->measure([&] { p->type(text(200)); }, rate) / 200);
+        // The recovery snapshot the typing brings (after a pause) is taken
+        // before the next stretch, not in it.
+        RealProgram::sleepMs(1500);
+        p->waitIdle();
         // A short line further down: no sideways scrolling.
         p->keys(QStringList(12, QStringLiteral("Down")) + QStringList{QStringLiteral("Home")});
         p->waitIdle();
