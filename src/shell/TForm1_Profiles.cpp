@@ -8,6 +8,7 @@
 #include "language/FileListBox.h"
 #include "language/SynUniSyn.h"
 #include "base/Settings.h"
+#include "shell/StartupLoader.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -39,11 +40,14 @@ void TForm1::LoadProfiles()
     const int n = NextProfileNumber(folder);
     if (n == 0)
         return;
-    PBar1->setMaximum(n);
-    ProfileBox.Items.clear();
-    for (int i = 0; i < n; ++i) {
-        PBar1->setValue(i);
-        ProfileBox.Items << ReadProfileName(ProfileFileName(folder, i));
+    {
+        const TProgressBatch batch(PBar1);
+        PBar1->setMaximum(n);
+        ProfileBox.Items.clear();
+        for (int i = 0; i < n; ++i) {
+            PBar1->setValue(i);
+            ProfileBox.Items << ReadProfileName(ProfileFileName(folder, i));
+        }
     }
     ApplyProfile(ProfileFileName(folder, Settings.Profil));
 }
@@ -58,6 +62,7 @@ void TForm1::ApplyProfile(const QString &fileName)
     const TProfileValueData p = ReadProfileValues(fileName, groups, ranges);
     SText1->setText(QStringLiteral("Lade Profil ") + p.Name);
     if (syn) {
+        const TProgressBatch batch(PBar1);
         syn->BeginUpdate();
         PBar1->setMaximum(groups);
         for (int i = 0; i < groups; ++i) {
