@@ -11,6 +11,7 @@
 #include "language/SyntaxFile.h"
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
+#include "shell/PrintPreviewView.h"
 #include "shell/ScriptPrinter.h"
 #include "shell/TForm1.h"
 #include "shell/TPrintForm.h"
@@ -20,12 +21,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
-#include <QGraphicsView>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -378,9 +377,7 @@ protected:
     }
     void release(Qt::MouseButton button)
     {
-        auto *view = form_->SynEditPrintPreview1->findChild<QGraphicsView *>();
-        ASSERT_TRUE(view);
-        QWidget *vp = view->viewport();
+        QWidget *vp = form_->SynEditPrintPreview1->viewport();
         const QPointF at(vp->width() / 2.0, vp->height() / 2.0);
         QMouseEvent press(QEvent::MouseButtonPress, at, vp->mapToGlobal(at), button, button, Qt::NoModifier);
         QApplication::sendEvent(vp, &press);
@@ -456,7 +453,7 @@ TEST_F(Preview, ShowsTheScriptOfThePrinterLastConnected)
     form_->Refresh();
     EXPECT_EQ(form_->PageCount(), 1);
     EXPECT_EQ(pageText(), QStringLiteral("Seite: 1 von 1"));
-    EXPECT_EQ(form_->SynEditPrintPreview1->parentWidget()->parentWidget(), form_.get());
+    EXPECT_EQ(form_->SynEditPrintPreview1->parentWidget(), form_.get());
     EXPECT_TRUE(form_->StatusBar1->isVisibleTo(form_.get()));
     form_->Connect(nullptr);
     EXPECT_EQ(form_->PageCount(), 0);
@@ -524,10 +521,10 @@ TEST_F(Preview, ZoomMenuSetsTheMode)
         return static_cast<QAction *>(nullptr);
     };
     item(QStringLiteral("200%"))->trigger();
-    EXPECT_EQ(form_->SynEditPrintPreview1->zoomMode(), QPrintPreviewWidget::CustomZoom);
+    EXPECT_EQ(form_->SynEditPrintPreview1->zoomMode(), PrintPreviewView::CustomZoom);
     EXPECT_EQ(zoomText(), QStringLiteral("Zoom: 200%"));
     item(QStringLiteral("Seiten Breite"))->trigger();
-    EXPECT_EQ(form_->SynEditPrintPreview1->zoomMode(), QPrintPreviewWidget::FitToWidth);
+    EXPECT_EQ(form_->SynEditPrintPreview1->zoomMode(), PrintPreviewView::FitToWidth);
     EXPECT_EQ(zoomText(), QStringLiteral("Zoom: %1%").arg(qRound(form_->SynEditPrintPreview1->zoomFactor() * 100)));
     item(QStringLiteral("Ganze Seite"))->trigger();
     EXPECT_TRUE(form_->WholePageMode());
