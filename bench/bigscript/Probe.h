@@ -23,6 +23,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -51,6 +52,18 @@ inline double peakMb()
     rusage ru{};
     getrusage(RUSAGE_SELF, &ru);
     return double(ru.ru_maxrss) / 1024.0;
+}
+
+// The process's resident set now (what it holds, not its peak).
+inline double rssMb()
+{
+    long pages = 0, resident = 0;
+    if (FILE *f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
 inline void print(const char *name, double value)
@@ -134,6 +147,34 @@ private:
     QElapsedTimer wall_;
 };
 
+// The longest stretch the event loop went without handling its events: a
+// 5 ms timer notes the gaps between its firings.
+class GapWatch : public QObject
+{
+public:
+    GapWatch()
+    {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, this, [this] {
+            worst_ = std::max(worst_, double(clock_.nsecsElapsed()) / 1e6);
+            clock_.start();
+        });
+    }
+    void start()
+    {
+        worst_ = 0;
+        clock_.start();
+        timer_.start();
+    }
+    // The worst gap so far, the one still open included.
+    double worstMs() const { return std::max(worst_, double(clock_.nsecsElapsed()) / 1e6); }
+
+private:
+    QTimer timer_;
+    QElapsedTimer clock_;
+    double worst_ = 0;
+};
+
 // With PENDRAKE_PROBE_PAINTS set, every widget's paint events are counted
 // and listed at the end (which widgets a key repaints).
 class PaintCounter : public QObject
@@ -188,6 +229,17 @@ struct Target {
     // returns the milliseconds from the click until the job has ended and
     // the window has handled everything it caused.
     std::function<double(int afterMs)> abortCheck;
+    // "Druckvorschau" of the front page; `whileShown` runs once the preview
+    // window shows (inside its own event loop), and the preview is closed
+    // after it returns.
+    std::function<void(const std::function<void()> &whileShown)> preview;
+    // "Letzte Seite" in the shown preview.
+    std::function<void()> previewLastPage;
+    // "Drucken" of every page of the front page into a PDF file, and
+    // "Abbrechen" in the progress window `afterMs` milliseconds into it;
+    // returns the milliseconds from the click until the print has ended
+    // and the window has handled everything it caused.
+    std::function<double(int afterMs)> abortPrint;
 };
 
 inline void key(QsciScintilla *ed, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
@@ -356,6 +408,57 @@ inline bool run(const QString &scenario, const QStringList &files, Target &t)
         std::sort(ms.begin(), ms.end());
         print("abort_ms", ms[ms.size() / 2]);
         print("abort_worst_ms", ms.back());
+        return true;
+    }
+    if (scenario == QLatin1String("preview")) {
+        if (!t.preview || !t.previewLastPage)
+            return false;
+        idle(300);
+        const double pageRss = rssMb();
+        Span open("preview_open");
+        Span last("preview_last");
+        GapWatch gaps;
+        double openGap = 0, lastGap = 0, shownRss = 0;
+        open.start();
+        gaps.start();
+        t.preview([&] {
+            drain();
+            open.stop();
+            openGap = gaps.worstMs();
+            idle(300);
+            gaps.start();
+            last.start();
+            t.previewLastPage();
+            drain();
+            last.stop();
+            lastGap = gaps.worstMs();
+            idle(300);
+            shownRss = rssMb();
+        });
+        idle(500);
+        const double closedRss = rssMb();
+        open.report();
+        last.report();
+        print("preview_open_gap_ms", openGap);
+        print("preview_last_gap_ms", lastGap);
+        print("page_rss_mb", pageRss);
+        print("preview_rss_mb", shownRss);
+        print("closed_rss_mb", closedRss);
+        print("closed_over_page", closedRss / pageRss);
+        print("peak_mb", peakMb());
+        return true;
+    }
+    if (scenario == QLatin1String("print_abort")) {
+        if (!t.abortPrint)
+            return false;
+        std::vector<double> ms;
+        for (int i = 0; i < 3; ++i) {
+            ms.push_back(t.abortPrint(800 + 200 * i));
+            idle(200);
+        }
+        std::sort(ms.begin(), ms.end());
+        print("print_abort_ms", ms[ms.size() / 2]);
+        print("print_abort_worst_ms", ms.back());
         return true;
     }
     if (scenario == QLatin1String("idle")) {
