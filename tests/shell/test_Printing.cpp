@@ -522,6 +522,7 @@ TEST_F(Printing, ProgressReportsEveryPageAndFalseStopsThePrint)
         {0, 0, 1, 2, 2, -1},
         {0, 0, 2, 7, 7, -1},
         {0, 0, 1, 6, 6, -1},   // cancelled at the very end: still no printout
+        {0, 0, 1, 0, 6, 6},    // the printer prints again after a cancelled job
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.from << "-" << c.to << " x" << c.copies << " stop " << c.stopAt);
