@@ -96,21 +96,14 @@ int main(int argc, char **argv)
             p->SynEdit1->undo();
     };
     t.save = [&] { form->Save_FileExecute(); };
-    t.abortCheck = [&](int afterMs) -> double {
-        QElapsedTimer clock;
-        qint64 clickedAt = -1;
-        QTimer press;   // goes with this call, also when the check ends first
-        press.setSingleShot(true);
-        QObject::connect(&press, &QTimer::timeout, form.get(), [&] {
-            clickedAt = clock.elapsed();
-            form->Button1->click();
-        });
-        press.start(afterMs);
-        clock.start();
-        form->ScriptCheckExecute();
-        Probe::drain();
-        const qint64 done = clock.elapsed();
-        return clickedAt < 0 ? -1.0 : double(done - clickedAt);
+    t.abortCheck = [&](int afterMs) {
+        return Probe::msFromClickToEnd(
+            afterMs,
+            [&] {
+                form->Button1->click();
+                return true;
+            },
+            [&] { form->ScriptCheckExecute(); });
     };
 
     t.preview = [&](const std::function<void()> &whileShown) {
@@ -131,25 +124,17 @@ int main(int argc, char **argv)
         if (PrintForm)
             PrintForm->ToolButton4->click();
     };
-    t.abortPrint = [&](int afterMs) -> double {
-        QElapsedTimer clock;
-        qint64 clickedAt = -1;
-        QTimer press;
-        press.setSingleShot(true);
-        QObject::connect(&press, &QTimer::timeout, form.get(), [&] {
-            auto *progress = form->findChild<QProgressDialog *>(QStringLiteral("PrintProgress"));
-            auto *button = progress ? progress->findChild<QPushButton *>() : nullptr;
-            if (!button)
-                return;
-            clickedAt = clock.elapsed();
-            button->click();
-        });
-        press.start(afterMs);
-        clock.start();
-        form->DruckenExecute();
-        Probe::drain();
-        const qint64 done = clock.elapsed();
-        return clickedAt < 0 ? -1.0 : double(done - clickedAt);
+    t.abortPrint = [&](int afterMs) {
+        return Probe::msFromClickToEnd(
+            afterMs,
+            [&] {
+                auto *progress = form->findChild<QProgressDialog *>(QStringLiteral("PrintProgress"));
+                auto *button = progress ? progress->findChild<QPushButton *>() : nullptr;
+                if (button)
+                    button->click();
+                return button != nullptr;
+            },
+            [&] { form->DruckenExecute(); });
     };
 
     const bool ok = Probe::run(args.at(0), args.mid(1), t);

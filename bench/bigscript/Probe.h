@@ -242,6 +242,29 @@ struct Target {
     std::function<double(int afterMs)> abortPrint;
 };
 
+// Runs a job (`run`, which returns when it has ended) and `click`s its
+// "Abbrechen" `afterMs` milliseconds into it; returns the milliseconds from
+// the click until the job has ended and the program is idle again, or -1
+// when the job ended first or `click` found nothing to click.
+inline double msFromClickToEnd(int afterMs, const std::function<bool()> &click, const std::function<void()> &run)
+{
+    QElapsedTimer clock;
+    qint64 clickedAt = -1;
+    QTimer press;   // goes with this call, also when the job ends first
+    press.setSingleShot(true);
+    QObject::connect(&press, &QTimer::timeout, [&] {
+        const qint64 at = clock.elapsed();
+        if (click())
+            clickedAt = at;
+    });
+    press.start(afterMs);
+    clock.start();
+    run();
+    drain();
+    const qint64 done = clock.elapsed();
+    return clickedAt < 0 ? -1.0 : double(done - clickedAt);
+}
+
 inline void key(QsciScintilla *ed, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
 {
     QTest::keyClick(ed, k, m);
@@ -397,17 +420,23 @@ inline bool run(const QString &scenario, const QStringList &files, Target &t)
         save.report();
         return true;
     }
-    if (scenario == QLatin1String("abort")) {
-        if (!t.abortCheck)
-            return false;
+    // Three "Abbrechen" clicks at `firstMs`, + `stepMs`, + 2 `stepMs` into
+    // the job: prints "<name>_ms" (median) and "<name>_worst_ms".
+    const auto aborts = [](const char *name, const std::function<double(int)> &abort, int firstMs, int stepMs) {
         std::vector<double> ms;
         for (int i = 0; i < 3; ++i) {
-            ms.push_back(t.abortCheck(40 + 40 * i));
+            ms.push_back(abort(firstMs + stepMs * i));
             idle(200);
         }
         std::sort(ms.begin(), ms.end());
-        print("abort_ms", ms[ms.size() / 2]);
-        print("abort_worst_ms", ms.back());
+        const QByteArray n(name);
+        print((n + "_ms").constData(), ms[ms.size() / 2]);
+        print((n + "_worst_ms").constData(), ms.back());
+    };
+    if (scenario == QLatin1String("abort")) {
+        if (!t.abortCheck)
+            return false;
+        aborts("abort", t.abortCheck, 40, 40);
         return true;
     }
     if (scenario == QLatin1String("preview")) {
@@ -451,14 +480,7 @@ inline bool run(const QString &scenario, const QStringList &files, Target &t)
     if (scenario == QLatin1String("print_abort")) {
         if (!t.abortPrint)
             return false;
-        std::vector<double> ms;
-        for (int i = 0; i < 3; ++i) {
-            ms.push_back(t.abortPrint(800 + 200 * i));
-            idle(200);
-        }
-        std::sort(ms.begin(), ms.end());
-        print("print_abort_ms", ms[ms.size() / 2]);
-        print("print_abort_worst_ms", ms.back());
+        aborts("print_abort", t.abortPrint, 800, 200);
         return true;
     }
     if (scenario == QLatin1String("idle")) {

@@ -434,22 +434,26 @@ TEST_F(Printing, PagesDrawnOneByOneAreTheLibrarysPagesDrawnInARow)
         return img;
     };
 
-    // QScintilla prints the script in a row, with the print settings set
-    // by hand: tab width 8, colours on white, no margins.
-    std::vector<QImage> eager;
-    {
+    // The program's page layout; the editor set to print by hand: tab
+    // width 8, colours on white, no margins.
+    auto asTheProgramPrints = [this](QsciPrinter &library, const QString &file) {
         editor_->setTabWidth(8);
         editor_->setMarginWidth(0, 0);
         editor_->setMarginWidth(1, 0);
         editor_->SendScintilla(Sci::SCI_SETPRINTCOLOURMODE, (unsigned long)Sci::SC_PRINT_COLOURONWHITE);
-        EagerPages library;
         library.setPageSize(QPageSize(QPageSize::A4));
         library.setFullPage(false);
         library.setPageMargins(QMarginsF(6.0, 5.0, 5.0, 5.0), QPageLayout::Millimeter);
         library.setWrapMode(QsciScintilla::WrapNone);
         library.setMagnification(0);
         library.setOutputFormat(QPrinter::PdfFormat);
-        library.setOutputFileName(dir_.filePath(QStringLiteral("library.pdf")));
+        library.setOutputFileName(file);
+    };
+    // QScintilla prints the script in a row.
+    std::vector<QImage> eager;
+    {
+        EagerPages library;
+        asTheProgramPrints(library, dir_.filePath(QStringLiteral("library.pdf")));
         ASSERT_EQ(library.width(), area.width());
         ASSERT_EQ(library.height(), area.height());
         QPainter pdfPainter(&library);   // the printer is printing
@@ -483,15 +487,8 @@ TEST_F(Printing, PagesDrawnOneByOneAreTheLibrarysPagesDrawnInARow)
     ASSERT_TRUE(printer_->printPages(0, 0));
     const QString reference = dir_.filePath(QStringLiteral("reference.pdf"));
     {
-        editor_->setTabWidth(8);
-        editor_->SendScintilla(Sci::SCI_SETPRINTCOLOURMODE, (unsigned long)Sci::SC_PRINT_COLOURONWHITE);
         QsciPrinter library;
-        library.setPageSize(QPageSize(QPageSize::A4));
-        library.setFullPage(false);
-        library.setPageMargins(QMarginsF(6.0, 5.0, 5.0, 5.0), QPageLayout::Millimeter);
-        library.setWrapMode(QsciScintilla::WrapNone);
-        library.setOutputFormat(QPrinter::PdfFormat);
-        library.setOutputFileName(reference);
+        asTheProgramPrints(library, reference);
         ASSERT_TRUE(library.printRange(editor_.get()));
     }
     ASSERT_EQ(pdfPageCount(pdf()), 4);
