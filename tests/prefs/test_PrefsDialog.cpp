@@ -96,6 +96,7 @@ QByteArray PrefsDialog::startWithHandWrittenIni(TWindowValues &win)
     TIniFile ini(iniPath());
     SettingsIO(ini).read(host_->Live, win, false);
     ProfileBox.Items = {QStringLiteral("Hell")};
+    ProfileBox.Numbers = {0};
     ProfileBox.ItemIndex = 0;
     return original;
 }
@@ -290,6 +291,7 @@ TEST_F(PrefsDialog, ApplyWritesBackThenRebuildsRestylesAndAppliesToPages)
 {
     host_->Live.Profil = 0;
     ProfileBox.Items = {QStringLiteral("Hell"), QStringLiteral("Dunkel")};
+    ProfileBox.Numbers = {0, 1};
     ProfileBox.ItemIndex = 0;
     open();
     dlg_->JvDirectoryEdit1->setText(QStringLiteral("/spiele/uo"));
