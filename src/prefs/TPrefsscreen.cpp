@@ -6,6 +6,7 @@
 
 #include "base/Dialogs.h"
 #include "base/Settings.h"
+#include "language/ColourProfiles.h"
 #include "language/SynUniSyn.h"
 #include "language/WordLists.h"
 #include "prefs/ColorButton.h"
@@ -317,7 +318,7 @@ void TPrefsscreen::ApplyButtonClick()
     // 4.
     TSettings &s = *edit_;
     s.UODir = JvDirectoryEdit1->text();
-    s.Profil = ComboBox1->currentIndex();
+    s.Profil = ProfileBox.NumberAt(ComboBox1->currentIndex());
     s.Hintergrundfarbe = JvColorButton3->colorValue();
     // Values outside the controls' ranges stay as they are unless changed.
     if (SpinEdit2->value() != std::clamp(s.Tabweite, SpinEdit2->minimum(), SpinEdit2->maximum()))

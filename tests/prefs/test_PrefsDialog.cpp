@@ -97,6 +97,7 @@ QByteArray PrefsDialog::startWithHandWrittenIni(TWindowValues &win)
     SettingsIO(ini).read(host_->Live, win, false);
     dlg_->setHost(host_.get());   // the dialog is made after the settings are read
     ProfileBox.Items = {QStringLiteral("Hell")};
+    ProfileBox.Numbers = {0};
     ProfileBox.ItemIndex = 0;
     return original;
 }
@@ -326,6 +327,7 @@ TEST_F(PrefsDialog, ApplyWritesBackThenRebuildsRestylesAndAppliesToPages)
 {
     host_->Live.Profil = 0;
     ProfileBox.Items = {QStringLiteral("Hell"), QStringLiteral("Dunkel")};
+    ProfileBox.Numbers = {0, 1};
     ProfileBox.ItemIndex = 0;
     open();
     dlg_->JvDirectoryEdit1->setText(QStringLiteral("/spiele/uo"));
