@@ -57,36 +57,28 @@ QIcon treeImage(int index)
     return index >= 0 && index < icons.size() ? icons.at(index) : QIcon();
 }
 
-// The tree's click handler sees every click, also on empty space.
-// Runs `onShow` when the watched widget becomes visible.
-class ShowFilter : public QObject
+// Runs `on` when the watched object gets an event of type `type`: the
+// tree's click handler sees every click, also on empty space; a tree shown
+// again catches up.
+class TreeEventFilter : public QObject
 {
 public:
-    using QObject::QObject;
-    std::function<void()> onShow;
+    TreeEventFilter(QObject *parent, QEvent::Type type, std::function<void()> on)
+        : QObject(parent), type_(type), on_(std::move(on))
+    {
+    }
 
 protected:
     bool eventFilter(QObject *obj, QEvent *ev) override
     {
-        if (ev->type() == QEvent::Show && onShow)
-            onShow();
+        if (ev->type() == type_ && on_)
+            on_();
         return QObject::eventFilter(obj, ev);
     }
-};
 
-class TreeClickFilter : public QObject
-{
-public:
-    using QObject::QObject;
-    std::function<void()> onClick;
-
-protected:
-    bool eventFilter(QObject *obj, QEvent *ev) override
-    {
-        if (ev->type() == QEvent::MouseButtonRelease && onClick)
-            onClick();
-        return QObject::eventFilter(obj, ev);
-    }
+private:
+    QEvent::Type type_;
+    std::function<void()> on_;
 };
 
 // A section's node: its text and, for its icon, its root's (a big script
@@ -190,19 +182,16 @@ void TForm1::setupSectionTree()
     connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, [this] { TreeView1DblClick(); });
     connect(TreeView1, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem *n) { TreeView1Collapsed(n); });
     connect(TreeView1, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *n) { TreeView1Expanded(n); });
-    auto *clicks = new TreeClickFilter(TreeView1);
-    clicks->onClick = [this] { TreeView1Click(); };
-    TreeView1->viewport()->installEventFilter(clicks);
+    TreeView1->viewport()->installEventFilter(
+        new TreeEventFilter(TreeView1, QEvent::MouseButtonRelease, [this] { TreeView1Click(); }));
     // A tree left behind while it was hidden catches up when it shows.
-    auto *shows = new ShowFilter(TreeView1);
-    shows->onShow = [this] {
+    TreeView1->installEventFilter(new TreeEventFilter(TreeView1, QEvent::Show, [this] {
         if (sectionTreeStale_)
             QTimer::singleShot(0, this, [this] {
                 if (sectionTreeStale_)
                     BuildSectionTree();
             });
-    };
-    TreeView1->installEventFilter(shows);
+    }));
 }
 
 void TForm1::ClearSectionRoots()
