@@ -83,7 +83,7 @@ public:
     void fetchMore(const QModelIndex &parent) override;
 
     // How many rows the view gets at a time.
-    static constexpr int Chunk = 400;
+    static constexpr int Chunk = 150;
 
     // Whether `name` matches `pattern` (without regard to case; "*" and "?"
     // as wildcards).
