@@ -118,9 +118,6 @@ signals:
 
 private:
     void emitCaptionIfChanged();
-    WriteReport WriteInPlace(const QString &path, const QString &target, const QByteArray &utf8, bool backup);
-    // After a complete write: the document takes the encoding written.
-    void finishWrite(TextEncoding encoding, WriteReport &r);
 
     PageState state_ = PageState::New;
     PageOrigin origin_ = PageOrigin::File;

@@ -24,7 +24,6 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QDropEvent>
-#include <QSaveFile>
 #include <QTimer>
 
 #include <Qsci/qsciscintilla.h>
