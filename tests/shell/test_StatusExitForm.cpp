@@ -6,7 +6,7 @@
 #include "base/AppPaths.h"
 #include "shell/CrashGuard.h"
 #include "base/AbortFlag.h"
-#include "shell/LockKeys.h"
+#include "uikit/KitLockKeys.h"
 #include "shell/MDITab.h"
 #include "base/Settings.h"
 #include "shell/TForm1.h"
@@ -54,7 +54,7 @@ protected:
     {
         CrashGuard::setTerminator({});
         CrashGuard::resetCrashing();
-        SetLockKeyReader(nullptr);
+        KitSetLockKeyReader(nullptr);
         discardForm(form);
     }
 
@@ -172,12 +172,12 @@ TEST_F(StatusExitForm, LockKeyPanels)
     form->NewChild(QStringLiteral("a.scp"));
     form->Statusbar_AktExecute();
     EXPECT_EQ(form->Panel4->text(), QStringLiteral("Num:Aus"));  // nothing to read offscreen
-    SetLockKeyReader([] {
-        LockKeyState s;
-        s.capsOn = true;
-        s.numOn = true;
-        s.numHeld = true;
-        s.scrollOn = false;
+    KitSetLockKeyReader([] {
+        TKitLockKeys s;
+        s.CapsLock = true;
+        s.NumLock = true;
+        s.NumHeld = true;
+        s.ScrollLock = false;
         return s;
     });
     form->Statusbar_AktExecute();
@@ -525,11 +525,11 @@ TEST_F(StatusExitForm, UnwritableHistoryFileIsReported)
 
 namespace {
 int g_lockReads = 0;
-LockKeyState countedCapsOn()
+TKitLockKeys countedCapsOn()
 {
     ++g_lockReads;
-    LockKeyState s;
-    s.capsOn = true;
+    TKitLockKeys s;
+    s.CapsLock = true;
     return s;
 }
 } // namespace
@@ -540,7 +540,7 @@ TEST_F(StatusExitForm, LockKeysAreReadWhenTheyMayHaveChanged)
 {
     TEd_Child *p = page(QStringLiteral("a.scp"), false);
     g_lockReads = 0;
-    SetLockKeyReader(countedCapsOn);
+    KitSetLockKeyReader(countedCapsOn);
     form->Statusbar_AktExecute();
     EXPECT_EQ(form->Panel3->text(), QStringLiteral("Caps:Ein"));
     const int afterFirst = g_lockReads;
