@@ -9,7 +9,6 @@
 TPageDocument::TPageDocument(QObject *parent) : QObject(parent)
 {
     setObjectName(QStringLiteral("PageDocument"));
-    Folds.fill(QString());
 }
 
 void TPageDocument::SetState(PageState state)
@@ -68,6 +67,21 @@ void TPageDocument::SetFormat(const TextFormat &format)
     emit formatChanged(format_);
 }
 
+void TPageDocument::SetFold(int slot, const QString &entry)
+{
+    if (slot < 0 || slot >= FoldSlotCount)
+        return;
+    QString &s = folds_[size_t(slot)];
+    foldCount_ += int(!entry.isEmpty()) - int(!s.isEmpty());
+    s = entry;
+}
+
+void TPageDocument::ClearFolds()
+{
+    folds_.fill(QString());
+    foldCount_ = 0;
+}
+
 void TPageDocument::FoldsChanged()
 {
     emit statusChanged();
@@ -75,8 +89,7 @@ void TPageDocument::FoldsChanged()
 
 void TPageDocument::Reset(const QString &untitledName)
 {
-    Folds.fill(QString());
-    FoldCount = 0;
+    ClearFolds();
     // The login goes; origin and port stay as they were.
     Ftp.User.clear();
     Ftp.Password.clear();

@@ -66,11 +66,16 @@ public:
     // The login of a page that came from an FTP server.
     TFtpLogin Ftp;
 
-    // The fold store: slot i holds a folded section's text, empty = free.
-    // The page's fold engine writes these two; after a change it calls
-    // FoldsChanged().
-    FoldStore Folds{};
-    int FoldCount = 0;
+    // The fold store: slot i holds a folded section's text, empty = free;
+    // FoldCount() is the number of slots in use.  Changed only through the
+    // methods below, which keep the two in step; after a change the fold
+    // engine calls FoldsChanged().
+    const FoldStore &Folds() const { return folds_; }
+    int FoldCount() const { return foldCount_; }
+    // Puts an entry into a slot (an empty entry frees it).
+    void SetFold(int slot, const QString &entry);
+    void ClearFold(int slot) { SetFold(slot, QString()); }
+    void ClearFolds();
     void FoldsChanged();
 
     // Back to a new, empty document: no file, no login (origin and port
@@ -125,4 +130,6 @@ private:
     QString untitledName_;
     QString caption_;
     TextFormat format_;
+    FoldStore folds_{};
+    int foldCount_ = 0;
 };

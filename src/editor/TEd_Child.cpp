@@ -374,7 +374,7 @@ void TEd_Child::FormClose()
 {
     qDeleteAll(HintProposals);
     HintProposals.clear();
-    doc_->Folds.fill(QString());
+    doc_->ClearFolds();
     closing_ = true;
     host_->PageClosing(this);
 }
@@ -497,7 +497,7 @@ bool TEd_Child::WriteTo(const QString &path, bool backup)
     // The text to write: folded sections put back, or the editor's bytes as
     // they are (no copy).
     QByteArray text;
-    if (doc_->FoldCount > 0) {
+    if (doc_->FoldCount() > 0) {
         if (!UnfoldedBytes(text))
             return false;
     } else {

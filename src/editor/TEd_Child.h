@@ -38,8 +38,8 @@ public:
     void SetOrigin(PageOrigin origin) { doc_->SetOrigin(origin); }
     QString FileName() const { return doc_->FileName(); }
     void SetFileName(const QString &fileName) { doc_->SetFileName(fileName); }
-    int FoldCount() const { return doc_->FoldCount; }
-    const FoldStore &Folds() const { return doc_->Folds; }
+    int FoldCount() const { return doc_->FoldCount(); }
+    const FoldStore &Folds() const { return doc_->Folds(); }
     // Encoding and dominant line end the page saves with.
     const TextFormat &Format() const { return doc_->Format(); }
     void SetFormat(const TextFormat &f) { doc_->SetFormat(f); }

@@ -926,9 +926,9 @@ TEST_F(Pages, ClearPageKeepsOriginAndPort)
     page->Document()->Ftp.Password = "pw";
     page->Document()->Ftp.Dir = "/scripts";
     page->SetFileName("remote.scp");
-    page->Document()->Folds[3] = "[ITEMDEF a]\rX";
-    page->Document()->Folds[40] = "[ITEMDEF b]\rY";
-    page->Document()->FoldCount = 2;
+    page->Document()->SetFold(3, "[ITEMDEF a]\rX");
+    page->Document()->SetFold(40, "[ITEMDEF b]\rY");
+    ASSERT_EQ(page->FoldCount(), 2);
     page->SetText("some text");
     page->MarkModified();
     form_->TreeView1->addTopLevelItem(new QTreeWidgetItem(QStringList("ITEMDEF")));

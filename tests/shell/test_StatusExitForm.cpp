@@ -148,13 +148,14 @@ TEST_F(StatusExitForm, StatusBarFollowsThePage)
     EXPECT_EQ(form->StatusPanelText(3), QStringLiteral("Type: Datei"));
 
     p->SetOrigin(PageOrigin::FTP);
-    p->Document()->FoldCount = 3;
+    for (int slot = 0; slot < 3; ++slot)
+        p->Document()->SetFold(slot, QStringLiteral("[ITEMDEF f%1]").arg(slot));
     p->SetState(static_cast<PageState>(7));
     form->Statusbar_AktExecute();
     EXPECT_EQ(form->StatusPanelText(0), QString());
     EXPECT_EQ(form->StatusPanelText(2), QStringLiteral("Gefaltet:3"));
     EXPECT_EQ(form->StatusPanelText(3), QStringLiteral("Type: FTP"));
-    p->Document()->FoldCount = 0;
+    p->Document()->ClearFolds();
     p->SetState(PageState::Saved);
 
     form->ShowCaretPos(4, 2);
