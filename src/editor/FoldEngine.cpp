@@ -241,6 +241,7 @@ void TFoldEngine::onModified(int pos, int type, const char *, int len, int added
 
 bool TFoldEngine::FoldAt(int lineNo)
 {
+    const TPageDocument::KeepStateEdit noChange(doc_);
     sync();
     const int n = lineCount();
     if (lineNo < 1 || lineNo > n || !editable())
@@ -308,6 +309,7 @@ bool TFoldEngine::FoldAt(int lineNo)
 
 void TFoldEngine::UnfoldAt(int lineNo)
 {
+    const TPageDocument::KeepStateEdit noChange(doc_);
     sync();
     const int n = lineCount();
     if (lineNo < 1 || lineNo > n || !editable())
@@ -356,6 +358,7 @@ void TFoldEngine::UnfoldCurrent()
 
 bool TFoldEngine::FoldAll()
 {
+    const TPageDocument::KeepStateEdit noChange(doc_);
     sync();
     if (!editable())
         return true;
@@ -394,6 +397,7 @@ bool TFoldEngine::FoldAll()
 
 QStringList TFoldEngine::UnfoldAll()
 {
+    const TPageDocument::KeepStateEdit noChange(doc_);
     sync();
     if (doc_->FoldCount() == 0 || !editable())
         return {};

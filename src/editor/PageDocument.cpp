@@ -3,6 +3,7 @@
 #include "base/FileIO.h"
 #include "base/Paths.h"
 #include "base/Settings.h"
+#include "editor/SynEdit.h"
 
 #include <QFileInfo>
 
@@ -11,17 +12,101 @@ TPageDocument::TPageDocument(QObject *parent) : QObject(parent)
     setObjectName(QStringLiteral("PageDocument"));
 }
 
+void TPageDocument::Attach(TSynEdit *editor)
+{
+    editor_ = editor;
+    text_ = editor->document();
+    connect(editor, &QsciScintilla::textChanged, this, [this] {
+        ++changes_;
+        updateState();
+    });
+    connect(editor, &QsciScintilla::modificationChanged, this, [this] { updateState(); });
+    SetState(base_);
+}
+
+QByteArray TPageDocument::Bytes() const
+{
+    return editor_ ? editor_->bytesView() : QByteArray();
+}
+
+TPageDocument::Parts TPageDocument::BytesInPlace() const
+{
+    if (!editor_)
+        return {};
+    const TSynEdit::Parts p = editor_->bytesInPlace();
+    return {p.first, p.second};
+}
+
+void TPageDocument::SetBytes(const QByteArray &utf8)
+{
+    if (editor_)
+        editor_->setBytes(utf8);
+}
+
+bool TPageDocument::IsReadOnly() const
+{
+    return editor_ && editor_->isReadOnly();
+}
+
+void TPageDocument::SetReadOnly(bool readOnly)
+{
+    if (editor_)
+        editor_->setReadOnly(readOnly);
+}
+
+bool TPageDocument::editorModified() const
+{
+    return editor_ && editor_->SendScintilla(QsciScintillaBase::SCI_GETMODIFY) != 0;
+}
+
+PageState TPageDocument::State() const
+{
+    return marked_ || editorModified() ? PageState::Modified : base_;
+}
+
 void TPageDocument::SetState(PageState state)
 {
-    if (state == state_)
+    if (state == PageState::Modified) {
+        marked_ = true;
+    } else {
+        base_ = state;
+        marked_ = false;
+        if (editor_)
+            editor_->SendScintilla(QsciScintillaBase::SCI_SETSAVEPOINT);
+    }
+    updateState();
+}
+
+void TPageDocument::updateState()
+{
+    if (keepStateEdits_ > 0)
         return;
-    const bool wasModified = IsModified();
-    state_ = state;
+    const PageState now = State();
+    if (now == state_)
+        return;
+    state_ = now;
     emit stateChanged(state_);
-    if (wasModified != IsModified())
-        emit modifiedChanged(IsModified());
     emitCaptionIfChanged();
     emit statusChanged();
+}
+
+TPageDocument::KeepStateEdit::KeepStateEdit(TPageDocument *doc) : doc_(doc), wasModified_(doc->IsModified())
+{
+    ++doc_->keepStateEdits_;
+}
+
+TPageDocument::KeepStateEdit::~KeepStateEdit()
+{
+    --doc_->keepStateEdits_;
+    if (doc_->keepStateEdits_ > 0)
+        return;
+    // A text that was modified stays so (folding drops the undo history and
+    // with it the save point); an unchanged one counts as unchanged.
+    if (wasModified_)
+        doc_->marked_ = true;
+    else if (doc_->editorModified() && doc_->editor_)
+        doc_->editor_->SendScintilla(QsciScintillaBase::SCI_SETSAVEPOINT);
+    doc_->updateState();
 }
 
 void TPageDocument::SetOrigin(PageOrigin origin)

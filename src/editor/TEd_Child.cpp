@@ -21,9 +21,6 @@
 #include <QFrame>
 #include <QListWidget>
 #include <QMenu>
-#include <QMimeData>
-#include <QMouseEvent>
-#include <QDropEvent>
 #include <QTimer>
 
 #include <Qsci/qsciscintilla.h>
@@ -52,33 +49,6 @@ int sciEolMode(LineEnd e)
     }
     return QsciScintilla::EolWindows;
 }
-
-// Text the mouse puts in (the X11 selection pasted with the middle button,
-// text dropped on the editor) reaches the page without a key; such a change
-// marks the page modified all the same, so that no question is skipped.
-class MouseEditWatch : public QObject
-{
-public:
-    explicit MouseEditWatch(QObject *parent) : QObject(parent) {}
-    bool active = false;
-
-protected:
-    bool eventFilter(QObject *o, QEvent *e) override
-    {
-        bool mouseEdit = false;
-        if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonRelease) {
-            mouseEdit = static_cast<QMouseEvent *>(e)->button() == Qt::MiddleButton;
-        } else if (e->type() == QEvent::Drop) {
-            const QMimeData *md = static_cast<QDropEvent *>(e)->mimeData();
-            mouseEdit = md && md->hasText() && !md->hasUrls();
-        }
-        if (mouseEdit && !active) {
-            active = true;
-            QTimer::singleShot(0, this, [this] { active = false; });
-        }
-        return QObject::eventFilter(o, e);
-    }
-};
 
 void showWriteError(QWidget *parent, const QString &path, const QString &reason, const QString &rescuedTo)
 {
@@ -118,6 +88,9 @@ TEd_Child::TEd_Child(TPageHost *host, QWidget *parent)
     SynEdit1->setAccessibleName(QStringLiteral("SynEdit1"));
     setWidget(SynEdit1);
     setFocusProxy(SynEdit1);
+    // The document's text is the editor's; a change of the text (by keys,
+    // commands or the mouse) changes the document's state.
+    doc_->Attach(SynEdit1);
 
     // Window state comes from the settings when the page is shown
     // (the host's NewPage).  Folds are all free, the editor is empty.
@@ -176,16 +149,7 @@ TEd_Child::TEd_Child(TPageHost *host, QWidget *parent)
         SynEdit1->getCursorPosition(&line, &col);
         host_->PageCaretMoved(this, line + 1, col + 1);
     });
-    connect(SynEdit1, &QsciScintilla::textChanged, this, [this] {
-        editedSinceCaretMove_ = true;
-        ++textChanges_;
-    });
-    auto *mouseEdits = new MouseEditWatch(this);
-    SynEdit1->viewport()->installEventFilter(mouseEdits);
-    connect(SynEdit1, &QsciScintilla::textChanged, this, [this, mouseEdits] {
-        if (mouseEdits->active)
-            MarkModified();
-    });
+    connect(SynEdit1, &QsciScintilla::textChanged, this, [this] { editedSinceCaretMove_ = true; });
     connect(SynEdit1, &QsciScintilla::linesChanged, this, [this] {
         if (SynEdit1->marginLineNumbers(0)) {
             const int digits = std::max(2, int(QString::number(SynEdit1->lines()).size()));
@@ -273,6 +237,8 @@ QString TEd_Child::Text() const
 
 void TEd_Child::SetText(const QString &text)
 {
+    // The caller marks the page (or loads it).
+    const TPageDocument::KeepStateEdit unmarked(doc_);
     SynEdit1->replaceAllBytes(TextCodec::textToUtf8(text));
 }
 
@@ -396,7 +362,6 @@ void TEd_Child::closeEvent(QCloseEvent *e)
 void TEd_Child::SynEdit1KeyDown(int Key, Qt::KeyboardModifiers)
 {
     KeyDownLineCount = SynEdit1->lines();
-    keyDownTextChanges_ = textChanges_;
     if (KeyDownMarksModified(Key))
         MarkModified();
 }
@@ -413,10 +378,6 @@ void TEd_Child::SynEdit1KeyUp(int Key, Qt::KeyboardModifiers)
     if (Key == VK::Return || Key == VK::Space)
         MarkModified();
     if (SynEdit1->lines() != KeyDownLineCount)
-        MarkModified();
-    // Never let an edit go unnoticed: any key that changed the text marks
-    // the page, so closing it asks to save.
-    else if (textChanges_ != keyDownTextChanges_ && !doc_->IsModified())
         MarkModified();
     UpdateCaretLineMarks();
 }
@@ -593,11 +554,11 @@ bool TEd_Child::SaveToFTP()
     if (uploading_)
         return false;
     uploading_ = true;
-    const quint64 changesBefore = textChanges_;
+    const quint64 changesBefore = doc_->ChangeCount();
     const bool sent = host_->SaveToFTP(this);
     uploading_ = false;
     // Text typed while the file travelled is not on the server.
-    if (sent && textChanges_ == changesBefore)
+    if (sent && doc_->ChangeCount() == changesBefore)
         doc_->SetState(PageState::Saved);
     host_->PageStatusChanged(this);
     return sent;

@@ -90,7 +90,7 @@ public:
     // Changes with every change of the text (insertions and deletions as
     // the editor reports them): what was computed from the text at one
     // version still holds while the version is the same.
-    quint64 TextVersion() const { return textChanges_; }
+    quint64 TextVersion() const { return doc_->ChangeCount(); }
 
     // --- loading and saving -------------------------------------------------
     bool LoadFile(const QString &Path);
@@ -168,11 +168,6 @@ private:
     bool uploading_ = false;
     bool editedSinceCaretMove_ = false;
     bool treeBuildPending_ = false;
-    // Text changes so far, and their number at the last key down: a key that
-    // changed the text marks the page modified even when the key itself
-    // (Tab, say) is not one of the editing keys.
-    quint64 textChanges_ = 0;
-    quint64 keyDownTextChanges_ = 0;
 };
 
 // The line count recorded at key down; one value shared by all pages.

@@ -137,7 +137,11 @@ void TForm1::EditDeleteLineExecute()
 {
     // The gutter marks come back as the lines are painted; the page's state
     // stays as it is.
-    EditorOps::deleteLine(editorOf(ActiveChild()));
+    TEd_Child *page = ActiveChild();
+    if (!page)
+        return;
+    const TPageDocument::KeepStateEdit unmarked(page->Document());
+    EditorOps::deleteLine(editorOf(page));
 }
 
 void TForm1::UpperCharExecute()
