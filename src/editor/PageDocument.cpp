@@ -18,6 +18,7 @@ void TPageDocument::Attach(TSynEdit *editor)
     text_ = editor->document();
     connect(editor, &QsciScintilla::textChanged, this, [this] {
         ++changes_;
+        emit textChanged();
         updateState();
     });
     connect(editor, &QsciScintilla::modificationChanged, this, [this] { updateState(); });

@@ -170,6 +170,8 @@ public:
     bool MakeBackup();
 
 signals:
+    // The text changed (ChangeCount() went up).
+    void textChanged();
     // The one announcement of a new state (and so of the modified state).
     void stateChanged(PageState state);
     void captionChanged(const QString &caption);

@@ -262,6 +262,52 @@ int TEd_Child::LineCount() const
     return (last == '\n' || last == '\r') ? n - 1 : n;
 }
 
+// --- the view ----------------------------------------------------------------
+
+void TEd_Child::FocusEditor(Qt::FocusReason reason)
+{
+    SynEdit1->setFocus(reason);
+}
+
+void TEd_Child::GotoLine(int line0)
+{
+    EditorOps::gotoLine(SynEdit1, line0);
+}
+
+void TEd_Child::GotoPosition(qsizetype pos)
+{
+    SynEdit1->SendScintilla(QsciScintilla::SCI_GOTOPOS, static_cast<unsigned long>(pos));
+    SynEdit1->SendScintilla(QsciScintilla::SCI_SCROLLCARET);
+}
+
+bool TEd_Child::FindNext(const QString &text, const TSearchOptions &opts)
+{
+    return EditorOps::findNext(SynEdit1, text, opts);
+}
+
+bool TEd_Child::ReplaceSelection(const QString &text)
+{
+    if (!SynEdit1->hasSelectedText() || SynEdit1->isReadOnly())
+        return false;
+    SynEdit1->replaceSelectedText(text);
+    return true;
+}
+
+int TEd_Child::ReplaceAll(const QString &text, const QString &replacement, const TSearchOptions &opts)
+{
+    return EditorOps::replaceAll(SynEdit1, text, replacement, opts);
+}
+
+int TEd_Child::TabWidth() const
+{
+    return SynEdit1->tabWidth();
+}
+
+void TEd_Child::ReplaceTextKeepingView(const QByteArray &utf8)
+{
+    EditorOps::replaceAllKeepingView(SynEdit1, utf8);
+}
+
 // --- settings ----------------------------------------------------------------
 
 void TEd_Child::applyEditorSettings(int cursorShape)

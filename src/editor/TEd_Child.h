@@ -6,6 +6,7 @@
 // and get one tab each on the tab bar.
 
 #include "editor/PageDocument.h"
+#include "editor/SearchOptions.h"
 
 #include <QMdiSubWindow>
 #include <QStringList>
@@ -113,6 +114,28 @@ public:
     // with Settings.Backup when `backup` is set).  Shows a German error and
     // returns false on failure; the file on disk is then untouched.
     bool WriteTo(const QString &path, bool backup);
+
+    // --- the view -----------------------------------------------------------
+    // The keyboard to the page's editor.
+    void FocusEditor(Qt::FocusReason reason = Qt::OtherFocusReason);
+    // Caret to the start of the 0-based line, scrolled to the middle.
+    void GotoLine(int line0);
+    // Caret to the byte position of the text, scrolled into view.
+    void GotoPosition(qsizetype pos);
+    // Search from the caret: the next occurrence selected; false when there
+    // is none.
+    bool FindNext(const QString &text, const TSearchOptions &opts);
+    // The selection replaced by the text (not on a read-only page); false
+    // when nothing was selected.
+    bool ReplaceSelection(const QString &text);
+    // Every occurrence from the caret on replaced in one undo step; the
+    // number replaced.
+    int ReplaceAll(const QString &text, const QString &replacement, const TSearchOptions &opts);
+    // Columns per tab stop of the editor.
+    int TabWidth() const;
+    // Shows a new whole text as one undo step, caret and scroll position
+    // kept (undoing it brings them back too): the re-indent's result.
+    void ReplaceTextKeepingView(const QByteArray &utf8);
 
     // --- settings and events ------------------------------------------------
     void ApplyPrefs();            // editor settings from Settings

@@ -175,8 +175,8 @@ void TForm1::ApplicationEvents1Exception(const QString &message)
         StartPanel->hide();
     RefreshRecoveryCopies();
     for (TEd_Child *p : allPages(this)) {
-        if (p && p->SynEdit1)
-            p->SynEdit1->setReadOnly(false);
+        if (p)
+            p->Document()->SetReadOnly(false);
     }
     closeAllPages(this);
     // Pages that are still open and modified (their close was refused) get

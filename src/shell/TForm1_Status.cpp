@@ -340,19 +340,6 @@ void TForm1::ErrLogDblClick()
     int n = 0;
     if (!ErrLogLineNumber(item->text(), n))
         return;
-    TEd_Child *page = activePage(this);
-    if (!page || !page->SynEdit1)
-        return;
-    GotoLineAndCenter(page->SynEdit1, n);
-}
-
-void TForm1::GotoLineAndCenter(QsciScintilla *editor, int line)
-{
-    const int lines = editor->lines();
-    const int idx = std::clamp(line, 1, std::max(1, lines)) - 1;
-    editor->setCursorPosition(idx, 0);
-    const int visible = int(editor->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN));
-    editor->SendScintilla(QsciScintillaBase::SCI_ENSUREVISIBLE, idx);
-    const int display = int(editor->SendScintilla(QsciScintillaBase::SCI_VISIBLEFROMDOCLINE, idx));
-    editor->setFirstVisibleLine(std::max(0, display - visible / 2));
+    if (TEd_Child *page = activePage(this))
+        page->GotoLine(n - 1);
 }
