@@ -76,6 +76,10 @@ public:
     bool IsReadOnly() const;
     void SetReadOnly(bool readOnly);
 
+    // True while the text travels to its FTP server: the page stays open.
+    bool IsUploading() const { return uploading_; }
+    void SetUploading(bool uploading) { uploading_ = uploading; }
+
     // --- state -------------------------------------------------------------
     PageState State() const;
     // New or Saved: the text counts as unchanged from here (save point).
@@ -193,6 +197,7 @@ private:
     PageState base_ = PageState::New;
     bool marked_ = false;
     int keepStateEdits_ = 0;
+    bool uploading_ = false;
     PageState state_ = PageState::New;
     PageOrigin origin_ = PageOrigin::File;
     QString fileName_;

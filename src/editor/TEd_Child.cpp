@@ -5,6 +5,7 @@
 #include "base/Paths.h"
 #include "base/Settings.h"
 #include "editor/Completion.h"
+#include "editor/DocumentService.h"
 #include "editor/EditorOps.h"
 #include "editor/MacroRecorder.h"
 #include "editor/PageHost.h"
@@ -14,7 +15,6 @@
 
 #include <QCloseEvent>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QFont>
 #include <QKeyEvent>
@@ -48,20 +48,6 @@ int sciEolMode(LineEnd e)
         break;
     }
     return QsciScintilla::EolWindows;
-}
-
-void showWriteError(QWidget *parent, const QString &path, const QString &reason, const QString &rescuedTo)
-{
-    // Normally nothing on the disk has changed; only when a file written in
-    // place could not get its old text back does the user need to know
-    // where that text is.
-    const QString state = rescuedTo.isEmpty()
-                              ? QStringLiteral("Die Datei auf dem Datenträger ist unverändert.")
-                              : QStringLiteral("Die Datei auf dem Datenträger ist unvollständig; ihr alter Inhalt "
-                                               "wurde nach \"%1\" gerettet.")
-                                    .arg(QDir::toNativeSeparators(rescuedTo));
-    Dialogs::error(parent, QStringLiteral("Die Datei \"%1\" konnte nicht gespeichert werden.\n%2\n%3")
-                               .arg(QDir::toNativeSeparators(path), reason, state));
 }
 
 } // namespace
@@ -373,7 +359,7 @@ bool TEd_Child::FormCloseQuery()
         return false;
     }
     // The text is on its way to the server; the page stays until it is.
-    if (uploading_)
+    if (doc_->IsUploading())
         return false;
     // A modified page closes once its text is saved or given up; a save
     // that failed keeps the page and its text.
@@ -461,151 +447,13 @@ void TEd_Child::SynEdit1DropFiles(const QStringList &Files)
     }
 }
 
-// --- loading -----------------------------------------------------------------
+// --- loading and saving (the document service) --------------------------------
 
-bool TEd_Child::ReadText(const QString &Path)
-{
-    if (SynEdit1->isReadOnly())
-        return false;
-    QString problem;
-    QByteArray utf8;
-    if (!doc_->Read(Path, utf8, problem)) {
-        Dialogs::error(this, problem);
-        return false;
-    }
-    SynEdit1->setBytes(utf8);
-    return true;
-}
-
-bool TEd_Child::LoadFile(const QString &Path)
-{
-    if (!ReadText(Path))
-        return false;
-    doc_->SetOrigin(PageOrigin::File);
-    doc_->SetFileName(Path);
-    doc_->SetState(PageState::Saved);
-    UpdateCaption();
-    host_->PageStatusChanged(this);
-    host_->RebuildSectionTree();
-    host_->AddRecentFile(Path);
-    return true;
-}
-
-// --- saving ------------------------------------------------------------------
-
-void TEd_Child::MakeBackup(const QString &Path)
-{
-    if (!doc_->MakeBackup())
-        Dialogs::error(this, QStringLiteral("Backup von \"%1\" konnte nicht erstellt werden!").arg(Path));
-}
-
-bool TEd_Child::WriteTo(const QString &path, bool backup)
-{
-    // The text to write: folded sections put back, or the editor's bytes as
-    // they are (no copy).
-    QByteArray text;
-    if (doc_->FoldCount() > 0) {
-        if (!UnfoldedBytes(text))
-            return false;
-    } else {
-        text = SynEdit1->bytesView();
-    }
-    const TPageDocument::WriteReport r = doc_->Write(path, text, backup);
-    if (r.storedAsUtf8) {
-        host_->AddErrorLine(QStringLiteral("Hinweis: \"%1\" enthält Zeichen, die es in Windows-1252 "
-                                           "nicht gibt, und wird als UTF-8 gespeichert.")
-                                .arg(Caption()));
-    }
-    // A backup matters only when the file changed: a failed save leaves it
-    // as it was, and one message is enough.
-    if (r.backupFailed && r.ok)
-        Dialogs::error(this, QStringLiteral("Backup von \"%1\" konnte nicht erstellt werden!").arg(path));
-    if (!r.ok) {
-        showWriteError(this, path, r.problem, r.rescuedTo);
-        return false;
-    }
-    return true;
-}
-
-bool TEd_Child::Save()
-{
-    if (SynEdit1->isReadOnly())
-        return true;
-    if (doc_->Origin() == PageOrigin::FTP)
-        return SaveToFTP();
-    const QString fileName = doc_->FileName();
-    const QFileInfo fi(fileName);
-    if (!fileName.isEmpty() && fi.isAbsolute() && fi.exists() && fi.isFile() && QFileInfo(fi.absolutePath()).isDir()) {
-        const bool result = WriteTo(fileName, true);
-        if (result)
-            doc_->SetState(PageState::Saved);
-        host_->PageStatusChanged(this);
-        return result;
-    }
-    // A new page or a file gone from disk: ask for a name.  The result
-    // tells whether the text was written, so that nobody takes a cancelled
-    // dialog for a save.
-    return SaveAs();
-}
-
-bool TEd_Child::SaveAs()
-{
-    if (SynEdit1->isReadOnly())
-        return false;
-    const QString fileName = doc_->FileName();
-    QString start;
-    const QString name = fileName.isEmpty() ? QStringLiteral("unbekannt.scp") : FilePart(fileName);
-    const QString folder = fileName.isEmpty() ? QString() : FolderPart(fileName);
-    if (!folder.isEmpty()) {
-        start = folder + QLatin1Char('/') + name;
-    } else if (!host_->StartFolder().isEmpty()) {
-        // A new page starts where the file browser is, as the open dialog does.
-        start = QDir(host_->StartFolder()).filePath(name);
-    } else {
-        start = name;
-    }
-    const QString chosen = Dialogs::saveFile(this, saveDialogTitle(), start, fileFilter());
-    if (chosen.isEmpty())
-        return false;
-    if (QFileInfo::exists(chosen)) {
-        const unsigned a = Dialogs::messageBox(
-            this, Dialogs::Kind::Warning,
-            QStringLiteral("Datei existiert bereits.\nSoll die Datei überschrieben werden?"),
-            Dialogs::Yes | Dialogs::No);
-        if (a != Dialogs::Yes)
-            return false;
-    }
-    if (!WriteTo(chosen, false))
-        return false;
-    doc_->SetFileName(chosen);
-    doc_->SetState(PageState::Saved);
-    host_->PageStatusChanged(this);
-    return true;
-}
-
-bool TEd_Child::AskSave()
-{
-    if (SynEdit1->isReadOnly())
-        return true;
-    if (Settings.Autosave)
-        return Save();
-    const unsigned a = Dialogs::confirm(this, QStringLiteral("%1 speichern?").arg(Caption()), Dialogs::Yes | Dialogs::No);
-    if (a == Dialogs::Yes)
-        return Save();
-    return true;
-}
-
-bool TEd_Child::SaveToFTP()
-{
-    if (uploading_)
-        return false;
-    uploading_ = true;
-    const quint64 changesBefore = doc_->ChangeCount();
-    const bool sent = host_->SaveToFTP(this);
-    uploading_ = false;
-    // Text typed while the file travelled is not on the server.
-    if (sent && doc_->ChangeCount() == changesBefore)
-        doc_->SetState(PageState::Saved);
-    host_->PageStatusChanged(this);
-    return sent;
-}
+bool TEd_Child::ReadText(const QString &Path) { return TDocumentService::ReadText(this, Path); }
+bool TEd_Child::LoadFile(const QString &Path) { return TDocumentService::Load(this, Path); }
+void TEd_Child::MakeBackup(const QString &Path) { TDocumentService::MakeBackup(this, Path); }
+bool TEd_Child::WriteTo(const QString &path, bool backup) { return TDocumentService::WriteTo(this, path, backup); }
+bool TEd_Child::Save() { return TDocumentService::Save(this); }
+bool TEd_Child::SaveAs() { return TDocumentService::SaveAs(this); }
+bool TEd_Child::AskSave() { return TDocumentService::AskSave(this); }
+bool TEd_Child::SaveToFTP() { return TDocumentService::SaveToFTP(this); }

@@ -188,7 +188,6 @@ private:
     TPageHost *host_;
     TPageDocument *doc_;
     bool closing_ = false;
-    bool uploading_ = false;
     bool editedSinceCaretMove_ = false;
     bool treeBuildPending_ = false;
 };
