@@ -169,12 +169,13 @@ void TForm1::AuskommentierenExecute() { comment(ActiveChild(), true); }
 void TForm1::EntkommentierenExecute() { comment(ActiveChild(), false); }
 
 namespace {
-// A converted number is an edit: the page is marked modified, so that
-// closing it asks to save.  A selection that is no number stays as it is.
+// A converted number is an edit: the page's document becomes modified, so
+// that closing it asks to save.  A selection that is no number stays as it
+// is.
 void convertNumber(TEd_Child *page, bool (*convert)(const QString &, QString &))
 {
-    if (page && EditorOps::replaceSelectionIf(editorOf(page), convert))
-        page->MarkModified();
+    if (page)
+        EditorOps::replaceSelectionIf(editorOf(page), convert);
 }
 } // namespace
 
