@@ -183,21 +183,30 @@ QString FormTest::path(const QString &name) const
     return QDir(files_.path()).filePath(name);
 }
 
-QString FormTest::write(const QString &name, const QByteArray &bytes) const
-{
-    const QString p = path(name);
-    QFile f(p);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-    return p;
-}
-
-QByteArray FormTest::read(const QString &path)
+QByteArray ReadTestFile(const QString &path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return QByteArray("<unreadable>");
     return f.readAll();
+}
+
+bool WriteTestFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size() && f.flush();
+}
+
+QString FormTest::write(const QString &name, const QByteArray &bytes) const
+{
+    const QString p = path(name);
+    EXPECT_TRUE(WriteTestFile(p, bytes));
+    return p;
+}
+
+QByteArray FormTest::read(const QString &path)
+{
+    return ReadTestFile(path);
 }
 
 void FormTest::key(TEd_Child *p, int qtKey, Qt::KeyboardModifiers mods, const QString &text)

@@ -65,6 +65,11 @@ private:
 #include <gtest/gtest.h>
 #include <memory>
 
+// A file's bytes ("<unreadable>" when it cannot be read), and a file made
+// with the bytes (true when it was written whole).
+QByteArray ReadTestFile(const QString &path);
+bool WriteTestFile(const QString &path, const QByteArray &bytes);
+
 class TEd_Child;
 class TForm1;
 

@@ -18,19 +18,6 @@
 
 namespace {
 
-QByteArray bytesOf(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void put(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
-
 QStringList entries(const QString &folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden, QDir::Name);
@@ -56,7 +43,7 @@ protected:
         const QString folder = path(QStringLiteral("ro"));
         QDir().mkpath(folder);
         const QString p = folder + QLatin1Char('/') + name;
-        put(p, bytes);
+        EXPECT_TRUE(WriteTestFile(p, bytes));
         QFile::setPermissions(p, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup
                                      | QFile::ReadOther | QFile::WriteOther);
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
@@ -101,7 +88,7 @@ TEST_F(FileIOTest, LoadSaveRoundTripKeepsEveryByte)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const QString p = path(QStringLiteral("t.scp"));
-        put(p, c.bytes);
+        ASSERT_TRUE(WriteTestFile(p, c.bytes));
         QByteArray read;
         QString problem;
         ASSERT_TRUE(FileIO::read(p, 1 << 20, read, &problem)) << problem.toStdString();
@@ -118,14 +105,14 @@ TEST_F(FileIOTest, LoadSaveRoundTripKeepsEveryByte)
                 return TextCodec::writeEncoded(d.utf8.constData(), d.utf8.size(), d.format.encoding, sink);
             });
         ASSERT_TRUE(w.ok) << w.problem.toStdString();
-        EXPECT_EQ(bytesOf(out), c.bytes);
+        EXPECT_EQ(ReadTestFile(out), c.bytes);
         EXPECT_EQ(entries(dir_.path()), QStringList({"out.scp", "t.scp"}));
     }
 }
 
 TEST_F(FileIOTest, ReadRefusesWhatIsNoReadableFile)
 {
-    put(path(QStringLiteral("big.scp")), QByteArray(2048, 'x'));
+    ASSERT_TRUE(WriteTestFile(path(QStringLiteral("big.scp")), QByteArray(2048, 'x')));
     QDir(dir_.path()).mkdir(QStringLiteral("folder"));
     const struct {
         const char *name;
@@ -155,12 +142,12 @@ TEST_F(FileIOTest, ReadRefusesWhatIsNoReadableFile)
 TEST_F(FileIOTest, WriteReplacesTheFileAndLeavesNothingBeside)
 {
     const QString p = path(QStringLiteral("t.scp"));
-    put(p, "old text, longer than the new one");
+    ASSERT_TRUE(WriteTestFile(p, "old text, longer than the new one"));
     ASSERT_TRUE(QFile::setPermissions(p, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
     const FileIO::WriteResult w = FileIO::writeAtomic(p, QByteArray("new"));
     ASSERT_TRUE(w.ok) << w.problem.toStdString();
     EXPECT_FALSE(w.inPlace);
-    EXPECT_EQ(bytesOf(p), QByteArray("new"));
+    EXPECT_EQ(ReadTestFile(p), QByteArray("new"));
     EXPECT_EQ(QFile::permissions(p) & 0x7077, (QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup) & 0x7077);
     EXPECT_EQ(entries(dir_.path()), QStringList({"t.scp"}));
 
@@ -168,8 +155,8 @@ TEST_F(FileIOTest, WriteReplacesTheFileAndLeavesNothingBeside)
     FileIO::WriteOptions o;
     o.backup = true;
     ASSERT_TRUE(FileIO::writeAtomic(p, QByteArray("newer"), o).ok);
-    EXPECT_EQ(bytesOf(p), QByteArray("newer"));
-    EXPECT_EQ(bytesOf(p + ".bak"), QByteArray("new"));
+    EXPECT_EQ(ReadTestFile(p), QByteArray("newer"));
+    EXPECT_EQ(ReadTestFile(p + ".bak"), QByteArray("new"));
     EXPECT_EQ(entries(dir_.path()), QStringList({"t.scp", "t.scp.bak"}));
 }
 
@@ -178,24 +165,24 @@ TEST_F(FileIOTest, SymbolicLinkStaysALink)
     QDir(dir_.path()).mkpath(QStringLiteral("real"));
     const QString target = path(QStringLiteral("real/t.scp"));
     const QString link = path(QStringLiteral("link.scp"));
-    put(target, "old");
+    ASSERT_TRUE(WriteTestFile(target, "old"));
     ASSERT_TRUE(QFile::link(QStringLiteral("real/t.scp"), link));
     FileIO::WriteOptions o;
     o.backup = true;
     const FileIO::WriteResult w = FileIO::writeAtomic(link, QByteArray("new"), o);
     ASSERT_TRUE(w.ok) << w.problem.toStdString();
     EXPECT_TRUE(QFileInfo(link).isSymLink());
-    EXPECT_EQ(bytesOf(target), QByteArray("new"));
+    EXPECT_EQ(ReadTestFile(target), QByteArray("new"));
     // The backup beside the link is a real file with the old bytes.
     EXPECT_FALSE(QFileInfo(link + ".bak").isSymLink());
-    EXPECT_EQ(bytesOf(link + ".bak"), QByteArray("old"));
+    EXPECT_EQ(ReadTestFile(link + ".bak"), QByteArray("old"));
     EXPECT_EQ(entries(path(QStringLiteral("real"))), QStringList({"t.scp"}));
 }
 
 TEST_F(FileIOTest, FullDiskLeavesTheOldFile)
 {
     const QString p = path(QStringLiteral("t.scp"));
-    put(p, "old");
+    ASSERT_TRUE(WriteTestFile(p, "old"));
     const ino_t inode = inodeOf(p);
     FileIO::WriteResult w;
     {
@@ -204,7 +191,7 @@ TEST_F(FileIOTest, FullDiskLeavesTheOldFile)
     }
     EXPECT_FALSE(w.ok);
     EXPECT_EQ(w.problem, QStringLiteral("Die Datei ist zu groß für den Datenträger."));
-    EXPECT_EQ(bytesOf(p), QByteArray("old"));
+    EXPECT_EQ(ReadTestFile(p), QByteArray("old"));
     EXPECT_EQ(inodeOf(p), inode);
     EXPECT_EQ(entries(dir_.path()), QStringList({"t.scp"}));
 }
@@ -221,7 +208,7 @@ TEST_F(FileIOTest, ReadOnlyFolderIsWrittenInPlaceOnlyWhenAllowed)
     FileIO::WriteResult w = FileIO::writeAtomic(p, QByteArray("neu"), noFallback);
     EXPECT_FALSE(w.ok);
     EXPECT_FALSE(w.problem.isEmpty());
-    EXPECT_EQ(bytesOf(p), QByteArray("[ITEMDEF alt]\r\nNAME=ein langer alter Text\r\n"));
+    EXPECT_EQ(ReadTestFile(p), QByteArray("[ITEMDEF alt]\r\nNAME=ein langer alter Text\r\n"));
 
     // In place, shorter than before: nothing of the old bytes stays.
     FileIO::WriteOptions withBackup;
@@ -230,7 +217,7 @@ TEST_F(FileIOTest, ReadOnlyFolderIsWrittenInPlaceOnlyWhenAllowed)
     EXPECT_TRUE(w.ok) << w.problem.toStdString();
     EXPECT_TRUE(w.inPlace);
     EXPECT_TRUE(w.backupFailed);   // no room for a ".bak" in this folder
-    EXPECT_EQ(bytesOf(p), QByteArray("[ITEMDEF neu]\r\n"));
+    EXPECT_EQ(ReadTestFile(p), QByteArray("[ITEMDEF neu]\r\n"));
     EXPECT_EQ(inodeOf(p), inode);
     EXPECT_EQ(entries(folder), QStringList({"t.scp"}));
 
@@ -256,27 +243,27 @@ TEST_F(FileIOTest, FullDiskWhileWritingInPlacePutsTheOldBytesBack)
     EXPECT_TRUE(w.inPlace);
     EXPECT_EQ(w.problem, QStringLiteral("Die Datei ist zu groß für den Datenträger."));
     EXPECT_TRUE(w.rescuedTo.isEmpty());
-    EXPECT_EQ(bytesOf(p), old);
+    EXPECT_EQ(ReadTestFile(p), old);
     EXPECT_EQ(entries(folder), QStringList({"t.scp"}));
 }
 
 TEST_F(FileIOTest, ReadOnlyFileIsRefusedWhenAsked)
 {
     const QString p = path(QStringLiteral("Pendrake.ini"));
-    put(p, "[Alt]\r\n");
+    ASSERT_TRUE(WriteTestFile(p, "[Alt]\r\n"));
     ASSERT_TRUE(QFile::setPermissions(p, QFile::ReadOwner | QFile::ReadGroup));
     FileIO::WriteOptions o;
     o.refuseReadOnlyFile = true;
     const FileIO::WriteResult w = FileIO::writeAtomic(p, QByteArray("[Neu]\r\n"), o);
     EXPECT_FALSE(w.ok);
     EXPECT_EQ(w.problem, QStringLiteral("Die Datei ist schreibgeschützt (keine Schreibberechtigung für die Datei)."));
-    EXPECT_EQ(bytesOf(p), QByteArray("[Alt]\r\n"));
+    EXPECT_EQ(ReadTestFile(p), QByteArray("[Alt]\r\n"));
 }
 
 TEST_F(FileIOTest, ProducerThatGivesUpChangesNothing)
 {
     const QString p = path(QStringLiteral("t.scp"));
-    put(p, "old");
+    ASSERT_TRUE(WriteTestFile(p, "old"));
     const FileIO::WriteResult w = FileIO::writeAtomic(p, [](const FileIO::Sink &sink) {
         sink("half", 4);
         return false;
@@ -284,6 +271,6 @@ TEST_F(FileIOTest, ProducerThatGivesUpChangesNothing)
     EXPECT_FALSE(w.ok);
     EXPECT_TRUE(w.cancelled);
     EXPECT_TRUE(w.problem.isEmpty());
-    EXPECT_EQ(bytesOf(p), QByteArray("old"));
+    EXPECT_EQ(ReadTestFile(p), QByteArray("old"));
     EXPECT_EQ(entries(dir_.path()), QStringList({"t.scp"}));
 }

@@ -2,6 +2,8 @@
 // holding its text, the fold engine working on it, real files in a
 // temporary folder.
 
+#include "TestSupport.h"
+
 #include "editor/FoldEngine.h"
 #include "editor/PageDocument.h"
 #include "editor/SynEdit.h"
@@ -16,19 +18,6 @@
 #include <memory>
 
 namespace {
-
-QByteArray bytesOf(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void put(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
 
 struct Doc {
     TSynEdit ed;
@@ -131,7 +120,7 @@ TEST(PageDocument, SaveAndFailedSave)
     QTemporaryDir dir;
     Doc d;
     const QString p = QDir(dir.path()).filePath(QStringLiteral("t.scp"));
-    put(p, "[EOF]\r\n");
+    ASSERT_TRUE(WriteTestFile(p, "[EOF]\r\n"));
     QByteArray utf8;
     QString problem;
     ASSERT_TRUE(d.doc.Read(p, utf8, problem)) << problem.toStdString();
@@ -149,7 +138,7 @@ TEST(PageDocument, SaveAndFailedSave)
     const TPageDocument::WriteReport good = d.doc.Write(p, d.doc.Bytes(), false);
     ASSERT_TRUE(good.ok) << good.problem.toStdString();
     d.doc.SetState(PageState::Saved);
-    EXPECT_EQ(bytesOf(p), QByteArray("[ITEMDEF a]\r\n[EOF]\r\n"));
+    EXPECT_EQ(ReadTestFile(p), QByteArray("[ITEMDEF a]\r\n[EOF]\r\n"));
     EXPECT_EQ(d.doc.State(), PageState::Saved);
 }
 
@@ -168,7 +157,7 @@ TEST(PageDocument, LoadSaveRoundTrip)
         SCOPED_TRACE(bytes.toHex().toStdString());
         const QString in = QDir(dir.path()).filePath(QStringLiteral("in.scp"));
         const QString out = QDir(dir.path()).filePath(QStringLiteral("out.scp"));
-        put(in, bytes);
+        ASSERT_TRUE(WriteTestFile(in, bytes));
         Doc d;
         QByteArray utf8;
         QString problem;
@@ -176,6 +165,6 @@ TEST(PageDocument, LoadSaveRoundTrip)
         d.load(utf8);
         EXPECT_EQ(d.doc.Lines().lineCount(), TextCodec::decodeLines(bytes).size());
         ASSERT_TRUE(d.doc.Write(out, d.doc.Bytes(), false).ok);
-        EXPECT_EQ(bytesOf(out), bytes);
+        EXPECT_EQ(ReadTestFile(out), bytes);
     }
 }
