@@ -7,6 +7,7 @@
 #include "editor/FoldEngine.h"
 #include "editor/PageDocument.h"
 #include "editor/SynEdit.h"
+#include "editor/TEd_Child.h"
 
 #include <QDir>
 #include <QFile>
@@ -167,4 +168,64 @@ TEST(PageDocument, LoadSaveRoundTrip)
         ASSERT_TRUE(d.doc.Write(out, d.doc.Bytes(), false).ok);
         EXPECT_EQ(ReadTestFile(out), bytes);
     }
+}
+
+TEST(PageDocument, CaptionRules)
+{
+    TPageDocument doc;
+    doc.SetUntitledName(QStringLiteral("x"));
+    EXPECT_EQ(doc.Caption(), QStringLiteral("x"));
+    doc.SetFileName(QStringLiteral("/some/where/Test.scp"));
+    doc.SetState(PageState::Modified);
+    EXPECT_EQ(doc.Caption(), QStringLiteral("Test.scp*"));
+    doc.MarkModified();  // one "*" only
+    EXPECT_EQ(doc.Caption(), QStringLiteral("Test.scp*"));
+    doc.SetState(PageState::Saved);
+    EXPECT_EQ(doc.Caption(), QStringLiteral("Test.scp"));
+}
+
+TEST(PageDocument, UmlautsShowForBothEncodings)
+{
+    QTemporaryDir dir;
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        TextEncoding encoding;
+    } cases[] = {
+        {"a.scp", QByteArray("Gr\xF6\xDF" "e"), TextEncoding::Ansi},
+        {"b.scp", QByteArray("Gr\xC3\xB6\xC3\x9F" "e"), TextEncoding::Utf8},
+    };
+    for (const auto &c : cases) {
+        const QString p = QDir(dir.path()).filePath(QString::fromLatin1(c.name));
+        ASSERT_TRUE(WriteTestFile(p, c.bytes));
+        Doc d;
+        QByteArray utf8;
+        QString problem;
+        ASSERT_TRUE(d.doc.Read(p, utf8, problem));
+        d.load(utf8);
+        const QByteArray shown = d.doc.Bytes();
+        EXPECT_EQ(TextCodec::utf8ToText(shown.constData(), shown.size()), QStringLiteral("Größe")) << c.name;
+        EXPECT_EQ(d.doc.Format().encoding, c.encoding) << c.name;
+    }
+}
+
+// A page on its own (no window): its lines, as loaded and as set.
+TEST(PageDocument, PageLinesAndSetLines)
+{
+    QTemporaryDir dir;
+    const QString p = QDir(dir.path()).filePath(QStringLiteral("l.scp"));
+    ASSERT_TRUE(WriteTestFile(p, "a\nb\n"));
+    TEd_Child page;
+    ASSERT_TRUE(page.LoadFile(p));
+    EXPECT_EQ(page.Lines(), QStringList({"a", "b"}));
+    EXPECT_EQ(page.LineCount(), 2);
+    page.SetText(QStringLiteral("a\r\nb"));
+    EXPECT_EQ(page.LineCount(), 2);
+    page.SetText(QString());
+    EXPECT_EQ(page.LineCount(), 0);
+    EXPECT_EQ(page.Lines(), QStringList());
+    page.SetLines({"x", "", "y"});
+    EXPECT_EQ(page.SynEdit1->bytes(), QByteArray("x\n\ny\n"));
+    EXPECT_TRUE(page.SynEdit1->isUndoAvailable());
+    EXPECT_EQ(page.State(), PageState::Saved);  // the caller marks the page
 }
