@@ -3,6 +3,7 @@
 #include "shell/CrashGuard.h"
 #include "shell/DialogWindows.h"
 #include "shell/NichtDoppeltStarten.h"
+#include "shell/SharedIconStyle.h"
 #include "shell/TForm1.h"
 #include "uikit/KitApplication.h"
 
@@ -41,6 +42,8 @@ int RunPendrake(int argc, char **argv)
                                             .arg(PENDRAKE_VERSION_PATCH)
                                             .arg(PENDRAKE_VERSION_TWEAK));
     installGermanTranslations(app);
+    // Standard icons made once, not for every dialog and page frame.
+    QApplication::setStyle(new TSharedIconStyle);
 
     // The UI kit's application object (shared timer pool, settings store,
     // its own instance lock) lives for the whole run; the program itself
