@@ -8,12 +8,18 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTextStream>
 #include <QTimer>
 #include <QToolBar>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -83,6 +89,84 @@ void clickButton(const QString &name)
     fail(QStringLiteral("no button %1 shows").arg(name));
 }
 
+void sendKey(QWidget *to, int key, const QString &text)
+{
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(to, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(to, &up);
+}
+
+void chooseFile(const QString &path)
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        auto *dialog = qobject_cast<QFileDialog *>(window);
+        if (!dialog || !dialog->isVisible())
+            continue;
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        if (!name) {
+            dialog->selectFile(path);
+            static_cast<QDialog *>(dialog)->accept();   // QFileDialog::accept, reached as a QDialog slot
+            return;
+        }
+        // Typed into the name field and confirmed, as the user would.
+        name->setFocus();
+        name->clear();
+        for (const QChar c : path)
+            sendKey(name, c.unicode() < 0x80 ? int(c.toUpper().unicode()) : int(Qt::Key_unknown), QString(c));
+        sendKey(name, Qt::Key_Return, QStringLiteral("\r"));
+        return;
+    }
+    fail(QStringLiteral("no file dialog shows"));
+}
+
+// Opens the menu from the menu bar; the entry is chosen once it shows.
+QMenu *openMenu(TForm1 *form, const QString &menuName)
+{
+    auto *menu = form->findChild<QMenu *>(menuName);
+    if (!menu || !form->menuBar()->actions().contains(menu->menuAction()))
+        fail(QStringLiteral("no menu %1 in the menu bar").arg(menuName));
+    form->menuBar()->setActiveAction(menu->menuAction());
+    return menu;
+}
+
+void chooseEntry(QMenu *menu, QAction *entry)
+{
+    if (!menu->isVisible())
+        fail(QStringLiteral("menu %1 does not show").arg(menu->objectName()));
+    if (!menu->actions().contains(entry) || !entry->isEnabled())
+        fail(QStringLiteral("no enabled entry %1 in %2").arg(entry->objectName(), menu->objectName()));
+    menu->setActiveAction(entry);
+    sendKey(menu, Qt::Key_Return, QStringLiteral("\r"));
+}
+
+// Resident memory in KB, from the kernel's own count.
+long residentKb()
+{
+    QFile f(QStringLiteral("/proc/self/statm"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> fields = f.readAll().split(' ');
+    const long pageKb = sysconf(_SC_PAGESIZE) / 1024;
+    return fields.size() > 1 ? fields.at(1).toLong() * pageKb : -1;
+}
+
+double cpuMs()
+{
+    rusage ru{};
+    getrusage(RUSAGE_SELF, &ru);
+    return double(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) * 1e3
+           + double(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e3;
+}
+
+void mark(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
+        fail(QStringLiteral("cannot write %1").arg(path));
+    f.write(QByteArray::number(qlonglong(residentKb())) + ' ' + QByteArray::number(cpuMs(), 'f', 1) + '\n');
+}
+
 void runStep(TForm1 *form, QStringList steps)
 {
     if (steps.isEmpty())
@@ -110,6 +194,25 @@ void runStep(TForm1 *form, QStringList steps)
         typeText(form, arg.replace(QLatin1String("\\n"), QLatin1String("\n")));
     } else if (verb == QLatin1String("menus")) {
         writeMenus(form, arg);
+    } else if (verb == QLatin1String("menu")) {
+        const QStringList parts = arg.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        QAction *entry = parts.size() == 2 ? form->action(parts.at(1)) : nullptr;
+        if (!entry)
+            fail(QStringLiteral("menu step needs a menu and a command: %1").arg(arg));
+        QMenu *menu = openMenu(form, parts.at(0));
+        // The menu shows and paints first.
+        QTimer::singleShot(50, form, [form, menu, entry, steps] {
+            chooseEntry(menu, entry);
+            QTimer::singleShot(0, form, [form, steps] { runStep(form, steps); });
+        });
+        return;
+    } else if (verb == QLatin1String("choose")) {
+        chooseFile(arg);
+    } else if (verb == QLatin1String("idle")) {
+        QTimer::singleShot(arg.toInt(), form, [form, steps] { runStep(form, steps); });
+        return;
+    } else if (verb == QLatin1String("mark")) {
+        mark(arg);
     } else if (verb == QLatin1String("quit")) {
         form->close();
         return;
