@@ -1,5 +1,6 @@
 // A closed page leaves nothing behind: its editor, lexer, completion, macro
-// recorder, gutter, section-tree nodes and recovery slot go with it, and a
+// recorder, gutter, section-tree nodes, recovery slot and accessible
+// interfaces go with it, and a
 // day of opening and closing scripts ends with the same objects under the
 // main window as it began.
 
@@ -13,6 +14,7 @@
 #include "shell/StatusExitState.h"
 #include "shell/TForm1.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QMap>
 #include <QPointer>
@@ -97,8 +99,15 @@ TEST_F(PageLifetime, EverythingAPageMadeGoesWithIt)
     form_->BuildSectionTree();
     settle();
     ASSERT_GT(form_->TreeView1->topLevelItemCount(), 0);
-    // A snapshot slot is taken for the page.
+    // A snapshot slot is taken for the page, and an assistive tool has
+    // asked for the editor's and the page's accessible interfaces.
     form_->SnapshotPage(p, true);
+    QAccessibleInterface *editorAccess = QAccessible::queryAccessibleInterface(p->SynEdit1);
+    QAccessibleInterface *pageAccess = QAccessible::queryAccessibleInterface(p);
+    ASSERT_NE(editorAccess, nullptr);
+    ASSERT_NE(pageAccess, nullptr);
+    const QAccessible::Id editorAccessId = QAccessible::uniqueId(editorAccess);
+    const QAccessible::Id pageAccessId = QAccessible::uniqueId(pageAccess);
 
     QPointer<TEd_Child> page = p;
     QPointer<QObject> editor = p->SynEdit1;
@@ -130,6 +139,8 @@ TEST_F(PageLifetime, EverythingAPageMadeGoesWithIt)
     for (const auto &h : hints)
         EXPECT_FALSE(h);
     EXPECT_TRUE(statusExitState(form_.get())->snapshots.isEmpty());
+    EXPECT_EQ(QAccessible::accessibleInterface(editorAccessId), nullptr);
+    EXPECT_EQ(QAccessible::accessibleInterface(pageAccessId), nullptr);
     EXPECT_EQ(form_->TreeView1->topLevelItemCount(), 0);
     EXPECT_TRUE(form_->Pages().isEmpty());
 }
