@@ -1,7 +1,9 @@
 // Pendrake on a 600,000-line script against a bare QScintilla window that
 // only loads the same file (bench_bare_loader, built in the same run): open,
 // memory, typing, navigation, switching pages, check, re-indent, a 5 MB
-// single line and "Abbrechen" of a check with 46,000 findings.
+// single line, "Abbrechen" of a check with 46,000 findings, and the print
+// preview (open, last page, memory after closing it) and "Abbrechen" of a
+// print of every page (Pendrake alone).
 //
 // Each comparison starts both programs as fresh processes (one scenario
 // each, bigscript/Probe.h) PENDRAKE_BENCH_REPS times (default 3) and takes
@@ -274,6 +276,13 @@ void registerRows()
         {"LongLineOpen", "open a 5 MB single line, CPU until idle", "open", 3, "open_cpu_ms", "ms", 1.2, true},
         {"LongLineIdle", "idle 3 s with the caret on a 5 MB line, CPU", "idle", 3, "idle_cpu_ms", "ms", 1.2, true},
         {"AbortCheck", "\"Abbrechen\" of a check with 46,000 findings", "abort", 2, "abort_ms", "ms", 100, false},
+        {"PreviewOpen", "\"Druckvorschau\" until shown, CPU", "preview", 0, "preview_open_cpu_ms", "ms", 1000, false},
+        {"PreviewOpenWait", "\"Druckvorschau\": longest wait without an answer", "preview", 0, "preview_open_gap_ms", "ms", 1000, false},
+        {"PreviewLast", "preview \"Letzte Seite\", CPU", "preview", 0, "preview_last_cpu_ms", "ms", NAN, false},
+        {"PreviewLastWait", "preview \"Letzte Seite\": longest wait without an answer", "preview", 0, "preview_last_gap_ms", "ms", NAN, false},
+        {"PreviewPeak", "peak memory with the preview open", "preview", 0, "peak_mb", "MB", NAN, false},
+        {"PreviewClosed", "memory after closing the preview, over the page's own", "preview", 0, "closed_over_page", "×", 1.3, false},
+        {"AbortPrint", "\"Abbrechen\" while printing every page", "print_abort", 0, "print_abort_ms", "ms", 100, false},
     };
     for (const Def &d : defs) {
         benchmark::RegisterBenchmark(d.name, [d](benchmark::State &state) {

@@ -16,13 +16,17 @@
 #include "shell/CrashGuard.h"
 #include "shell/StartupLoader.h"
 #include "shell/TForm1.h"
+#include "shell/TPrintForm.h"
 #include "uikit/KitApplication.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFrame>
 #include <QMdiArea>
+#include <QPrinter>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -45,11 +49,26 @@ int main(int argc, char **argv)
         QFile::copy(shipped.filePath(name), QDir(programDir.path()).filePath(name));
     AppPaths::setProgramDir(programDir.path());
     SetStartupArguments({});
-    // Every question is answered "No" (the beta notice, "save?" at the end).
-    Dialogs::setResponder([](const Dialogs::Request &) { return Dialogs::Answer{Dialogs::No, {}}; });
+    // Every question is answered "No" (the beta notice, "save?" at the end);
+    // the print dialog prints every page into a PDF file.
+    const QString pdf = QDir(programDir.path()).filePath(QStringLiteral("print.pdf"));
+    Dialogs::setResponder([&pdf](const Dialogs::Request &r) {
+        if (r.type == Dialogs::Request::Print) {
+            r.printer->setOutputFormat(QPrinter::PdfFormat);
+            r.printer->setOutputFileName(pdf);
+            r.printer->setPrintRange(QPrinter::AllPages);
+            r.printer->setCopyCount(1);
+            return Dialogs::Answer{Dialogs::Ok, {}};
+        }
+        return Dialogs::Answer{Dialogs::No, {}};
+    });
 
     auto form = std::make_unique<TForm1>();
     form->resize(1200, 800);
+    // The preview window, as the program creates it at start (only where a
+    // scenario uses it, so the others measure what they always did).
+    if (args.at(0).startsWith(QLatin1String("preview")))
+        new TPrintForm(form.get());
     form->show();
     Settings.Info = true;
     Probe::idle(200);
@@ -77,21 +96,45 @@ int main(int argc, char **argv)
             p->SynEdit1->undo();
     };
     t.save = [&] { form->Save_FileExecute(); };
-    t.abortCheck = [&](int afterMs) -> double {
-        QElapsedTimer clock;
-        qint64 clickedAt = -1;
-        QTimer press;   // goes with this call, also when the check ends first
-        press.setSingleShot(true);
-        QObject::connect(&press, &QTimer::timeout, form.get(), [&] {
-            clickedAt = clock.elapsed();
-            form->Button1->click();
+    t.abortCheck = [&](int afterMs) {
+        return Probe::msFromClickToEnd(
+            afterMs,
+            [&] {
+                form->Button1->click();
+                return true;
+            },
+            [&] { form->ScriptCheckExecute(); });
+    };
+
+    t.preview = [&](const std::function<void()> &whileShown) {
+        // The preview is modal: act once it shows, from its event loop.
+        QTimer poll;
+        poll.setInterval(1);
+        QObject::connect(&poll, &QTimer::timeout, form.get(), [&] {
+            if (!PrintForm || !PrintForm->isVisible())
+                return;
+            poll.stop();
+            whileShown();
+            PrintForm->reject();
         });
-        press.start(afterMs);
-        clock.start();
-        form->ScriptCheckExecute();
-        Probe::drain();
-        const qint64 done = clock.elapsed();
-        return clickedAt < 0 ? -1.0 : double(done - clickedAt);
+        poll.start();
+        form->DruckVorschauExecute();
+    };
+    t.previewLastPage = [&] {
+        if (PrintForm)
+            PrintForm->ToolButton4->click();
+    };
+    t.abortPrint = [&](int afterMs) {
+        return Probe::msFromClickToEnd(
+            afterMs,
+            [&] {
+                auto *progress = form->findChild<QProgressDialog *>(QStringLiteral("PrintProgress"));
+                auto *button = progress ? progress->findChild<QPushButton *>() : nullptr;
+                if (button)
+                    button->click();
+                return button != nullptr;
+            },
+            [&] { form->DruckenExecute(); });
     };
 
     const bool ok = Probe::run(args.at(0), args.mid(1), t);

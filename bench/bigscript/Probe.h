@@ -23,6 +23,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -51,6 +52,18 @@ inline double peakMb()
     rusage ru{};
     getrusage(RUSAGE_SELF, &ru);
     return double(ru.ru_maxrss) / 1024.0;
+}
+
+// The process's resident set now (what it holds, not its peak).
+inline double rssMb()
+{
+    long pages = 0, resident = 0;
+    if (FILE *f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
 inline void print(const char *name, double value)
@@ -134,6 +147,34 @@ private:
     QElapsedTimer wall_;
 };
 
+// The longest stretch the event loop went without handling its events: a
+// 5 ms timer notes the gaps between its firings.
+class GapWatch : public QObject
+{
+public:
+    GapWatch()
+    {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, this, [this] {
+            worst_ = std::max(worst_, double(clock_.nsecsElapsed()) / 1e6);
+            clock_.start();
+        });
+    }
+    void start()
+    {
+        worst_ = 0;
+        clock_.start();
+        timer_.start();
+    }
+    // The worst gap so far, the one still open included.
+    double worstMs() const { return std::max(worst_, double(clock_.nsecsElapsed()) / 1e6); }
+
+private:
+    QTimer timer_;
+    QElapsedTimer clock_;
+    double worst_ = 0;
+};
+
 // With PENDRAKE_PROBE_PAINTS set, every widget's paint events are counted
 // and listed at the end (which widgets a key repaints).
 class PaintCounter : public QObject
@@ -188,7 +229,41 @@ struct Target {
     // returns the milliseconds from the click until the job has ended and
     // the window has handled everything it caused.
     std::function<double(int afterMs)> abortCheck;
+    // "Druckvorschau" of the front page; `whileShown` runs once the preview
+    // window shows (inside its own event loop), and the preview is closed
+    // after it returns.
+    std::function<void(const std::function<void()> &whileShown)> preview;
+    // "Letzte Seite" in the shown preview.
+    std::function<void()> previewLastPage;
+    // "Drucken" of every page of the front page into a PDF file, and
+    // "Abbrechen" in the progress window `afterMs` milliseconds into it;
+    // returns the milliseconds from the click until the print has ended
+    // and the window has handled everything it caused.
+    std::function<double(int afterMs)> abortPrint;
 };
+
+// Runs a job (`run`, which returns when it has ended) and `click`s its
+// "Abbrechen" `afterMs` milliseconds into it; returns the milliseconds from
+// the click until the job has ended and the program is idle again, or -1
+// when the job ended first or `click` found nothing to click.
+inline double msFromClickToEnd(int afterMs, const std::function<bool()> &click, const std::function<void()> &run)
+{
+    QElapsedTimer clock;
+    qint64 clickedAt = -1;
+    QTimer press;   // goes with this call, also when the job ends first
+    press.setSingleShot(true);
+    QObject::connect(&press, &QTimer::timeout, [&] {
+        const qint64 at = clock.elapsed();
+        if (click())
+            clickedAt = at;
+    });
+    press.start(afterMs);
+    clock.start();
+    run();
+    drain();
+    const qint64 done = clock.elapsed();
+    return clickedAt < 0 ? -1.0 : double(done - clickedAt);
+}
 
 inline void key(QsciScintilla *ed, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
 {
@@ -345,17 +420,67 @@ inline bool run(const QString &scenario, const QStringList &files, Target &t)
         save.report();
         return true;
     }
-    if (scenario == QLatin1String("abort")) {
-        if (!t.abortCheck)
-            return false;
+    // Three "Abbrechen" clicks at `firstMs`, + `stepMs`, + 2 `stepMs` into
+    // the job: prints "<name>_ms" (median) and "<name>_worst_ms".
+    const auto aborts = [](const char *name, const std::function<double(int)> &abort, int firstMs, int stepMs) {
         std::vector<double> ms;
         for (int i = 0; i < 3; ++i) {
-            ms.push_back(t.abortCheck(40 + 40 * i));
+            ms.push_back(abort(firstMs + stepMs * i));
             idle(200);
         }
         std::sort(ms.begin(), ms.end());
-        print("abort_ms", ms[ms.size() / 2]);
-        print("abort_worst_ms", ms.back());
+        const QByteArray n(name);
+        print((n + "_ms").constData(), ms[ms.size() / 2]);
+        print((n + "_worst_ms").constData(), ms.back());
+    };
+    if (scenario == QLatin1String("abort")) {
+        if (!t.abortCheck)
+            return false;
+        aborts("abort", t.abortCheck, 40, 40);
+        return true;
+    }
+    if (scenario == QLatin1String("preview")) {
+        if (!t.preview || !t.previewLastPage)
+            return false;
+        idle(300);
+        const double pageRss = rssMb();
+        Span open("preview_open");
+        Span last("preview_last");
+        GapWatch gaps;
+        double openGap = 0, lastGap = 0, shownRss = 0;
+        open.start();
+        gaps.start();
+        t.preview([&] {
+            drain();
+            open.stop();
+            openGap = gaps.worstMs();
+            idle(300);
+            gaps.start();
+            last.start();
+            t.previewLastPage();
+            drain();
+            last.stop();
+            lastGap = gaps.worstMs();
+            idle(300);
+            shownRss = rssMb();
+        });
+        idle(500);
+        const double closedRss = rssMb();
+        open.report();
+        last.report();
+        print("preview_open_gap_ms", openGap);
+        print("preview_last_gap_ms", lastGap);
+        print("page_rss_mb", pageRss);
+        print("preview_rss_mb", shownRss);
+        print("closed_rss_mb", closedRss);
+        print("closed_over_page", closedRss / pageRss);
+        print("peak_mb", peakMb());
+        return true;
+    }
+    if (scenario == QLatin1String("print_abort")) {
+        if (!t.abortPrint)
+            return false;
+        aborts("print_abort", t.abortPrint, 800, 200);
         return true;
     }
     if (scenario == QLatin1String("idle")) {

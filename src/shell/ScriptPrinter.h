@@ -6,22 +6,34 @@
 // editor's own colours and fonts on white paper whatever the editor's
 // background.  One copy unless the print dialog asks for more.
 //
+// Pages are laid out one at a time and only when they are drawn.  Without
+// wrapping every line takes one line's height, so every page holds the same
+// number of lines: counting the pages lays out the first page only, and a
+// page is found from its number without laying out the pages before it.
+//
 // Tab width and the line-number margin belong to the editor; they are
-// switched for the print and put back before a call returns, so the editor
-// on screen does not change.  Text the editor's lexer has not coloured yet
-// (pages beyond the visible area) is coloured before it is printed.
+// switched for the print and put back before a call returns (and before a
+// long print lets the window handle its events), so the editor on screen
+// does not change.  Text the editor's lexer has not coloured yet (pages
+// beyond the visible area) is coloured before it is printed.
 
 #include <Qsci/qsciprinter.h>
 
 #include <QPointer>
 #include <QString>
+#include <functional>
 
+class QPainter;
 class QsciScintilla;
 class QWidget;
 
 class ScriptPrinter
 {
 public:
+    // Reports how far a print has come: pages drawn and pages to draw (the
+    // copies counted).  Returning false cancels the print.
+    using Progress = std::function<bool(int done, int total)>;
+
     ScriptPrinter();
     ~ScriptPrinter();
     ScriptPrinter(const ScriptPrinter &) = delete;
@@ -40,28 +52,49 @@ public:
     // at least 1 for an empty script, 0 without an editor.
     int pageCount();
 
+    // Draws page `page` (from 1) as it is printed, onto a painter whose
+    // device has the printer's resolution and whose origin is the top left
+    // corner of the printable area.  False without an editor or when the
+    // script has no such page.
+    bool paintPage(int page, QPainter &painter);
+
     // Prints pages `from` to `to` (from 1; 0 and 0 print every page) in the
-    // printer's number of copies.  False without an editor or when the
-    // printer fails; an empty script prints one blank page and gives false.
-    bool printPages(int from, int to);
+    // printer's number of copies.  `progress`, when given, is called every
+    // progressInterval() milliseconds of printing and after the last page;
+    // when it returns false the print stops, the job is abandoned and an
+    // unfinished PDF file removed.  False without an editor, when the
+    // printer fails or when the print was cancelled; an empty script prints
+    // one blank page and gives false.
+    bool printPages(int from, int to, const Progress &progress = {});
 
     // Prints as the print dialog left the printer: the chosen page range
     // when the user chose one, otherwise every page.
-    bool print();
+    bool print(const Progress &progress = {});
 
     // The print dialog (through the dialog seam) with pages 1 to the page
-    // count, all pages preset; prints when it is confirmed.  Cancelling
-    // prints nothing.
+    // count, all pages preset; prints when it is confirmed, with a progress
+    // window whose "Abbrechen" cancels when the print takes long.
+    // Cancelling the dialog prints nothing.
     bool printWithDialog(QWidget *parent);
 
     // The printer set-up dialog (paper, orientation).  True when confirmed.
     bool setupPrinter(QWidget *parent);
 
-    // Draws every page, one copy, onto the printer while a print preview
-    // has switched it to preview output (QPrintPreviewWidget::paintRequested).
-    void paintPreview();
+    // Milliseconds of printing between two progress reports (default 50).
+    int progressInterval() const { return progressMs_; }
+    void setProgressInterval(int ms) { progressMs_ = ms; }
 
 private:
+    struct Pagination {
+        long length = 0;       // bytes of the script
+        int linesPerPage = 0;  // 0: not even one line fits on a page
+        int pages = 0;
+    };
+    Pagination paginate(QPainter &measure);
+    Pagination paginate();
+    void drawPage(const Pagination &p, int page, QPainter &painter);
+
     QsciPrinter printer_;
     QPointer<QsciScintilla> editor_;
+    int progressMs_ = 50;
 };

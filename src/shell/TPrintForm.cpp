@@ -1,21 +1,24 @@
 #include "shell/TPrintForm.h"
 
+#include "shell/PrintPreviewView.h"
 #include "shell/ScriptPrinter.h"
 
 #include <QAction>
 #include <QEvent>
-#include <QGraphicsView>
 #include <QIcon>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPrintPreviewWidget>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 TPrintForm *PrintForm = nullptr;
 
@@ -95,11 +98,13 @@ TPrintForm::TPrintForm(QWidget *parent) : QDialog(parent)
     StatusPanel1 = new QLabel(StatusBar1);
     StatusPanel1->setObjectName(QStringLiteral("StatusPanel1"));
     StatusBar1->addWidget(StatusPanel1, 1);
-    // The preview's place; Connect puts the preview in.
-    previewPlace_ = new QWidget(this);
-    auto *place = new QVBoxLayout(previewPlace_);
-    place->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(previewPlace_, 1);
+    SynEditPrintPreview1 = new PrintPreviewView(this);
+    SynEditPrintPreview1->setObjectName(QStringLiteral("SynEditPrintPreview1"));
+    SynEditPrintPreview1->setAccessibleName(QStringLiteral("SynEditPrintPreview1"));
+    layout->addWidget(SynEditPrintPreview1, 1);
+    connect(SynEditPrintPreview1, &PrintPreviewView::previewChanged, this, [this] { UpdatePageInfo(CurrentPage()); });
+    // Mouse clicks on the page zoom.
+    SynEditPrintPreview1->viewport()->installEventFilter(this);
     layout->addWidget(StatusBar1);
 
     connect(ToolButton1, &QToolButton::clicked, this, &TPrintForm::ToolButton1Click);
@@ -133,42 +138,15 @@ QToolButton *TPrintForm::addButton(const char *name, const QString &caption, int
 
 void TPrintForm::Connect(ScriptPrinter *printer)
 {
-    if (printer == printer_ && SynEditPrintPreview1)
+    if (printer == printer_ && printer)
         return;
     printer_ = printer;
-    if (SynEditPrintPreview1) {
-        previewViewport_ = nullptr;
-        delete SynEditPrintPreview1;
-        SynEditPrintPreview1 = nullptr;
-    }
-    if (!printer) {
-        UpdatePageInfo(0);
-        return;
-    }
-    SynEditPrintPreview1 = new QPrintPreviewWidget(&printer->printer(), previewPlace_);
-    SynEditPrintPreview1->setObjectName(QStringLiteral("SynEditPrintPreview1"));
-    SynEditPrintPreview1->setAccessibleName(QStringLiteral("SynEditPrintPreview1"));
-    SynEditPrintPreview1->setViewMode(QPrintPreviewWidget::SinglePageView);
-    SynEditPrintPreview1->setZoomMode(QPrintPreviewWidget::FitInView);
-    previewPlace_->layout()->addWidget(SynEditPrintPreview1);
-    connect(SynEditPrintPreview1, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter *) {
-        if (printer_)
-            printer_->paintPreview();
-    });
-    connect(SynEditPrintPreview1, &QPrintPreviewWidget::previewChanged, this,
-            [this] { UpdatePageInfo(CurrentPage()); });
-    // Clicks zoom; the view must not scroll by dragging the page instead.
-    if (auto *view = SynEditPrintPreview1->findChild<QGraphicsView *>()) {
-        view->setDragMode(QGraphicsView::NoDrag);
-        previewViewport_ = view->viewport();
-        previewViewport_->installEventFilter(this);
-    }
+    SynEditPrintPreview1->setPrinter(printer);
+    UpdatePageInfo(CurrentPage());
 }
 
 void TPrintForm::Refresh()
 {
-    if (!SynEditPrintPreview1)
-        return;
     SynEditPrintPreview1->updatePreview();
     goToPage(1);
 }
@@ -180,24 +158,24 @@ int TPrintForm::Execute()
 
 int TPrintForm::CurrentPage() const
 {
-    return SynEditPrintPreview1 && SynEditPrintPreview1->pageCount() > 0 ? SynEditPrintPreview1->currentPage() : 0;
+    return SynEditPrintPreview1->currentPage();
 }
 
 int TPrintForm::PageCount() const
 {
-    return SynEditPrintPreview1 ? SynEditPrintPreview1->pageCount() : 0;
+    return SynEditPrintPreview1->pageCount();
 }
 
 bool TPrintForm::WholePageMode() const
 {
-    return SynEditPrintPreview1 && SynEditPrintPreview1->zoomMode() == QPrintPreviewWidget::FitInView;
+    return SynEditPrintPreview1->zoomMode() == PrintPreviewView::FitInView;
 }
 
 int TPrintForm::ZoomPercent() const
 {
-    if (!SynEditPrintPreview1)
+    if (!printer_)
         return 0;
-    if (SynEditPrintPreview1->zoomMode() == QPrintPreviewWidget::CustomZoom)
+    if (SynEditPrintPreview1->zoomMode() == PrintPreviewView::CustomZoom)
         return customPercent_;
     return qRound(SynEditPrintPreview1->zoomFactor() * 100.0);
 }
@@ -220,8 +198,6 @@ void TPrintForm::showZoom()
 
 void TPrintForm::goToPage(int page)
 {
-    if (!SynEditPrintPreview1)
-        return;
     const int count = PageCount();
     if (count > 0)
         SynEditPrintPreview1->setCurrentPage(std::clamp(page, 1, count));
@@ -238,7 +214,7 @@ void TPrintForm::ToolButton8Click()
     if (!printer_)
         return;
     // The printer may have been set to other paper in the dialog.
-    if (printer_->printWithDialog(this) && SynEditPrintPreview1) {
+    if (printer_->printWithDialog(this)) {
         const int page = CurrentPage();
         SynEditPrintPreview1->updatePreview();
         goToPage(page);
@@ -247,15 +223,12 @@ void TPrintForm::ToolButton8Click()
 
 void TPrintForm::ZoomMenuClick(int tag)
 {
-    if (!SynEditPrintPreview1)
-        return;
     if (tag == WholePage) {
-        SynEditPrintPreview1->setZoomMode(QPrintPreviewWidget::FitInView);
+        SynEditPrintPreview1->setZoomMode(PrintPreviewView::FitInView);
     } else if (tag == PageWidth) {
-        SynEditPrintPreview1->setZoomMode(QPrintPreviewWidget::FitToWidth);
+        SynEditPrintPreview1->setZoomMode(PrintPreviewView::FitToWidth);
     } else {
         customPercent_ = tag;
-        SynEditPrintPreview1->setZoomMode(QPrintPreviewWidget::CustomZoom);
         SynEditPrintPreview1->setZoomFactor(tag / 100.0);
     }
     showZoom();
@@ -268,9 +241,19 @@ void TPrintForm::PreviewMouseUp(Qt::MouseButton button)
     showZoom();
 }
 
+void TPrintForm::done(int result)
+{
+    SynEditPrintPreview1->releasePages();
+#if defined(__GLIBC__)
+    // A large zoom drew the page into many megabytes; hand them back.
+    malloc_trim(0);
+#endif
+    QDialog::done(result);
+}
+
 bool TPrintForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == previewViewport_ && event->type() == QEvent::MouseButtonRelease)
+    if (watched == SynEditPrintPreview1->viewport() && event->type() == QEvent::MouseButtonRelease)
         PreviewMouseUp(static_cast<QMouseEvent *>(event)->button());
     return QDialog::eventFilter(watched, event);
 }

@@ -3,16 +3,17 @@
 // script printer it is connected to, one page after the other, pages
 // through it with four buttons, zooms from its drop-down menu or by mouse
 // clicks, and prints through the print dialog with its own "Drucken".
+// Only the page shown is drawn; closing the window lets go of it.
 
 #include <QDialog>
 #include <optional>
 
 class QLabel;
 class QMenu;
-class QPrintPreviewWidget;
 class QStatusBar;
 class QToolBar;
 class QToolButton;
+class PrintPreviewView;
 class ScriptPrinter;
 
 // The zoom after a mouse button was released over the preview, from the
@@ -32,10 +33,11 @@ public:
     enum ZoomTag { WholePage = -1, PageWidth = -2 };
 
     // Connects the preview to a printer (the main window's printer) and
-    // the printer's script.  Until then the preview is empty.
+    // the printer's script.  Until then the preview is empty.  Counting the
+    // pages lays out the first page only.
     void Connect(ScriptPrinter *printer);
     ScriptPrinter *ConnectedPrinter() const { return printer_; }
-    // Draws the printout anew and goes to its first page.
+    // Counts the pages anew and goes to the first page.
     void Refresh();
     // Shows the window modally; returns when it is closed.
     int Execute();
@@ -61,7 +63,7 @@ public:
     // A mouse button released over the preview.
     void PreviewMouseUp(Qt::MouseButton button);
 
-    QPrintPreviewWidget *SynEditPrintPreview1 = nullptr;   // made by Connect
+    PrintPreviewView *SynEditPrintPreview1 = nullptr;
     QToolBar *ToolBar1 = nullptr;
     QToolButton *ToolButton1 = nullptr;   // "Erste Seite"
     QToolButton *ToolButton2 = nullptr;   // "Vorhergehende Seite"
@@ -74,6 +76,9 @@ public:
     QStatusBar *StatusBar1 = nullptr;
     QLabel *StatusPanel1 = nullptr;       // the status bar's panel: "Seite: %d von %d"
 
+    // Closing the window drops the drawn page.
+    void done(int result) override;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -83,8 +88,6 @@ private:
     void showZoom();
 
     ScriptPrinter *printer_ = nullptr;
-    QWidget *previewPlace_ = nullptr;
-    QWidget *previewViewport_ = nullptr;
     int customPercent_ = 100;   // the zoom outside the two fitting modes
 };
 

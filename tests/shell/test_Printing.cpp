@@ -11,29 +11,35 @@
 #include "language/SyntaxFile.h"
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
+#include "shell/PrintPreviewView.h"
 #include "shell/ScriptPrinter.h"
 #include "shell/TForm1.h"
 #include "shell/TPrintForm.h"
 
+#include <Qsci/qsciprinter.h>
 #include <Qsci/qsciscintilla.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QFile>
-#include <QGraphicsView>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPrintPreviewWidget>
+#include <QPainter>
 #include <QProcess>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -197,16 +203,39 @@ TEST_F(Printing, PageCountFollowsLineHeightAndMargins)
 
     const struct {
         int lines;
+        bool lineEnd;   // a line end after the last line
         int pages;
-    } cases[] = {{0, 1}, {1, 1}, {perPage, 1}, {perPage + 1, 2}, {3 * perPage, 3}, {3 * perPage + 1, 4}};
+    } cases[] = {{0, false, 1},           {1, false, 1},           {perPage, false, 1},
+                 {perPage, true, 1},      {perPage + 1, false, 2}, {perPage + 1, true, 2},
+                 {3 * perPage, true, 3},  {3 * perPage + 1, false, 4}};
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.lines);
-        editor_->setText(numberedLines(c.lines));
+        SCOPED_TRACE(testing::Message() << c.lines << (c.lineEnd ? " + CR LF" : ""));
+        editor_->setText(numberedLines(c.lines) + (c.lineEnd ? QStringLiteral("\r\n") : QString()));
         QFile::remove(pdf());
         EXPECT_EQ(printer_->pageCount(), c.pages);
         EXPECT_TRUE(printer_->printPages(0, 0) || c.lines == 0);
         EXPECT_EQ(pdfPageCount(pdf()), c.pages);
     }
+}
+
+TEST_F(Printing, CountingPagesLaysOutTheFirstPageOnly)
+{
+    // The editor is never shown, so nothing but the printer colours text:
+    // how far the text is coloured tells how far it was laid out.
+    const int perPage = linesPerPage();
+    editor_->setText(numberedLines(40 * perPage - 5));
+    ASSERT_EQ(editor_->SendScintilla(Sci::SCI_GETENDSTYLED), 0);
+    EXPECT_EQ(printer_->pageCount(), 40);
+    EXPECT_LE(editor_->SendScintilla(Sci::SCI_GETENDSTYLED),
+              editor_->SendScintilla(Sci::SCI_POSITIONFROMLINE, (unsigned long)perPage + 1));
+    // Drawing page 3 lays out page 3 (its text coloured from the top).
+    QImage page(printer_->printer().width(), printer_->printer().height(), QImage::Format_RGB32);
+    QPainter painter(&page);
+    ASSERT_TRUE(printer_->paintPage(3, painter));
+    EXPECT_LE(editor_->SendScintilla(Sci::SCI_GETENDSTYLED),
+              editor_->SendScintilla(Sci::SCI_POSITIONFROMLINE, 3ul * perPage + 1));
+    EXPECT_FALSE(printer_->paintPage(41, painter));
+    EXPECT_FALSE(printer_->paintPage(0, painter));
 }
 
 TEST_F(Printing, DialogPrintsTheChosenPagesInTheChosenCopies)
@@ -352,6 +381,199 @@ TEST_F(Printing, TabsPrintEightWide)
     EXPECT_EQ(editor_->SendScintilla(Sci::SCI_GETTABWIDTH), 2);
 }
 
+// QScintilla's own printout of a whole script, page after page, each page
+// kept as an image.  The printer prints into a PDF nobody reads, so that its
+// page breaks go through, while its pages are drawn onto one image that is
+// copied whenever the next page begins.
+class EagerPages : public QsciPrinter
+{
+public:
+    std::vector<QImage> pages;
+    QImage canvas;
+    void formatPage(QPainter &painter, bool drawing, QRect &area, int) override
+    {
+        if (!drawing)
+            return;
+        if (started_)
+            pages.push_back(canvas.copy());
+        started_ = true;
+        painter.fillRect(area, Qt::white);
+    }
+
+private:
+    bool started_ = false;
+};
+
+// A coloured script of a few pages with tabs, keywords and comments.
+QString colouredScript(int lines)
+{
+    QStringList out;
+    for (int i = 1; i <= lines; ++i) {
+        switch (i % 4) {
+        case 0: out << QStringLiteral("if <src.x> == %1").arg(i); break;
+        case 1: out << QStringLiteral("\t// Kommentar %1 mit Umlauten äöü").arg(i); break;
+        case 2: out << QStringLiteral("\t\tendif %1").arg(i); break;
+        default: out << QStringLiteral("Zeile %1\tmit Tab").arg(i); break;
+        }
+    }
+    return out.join(QStringLiteral("\r\n"));
+}
+
+TEST_F(Printing, PagesDrawnOneByOneAreTheLibrarysPagesDrawnInARow)
+{
+    const int perPage = linesPerPage();
+    editor_->setText(colouredScript(4 * perPage - 7));
+    ASSERT_EQ(printer_->pageCount(), 4);
+    QPrinter &p = printer_->printer();
+    const QSize area(p.width(), p.height());
+    auto blankPage = [&] {
+        QImage img(area, QImage::Format_RGB32);
+        img.setDotsPerMeterX(qRound(p.logicalDpiX() / 0.0254));
+        img.setDotsPerMeterY(qRound(p.logicalDpiY() / 0.0254));
+        img.fill(Qt::white);
+        return img;
+    };
+
+    // The program's page layout; the editor set to print by hand: tab
+    // width 8, colours on white, no margins.
+    auto asTheProgramPrints = [this](QsciPrinter &library, const QString &file) {
+        editor_->setTabWidth(8);
+        editor_->setMarginWidth(0, 0);
+        editor_->setMarginWidth(1, 0);
+        editor_->SendScintilla(Sci::SCI_SETPRINTCOLOURMODE, (unsigned long)Sci::SC_PRINT_COLOURONWHITE);
+        library.setPageSize(QPageSize(QPageSize::A4));
+        library.setFullPage(false);
+        library.setPageMargins(QMarginsF(6.0, 5.0, 5.0, 5.0), QPageLayout::Millimeter);
+        library.setWrapMode(QsciScintilla::WrapNone);
+        library.setMagnification(0);
+        library.setOutputFormat(QPrinter::PdfFormat);
+        library.setOutputFileName(file);
+    };
+    // QScintilla prints the script in a row.
+    std::vector<QImage> eager;
+    {
+        EagerPages library;
+        asTheProgramPrints(library, dir_.filePath(QStringLiteral("library.pdf")));
+        ASSERT_EQ(library.width(), area.width());
+        ASSERT_EQ(library.height(), area.height());
+        QPainter pdfPainter(&library);   // the printer is printing
+        library.canvas = blankPage();
+        {
+            QPainter painter(&library.canvas);
+            ASSERT_TRUE(library.printRange(editor_.get(), painter));
+        }
+        library.pages.push_back(library.canvas);
+        eager = library.pages;
+        editor_->SendScintilla(Sci::SCI_SETPRINTCOLOURMODE, (unsigned long)Sci::SC_PRINT_NORMAL);
+    }
+    ASSERT_EQ(eager.size(), 4u);
+
+    // The pages one by one, out of order, each found from its number.
+    editor_->setTabWidth(3);
+    for (int page : {4, 2, 1, 3}) {
+        SCOPED_TRACE(page);
+        QImage img = blankPage();
+        {
+            QPainter painter(&img);
+            ASSERT_TRUE(printer_->paintPage(page, painter));
+        }
+        EXPECT_TRUE(img == eager[size_t(page - 1)]);
+        EXPECT_NE(img, blankPage());
+    }
+    EXPECT_EQ(editor_->SendScintilla(Sci::SCI_GETTABWIDTH), 3);
+
+    // Printed, the same pages as QScintilla prints them.
+    QFile::remove(pdf());
+    ASSERT_TRUE(printer_->printPages(0, 0));
+    const QString reference = dir_.filePath(QStringLiteral("reference.pdf"));
+    {
+        QsciPrinter library;
+        asTheProgramPrints(library, reference);
+        ASSERT_TRUE(library.printRange(editor_.get()));
+    }
+    ASSERT_EQ(pdfPageCount(pdf()), 4);
+    ASSERT_EQ(pdfPageCount(reference), 4);
+    for (int page = 1; page <= 4; ++page) {
+        SCOPED_TRACE(page);
+        EXPECT_EQ(pdfPageText(pdf(), page), pdfPageText(reference, page));
+        const QImage ours = pdfPageImage(pdf(), page, 96);
+        ASSERT_FALSE(ours.isNull()) << "pdftoppm missing? scripts/setup.sh installs poppler-utils";
+        EXPECT_TRUE(ours == pdfPageImage(reference, page, 96));
+    }
+}
+
+TEST_F(Printing, ProgressReportsEveryPageAndFalseStopsThePrint)
+{
+    const int perPage = linesPerPage();
+    editor_->setText(numberedLines(6 * perPage));
+    editor_->setTabWidth(4);
+    printer_->setProgressInterval(0);   // a report after every page
+    const struct {
+        int from, to, copies;
+        int stopAt;   // the report that answers false; 0: none
+        int reports;
+        int pdfPages;   // -1: no file
+    } cases[] = {
+        {0, 0, 1, 0, 6, 6},
+        {2, 4, 2, 0, 6, 6},
+        {0, 0, 1, 2, 2, -1},
+        {0, 0, 2, 7, 7, -1},
+        {0, 0, 1, 6, 6, -1},   // cancelled at the very end: still no printout
+        {0, 0, 1, 0, 6, 6},    // the printer prints again after a cancelled job
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from << "-" << c.to << " x" << c.copies << " stop " << c.stopAt);
+        printer_->printer().setCopyCount(c.copies);
+        QFile::remove(pdf());
+        std::vector<std::pair<int, int>> reports;
+        bool ownTabs = true;
+        const bool printed = printer_->printPages(c.from, c.to, [&](int done, int total) {
+            reports.emplace_back(done, total);
+            // The window handles its events with the page as it is on screen.
+            ownTabs = ownTabs && editor_->SendScintilla(Sci::SCI_GETTABWIDTH) == 4;
+            return done != c.stopAt;
+        });
+        EXPECT_EQ(printed, c.stopAt == 0);
+        ASSERT_EQ(int(reports.size()), c.reports);
+        const int total = (c.from > 0 ? c.to - c.from + 1 : 6) * c.copies;
+        for (int i = 0; i < c.reports; ++i)
+            EXPECT_EQ(reports[size_t(i)], std::make_pair(i + 1, total));
+        EXPECT_TRUE(ownTabs);
+        EXPECT_EQ(c.pdfPages < 0 ? -1 : pdfPageCount(pdf()), c.pdfPages);
+        EXPECT_EQ(QFile::exists(pdf()), c.pdfPages >= 0);
+    }
+}
+
+TEST_F(Printing, AbbrechenInTheProgressWindowStopsThePrint)
+{
+    editor_->setText(numberedLines(30 * linesPerPage()));
+    printer_->setProgressInterval(0);
+    answerPrintDialog(0, 0, 1);
+    QWidget window;
+    int shownAt = 0, maximum = 0;
+    QString button;
+    QTimer press;
+    QObject::connect(&press, &QTimer::timeout, &window, [&] {
+        auto *progress = window.findChild<QProgressDialog *>(QStringLiteral("PrintProgress"));
+        if (!progress || progress->value() < 3 || shownAt)
+            return;
+        shownAt = progress->value();
+        maximum = progress->maximum();
+        auto *cancel = progress->findChild<QPushButton *>();
+        ASSERT_TRUE(cancel);
+        button = cancel->text();
+        cancel->click();
+    });
+    press.start(0);
+    EXPECT_FALSE(printer_->printWithDialog(&window));
+    EXPECT_EQ(button, QStringLiteral("Abbrechen"));
+    EXPECT_EQ(maximum, 30);
+    EXPECT_GE(shownAt, 3);
+    EXPECT_LT(shownAt, 30);
+    EXPECT_FALSE(QFile::exists(pdf()));
+    EXPECT_FALSE(window.findChild<QProgressDialog *>());
+}
+
 // --- the preview ---------------------------------------------------------------
 
 class Preview : public Printing
@@ -378,9 +600,7 @@ protected:
     }
     void release(Qt::MouseButton button)
     {
-        auto *view = form_->SynEditPrintPreview1->findChild<QGraphicsView *>();
-        ASSERT_TRUE(view);
-        QWidget *vp = view->viewport();
+        QWidget *vp = form_->SynEditPrintPreview1->viewport();
         const QPointF at(vp->width() / 2.0, vp->height() / 2.0);
         QMouseEvent press(QEvent::MouseButtonPress, at, vp->mapToGlobal(at), button, button, Qt::NoModifier);
         QApplication::sendEvent(vp, &press);
@@ -456,7 +676,7 @@ TEST_F(Preview, ShowsTheScriptOfThePrinterLastConnected)
     form_->Refresh();
     EXPECT_EQ(form_->PageCount(), 1);
     EXPECT_EQ(pageText(), QStringLiteral("Seite: 1 von 1"));
-    EXPECT_EQ(form_->SynEditPrintPreview1->parentWidget()->parentWidget(), form_.get());
+    EXPECT_EQ(form_->SynEditPrintPreview1->parentWidget(), form_.get());
     EXPECT_TRUE(form_->StatusBar1->isVisibleTo(form_.get()));
     form_->Connect(nullptr);
     EXPECT_EQ(form_->PageCount(), 0);
@@ -524,10 +744,10 @@ TEST_F(Preview, ZoomMenuSetsTheMode)
         return static_cast<QAction *>(nullptr);
     };
     item(QStringLiteral("200%"))->trigger();
-    EXPECT_EQ(form_->SynEditPrintPreview1->zoomMode(), QPrintPreviewWidget::CustomZoom);
+    EXPECT_EQ(form_->SynEditPrintPreview1->zoomMode(), PrintPreviewView::CustomZoom);
     EXPECT_EQ(zoomText(), QStringLiteral("Zoom: 200%"));
     item(QStringLiteral("Seiten Breite"))->trigger();
-    EXPECT_EQ(form_->SynEditPrintPreview1->zoomMode(), QPrintPreviewWidget::FitToWidth);
+    EXPECT_EQ(form_->SynEditPrintPreview1->zoomMode(), PrintPreviewView::FitToWidth);
     EXPECT_EQ(zoomText(), QStringLiteral("Zoom: %1%").arg(qRound(form_->SynEditPrintPreview1->zoomFactor() * 100)));
     item(QStringLiteral("Ganze Seite"))->trigger();
     EXPECT_TRUE(form_->WholePageMode());
@@ -548,6 +768,67 @@ TEST_F(Preview, PrintButtonPrintsThroughTheDialog)
     EXPECT_EQ(asked.maxPage, 3);
     EXPECT_EQ(pdfPageCount(pdf()), 2);
     EXPECT_EQ(form_->PageCount(), 3);
+}
+
+TEST_F(Preview, DrawsOnlyThePagesItShows)
+{
+    const int perPage = linesPerPage();
+    open(40);
+    PrintPreviewView *view = form_->SynEditPrintPreview1;
+    EXPECT_EQ(form_->PageCount(), 40);
+    EXPECT_EQ(pageText(), QStringLiteral("Seite: 1 von 40"));
+    EXPECT_EQ(view->pagesDrawn(), 1);
+    // Nothing beyond the first page was laid out (the editor is not shown,
+    // so only the printer colours text).
+    EXPECT_LE(editor_->SendScintilla(Sci::SCI_GETENDSTYLED),
+              editor_->SendScintilla(Sci::SCI_POSITIONFROMLINE, (unsigned long)perPage + 1));
+
+    // Two pages on before the window paints: page 2 is never drawn.
+    form_->ToolButton3->click();
+    form_->ToolButton3->click();
+    QApplication::processEvents();
+    EXPECT_EQ(pageText(), QStringLiteral("Seite: 3 von 40"));
+    EXPECT_EQ(view->pagesDrawn(), 2);
+
+    // At 100 % the sheet shows the page as the printer draws it, at the
+    // page margins.
+    form_->ZoomMenuClick(100);
+    QApplication::processEvents();
+    ASSERT_EQ(view->pagesDrawn(), 3);
+    QPrinter &p = printer_->printer();
+    const QImage sheet = view->drawnPage();
+    ASSERT_EQ(sheet.size(), p.paperRect(QPrinter::DevicePixel).size().toSize());
+    const QPoint margin = (p.pageRect(QPrinter::DevicePixel).topLeft() - p.paperRect(QPrinter::DevicePixel).topLeft()).toPoint();
+    QImage page(p.width(), p.height(), QImage::Format_RGB32);
+    page.setDotsPerMeterX(qRound(p.logicalDpiX() / 0.0254));
+    page.setDotsPerMeterY(qRound(p.logicalDpiY() / 0.0254));
+    page.fill(Qt::white);
+    {
+        QPainter painter(&page);
+        ASSERT_TRUE(printer_->paintPage(3, painter));
+    }
+    EXPECT_TRUE(sheet.copy(QRect(margin, page.size())) == page);
+
+    form_->ToolButton4->click();
+    QApplication::processEvents();
+    EXPECT_EQ(pageText(), QStringLiteral("Seite: 40 von 40"));
+    EXPECT_EQ(view->pagesDrawn(), 4);
+}
+
+TEST_F(Preview, ClosingLetsGoOfTheDrawnPage)
+{
+    open(3);
+    PrintPreviewView *view = form_->SynEditPrintPreview1;
+    ASSERT_TRUE(view->holdsPage());
+    form_->reject();
+    EXPECT_FALSE(form_->isVisible());
+    EXPECT_FALSE(view->holdsPage());
+    EXPECT_TRUE(view->drawnPage().isNull());
+    // Shown again, it draws its page again.
+    form_->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(view->holdsPage());
+    EXPECT_EQ(pageText(), QStringLiteral("Seite: 1 von 3"));
 }
 
 // --- the commands of the main window ---------------------------------------------
@@ -639,6 +920,8 @@ TEST_F(PrintCommands, PreviewShowsTheActivePage)
         });
         act("DruckVorschau")->trigger();
         EXPECT_EQ(shown, expected);
+        EXPECT_FALSE(PrintForm->isVisible());
+        EXPECT_FALSE(PrintForm->SynEditPrintPreview1->holdsPage());
         EXPECT_EQ(status, QStringLiteral("Seite: 1 von %1").arg(expected));
     }
     EXPECT_TRUE(requests_.isEmpty());
