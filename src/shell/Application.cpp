@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTranslator>
 
 namespace {
@@ -42,8 +44,9 @@ int RunPendrake(int argc, char **argv)
                                             .arg(PENDRAKE_VERSION_PATCH)
                                             .arg(PENDRAKE_VERSION_TWEAK));
     installGermanTranslations(app);
-    // Standard icons made once, not for every dialog and page frame.
-    QApplication::setStyle(new TSharedIconStyle);
+    // Standard icons made once, not for every dialog and page frame; the
+    // style itself stays the one Qt chose (platform, -style, QT_STYLE_OVERRIDE).
+    QApplication::setStyle(new TSharedIconStyle(QStyleFactory::create(QApplication::style()->name())));
 
     // The UI kit's application object (shared timer pool, settings store,
     // its own instance lock) lives for the whole run; the program itself
