@@ -23,6 +23,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -97,7 +98,8 @@ void sendKey(QWidget *to, int key, const QString &text)
     QApplication::sendEvent(to, &up);
 }
 
-void chooseFile(const QString &path)
+// Types the path into the showing file dialog; false while none shows.
+bool chooseFile(const QString &path)
 {
     for (QWidget *window : QApplication::topLevelWidgets()) {
         auto *dialog = qobject_cast<QFileDialog *>(window);
@@ -107,7 +109,7 @@ void chooseFile(const QString &path)
         if (!name) {
             dialog->selectFile(path);
             static_cast<QDialog *>(dialog)->accept();   // QFileDialog::accept, reached as a QDialog slot
-            return;
+            return true;
         }
         // Typed into the name field and confirmed, as the user would.
         name->setFocus();
@@ -115,9 +117,9 @@ void chooseFile(const QString &path)
         for (const QChar c : path)
             sendKey(name, c.unicode() < 0x80 ? int(c.toUpper().unicode()) : int(Qt::Key_unknown), QString(c));
         sendKey(name, Qt::Key_Return, QStringLiteral("\r"));
-        return;
+        return true;
     }
-    fail(QStringLiteral("no file dialog shows"));
+    return false;
 }
 
 // Opens the menu from the menu bar; the entry is chosen once it shows.
@@ -130,14 +132,17 @@ QMenu *openMenu(TForm1 *form, const QString &menuName)
     return menu;
 }
 
-void chooseEntry(QMenu *menu, QAction *entry)
+// Presses Return on the entry; false while the menu does not show yet or
+// the entry is still grey (a busy program enables it a moment later).
+bool chooseEntry(QMenu *menu, QAction *entry)
 {
-    if (!menu->isVisible())
-        fail(QStringLiteral("menu %1 does not show").arg(menu->objectName()));
-    if (!menu->actions().contains(entry) || !entry->isEnabled())
-        fail(QStringLiteral("no enabled entry %1 in %2").arg(entry->objectName(), menu->objectName()));
+    if (!menu->actions().contains(entry))
+        fail(QStringLiteral("no entry %1 in %2").arg(entry->objectName(), menu->objectName()));
+    if (!menu->isVisible() || !entry->isEnabled())
+        return false;
     menu->setActiveAction(entry);
     sendKey(menu, Qt::Key_Return, QStringLiteral("\r"));
+    return true;
 }
 
 // Resident memory in KB, from the kernel's own count.
@@ -165,6 +170,21 @@ void mark(const QString &path)
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
         fail(QStringLiteral("cannot write %1").arg(path));
     f.write(QByteArray::number(qlonglong(residentKb())) + ' ' + QByteArray::number(cpuMs(), 'f', 1) + '\n');
+}
+
+void runStep(TForm1 *form, QStringList steps);
+
+// Runs `attempt` now and again every 50 ms until it succeeds, then the next
+// steps; after ten seconds without success the program ends with `why`.
+void retry(TForm1 *form, std::function<bool()> attempt, QStringList steps, const QString &why, int tries = 200)
+{
+    if (attempt()) {
+        QTimer::singleShot(0, form, [form, steps] { runStep(form, steps); });
+        return;
+    }
+    if (tries <= 0)
+        fail(why);
+    QTimer::singleShot(50, form, [=] { retry(form, attempt, steps, why, tries - 1); });
 }
 
 void runStep(TForm1 *form, QStringList steps)
@@ -200,14 +220,13 @@ void runStep(TForm1 *form, QStringList steps)
         if (!entry)
             fail(QStringLiteral("menu step needs a menu and a command: %1").arg(arg));
         QMenu *menu = openMenu(form, parts.at(0));
+        const QString why = QStringLiteral("menu %1 or its entry %2 does not become usable").arg(parts.at(0), parts.at(1));
         // The menu shows and paints first.
-        QTimer::singleShot(50, form, [form, menu, entry, steps] {
-            chooseEntry(menu, entry);
-            QTimer::singleShot(0, form, [form, steps] { runStep(form, steps); });
-        });
+        QTimer::singleShot(50, form, [=] { retry(form, [menu, entry] { return chooseEntry(menu, entry); }, steps, why); });
         return;
     } else if (verb == QLatin1String("choose")) {
-        chooseFile(arg);
+        retry(form, [arg] { return chooseFile(arg); }, steps, QStringLiteral("no file dialog shows"));
+        return;
     } else if (verb == QLatin1String("idle")) {
         QTimer::singleShot(arg.toInt(), form, [form, steps] { runStep(form, steps); });
         return;

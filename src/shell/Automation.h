@@ -19,6 +19,8 @@
 //   menu <menu> <command>  opens the menu (object name, "Datei1") from the
 //                       menu bar, moves to the command's entry and presses
 //                       Return there (for a command that shows no dialog)
+//                       "choose" and "menu" wait up to ten seconds for the
+//                       dialog to show, the entry to be enabled
 //   idle <ms>           lets the program run idle for that long
 //   mark <file>         appends one line to the file: the resident memory
 //                       (KB) and the CPU time so far (ms, user + system)
