@@ -10,9 +10,10 @@
 // the program keeps.
 //
 // Printed: resident memory and CPU time of every cycle, then the growth per
-// cycle (over all cycles and after the first ten, which fill the caches that
-// stay) against the goal of 5 KB, and the CPU per cycle of the first and the
-// last ten cycles.
+// cycle against the goal of 5 KB - from the first to the last cycle, its
+// least-squares trend, and from the tenth cycle on (the first cycles fill
+// caches of Qt's that stay: the file dialog's file types and pictures,
+// fonts) - and the CPU per cycle of the first and the last ten cycles.
 //
 //   PENDRAKE_SOAK_CYCLES   open/close cycles (default 100)
 //   PENDRAKE_SOAK_LINES    script size in lines (default 50000)
@@ -177,6 +178,26 @@ double perCycle(const std::vector<Mark> &m, size_t from)
     return last > from ? (m[last].rssKb - m[from].rssKb) / double(last - from) : 0;
 }
 
+// Least-squares slope of the resident memory over cycles 1 to the last: the
+// trend, which one cache filling in the first cycles hardly moves.
+double trend(const std::vector<Mark> &m)
+{
+    const size_t n = m.size() - 1;
+    double mx = 0, my = 0;
+    for (size_t i = 1; i <= n; ++i) {
+        mx += double(i);
+        my += m[i].rssKb;
+    }
+    mx /= double(n);
+    my /= double(n);
+    double sxy = 0, sxx = 0;
+    for (size_t i = 1; i <= n; ++i) {
+        sxy += (double(i) - mx) * (m[i].rssKb - my);
+        sxx += (double(i) - mx) * (double(i) - mx);
+    }
+    return sxx > 0 ? sxy / sxx : 0;
+}
+
 double cpuOf(const std::vector<Mark> &m, size_t firstCycle, size_t count)
 {
     // Cycle i runs from mark i - 1 to mark i.
@@ -207,13 +228,16 @@ void BM_OpenCloseSoak(benchmark::State &state)
     const double cpuLast = cpuOf(m, n - k + 1, k);
     std::printf("\nresident memory after the first cycle %.0f KB, after cycle %zu %.0f KB\n", m[1].rssKb, n,
                 m[n].rssKb);
-    std::printf("growth per cycle, cycles 1 to %zu: %.1f KB; cycles 10 to %zu: %.1f KB (goal: at most 5 KB)\n", n,
-                all, n, settled);
+    const double slope = trend(m);
+    std::printf("growth per cycle, cycles 1 to %zu: %.1f KB (trend %.1f KB); cycles 10 to %zu: %.1f KB "
+                "(goal: at most 5 KB)\n",
+                n, all, slope, n, settled);
     std::printf("CPU per cycle, first %zu cycles: %.1f ms; last %zu cycles: %.1f ms (goal: flat)\n\n", k, cpuFirst,
                 k, cpuLast);
     std::fflush(stdout);
     state.counters["rss_kb_per_cycle"] = all;
     state.counters["rss_kb_per_cycle_after_10"] = settled;
+    state.counters["rss_kb_trend"] = slope;
     state.counters["cpu_ms_first"] = cpuFirst;
     state.counters["cpu_ms_last"] = cpuLast;
 }
