@@ -11,6 +11,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <csignal>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 DialogScript::DialogScript()
 {
     Dialogs::setResponder([this](const Dialogs::Request &q) {
@@ -177,21 +183,30 @@ QString FormTest::path(const QString &name) const
     return QDir(files_.path()).filePath(name);
 }
 
-QString FormTest::write(const QString &name, const QByteArray &bytes) const
-{
-    const QString p = path(name);
-    QFile f(p);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-    return p;
-}
-
-QByteArray FormTest::read(const QString &path)
+QByteArray ReadTestFile(const QString &path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return QByteArray("<unreadable>");
     return f.readAll();
+}
+
+bool WriteTestFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size() && f.flush();
+}
+
+QString FormTest::write(const QString &name, const QByteArray &bytes) const
+{
+    const QString p = path(name);
+    EXPECT_TRUE(WriteTestFile(p, bytes));
+    return p;
+}
+
+QByteArray FormTest::read(const QString &path)
+{
+    return ReadTestFile(path);
 }
 
 void FormTest::key(TEd_Child *p, int qtKey, Qt::KeyboardModifiers mods, const QString &text)
@@ -223,4 +238,46 @@ void discardForm(std::unique_ptr<TForm1> &form)
     quiet.setDefault(Dialogs::Answer{Dialogs::No, {}});
     form.reset();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+PlainUser::PlainUser()
+{
+    if (::geteuid() != 0)
+        return;
+    const passwd *pw = ::getpwnam("nobody");
+    if (!pw)
+        return;
+    const gid_t groups[] = {pw->pw_gid};
+    active_ = ::setgroups(1, groups) == 0 && ::setresgid(pw->pw_gid, pw->pw_gid, 0) == 0
+              && ::setresuid(pw->pw_uid, pw->pw_uid, 0) == 0;
+}
+
+PlainUser::~PlainUser()
+{
+    if (active_) {
+        (void)::setresuid(0, 0, 0);
+        (void)::setresgid(0, 0, 0);
+        const gid_t groups[] = {0};
+        (void)::setgroups(1, groups);
+    }
+}
+
+FileSizeLimit::FileSizeLimit(unsigned long long bytes)
+{
+    rlimit r{};
+    ::getrlimit(RLIMIT_FSIZE, &r);
+    savedCur_ = r.rlim_cur;
+    savedMax_ = r.rlim_max;
+    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    r.rlim_cur = rlim_t(bytes);
+    ::setrlimit(RLIMIT_FSIZE, &r);
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    rlimit r{};
+    r.rlim_cur = rlim_t(savedCur_);
+    r.rlim_max = rlim_t(savedMax_);
+    ::setrlimit(RLIMIT_FSIZE, &r);
+    std::signal(SIGXFSZ, oldHandler_);
 }
