@@ -1,6 +1,6 @@
 // The command table: its check, and the window built from it.
 
-#include "TestSupport.h"
+#include "FormTest.h"
 
 #include "shell/CommandIcons.h"
 #include "shell/CommandTable.h"

@@ -2,7 +2,7 @@
 // pages byte for byte, the refusal when a fold can't be placed, the page for
 // lost folds, the commands and their enabling, and the gutter glyphs.
 
-#include "TestSupport.h"
+#include "FormTest.h"
 
 #include "editor/BracketBalance.h"
 #include "editor/FoldEngine.h"

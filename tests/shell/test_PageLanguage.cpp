@@ -1,6 +1,6 @@
 // The section tree and the completion pop-ups on real pages of a main window.
 
-#include "TestSupport.h"
+#include "FormTest.h"
 
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"

@@ -2,7 +2,7 @@
 // the modified state, backups, failures, the tab bar and the document
 // commands.
 
-#include "TestSupport.h"
+#include "FormTest.h"
 
 #include "editor/EditorOps.h"
 #include "editor/SearchOptions.h"

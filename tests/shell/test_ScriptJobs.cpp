@@ -11,7 +11,7 @@
 #include "base/Settings.h"
 #include "shell/TForm1.h"
 
-#include "TestSupport.h"
+#include "FormTest.h"
 
 #include <QAction>
 #include <QApplication>

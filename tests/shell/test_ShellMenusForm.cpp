@@ -1,7 +1,7 @@
 // The window, tools, links and macro menus, the file browser's commands and
 // the page's macro recorder, driven offscreen on a real main window.
 
-#include "TestSupport.h"
+#include "FormTest.h"
 
 #include "editor/MacroRecorder.h"
 #include "editor/SynEdit.h"

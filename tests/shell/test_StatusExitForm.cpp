@@ -13,7 +13,7 @@
 #include "uikit/KitInformationLabel.h"
 #include "uikit/KitTimers.h"
 
-#include "TestSupport.h"
+#include "FormTest.h"
 
 #include <QAction>
 #include <QApplication>

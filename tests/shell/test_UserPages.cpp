@@ -1,6 +1,6 @@
 // Pages as a user drives them: window states, undo of a re-indent.
 
-#include "TestSupport.h"
+#include "FormTest.h"
 
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
