@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test, then the same tests and the fuzz
-# targets in the sanitizer build (scripts/test-sanitized.sh).  Fails when
-# any test fails or a sanitizer reports.
+# Checks the floors of src/ (scripts/check-floors), sets up, builds and runs
+# every test, then the same tests and the fuzz targets in the sanitizer
+# build (scripts/test-sanitized.sh).  Fails when an include reaches above
+# its floor, any test fails or a sanitizer reports.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+scripts/check-floors
 scripts/setup.sh
 (
   export QT_QPA_PLATFORM=offscreen

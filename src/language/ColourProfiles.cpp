@@ -4,6 +4,7 @@
 #include "base/IniFile.h"
 #include "language/FileListBox.h"
 #include "base/Paths.h"
+#include "base/Settings.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -55,17 +56,50 @@ int CountProfileFiles(const QString &folder)
     return int(ListFolderFiles(folder, QStringLiteral("*.profil")).size());
 }
 
+std::vector<int> ProfileNumbers(const QStringList &fileNames)
+{
+    // Only the spelling ProfileFileName gives can be read under its number.
+    static const QRegularExpression pattern(QStringLiteral("^Profil_(0|[1-9][0-9]{0,9})\\.profil$"));
+    std::vector<int> numbers;
+    for (const QString &name : fileNames) {
+        const QRegularExpressionMatch m = pattern.match(name);
+        if (!m.hasMatch())
+            continue;
+        bool ok = false;
+        const qlonglong n = m.captured(1).toLongLong(&ok);
+        if (ok && n >= 0 && n <= SettingsLimits::ProfilMax)
+            numbers.push_back(int(n));
+    }
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    return numbers;
+}
+
 int NextProfileNumber(const QString &folder)
 {
-    static const QRegularExpression number(QStringLiteral("^Profil_([0-9]{1,9})\\.profil$"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    int next = 0;
-    for (const QString &name : ListFolderFiles(folder, QStringLiteral("*.profil"))) {
-        const QRegularExpressionMatch m = number.match(name);
-        if (m.hasMatch())
-            next = std::max(next, m.captured(1).toInt() + 1);
+    const std::vector<int> numbers = ProfileNumbers(ListFolderFiles(folder, QStringLiteral("*.profil")));
+    if (numbers.empty())
+        return 0;
+    if (numbers.back() < SettingsLimits::ProfilMax)
+        return numbers.back() + 1;
+    int free = 0;
+    for (int n : numbers) {
+        if (n != free)
+            break;
+        ++free;
     }
-    return next;
+    return free;
+}
+
+int TProfileBoxState::NumberAt(int index) const
+{
+    return index >= 0 && size_t(index) < Numbers.size() ? Numbers[size_t(index)] : -1;
+}
+
+int TProfileBoxState::IndexOf(int number) const
+{
+    const auto it = std::find(Numbers.begin(), Numbers.end(), number);
+    return it == Numbers.end() ? -1 : int(it - Numbers.begin());
 }
 
 QString ReadProfileName(const QString &fileName)
@@ -73,12 +107,13 @@ QString ReadProfileName(const QString &fileName)
     return TIniFile(fileName).ReadString(kInfo, kName, kUnknown);
 }
 
-QStringList ReadProfileNames(const QString &folder, int count)
+TProfileBoxState ListProfiles(const QString &folder, const QStringList &fileNames)
 {
-    QStringList names;
-    for (int i = 0; i < count; ++i)
-        names << ReadProfileName(ProfileFileName(folder, i));
-    return names;
+    TProfileBoxState box;
+    box.Numbers = ProfileNumbers(fileNames);
+    for (int n : box.Numbers)
+        box.Items << ReadProfileName(ProfileFileName(folder, n));
+    return box;
 }
 
 TProfileValueData ReadProfileValues(const QString &fileName, int groups, int ranges)

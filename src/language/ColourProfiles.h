@@ -2,10 +2,10 @@
 // Colour profiles: "Profile/Profil_<n>.profil" beside the program, INI text
 // with the sections INFO (NAME), KEYWORD and RANGE (COLOR_i, BOLD_i,
 // ITALIC_i, UNDERLINE_i per keyword group or range i; a flag is on only
-// when it is exactly 1).  Profiles are numbered from 0; a profile's number
-// is its place in the preferences dialog's profile box, which lists the
-// numbers up to the highest, and the value of Settings.Profil (-1: no
-// profile).
+// when it is exactly 1).  Profiles are numbered from 0 (Settings.Profil holds
+// the number, -1: no profile).  The preferences dialog's profile box lists
+// the profiles the folder holds, in number order; with the numbers 0 to n-1
+// an entry's place in the box is its number.
 
 #include <QString>
 #include <QStringList>
@@ -13,13 +13,19 @@
 #include <vector>
 
 // The profile box of the preferences dialog as the loader leaves it: the
-// names in number order, the selected entry (-1: none) and whether the
-// profile controls (box, its label, "Speichern als...") are usable.  The
-// preferences dialog shows this state.
+// names in number order with the number of each, the selected entry (-1:
+// none) and whether the profile controls (box, its label, "Speichern
+// als...") are usable.  The preferences dialog shows this state.
 struct TProfileBoxState {
     QStringList Items;
+    std::vector<int> Numbers;   // the profile number of each entry
     int ItemIndex = -1;
     bool Enabled = true;
+
+    // The number of entry `index`; -1 when there is no such entry.
+    int NumberAt(int index) const;
+    // The entry of profile `number`; -1 when the box does not list it.
+    int IndexOf(int number) const;
 };
 extern TProfileBoxState ProfileBox;
 
@@ -29,16 +35,24 @@ QString ProfileFolder();
 QString ProfileFileName(const QString &folder, int number);
 // Number of files matching "*.profil" in the folder (0 when it is missing).
 int CountProfileFiles(const QString &folder);
-// The number a new profile gets: one above the highest n of the folder's
-// "Profil_<n>.profil" files (0 when there is none).  Unlike the file count
-// it never names an existing profile when the numbering has gaps, and the
-// profiles 0 to NextProfileNumber-1 are all there are to list.
+// The profile numbers among file names (a folder's listing): each name
+// "Profil_<n>.profil" with n in decimal as ProfileFileName writes it (no
+// sign, no leading zero, 0 to ProfilMax), ascending.  Other names are no
+// profiles.  The cost follows the number of names, not the numbers.
+std::vector<int> ProfileNumbers(const QStringList &fileNames);
+// The number a new profile gets: one above the highest profile number of
+// the folder (0 when there is none), so that it comes last and never names
+// an existing profile when the numbering has gaps; the lowest free number
+// when the highest is ProfilMax.
 int NextProfileNumber(const QString &folder);
 
 // NAME of INFO, "unbekannt" when missing.
 QString ReadProfileName(const QString &fileName);
-// Names of profiles 0 to count-1, whether or not their files exist.
-QStringList ReadProfileNames(const QString &folder, int count);
+// The box entries of the folder's profiles: the name read from each
+// profile file among `fileNames` (the folder's listing, see ProfileNumbers)
+// with its number, in number order; one file read per profile.  Nothing
+// is selected.
+TProfileBoxState ListProfiles(const QString &folder, const QStringList &fileNames);
 
 // The four values of one keyword group or range as the file holds them.
 // A flag keeps whatever number was read (only 1 means on), so a profile

@@ -1,10 +1,10 @@
 #pragma once
 // The main window's hidden file list box (JvFileListBox2): lists the files
 // of one folder that match a mask, sorted by name without regard to case.
-// The template loader uses it first, the profile loader then leaves it on
-// the profile folder with the mask "*.profil"; the profile editor takes the
-// profile folder from its directory and the next free profile number from
-// its item count.
+// The template loader uses it first, the profile loader then lists the
+// profiles with it and leaves it on the profile folder with the mask
+// "*.profil"; the profile editor takes the profile folder from its
+// directory.
 
 #include <QObject>
 #include <QString>

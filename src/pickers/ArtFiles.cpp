@@ -71,9 +71,8 @@ QImage DecodeItemTile(const QByteArray &data)
 bool ArtFiles::open(const QString &gameFolder)
 {
     close();
-    index_.setFileName(GameFilePath(gameFolder, indexName()));
-    data_.setFileName(GameFilePath(gameFolder, dataName()));
-    if (index_.open(QIODevice::ReadOnly) && data_.open(QIODevice::ReadOnly))
+    if (OpenGameFile(index_, GameFilePath(gameFolder, indexName())) == GameFileOpen::Opened
+        && OpenGameFile(data_, GameFilePath(gameFolder, dataName())) == GameFileOpen::Opened)
         return true;
     close();
     return false;

@@ -39,7 +39,8 @@ public:
     static QString dataName() { return QStringLiteral("art.mul"); }
 
     // Opens both files of the game folder; false when one cannot be read
-    // (the reader then gives no tiles).
+    // or is no regular file (the reader then gives no tiles).  Never waits:
+    // a named pipe under either name counts as no file.
     bool open(const QString &gameFolder);
     void close();
     bool isOpen() const { return index_.isOpen() && data_.isOpen(); }

@@ -1,10 +1,10 @@
 #include "pickers/HuesFile.h"
 
 #include "base/Cp1252.h"
+#include "pickers/GameFiles.h"
 
 #include <QByteArray>
 #include <QFile>
-#include <QFileInfo>
 #include <QtEndian>
 
 namespace {
@@ -49,11 +49,15 @@ void HuesTable::read(QIODevice &in)
 HuesTable::LoadResult HuesTable::load(const QString &path)
 {
     hues_.clear();
-    if (!QFileInfo(path).isFile())
+    QFile f;
+    switch (OpenGameFile(f, path)) {
+    case GameFileOpen::Missing:
         return LoadResult::Missing;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    case GameFileOpen::Unreadable:
         return LoadResult::Unreadable;
+    case GameFileOpen::Opened:
+        break;
+    }
     read(f);
     return LoadResult::Loaded;
 }

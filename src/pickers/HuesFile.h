@@ -36,7 +36,7 @@ public:
 
     enum class LoadResult {
         Loaded,     // the table holds what the file held (maybe nothing)
-        Missing,    // no such file
+        Missing,    // no such file, or no regular file (a named pipe ...)
         Unreadable  // the file exists but cannot be opened for reading
     };
 

@@ -174,8 +174,9 @@ void THuesForm::FormShow()
     }
 
     loaded_ = true;
-    // Nothing to pick from an empty table.
-    setPickable(table_.count() > 0);
+    // A table shorter than one group still counts as loaded: nothing is
+    // selected, and the number handed out is 0.
+    setPickable(true);
     RadioButton1->setChecked(true);
     HuesGrid->setGridSize(8, table_.groupCount());
     Label2->clear();
@@ -189,6 +190,8 @@ void THuesForm::FormShow()
     }
     if (table_.count() > 0)
         ListBox1->setCurrentRow(0);
+    else
+        ListBox1Click();
     HuesGrid->viewport()->update();
 }
 

@@ -6,6 +6,7 @@
 
 #include "base/Dialogs.h"
 #include "base/Settings.h"
+#include "language/ColourProfiles.h"
 #include "language/SynUniSyn.h"
 #include "language/WordLists.h"
 #include "prefs/ColorButton.h"
@@ -138,9 +139,10 @@ TPrefsscreen::TPrefsscreen(QWidget *parent) : QDialog(parent), edit_(std::make_u
     main->addWidget(PageControl1, 1);
     main->addLayout(buttons);
 
-    // A fixed dialog: its design size, or what the texts need when the
-    // system's font is larger.
-    setFixedSize(sizeHint().expandedTo(QSize(kClientWidth, kClientHeight)));
+    // A fixed dialog of 421 x 358 pixels, or, where the German texts need
+    // more room in the system's font, the smallest size at which every
+    // control shows whole (with the usual 9-point Linux font 560 x 384).
+    setFixedSize(minimumSizeHint().expandedTo(QSize(kClientWidth, kClientHeight)));
 
     // Created once: the (still empty) profile box selects its first entry
     // and the first page shows.
@@ -252,6 +254,15 @@ void TPrefsscreen::buildGeneralPage()
     page->addWidget(note);
 }
 
+void TPrefsscreen::setHost(PrefsHost *host)
+{
+    host_ = host;
+    if (host_) {
+        JvHotKeyEx1->setText(host_->settings().ShortkeyAC);
+        JvHotKeyEx2->setText(host_->settings().ShortkeyAIO);
+    }
+}
+
 int TPrefsscreen::Open()
 {
     Fill();
@@ -289,10 +300,7 @@ void TPrefsscreen::Fill()
     CheckBox12->setChecked(s.Backup);
     CheckBox10->setChecked(s.Close);
     CheckBox11->setChecked(s.Autosave);
-    // The shortcut edits show what the settings hold, so an edit that was
-    // cancelled is not applied by a later "OK".
-    JvHotKeyEx1->setText(s.ShortkeyAC);
-    JvHotKeyEx2->setText(s.ShortkeyAIO);
+    // The shortcut edits keep what they show (setHost).
     // 6.
     SG1.Fill(s);
     RefreshToolList(0);
@@ -310,7 +318,7 @@ void TPrefsscreen::ApplyButtonClick()
     // 4.
     TSettings &s = *edit_;
     s.UODir = JvDirectoryEdit1->text();
-    s.Profil = ComboBox1->currentIndex();
+    s.Profil = ProfileBox.NumberAt(ComboBox1->currentIndex());
     s.Hintergrundfarbe = JvColorButton3->colorValue();
     // Values outside the controls' ranges stay as they are unless changed.
     if (SpinEdit2->value() != std::clamp(s.Tabweite, SpinEdit2->minimum(), SpinEdit2->maximum()))

@@ -40,8 +40,11 @@ public:
     explicit TPrefsscreen(QWidget *parent = nullptr);
     ~TPrefsscreen() override;
 
-    // The program around the dialog; set once before it is opened.
-    void setHost(PrefsHost *host) { host_ = host; }
+    // The program around the dialog; set once at start, before it is
+    // opened.  The two shortcut edits take the settings' shortcut texts
+    // then; opening the dialog does not refill them, so they keep the
+    // user's last edit, applied or not.
+    void setHost(PrefsHost *host);
     PrefsHost *host() const { return host_; }
 
     // Fills the dialog from the settings and the highlighter and shows it

@@ -7,6 +7,7 @@
 #include "prefs/TPrefsscreen.h"
 
 #include "base/Dialogs.h"
+#include "base/Paths.h"
 #include "language/ColourProfiles.h"
 #include "language/FileListBox.h"
 #include "language/SynUniSyn.h"
@@ -377,8 +378,11 @@ void TPrefsscreen::ComboBox1Change()
     if (n < 0)
         return;
     ProfileBox.ItemIndex = n;
-    // 2.
-    const QString file = ProfileFileName(ProfileFolderInUse(), n);
+    // 2.  The entry's profile number.
+    const int number = ProfileBox.NumberAt(n);
+    if (number < 0)
+        return;
+    const QString file = ProfileFileName(ProfileFolderInUse(), number);
     // 3. and 4.
     JvSpecialProgress1->setRange(0, std::max(ListBox1->count() - 1, 0));
     JvSpecialProgress1->setValue(0);
@@ -419,10 +423,11 @@ void TPrefsscreen::SpeedButton2Click()
     // the file count would name an existing profile.
     const int number = NextProfileNumber(folder);
     if (SaveProfile(LabeledEdit1->text(), number) == SaveResult::Saved) {
-        // The box lists the profiles 0 to the highest, so that its index is
-        // the profile number.
-        ProfileBox.Items = ReadProfileNames(folder, NextProfileNumber(folder));
-        ProfileBox.ItemIndex = number;
+        // The box lists the profiles the folder holds, in number order.
+        const bool enabled = ProfileBox.Enabled;
+        ProfileBox = ListProfiles(folder, ListFolderFiles(folder, QStringLiteral("*.profil")));
+        ProfileBox.Enabled = enabled;
+        ProfileBox.ItemIndex = ProfileBox.IndexOf(number);
         showProfileBoxState();
     }
     SpeedButton1Click();
@@ -441,7 +446,9 @@ void TPrefsscreen::SpeedButton1Click()
 
 void TPrefsscreen::BitBtn2Click()
 {
-    SaveProfile(ComboBox1->currentText(), ComboBox1->currentIndex());
+    // The selected entry's profile number (-1 with none: the empty name is
+    // refused first).
+    SaveProfile(ComboBox1->currentText(), ProfileBox.NumberAt(ComboBox1->currentIndex()));
 }
 
 TPrefsscreen::SaveResult TPrefsscreen::SaveProfile(const QString &name, int number)

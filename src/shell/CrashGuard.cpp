@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -76,7 +77,8 @@ void handleUncaught(const QString &message)
         }
     }
     std::fprintf(stderr, "Pendrake: %s\n", message.toLocal8Bit().constData());
-    RecoveryStore::writeAll();
+    std::fflush(stderr);
+    RecoveryStore::writeAllAndReport();
     terminate();
 }
 
@@ -90,10 +92,11 @@ void resetCrashing() { g_crashing = false; }
 namespace {
 
 // One snapshot: paths and bytes in one block, so the signal handler needs
-// nothing but the pointer.
+// nothing but the pointer.  An empty path is one that did not fit: nothing
+// is written there.
 struct Snapshot {
-    char path[1024];
-    char fallbackPath[1024];
+    char path[PATH_MAX];
+    char fallbackPath[PATH_MAX];
     size_t size;
     char data[1];
 };
@@ -119,18 +122,26 @@ void publish(Slot &s, Snapshot *fresh)
 }
 
 Slot g_slots[RecoveryStore::kSlots];
-char g_dir[1024];
-char g_fallbackDir[1024];
+char g_dir[PATH_MAX];
+char g_fallbackDir[PATH_MAX];
 
+// Copies the path whole, or leaves `dst` empty when it does not fit: a cut
+// path would name another file.
 void copyPath(char *dst, size_t cap, const QByteArray &src)
 {
-    const size_t n = std::min(static_cast<size_t>(src.size()), cap - 1);
+    const size_t n = static_cast<size_t>(src.size());
+    if (n >= cap || std::memchr(src.constData(), '\0', n)) {
+        dst[0] = '\0';
+        return;
+    }
     std::memcpy(dst, src.constData(), n);
     dst[n] = '\0';
 }
 
 bool writeFile(const char *path, const char *data, size_t size)
 {
+    if (!path[0])
+        return false;
     const int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0)
         return false;
@@ -148,7 +159,21 @@ bool writeFile(const char *path, const char *data, size_t size)
     return ::close(fd) == 0;
 }
 
-QString fileNameFor(const QString &name, int slot)
+// At most `max` bytes of `bytes`, never ending inside a UTF-8 sequence.
+QByteArray cutBytes(const QByteArray &bytes, qsizetype max)
+{
+    if (bytes.size() <= max)
+        return bytes;
+    qsizetype n = std::max<qsizetype>(max, 0);
+    // bytes[n] is the first byte dropped: when it continues a sequence,
+    // that sequence goes whole.
+    while (n > 0 && (static_cast<unsigned char>(bytes[n]) & 0xC0) == 0x80)
+        --n;
+    return bytes.left(n);
+}
+} // namespace
+
+QByteArray RecoveryStore::fileNameFor(const QString &name, int slot)
 {
     QString file = FilePart(name);
     file.remove(QLatin1Char('*'));
@@ -156,13 +181,61 @@ QString fileNameFor(const QString &name, int slot)
     if (file.trimmed().isEmpty())
         file = QStringLiteral("unbekannt.scp");
     const QFileInfo fi(file);
-    QString base = fi.completeBaseName();
-    QString ext = fi.suffix();
-    if (base.isEmpty())
-        base = file;
-    if (ext.isEmpty())
-        ext = QStringLiteral("scp");
-    return QStringLiteral("%1.%2.%3.%4").arg(base).arg(::getpid()).arg(slot + 1).arg(ext);
+    QString baseText = fi.completeBaseName();
+    QString extText = fi.suffix();
+    if (baseText.isEmpty())
+        baseText = file;
+    if (extText.isEmpty())
+        extText = QStringLiteral("scp");
+    QByteArray base = QFile::encodeName(baseText);
+    QByteArray ext = QFile::encodeName(extText);
+    const QByteArray middle = '.' + QByteArray::number(qint64(::getpid())) + '.' + QByteArray::number(slot + 1) + '.';
+    // A file name holds at most NAME_MAX bytes: the page's name gives way,
+    // the process, the slot and the extension stay (an extension so long
+    // that it leaves the name next to nothing gives way too).
+    const qsizetype room = NAME_MAX - middle.size();
+    if (base.size() + ext.size() > room) {
+        constexpr qsizetype kNameKept = 32;
+        ext = cutBytes(ext, std::max<qsizetype>(room - std::min<qsizetype>(base.size(), kNameKept), 0));
+        base = cutBytes(base, room - ext.size());
+    }
+    return base + middle + ext;
+}
+
+namespace {
+// The decimal digits of n at `out` (room for 20); returns their count.
+size_t formatCount(char *out, int n)
+{
+    char digits[20];
+    size_t len = 0;
+    unsigned v = n < 0 ? 0u : static_cast<unsigned>(n);
+    do {
+        digits[len++] = char('0' + v % 10);
+        v /= 10;
+    } while (v != 0 && len < sizeof digits);
+    for (size_t i = 0; i < len; ++i)
+        out[i] = digits[len - 1 - i];
+    return len;
+}
+
+// Writes to stderr piece by piece (async-signal-safe).
+void say(const char *s, size_t n)
+{
+    size_t done = 0;
+    while (done < n) {
+        const ssize_t w = ::write(2, s + done, n - done);
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w <= 0)
+            return;
+        done += static_cast<size_t>(w);
+    }
+}
+void say(const char *s) { say(s, std::strlen(s)); }
+void say(int n)
+{
+    char digits[20];
+    say(digits, formatCount(digits, n));
 }
 
 volatile sig_atomic_t g_inSignal = 0;
@@ -172,10 +245,8 @@ void onFatalSignal(int sig)
     if (!g_inSignal) {
         g_inSignal = 1;
         g_handlerReading = true;
-        RecoveryStore::writeAll();
-        static const char msg[] = "Pendrake: schwerer Fehler, veraenderte Seiten wurden nach Wiederherstellung geschrieben.\n";
-        ssize_t ignored = ::write(2, msg, sizeof msg - 1);
-        (void)ignored;
+        say("Pendrake: schwerer Fehler.\n");
+        RecoveryStore::writeAllAndReport();
     }
     ::signal(sig, SIG_DFL);
     ::raise(sig);
@@ -265,10 +336,9 @@ void updateWith(int slot, const QString &name, qsizetype maxSize,
     auto *fresh = static_cast<Snapshot *>(std::malloc(sizeof(Snapshot) + static_cast<size_t>(maxSize)));
     if (fresh) {
         const QString dir = folder();
-        const QString file = fileNameFor(name, slot);
-        copyPath(fresh->path, sizeof fresh->path, QFile::encodeName(QDir(dir).filePath(file)));
-        copyPath(fresh->fallbackPath, sizeof fresh->fallbackPath,
-                 QFile::encodeName(QDir(fallbackFolder()).filePath(file)));
+        const QByteArray file = fileNameFor(name, slot);
+        copyPath(fresh->path, sizeof fresh->path, QFile::encodeName(dir) + '/' + file);
+        copyPath(fresh->fallbackPath, sizeof fresh->fallbackPath, QFile::encodeName(fallbackFolder()) + '/' + file);
         fresh->size = static_cast<size_t>(std::clamp<qsizetype>(fill(fresh->data, maxSize), 0, maxSize));
     }
     publish(g_slots[slot], fresh);
@@ -282,30 +352,64 @@ void clearAll()
     }
 }
 
-int writeAll()
+int writeAll(WriteCounts *counts)
 {
-    int written = 0;
+    WriteCounts c;
     bool madeDir = false, madeFallback = false;
     for (Slot &s : g_slots) {
         const Snapshot *snap = s.current.load();
         if (!snap)
             continue;
         if (!madeDir) {
-            ::mkdir(g_dir, 0755);
+            if (g_dir[0])
+                ::mkdir(g_dir, 0755);
             madeDir = true;
         }
         if (writeFile(snap->path, snap->data, snap->size)) {
-            ++written;
+            ++c.written;
             continue;
         }
         if (!madeFallback) {
-            ::mkdir(g_fallbackDir, 0700);
+            if (g_fallbackDir[0])
+                ::mkdir(g_fallbackDir, 0700);
             madeFallback = true;
         }
         if (writeFile(snap->fallbackPath, snap->data, snap->size))
-            ++written;
+            ++c.writtenToFallback;
+        else
+            ++c.lost;
     }
-    return written;
+    if (counts)
+        *counts = c;
+    return c.written + c.writtenToFallback;
+}
+
+WriteCounts writeAllAndReport()
+{
+    WriteCounts c;
+    writeAll(&c);
+    if (c.written + c.writtenToFallback + c.lost == 0)
+        say("Pendrake: keine veraenderten Seiten zu sichern.\n");
+    if (c.written > 0) {
+        say("Pendrake: ");
+        say(c.written);
+        say(" veraenderte Seite(n) nach ");
+        say(g_dir);
+        say(" geschrieben.\n");
+    }
+    if (c.writtenToFallback > 0) {
+        say("Pendrake: ");
+        say(c.writtenToFallback);
+        say(" veraenderte Seite(n) nach ");
+        say(g_fallbackDir);
+        say(" geschrieben.\n");
+    }
+    if (c.lost > 0) {
+        say("Pendrake: ");
+        say(c.lost);
+        say(" veraenderte Seite(n) konnten NICHT gesichert werden.\n");
+    }
+    return c;
 }
 
 } // namespace RecoveryStore

@@ -93,9 +93,25 @@ void clearAll();
 QString folder();
 QString fallbackFolder();
 
+// The file name of a slot's recovery copy: <name>.<pid>.<slot>.<ext>, in
+// the file system's encoding.  A name too long for the file system (more
+// than NAME_MAX bytes in all) is shortened, never inside a character;
+// process, slot and extension stay.
+QByteArray fileNameFor(const QString &name, int slot);
+
+struct WriteCounts {
+    int written = 0;            // into folder()
+    int writtenToFallback = 0;  // into fallbackFolder()
+    int lost = 0;               // in neither
+};
+
 // Writes every modified snapshot to its file.  Async-signal-safe: used by
 // the signal handler, callable from normal code too.  Returns the number of
-// copies written.
-int writeAll();
+// copies written; `counts` gets where they went and how many were lost.
+int writeAll(WriteCounts *counts = nullptr);
+// writeAll, then one line on stderr per outcome: how many copies went to
+// which folder, how many could not be written (or that there was nothing
+// to write).  Async-signal-safe.
+WriteCounts writeAllAndReport();
 
 } // namespace RecoveryStore

@@ -1,21 +1,20 @@
 #include "shell/ShellMenus.h"
 
 #include "base/Paths.h"
+#include "uikit/KitStarter.h"
 
 namespace ShellMenus {
 
-QString expandToolParams(const QString &line, bool pageOpen, const QString &fileName)
+namespace {
+// The placeholders of one argument replaced.
+QString expandPlaceholders(const QString &arg, const QString &fileName, const QString &folder, const QString &name)
 {
-    if (!pageOpen)
-        return QString();
-    const QString folder = FolderPrefix(fileName);
-    const QString name = FilePart(fileName);
     QString out;
-    out.reserve(line.size() + fileName.size());
+    out.reserve(arg.size() + fileName.size());
     qsizetype i = 0;
-    while (i < line.size()) {
-        if (line.at(i) == QLatin1Char('%') && i + 1 < line.size()) {
-            const QChar k = line.at(i + 1).toUpper();
+    while (i < arg.size()) {
+        if (arg.at(i) == QLatin1Char('%') && i + 1 < arg.size()) {
+            const QChar k = arg.at(i + 1).toUpper();
             if (k == QLatin1Char('F')) {
                 out += fileName;
                 i += 2;
@@ -32,10 +31,28 @@ QString expandToolParams(const QString &line, bool pageOpen, const QString &file
                 continue;
             }
         }
-        out += line.at(i);
+        out += arg.at(i);
         ++i;
     }
     return out;
+}
+} // namespace
+
+QStringList toolArguments(const QString &line, bool pageOpen, const QString &fileName)
+{
+    if (!pageOpen)
+        return {};
+    const QString folder = FolderPrefix(fileName);
+    const QString name = FilePart(fileName);
+    QStringList args = KitSplitCommandLine(line);
+    for (QString &a : args)
+        a = expandPlaceholders(a, fileName, folder, name);
+    return args;
+}
+
+QString expandToolParams(const QString &line, bool pageOpen, const QString &fileName)
+{
+    return KitJoinCommandLine(toolArguments(line, pageOpen, fileName));
 }
 
 QList<int> toolSlotsToShow(const std::array<QString, 10> &programs,

@@ -14,10 +14,17 @@ namespace ShellMenus {
 
 // --- tools menu -------------------------------------------------------------
 
-// Expands "%F" (full file name), "%P" (folder part, up to and including the
-// last "\", "/" or ":") and "%D" (file part after it), each without regard to
-// case, in a tool's parameter line.  Any other character, a lone "%" too, is
-// copied.  With no page open the result is empty.  No quotes are added.
+// The arguments a tool gets from its parameter line: the line is split into
+// arguments first, as the user quoted it (KitSplitCommandLine), then in each
+// argument "%F" (full file name), "%P" (folder part, up to and including the
+// last "\", "/" or ":") and "%D" (file part after it), each without regard
+// to case, are replaced.  Any other character, a lone "%" too, is copied.  A
+// name thus stays inside its argument whole, whatever it holds (blanks,
+// quotes, "$", backslashes): it never adds or splits arguments.  With no
+// page open there are no arguments.
+QStringList toolArguments(const QString &line, bool pageOpen, const QString &fileName);
+// The tool's arguments as the starter's parameter line, quoted so that the
+// starter splits it into exactly toolArguments() again.
 QString expandToolParams(const QString &line, bool pageOpen, const QString &fileName);
 
 // The slots (1..10) that get a menu entry: those whose program is an

@@ -186,6 +186,6 @@ void TForm1::ApplicationEvents1Exception(const QString &message)
         if (p && !p->isClosing() && p->State() == PageState::Modified)
             SnapshotPage(p, true);
     }
-    RecoveryStore::writeAll();
+    RecoveryStore::writeAllAndReport();
     CrashGuard::terminate();
 }

@@ -8,6 +8,7 @@
 #include "language/FileListBox.h"
 #include "language/SynUniSyn.h"
 #include "base/Settings.h"
+#include "shell/StartupLoader.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -34,16 +35,22 @@ void TForm1::LoadProfiles()
     }
     JvFileListBox2->setMask(QStringLiteral("*.profil"));
     JvFileListBox2->setDirectory(folder);
-    // Up to the highest number there is, so that a gap in the numbering
-    // hides no profile (a missing number is listed as "unbekannt").
-    const int n = NextProfileNumber(folder);
-    if (n == 0)
+    // The profiles the folder holds, from its one listing, in number order:
+    // a gap in the numbering hides no profile, and a high number costs no
+    // more than a low one.
+    const std::vector<int> numbers = ProfileNumbers(JvFileListBox2->Items());
+    if (numbers.empty())
         return;
-    PBar1->setMaximum(n);
-    ProfileBox.Items.clear();
-    for (int i = 0; i < n; ++i) {
-        PBar1->setValue(i);
-        ProfileBox.Items << ReadProfileName(ProfileFileName(folder, i));
+    {
+        const TProgressBatch batch(PBar1);
+        PBar1->setMaximum(int(numbers.size()));
+        ProfileBox.Items.clear();
+        ProfileBox.Numbers.clear();
+        for (size_t i = 0; i < numbers.size(); ++i) {
+            PBar1->setValue(int(i));
+            ProfileBox.Items << ReadProfileName(ProfileFileName(folder, numbers[i]));
+            ProfileBox.Numbers.push_back(numbers[i]);
+        }
     }
     ApplyProfile(ProfileFileName(folder, Settings.Profil));
 }
@@ -58,6 +65,7 @@ void TForm1::ApplyProfile(const QString &fileName)
     const TProfileValueData p = ReadProfileValues(fileName, groups, ranges);
     SText1->setText(QStringLiteral("Lade Profil ") + p.Name);
     if (syn) {
+        const TProgressBatch batch(PBar1);
         syn->BeginUpdate();
         PBar1->setMaximum(groups);
         for (int i = 0; i < groups; ++i) {
@@ -73,5 +81,5 @@ void TForm1::ApplyProfile(const QString &fileName)
         }
         syn->EndUpdate();
     }
-    ProfileBox.ItemIndex = (Settings.Profil >= 0 && Settings.Profil < ProfileBox.Items.size()) ? Settings.Profil : -1;
+    ProfileBox.ItemIndex = ProfileBox.IndexOf(Settings.Profil);
 }

@@ -1,5 +1,6 @@
 #include "uikit/KitApplication.h"
 
+#include "uikit/KitAccessible.h"
 #include "uikit/KitSettingsStore.h"
 #include "uikit/KitTheme.h"
 #include "uikit/KitTimers.h"
@@ -110,6 +111,8 @@ TKitApplication::TKitApplication() : mutex_(TKitInstanceMutex::DefaultPath())
     themeManager_ = std::make_unique<TKitXPThemeManager>();
     if (!XPThemeManager)
         XPThemeManager = themeManager_.get();
+    // The kit's painted controls are readable by assistive technology.
+    KitInstallAccessibility();
 }
 
 TKitApplication::~TKitApplication()

@@ -147,9 +147,6 @@ void TKitFillObject::Assign(const TKitPersistent *Source)
     assignShape(*s);
     SetStyle(s->Style());
     SetTileMode(s->TileMode());
-    // The placement is part of the fill: a copy looks like its original.
-    SetAlignment(s->alignment_);
-    SetOffsetX(s->offset_[0]);
-    SetOffsetY(s->offset_[1]);
+    // Alignment, OffsetX and OffsetY stay the target's own.
     EndUpdate(true);
 }

@@ -57,8 +57,8 @@ public:
     bool FillCanvas(TKitCanvas &Canvas, const TKitRect &Rect, TKitColor Color);
 
     // From a fill object, in one change: brush, options, bitmaps, gradient,
-    // style, tile mode, alignment and offsets; from another shape fill its
-    // part.
+    // style and tile mode (the alignment and the offsets stay this fill's
+    // own); from another shape fill its part.
     void Assign(const TKitPersistent *Source) override;
 
 private:

@@ -260,6 +260,43 @@ QStringList KitSplitCommandLine(const QString &Line)
     return args;
 }
 
+QString KitQuoteArgument(const QString &Arg)
+{
+    const bool plain = !Arg.isEmpty() && !Arg.contains(QLatin1Char(' ')) && !Arg.contains(QLatin1Char('\t'))
+                       && !Arg.contains(QLatin1Char('"'));
+    if (plain)
+        return Arg;   // backslashes not before a quote are plain characters
+    QString out = QStringLiteral("\"");
+    qsizetype slashes = 0;
+    for (const QChar c : Arg) {
+        if (c == QLatin1Char('\\')) {
+            ++slashes;
+            continue;
+        }
+        if (c == QLatin1Char('"')) {
+            // 2n+1 backslashes: n of them, and the quote as a character.
+            out += QString(2 * slashes + 1, QLatin1Char('\\'));
+        } else {
+            out += QString(slashes, QLatin1Char('\\'));
+        }
+        slashes = 0;
+        out += c;
+    }
+    // Before the closing quote, backslashes come in pairs.
+    out += QString(2 * slashes, QLatin1Char('\\'));
+    out += QLatin1Char('"');
+    return out;
+}
+
+QString KitJoinCommandLine(const QStringList &Args)
+{
+    QStringList quoted;
+    quoted.reserve(Args.size());
+    for (const QString &a : Args)
+        quoted << KitQuoteArgument(a);
+    return quoted.join(QLatin1Char(' '));
+}
+
 // ---------------------------------------------------------------------------
 // TKitStarter
 

@@ -81,6 +81,13 @@ constexpr bool KitStartSucceeded(int Result) { return Result > 32; }
 // 2n+1 give n backslashes and a literal quote.  An unclosed quote runs to
 // the end of the line.  Nothing is expanded.
 QStringList KitSplitCommandLine(const QString &Line);
+// The inverse: one argument written so that KitSplitCommandLine gives it
+// back whole, whatever it holds (blanks, quotes, backslashes); an argument
+// that needs nothing stays as it is, an empty one becomes "".
+QString KitQuoteArgument(const QString &Arg);
+// The arguments quoted and joined by one blank:
+// KitSplitCommandLine(KitJoinCommandLine(args)) == args.
+QString KitJoinCommandLine(const QStringList &Args);
 
 class TKitStarter : public TKitCustomComponent
 {

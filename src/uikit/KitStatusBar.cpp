@@ -1,6 +1,7 @@
 #include "uikit/KitStatusBar.h"
 
 #include "uikit/Kit3DText.h"
+#include "uikit/KitAccessible.h"
 #include "uikit/KitStreaming.h"
 
 #include <QChildEvent>
@@ -116,6 +117,7 @@ void TKitStatusPanel::SetText(const QString &Value)
         return;
     text_ = Value;
     Changed(false);
+    KitAccessibleTextChanged(this);
 }
 
 void TKitStatusPanel::SetSize(int Value)
@@ -300,6 +302,7 @@ void TKitStatusBar::SetSimpleText(const QString &Value)
         return;
     simpleText_ = Value;
     update();
+    KitAccessibleTextChanged(this);
 }
 
 void TKitStatusBar::SetSimplePanel(bool Value)

@@ -97,6 +97,12 @@ QString formatFloat(double v, bool single)
     if (!s.contains(QLatin1Char('.')) && !s.contains(QLatin1Char('e')) && !s.contains(QLatin1Char('n'))
         && !s.contains(QLatin1Char('i')))
         s += QStringLiteral(".0");
+    // A single whose digits, read as a double, are another number than the
+    // float they stand for ("1.2345679" for the float 1.23456788...) keeps
+    // its kind, so that it reads back as the same float; one that a double
+    // holds exactly ("0.25") is written as before.
+    if (single && s.toDouble() != double(float(v)))
+        s += QLatin1Char('S');
     return s;
 }
 
@@ -511,9 +517,13 @@ private:
                 fail(QStringLiteral("Zahl erwartet"));
             if (single) {
                 // A single holds what a float holds: beyond its range it is
-                // no number (it would print as "inf").
-                if (std::isinf(static_cast<float>(v)))
+                // no number (it would print as "inf"), inside it the value
+                // is the float's, as it is when written, so that printing
+                // and reading it back gives the same tree.
+                const float f = static_cast<float>(v);
+                if (std::isinf(f))
                     fail(QStringLiteral("Zahl erwartet"));
+                v = double(f);
             }
             return TKitStreamValue::FromFloat(v, single);
         }

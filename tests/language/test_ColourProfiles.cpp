@@ -1,4 +1,5 @@
 #include "language/ColourProfiles.h"
+#include "base/Paths.h"
 #include "language/SynUniSyn.h"
 
 #include "TestSupport.h"
@@ -82,16 +83,56 @@ TEST(ColourProfiles, GarbageFileReadsAsDefaults)
     EXPECT_EQ(p.Ranges.size(), 3u);
 }
 
-TEST(ColourProfiles, NamesByCountNotByFileNames)
+TEST(ColourProfiles, ListsTheProfilesThereAre)
 {
     QTemporaryDir dir;
     writeFile(ProfileFileName(dir.path(), 0), "[INFO]\r\nNAME=Null\r\n");
     writeFile(ProfileFileName(dir.path(), 2), "[INFO]\r\nNAME=Zwei\r\n");
+    writeFile(ProfileFileName(dir.path(), 10), "");
     writeFile(dir.filePath(QStringLiteral("readme.txt")), "x");
-    const int n = CountProfileFiles(dir.path());
-    EXPECT_EQ(n, 2);
-    EXPECT_EQ(ReadProfileNames(dir.path(), n), (QStringList{QStringLiteral("Null"), QStringLiteral("unbekannt")}));
-    EXPECT_EQ(CountProfileFiles(dir.filePath(QStringLiteral("missing"))), 0);
+    writeFile(dir.filePath(QStringLiteral("Profil_x.profil")), "[INFO]\r\nNAME=Ohne Nummer\r\n");
+    EXPECT_EQ(CountProfileFiles(dir.path()), 4);
+    const TProfileBoxState box = ListProfiles(dir.path(), ListFolderFiles(dir.path(), QStringLiteral("*.profil")));
+    // In number order (not the listing's "Profil_10" before "Profil_2"); a
+    // gap hides nothing and is not listed.
+    EXPECT_EQ(box.Items, (QStringList{QStringLiteral("Null"), QStringLiteral("Zwei"), QStringLiteral("unbekannt")}));
+    EXPECT_EQ(box.Numbers, (std::vector<int>{0, 2, 10}));
+    EXPECT_EQ(box.ItemIndex, -1);
+    EXPECT_EQ(box.IndexOf(2), 1);
+    EXPECT_EQ(box.IndexOf(1), -1);
+    EXPECT_EQ(box.NumberAt(2), 10);
+    EXPECT_EQ(box.NumberAt(3), -1);
+    EXPECT_EQ(box.NumberAt(-1), -1);
+    EXPECT_TRUE(ListProfiles(dir.filePath(QStringLiteral("missing")), {}).Items.isEmpty());
+}
+
+// One file "Profil_999999999.profil": one profile, read from its file, and
+// no number below it looked at (the folder holds nothing else to read).
+TEST(ColourProfiles, AHighNumberCostsNoMoreThanALowOne)
+{
+    QTemporaryDir dir;
+    writeFile(ProfileFileName(dir.path(), 999999999), "[INFO]\r\nNAME=Hoch\r\n");
+    const QStringList files = ListFolderFiles(dir.path(), QStringLiteral("*.profil"));
+    EXPECT_EQ(files, QStringList{QStringLiteral("Profil_999999999.profil")});
+    const TProfileBoxState box = ListProfiles(dir.path(), files);
+    EXPECT_EQ(box.Items, QStringList{QStringLiteral("Hoch")});
+    EXPECT_EQ(box.Numbers, std::vector<int>{999999999});
+    // The lowest free number follows, as there is none above.
+    EXPECT_EQ(NextProfileNumber(dir.path()), 0);
+}
+
+TEST(ColourProfiles, ProfileNumbersFromFileNames)
+{
+    const QStringList names = {
+        "Profil_3.profil", "Profil_0.profil", "Profil_12.profil", "Profil_999999999.profil",
+        "Profil_1000000000.profil",    // above the highest number a setting holds
+        "Profil_99999999999999999999.profil",
+        "Profil_007.profil",           // not the name the number gives
+        "Profil_-1.profil", "Profil_+1.profil", "Profil_ 1.profil", "profil_4.profil", "Profil_5.PROFIL",
+        "Profil_6.profil.bak", "Profil_.profil", "Profil_x.profil", "Profil_1e3.profil", "Profil_\u0663.profil",
+    };
+    EXPECT_EQ(ProfileNumbers(names), (std::vector<int>{0, 3, 12, 999999999}));
+    EXPECT_TRUE(ProfileNumbers({}).empty());
 }
 
 TEST(ColourProfiles, WriteKeepsForeignKeysAndReadsBack)
@@ -120,7 +161,8 @@ TEST(ColourProfiles, NextNumberIsAboveTheHighest)
     writeFile(ProfileFileName(dir.path(), 2), "");
     writeFile(dir.filePath(QStringLiteral("Profil_x.profil")), "");   // counted, but no number
     writeFile(dir.filePath(QStringLiteral("Profil_7.txt")), "");
-    EXPECT_EQ(CountProfileFiles(dir.path()), 3);
+    writeFile(dir.filePath(QStringLiteral("Profil_08.profil")), "");  // "Profil_8.profil" is free
+    EXPECT_EQ(CountProfileFiles(dir.path()), 4);
     EXPECT_EQ(NextProfileNumber(dir.path()), 3);
 }
 

@@ -9,6 +9,14 @@
 #include <QString>
 #include <QStringList>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <map>
@@ -163,6 +171,56 @@ inline void writeItemArt(const QString &folder, const std::map<int, QByteArray> 
     writeFile(QDir(folder).filePath(indexName), artIndex(0x4000 + last + 1, used));
     writeFile(QDir(folder).filePath(dataName), data);
 }
+
+// --- named pipes in place of game files -------------------------------
+
+// A named pipe under a game file's name.  Should a reader wait in its open
+// or its reads all the same, a watchdog opens the pipe for writing after a
+// while and closes it again, which lets the reader go on: the test then
+// fails on released() instead of hanging.
+class FifoFile
+{
+public:
+    explicit FifoFile(const QString &path) : path_(QFile::encodeName(path))
+    {
+        made_ = ::mkfifo(path_.constData(), 0644) == 0;
+        watchdog_ = std::thread([this] {
+            std::unique_lock<std::mutex> lock(mutex_);
+            if (stopped_.wait_for(lock, std::chrono::seconds(20), [this] { return stop_; }))
+                return;
+            while (!stop_) {
+                const int fd = ::open(path_.constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) {
+                    ::close(fd);
+                    released_ = true;
+                }
+                stopped_.wait_for(lock, std::chrono::milliseconds(50), [this] { return stop_; });
+            }
+        });
+    }
+    ~FifoFile()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        stopped_.notify_all();
+        watchdog_.join();
+        ::unlink(path_.constData());
+    }
+    bool made() const { return made_; }
+    // True when a reader had to be let go.
+    bool released() const { return released_; }
+
+private:
+    QByteArray path_;
+    bool made_ = false;
+    std::atomic<bool> released_{false};
+    std::mutex mutex_;
+    std::condition_variable stopped_;
+    bool stop_ = false;
+    std::thread watchdog_;
+};
 
 // --- the main window's side ---------------------------------------------
 

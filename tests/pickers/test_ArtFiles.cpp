@@ -222,6 +222,40 @@ QImage paintControl(TUOArt &art, QSize size)
     return img;
 }
 
+// The start-up check and the control open both art files: a named pipe in
+// place of either (in any spelling) is no art file, and nothing waits for it.
+TEST_F(ArtFilesTest, NamedPipesAreNoArtFiles)
+{
+    struct Case {
+        const char *pipe;
+        const char *other;
+    };
+    const Case cases[] = {
+        {"art.mul", "artidx.mul"},
+        {"artidx.mul", "art.mul"},
+        {"ART.MUL", "artidx.mul"},
+        {"ArtIdx.mul", "art.mul"},
+    };
+    for (const Case &c : cases) {
+        QTemporaryDir dir;
+        writeItemArt(dir.path(), {{0, encodeTile(kTile)}});
+        ASSERT_TRUE(QFile::remove(dir.filePath(QString::fromLatin1(c.pipe).toLower())));
+        FifoFile fifo(dir.filePath(c.pipe));
+        ASSERT_TRUE(fifo.made());
+        EXPECT_FALSE(ArtControlAvailable(dir.path())) << c.pipe;
+        ArtFiles files;
+        EXPECT_FALSE(files.open(dir.path())) << c.pipe;
+        EXPECT_FALSE(files.isOpen());
+        EXPECT_TRUE(files.itemTile(0).isNull());
+        TUOArt art(dir.path());
+        art.resize(64, 112);
+        art.setArtIndex(0);
+        const QImage img = paintControl(art, QSize(64, 112));
+        EXPECT_EQ(img.pixel(32, 56), qRgb(255, 255, 255)) << c.pipe;
+        EXPECT_FALSE(fifo.released()) << c.pipe << ": a reader waited for the pipe";
+    }
+}
+
 TEST_F(ArtFilesTest, ControlPaintsTheTileInItsMiddle)
 {
     writeItemArt(folder(), {{3, encodeTile(kTile)}});

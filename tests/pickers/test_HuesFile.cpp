@@ -162,4 +162,42 @@ TEST(GameFiles, TheNameAsWrittenComesFirst)
     EXPECT_EQ(GameFilePath(dir.path(), "Hues.mul"), dir.filePath("Hues.mul"));
 }
 
+// Only a regular file is a game file: a named pipe (which would hold the
+// program in its open until someone writes), a folder or a device under the
+// name counts as no file, and opening never waits.
+TEST(GameFiles, OnlyRegularFilesOpen)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path();
+    writeFile(dir.filePath("Hues.mul"), huesFile(1));
+    QFile f;
+    EXPECT_EQ(OpenGameFile(f, GameFilePath(folder, "Hues.mul")), GameFileOpen::Opened);
+    EXPECT_EQ(f.readAll(), huesFile(1));
+    EXPECT_EQ(OpenGameFile(f, dir.filePath("none.mul")), GameFileOpen::Missing);
+    EXPECT_FALSE(f.isOpen());
+    ASSERT_TRUE(QDir(folder).mkdir("art.mul"));
+    EXPECT_EQ(OpenGameFile(f, GameFilePath(folder, "art.mul")), GameFileOpen::Missing);
+    EXPECT_EQ(OpenGameFile(f, QStringLiteral("/dev/zero")), GameFileOpen::Missing);
+    EXPECT_EQ(OpenGameFile(f, QString()), GameFileOpen::Missing);
+    if (::geteuid() != 0) {   // root reads it all the same
+        QFile::setPermissions(dir.filePath("Hues.mul"), QFileDevice::WriteOwner);
+        EXPECT_EQ(OpenGameFile(f, dir.filePath("Hues.mul")), GameFileOpen::Unreadable);
+    }
+}
+
+TEST(HuesTable, NamedPipeIsNoFile)
+{
+    // The name as the picker writes it and a copy's other spelling.
+    for (const char *name : {"Hues.mul", "hues.mul"}) {
+        QTemporaryDir dir;
+        FifoFile fifo(dir.filePath(name));
+        ASSERT_TRUE(fifo.made());
+        HuesTable t;
+        EXPECT_EQ(t.load(GameFilePath(dir.path(), "Hues.mul")), HuesTable::LoadResult::Missing) << name;
+        EXPECT_EQ(t.load(dir.filePath(name)), HuesTable::LoadResult::Missing) << name;
+        EXPECT_EQ(t.count(), 0);
+        EXPECT_FALSE(fifo.released()) << name << ": the reader waited for the pipe";
+    }
+}
+
 } // namespace

@@ -181,7 +181,9 @@ TEST_F(HuesFormTest, ClipboardKeepsTheDialogOpen)
     EXPECT_TRUE(host_.inserted.isEmpty());
 }
 
-TEST_F(HuesFormTest, EmptyTableOffersNothingToInsert)
+// A table shorter than one group: empty grid and list, the buttons stay
+// enabled and hand out the number 0.
+TEST_F(HuesFormTest, EmptyTableHandsOutNumberZero)
 {
     for (int size : {0, 707}) {
         writeHues(QByteArray(size, '\7'));
@@ -191,9 +193,19 @@ TEST_F(HuesFormTest, EmptyTableOffersNothingToInsert)
         EXPECT_EQ(form_.ListBox1->count(), 0);
         EXPECT_EQ(form_.ListBox1->currentRow(), -1);
         EXPECT_EQ(form_.NumberText(), "0000");
-        EXPECT_FALSE(form_.InsertButton->isEnabled()) << size;
-        EXPECT_FALSE(form_.BitBtn1->isEnabled()) << size;
-        form_.hide();
+        EXPECT_EQ(form_.Label2->text(), "$0000") << size;
+        EXPECT_TRUE(form_.InsertButton->isEnabled()) << size;
+        EXPECT_TRUE(form_.BitBtn1->isEnabled()) << size;
+        form_.RadioButton2->click();
+        EXPECT_EQ(form_.Label2->text(), "0");
+        form_.BitBtn1->click();
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), "0");
+        EXPECT_TRUE(form_.isVisible());
+        form_.RadioButton1->click();
+        form_.InsertButton->click();
+        EXPECT_EQ(host_.inserted, QStringList{"0000"}) << size;
+        EXPECT_FALSE(form_.isVisible());
+        host_.inserted.clear();
     }
 }
 

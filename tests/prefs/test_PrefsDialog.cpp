@@ -95,7 +95,9 @@ QByteArray PrefsDialog::startWithHandWrittenIni(TWindowValues &win)
     writeFile(iniPath(), original);
     TIniFile ini(iniPath());
     SettingsIO(ini).read(host_->Live, win, false);
+    dlg_->setHost(host_.get());   // the dialog is made after the settings are read
     ProfileBox.Items = {QStringLiteral("Hell")};
+    ProfileBox.Numbers = {0};
     ProfileBox.ItemIndex = 0;
     return original;
 }
@@ -164,6 +166,31 @@ TEST_F(PrefsDialog, CaptionsHintsAndEntries)
     EXPECT_EQ(dlg_->EintragLschen1->text(), QStringLiteral("Eintrag Löschen"));
 }
 
+// 421 x 358, or the smallest size at which every control of every page
+// shows whole in the system's font.
+TEST_F(PrefsDialog, SmallestFixedSizeThatShowsEveryControl)
+{
+    open();
+    const QSize size = dlg_->size();
+    EXPECT_EQ(dlg_->minimumSize(), size);
+    EXPECT_EQ(dlg_->maximumSize(), size);
+    EXPECT_EQ(size, dlg_->minimumSizeHint().expandedTo(QSize(421, 358)));
+    for (int page = 0; page < dlg_->PageControl1->count(); ++page) {
+        dlg_->PageControl1->setCurrentIndex(page);
+        QApplication::processEvents();
+        QWidget *p = dlg_->PageControl1->currentWidget();
+        for (QWidget *w : p->findChildren<QWidget *>()) {
+            if (!w->isVisible() || w->isWindow() || !w->parentWidget()->isVisible())
+                continue;
+            const QRect inParent(QPoint(0, 0), w->parentWidget()->size());
+            EXPECT_TRUE(inParent.contains(w->geometry())) << w->objectName().toStdString() << " on page " << page;
+            const QSize least = w->minimumSizeHint();
+            if (least.isValid() && w->sizePolicy().horizontalPolicy() != QSizePolicy::Ignored)
+                EXPECT_GE(w->width(), least.width()) << w->objectName().toStdString() << " on page " << page;
+        }
+    }
+}
+
 TEST_F(PrefsDialog, CaptionFollowsTheOwner)
 {
     QWidget owner;
@@ -191,6 +218,7 @@ TEST_F(PrefsDialog, FillShowsTheSettings)
     s.Autosave = true;
     s.ShortkeyAC = QStringLiteral("Strg+J");
     s.ShortkeyAIO = QStringLiteral("Alt+F2");
+    dlg_->setHost(host_.get());   // the shortcut edits are filled at start
     open();
     EXPECT_EQ(dlg_->PageControl1->currentIndex(), 0);
     EXPECT_EQ(dlg_->Label25->text(), QStringLiteral("DejaVu Sans Mono,13"));
@@ -274,22 +302,32 @@ TEST_F(PrefsDialog, AbbrechenWritesNothingButZeilennummern)
     EXPECT_EQ(after.Tabweite, before.Tabweite);
     EXPECT_EQ(after.PrgName, before.PrgName);
 
-    // the next opening shows the stored values again
+    // the next opening shows the stored values again, but the shortcut
+    // edits are not refilled: they keep the last edit
     open();
     EXPECT_EQ(dlg_->SpinEdit2->value(), 4);
-    EXPECT_EQ(dlg_->JvHotKeyEx1->text(), QStringLiteral("Umsch+Leerzeichen"));
+    EXPECT_EQ(dlg_->JvHotKeyEx1->text(), QStringLiteral("Strg+K"));
+    EXPECT_EQ(dlg_->JvHotKeyEx2->text(), QStringLiteral("Strg+Y"));
     EXPECT_TRUE(dlg_->CheckBox7->isChecked());
     // Escape is "Abbrechen" too
     dlg_->SpinEdit2->setValue(12);
     pressKey(dlg_.get(), Qt::Key_Escape);
     EXPECT_FALSE(dlg_->isVisible());
     EXPECT_EQ(host_->Live.Tabweite, 4);
+    EXPECT_EQ(host_->Live.ShortkeyAC, QStringLiteral("Umsch+Leerzeichen"));
+
+    // so the next "OK" applies the cancelled shortcut
+    open();
+    dlg_->OKButton->click();
+    EXPECT_EQ(host_->Live.ShortkeyAC, QStringLiteral("Strg+K"));
+    EXPECT_EQ(host_->Live.ShortkeyAIO, QStringLiteral("Strg+Y"));
 }
 
 TEST_F(PrefsDialog, ApplyWritesBackThenRebuildsRestylesAndAppliesToPages)
 {
     host_->Live.Profil = 0;
     ProfileBox.Items = {QStringLiteral("Hell"), QStringLiteral("Dunkel")};
+    ProfileBox.Numbers = {0, 1};
     ProfileBox.ItemIndex = 0;
     open();
     dlg_->JvDirectoryEdit1->setText(QStringLiteral("/spiele/uo"));

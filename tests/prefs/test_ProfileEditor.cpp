@@ -44,13 +44,12 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
     }
 
-    // What the start-up loader leaves: the names of the listed profiles.
+    // What the start-up loader leaves: the names and numbers of the listed
+    // profiles.
     void listProfiles()
     {
         host_->Files.Update();
-        ProfileBox.Items = ReadProfileNames(ProfileFolder(), host_->Files.Count());
-        ProfileBox.ItemIndex = -1;
-        ProfileBox.Enabled = true;
+        ProfileBox = ListProfiles(ProfileFolder(), host_->Files.Items());
     }
 
     QStringList boxItems() const
@@ -283,19 +282,52 @@ TEST_F(ProfileEditor, SpeichernAlsGivesTheNextNumber)
 TEST_F(ProfileEditor, SpeichernAlsNeverOverwritesWhenTheNumberingHasGaps)
 {
     writeProfile(0, "[INFO]\r\nNAME=Null\r\n");
-    writeProfile(2, "[INFO]\r\nNAME=Zwei\r\n");
+    writeProfile(2, "[INFO]\r\nNAME=Zwei\r\n[KEYWORD]\r\nCOLOR_0=4711\r\n");
     const QByteArray two = read(profile(2));
-    listProfiles();   // two files: "Null" and the missing profile 1
+    listProfiles();   // the profiles there are: 0 and 2
     open();
-    ASSERT_EQ(boxItems(), (QStringList{"Null", "unbekannt"}));
+    ASSERT_EQ(boxItems(), (QStringList{"Null", "Zwei"}));
+    // An entry stands for its own profile, whatever its place.
+    chooseProfile(1);
+    EXPECT_EQ(dlg_->Arrays.KeywordColors[0], 4711);
     saveAs(QStringLiteral("Neues"));
     EXPECT_EQ(read(profile(2)), two);
     EXPECT_EQ(ReadProfileName(profile(3)), QStringLiteral("Neues"));
-    // the box lists up to the highest number, so its index is the number
-    EXPECT_EQ(boxItems(), (QStringList{"Null", "unbekannt", "Zwei", "Neues"}));
-    EXPECT_EQ(dlg_->ComboBox1->currentIndex(), 3);
+    EXPECT_EQ(boxItems(), (QStringList{"Null", "Zwei", "Neues"}));
+    EXPECT_EQ(dlg_->ComboBox1->currentIndex(), 2);
     EXPECT_EQ(ProfileBox.Items, boxItems());
-    EXPECT_EQ(ProfileBox.ItemIndex, 3);
+    EXPECT_EQ(ProfileBox.Numbers, (std::vector<int>{0, 2, 3}));
+    EXPECT_EQ(ProfileBox.ItemIndex, 2);
+    // "Speichern" writes the selected entry's own profile.
+    dlg_->ComboBox1->setCurrentIndex(1);
+    dlg_->BitBtn2->click();
+    EXPECT_EQ(ReadProfileName(profile(2)), QStringLiteral("Zwei"));
+    EXPECT_FALSE(QFile::exists(profile(1)));
+    // The start-up profile is the number, not the place in the box.
+    dlg_->ComboBox1->setCurrentIndex(2);
+    dlg_->ApplyButton->click();
+    EXPECT_EQ(host_->Live.Profil, 3);
+}
+
+// A profile numbered far above the others is listed like any other, and
+// listing costs one look at each file there is, not one per number below
+// the highest.
+TEST_F(ProfileEditor, HighNumbersAreListedAndContinued)
+{
+    writeProfile(999999999, "[INFO]\r\nNAME=Hoch\r\n");
+    writeProfile(1, "[INFO]\r\nNAME=Eins\r\n");
+    listProfiles();
+    EXPECT_EQ(ProfileBox.Items, (QStringList{"Eins", "Hoch"}));
+    EXPECT_EQ(ProfileBox.Numbers, (std::vector<int>{1, 999999999}));
+    open();
+    saveAs(QStringLiteral("Neues Profil"));
+    // Above the highest there is no number left: the lowest free one.
+    EXPECT_EQ(ReadProfileName(profile(0)), QStringLiteral("Neues Profil"));
+    EXPECT_EQ(boxItems(), (QStringList{"Neues Profil", "Eins", "Hoch"}));
+    EXPECT_EQ(dlg_->ComboBox1->currentIndex(), 0);
+    dlg_->ComboBox1->setCurrentIndex(2);
+    dlg_->ApplyButton->click();
+    EXPECT_EQ(host_->Live.Profil, 999999999);
 }
 
 TEST_F(ProfileEditor, ShortNamesAreRefused)

@@ -116,3 +116,145 @@ TEST(RecoveryStoreDeathTest, FatalSignalWritesRecoveryCopy)
     EXPECT_TRUE(files.first().startsWith(QLatin1String("absturz.")));
     EXPECT_EQ(dir.read("Wiederherstellung/" + files.first()), QByteArray("nicht verlieren\r\n"));
 }
+
+namespace {
+bool validUtf8(const QByteArray &b)
+{
+    return QString::fromUtf8(b).toUtf8() == b && !QString::fromUtf8(b).contains(QChar::ReplacementCharacter);
+}
+
+// TMPDIR for one test, so that the fallback folder is the test's own.
+class TempDirVariable
+{
+public:
+    explicit TempDirVariable(const QString &dir) : old_(qgetenv("TMPDIR")), had_(qEnvironmentVariableIsSet("TMPDIR"))
+    {
+        qputenv("TMPDIR", QFile::encodeName(dir));
+    }
+    ~TempDirVariable()
+    {
+        if (had_)
+            qputenv("TMPDIR", old_);
+        else
+            qunsetenv("TMPDIR");
+        RecoveryStore::folder();
+    }
+
+private:
+    QByteArray old_;
+    bool had_;
+};
+} // namespace
+
+// A recovery copy's name fits the file system's 255 bytes whatever the page
+// is called: the page's name gives way, never inside a character; process,
+// slot and extension stay.
+TEST(RecoveryStore, LongNamesAreShortenedToFit)
+{
+    const QByteArray pid = QByteArray::number(qint64(::getpid()));
+    struct Case {
+        QString name;
+        QByteArray startsWith;
+        QByteArray endsWith;
+    };
+    const QString ae = QString(QChar(0xE4));           // 2 bytes in UTF-8
+    const QString clef = QString::fromUcs4(U"\U0001D11E");   // 4 bytes
+    const Case cases[] = {
+        {QStringLiteral("kurz.scp"), "kurz." + pid + ".3.scp", "kurz." + pid + ".3.scp"},
+        {QString(246, QLatin1Char('x')) + QStringLiteral(".scp"), "xxxxxxxxxx", "." + pid + ".3.scp"},
+        {QStringLiteral("/ordner/") + ae.repeated(123) + QStringLiteral(".scp"), ae.toUtf8(), "." + pid + ".3.scp"},
+        {QStringLiteral("y") + clef.repeated(62) + QStringLiteral(".scp"), "y", "." + pid + ".3.scp"},
+        {QString(250, QLatin1Char('z')), "zzzzzzzzzz", "." + pid + ".3.scp"},   // no extension: "scp"
+        {QStringLiteral("a.") + QString(248, QLatin1Char('e')), "a." + pid + ".3.eee", "eeeeeeee"},
+        {QString(200, QLatin1Char('n')) + QLatin1Char('.') + ae.repeated(100), "nnnnnnnn", "." + pid + ".3." + ae.repeated(100).toUtf8()},
+    };
+    for (const Case &c : cases) {
+        const QByteArray file = RecoveryStore::fileNameFor(c.name, 2);
+        const std::string shown = c.name.left(20).toStdString();
+        EXPECT_LE(file.size(), 255) << shown;
+        EXPECT_TRUE(file.startsWith(c.startsWith)) << file.toStdString();
+        EXPECT_TRUE(file.endsWith(c.endsWith)) << file.toStdString();
+        EXPECT_TRUE(validUtf8(file)) << file.toStdString();
+        EXPECT_TRUE(file.contains("." + pid + ".3.")) << file.toStdString();
+    }
+    // A name that fits is left whole.
+    const QString fits = QString(230, QLatin1Char('f')) + QStringLiteral(".scp");
+    EXPECT_EQ(RecoveryStore::fileNameFor(fits, 0), QFile::encodeName(QString(230, QLatin1Char('f'))) + "." + pid + ".1.scp");
+}
+
+TEST(RecoveryStore, PageWithA250ByteNameGetsItsCopy)
+{
+    TempProgramDir dir;
+    const int s = RecoveryStore::acquire();
+    const QString name = QString(246, QLatin1Char('p')) + QStringLiteral(".scp");
+    RecoveryStore::update(s, QStringLiteral("/x/") + name, QByteArray("nicht verlieren"), true);
+    RecoveryStore::WriteCounts c;
+    EXPECT_EQ(RecoveryStore::writeAll(&c), 1);
+    EXPECT_EQ(c.written, 1);
+    EXPECT_EQ(c.lost, 0);
+    const QStringList files = recoveryFiles(dir.file("Wiederherstellung"));
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_EQ(dir.read("Wiederherstellung/" + files.first()), QByteArray("nicht verlieren"));
+    EXPECT_TRUE(files.first().endsWith(QStringLiteral(".%1.%2.scp").arg(::getpid()).arg(s + 1)));
+    RecoveryStore::release(s);
+}
+
+// When neither folder takes the copy, the report says so instead of
+// claiming the pages were written.
+TEST(RecoveryStore, ReportsOnlyWhatWasWritten)
+{
+    TempProgramDir dir;
+    QTemporaryDir tmp;
+    TempDirVariable tmpdir(tmp.path());
+    const int s = RecoveryStore::acquire();
+    RecoveryStore::update(s, QStringLiteral("a.scp"), QByteArray("text"), true);
+
+    testing::internal::CaptureStderr();
+    RecoveryStore::WriteCounts c = RecoveryStore::writeAllAndReport();
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(c.written, 1);
+    EXPECT_NE(said.find("1 veraenderte Seite(n) nach " + dir.file("Wiederherstellung").toStdString() + " geschrieben"),
+              std::string::npos) << said;
+    EXPECT_EQ(said.find("NICHT"), std::string::npos) << said;
+
+    // Files where both folders should be: nothing can be written.
+    QDir(dir.file("Wiederherstellung")).removeRecursively();
+    dir.write("Wiederherstellung", "kein Ordner");
+    QFile blocker(QDir(tmp.path()).filePath("Pendrake-Wiederherstellung"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    RecoveryStore::update(s, QStringLiteral("a.scp"), QByteArray("text"), true);
+    testing::internal::CaptureStderr();
+    c = RecoveryStore::writeAllAndReport();
+    said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(c.written + c.writtenToFallback, 0);
+    EXPECT_EQ(c.lost, 1);
+    EXPECT_NE(said.find("1 veraenderte Seite(n) konnten NICHT gesichert werden"), std::string::npos) << said;
+    EXPECT_EQ(said.find("geschrieben"), std::string::npos) << said;
+
+    RecoveryStore::release(s);
+    testing::internal::CaptureStderr();
+    c = RecoveryStore::writeAllAndReport();
+    said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("keine veraenderten Seiten"), std::string::npos) << said;
+}
+
+TEST(RecoveryStoreDeathTest, FatalSignalReportsALostCopy)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    TempProgramDir dir;
+    QTemporaryDir tmp;
+    TempDirVariable tmpdir(tmp.path());
+    dir.write("Wiederherstellung", "kein Ordner");
+    QFile blocker(QDir(tmp.path()).filePath("Pendrake-Wiederherstellung"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    EXPECT_DEATH(
+        {
+            CrashGuard::installSignalHandlers();
+            const int s = RecoveryStore::acquire();
+            RecoveryStore::update(s, QString(246, QLatin1Char('q')) + QStringLiteral(".scp"), QByteArray("x"), true);
+            std::raise(SIGSEGV);
+        },
+        "schwerer Fehler.*\n.*1 veraenderte Seite\\(n\\) konnten NICHT gesichert werden");
+}

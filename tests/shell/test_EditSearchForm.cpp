@@ -723,7 +723,7 @@ TEST_F(ProfileForm, MissingFolderKeepsSyntaxColours)
     EXPECT_EQ(group(0)->Style, TFontStyles(fsBold));
 }
 
-TEST_F(ProfileForm, NamesUpToTheHighestNumberAndProfileApplied)
+TEST_F(ProfileForm, NamesOfTheProfilesThereAreAndProfileApplied)
 {
     profile(0, "[INFO]\r\nNAME=Hell\r\n[KEYWORD]\r\nCOLOR_0=111\r\nITALIC_0=1\r\nCOLOR_1=222\r\nBOLD_1=2\r\n"
                "[RANGE]\r\nCOLOR_0=333\r\nUNDERLINE_0=1\r\n");
@@ -731,9 +731,9 @@ TEST_F(ProfileForm, NamesUpToTheHighestNumberAndProfileApplied)
     Settings.Profil = 0;
     form->LoadProfiles();
     EXPECT_TRUE(errLines().isEmpty());
-    // The gap is listed as "unbekannt", so profile 2 keeps its number.
-    EXPECT_EQ(ProfileBox.Items,
-              (QStringList{QStringLiteral("Hell"), QStringLiteral("unbekannt"), QStringLiteral("Zwei")}));
+    // The profiles there are, each with its number: the gap is not listed.
+    EXPECT_EQ(ProfileBox.Items, (QStringList{QStringLiteral("Hell"), QStringLiteral("Zwei")}));
+    EXPECT_EQ(ProfileBox.Numbers, (std::vector<int>{0, 2}));
     EXPECT_EQ(ProfileBox.ItemIndex, 0);
     EXPECT_EQ(form->SText1->text(), QStringLiteral("Lade Profil Hell"));
     EXPECT_EQ(group(0)->Foreground, 111);
@@ -748,6 +748,21 @@ TEST_F(ProfileForm, NamesUpToTheHighestNumberAndProfileApplied)
     EXPECT_EQ(QDir(form->JvFileListBox2->Directory()), QDir(dir.file(QStringLiteral("Profile"))));
     EXPECT_EQ(form->JvFileListBox2->Count(), 2);
     EXPECT_EQ(form->JvFileListBox2->Mask(), QStringLiteral("*.profil"));
+}
+
+// One profile numbered 999999999: the start lists it at once (one file read,
+// not one per number below it) and applies it when it is the chosen one.
+TEST_F(ProfileForm, AProfileFarUpIsListedAndApplied)
+{
+    profile(999999999, "[INFO]\r\nNAME=Hoch\r\n[KEYWORD]\r\nCOLOR_0=4711\r\n");
+    Settings.Profil = 999999999;
+    form->LoadProfiles();
+    EXPECT_TRUE(errLines().isEmpty());
+    EXPECT_EQ(ProfileBox.Items, QStringList{QStringLiteral("Hoch")});
+    EXPECT_EQ(ProfileBox.Numbers, std::vector<int>{999999999});
+    EXPECT_EQ(ProfileBox.ItemIndex, 0);
+    EXPECT_EQ(group(0)->Foreground, 4711);
+    EXPECT_EQ(form->SText1->text(), QStringLiteral("Lade Profil Hoch"));
 }
 
 TEST_F(ProfileForm, NoProfileLeavesColours)

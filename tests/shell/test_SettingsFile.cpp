@@ -188,7 +188,7 @@ TEST(SettingsFile, NumbersStayInsideWhatTheirControlsAllow)
         {"Editor", "Cursor", "0", &TSettings::Cursor, 0},
         {"Editor", "Cursor", "2", &TSettings::Cursor, 2},
         {"Editor", "Profil", "-7", &TSettings::Profil, -1},
-        {"Editor", "Profil", "2147483647", &TSettings::Profil, 9999},
+        {"Editor", "Profil", "2147483647", &TSettings::Profil, 999999999},   // the highest profile number
         {"Editor", "Profil", "3", &TSettings::Profil, 3},
         // Colours are raw 32-bit values: system colours have the high byte set.
         {"Editor", "Hintergrundfarbe", "-16777201", &TSettings::Hintergrundfarbe, -16777201},

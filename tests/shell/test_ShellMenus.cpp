@@ -1,46 +1,94 @@
 // Rules behind the tools, links and window menus, without a window.
 
 #include "shell/ShellMenus.h"
+#include "uikit/KitStarter.h"
 
 #include <QSet>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace ShellMenus;
 
-TEST(ExpandToolParams, Placeholders)
+TEST(ToolArguments, Placeholders)
 {
     struct Case {
         const char *line;
         const char *file;
-        const char *expected;
+        QStringList expected;
     };
     const Case cases[] = {
         // Upper and lower case placeholders, Windows path.
-        {"-f %F -d %P -n %d", "C:\\scripts\\items.scp", "-f C:\\scripts\\items.scp -d C:\\scripts\\ -n items.scp"},
-        {"%f|%p|%D", "C:\\scripts\\items.scp", "C:\\scripts\\items.scp|C:\\scripts\\|items.scp"},
+        {"-f %F -d %P -n %d", "C:\\scripts\\items.scp", {"-f", "C:\\scripts\\items.scp", "-d", "C:\\scripts\\", "-n", "items.scp"}},
+        {"%f|%p|%D", "C:\\scripts\\items.scp", {"C:\\scripts\\items.scp|C:\\scripts\\|items.scp"}},
         // Our own paths use "/".
-        {"%P%D", "/home/u/scp/npc.scp", "/home/u/scp/npc.scp"},
-        {"%p", "/home/u/scp/npc.scp", "/home/u/scp/"},
+        {"%P%D", "/home/u/scp/npc.scp", {"/home/u/scp/npc.scp"}},
+        {"%p", "/home/u/scp/npc.scp", {"/home/u/scp/"}},
         // ":" belongs to the name (Linux names may hold it).
-        {"[%P][%D]", "C:items.scp", "[][C:items.scp]"},
+        {"[%P][%D]", "C:items.scp", {"[][C:items.scp]"}},
         // No folder at all.
-        {"[%P][%D]", "unbekannt.scp", "[][unbekannt.scp]"},
+        {"[%P][%D]", "unbekannt.scp", {"[][unbekannt.scp]"}},
         // A lone "%" at the end, and "%" before other characters, stay.
-        {"100%", "a.scp", "100%"},
-        {"%x %% %", "a.scp", "%x %% %"},
-        {"%%F", "a.scp", "%a.scp"},
-        // No quotes are added, blanks in names stay as they are.
-        {"\"%F\" %F", "/a b/c d.scp", "\"/a b/c d.scp\" /a b/c d.scp"},
-        {"", "a.scp", ""},
+        {"100%", "a.scp", {"100%"}},
+        {"%x %% %", "a.scp", {"%x", "%%", "%"}},
+        {"%%F", "a.scp", {"%a.scp"}},
+        // The user's own quoting groups; a name stays one argument with or
+        // without quotes around it.
+        {"\"%F\" %F", "/a b/c d.scp", {"/a b/c d.scp", "/a b/c d.scp"}},
+        {"\"-o %P\" --name=%D", "/a b/c d.scp", {"-o /a b/", "--name=c d.scp"}},
+        {"", "a.scp", {}},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(expandToolParams(QString::fromUtf8(c.line), true, QString::fromUtf8(c.file)),
-                  QString::fromUtf8(c.expected))
+        EXPECT_EQ(toolArguments(QString::fromUtf8(c.line), true, QString::fromUtf8(c.file)), c.expected)
             << c.line << " / " << c.file;
 }
 
-TEST(ExpandToolParams, NoPageGivesNothing)
+// Whatever a file name holds, it reaches the tool as the one argument its
+// placeholder stands in: quotes, blanks, "$", backslashes and names from a
+// server's listing never add, drop or split arguments.
+TEST(ToolArguments, NamesStayWhole)
 {
+    const char *names[] = {
+        "/home/u/x\" --evil \"y.scp",
+        "/srv/a\" -x \"b.scp",
+        "a\" -x \"b.scp",                 // a name from an FTP listing, no folder
+        "/home/u/mein script.scp",
+        "/home/u/$(rm -rf ~).scp",
+        "/home/u/$HOME `id` ;|&.scp",
+        "/home/u/back\\slash\\.scp",
+        "/home/u/ends in backslash\\",
+        "/home/u/quote at end\"",
+        "/home/u/\\\"mixed\\\\\"\\ \t tab.scp",
+        "/home/u/'single' \"\"double\"\".scp",
+        "/home/u/\u00fcml\u00e4ut \u20ac.scp",
+        "/home/u/  leading and trailing  ",
+        "/\"/\" \"",
+    };
+    for (const char *n : names) {
+        const QString file = QString::fromUtf8(n);
+        // "\\" ends a folder as "/" does.
+        const QString folder = file.left(std::max(file.lastIndexOf(QLatin1Char('/')), file.lastIndexOf(QLatin1Char('\\'))) + 1);
+        const QString name = file.mid(folder.size());
+        const QStringList args = toolArguments(QStringLiteral("-f \"%F\" -d %P -n %D --x=\"%d\" -v"), true, file);
+        EXPECT_EQ(args, (QStringList{QStringLiteral("-f"), file, QStringLiteral("-d"), folder, QStringLiteral("-n"), name,
+                                     QStringLiteral("--x=") + name, QStringLiteral("-v")}))
+            << n;
+        // The starter splits the parameter line into the same arguments.
+        EXPECT_EQ(KitSplitCommandLine(expandToolParams(QStringLiteral("-f \"%F\" -d %P -n %D --x=\"%d\" -v"), true, file)),
+                  args)
+            << n;
+    }
+}
+
+TEST(ToolArguments, PlainNamesGiveThePlainLine)
+{
+    EXPECT_EQ(expandToolParams(QStringLiteral("-f %F -d %P -n %d"), true, QStringLiteral("C:\\scripts\\items.scp")),
+              QStringLiteral("-f C:\\scripts\\items.scp -d C:\\scripts\\ -n items.scp"));
+    EXPECT_EQ(expandToolParams(QStringLiteral("%F"), true, QStringLiteral("/a b/c.scp")), QStringLiteral("\"/a b/c.scp\""));
+}
+
+TEST(ToolArguments, NoPageGivesNothing)
+{
+    EXPECT_TRUE(toolArguments(QStringLiteral("%F"), false, QString()).isEmpty());
     EXPECT_EQ(expandToolParams(QStringLiteral("%F"), false, QString()), QString());
     EXPECT_EQ(expandToolParams(QStringLiteral("-v --fest"), false, QStringLiteral("/x/a.scp")), QString());
 }

@@ -411,8 +411,8 @@ TEST_F(ShellMenusForm, RunningAToolStartsItWithItsParametersInItsFolder)
     tool->trigger();
     const QString folder = files_.path() + QLatin1Char('/');
     EXPECT_EQ(linesOf(log, 2).value(1),
-              QStringLiteral("%1|[-f][%2][-d][%3][-n][mein][script.scp]").arg(work, p->FileName(), folder));
-    EXPECT_EQ(form_->ExpandToolParams(QStringLiteral("%F")), p->FileName());
+              QStringLiteral("%1|[-f][%2][-d][%3][-n][mein script.scp]").arg(work, p->FileName(), folder));
+    EXPECT_EQ(KitSplitCommandLine(form_->ExpandToolParams(QStringLiteral("%F"))), QStringList{p->FileName()});
     EXPECT_EQ(form_->ErrLog->count(), 0);
 
     // A working folder that is not there is left out: the tool runs in
@@ -421,6 +421,37 @@ TEST_F(ShellMenusForm, RunningAToolStartsItWithItsParametersInItsFolder)
     Settings.PrgParam[4].clear();
     tool->trigger();
     EXPECT_EQ(linesOf(log, 3).value(2), QDir::currentPath() + QLatin1Char('|'));
+    EXPECT_EQ(form_->ErrLog->count(), 0);
+}
+
+// A file name cannot add arguments: quotes, blanks and "$" in it reach the
+// tool inside the one argument its placeholder stands in, and no shell
+// sees them.
+TEST_F(ShellMenusForm, FileNamesReachAToolAsOneArgument)
+{
+    const QString log = path(QStringLiteral("tool.log"));
+    Settings.Prg[1] = recorder(QStringLiteral("tool.sh"), log);
+    Settings.PrgName[1] = QStringLiteral("Werkzeug");
+    Settings.PrgParam[1] = QStringLiteral("-f \"%F\" -n %D");
+    form_->BuildToolsMenu();
+    QAction *tool = form_->Tools1->actions().value(3);
+    ASSERT_TRUE(tool);
+    const QStringList names = {
+        QStringLiteral("x\" --evil \"y.scp"),
+        QStringLiteral("$(touch pwned) `touch pwned`.scp"),
+        QStringLiteral("it's \"quoted\" $HOME\t.scp"),
+    };
+    int runs = 0;
+    for (const QString &name : names) {
+        TEd_Child *p = open(name);
+        ASSERT_TRUE(p) << name.toStdString();
+        tool->trigger();
+        ++runs;
+        EXPECT_EQ(linesOf(log, runs).value(runs - 1).toStdString(),
+                  QStringLiteral("%1|[-f][%2][-n][%3]").arg(QDir::currentPath(), p->FileName(), name).toStdString());
+    }
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("pwned"))));
+    EXPECT_FALSE(QFile::exists(QDir::current().filePath(QStringLiteral("pwned"))));
     EXPECT_EQ(form_->ErrLog->count(), 0);
 }
 

@@ -96,7 +96,7 @@ TEST(KitFill, ChangesReachTheOwner)
     EXPECT_EQ(n, 7);
 }
 
-TEST(KitFill, AssignCopiesEverythingInOneChange)
+TEST(KitFill, AssignCopiesAllButThePlacementInOneChange)
 {
     TKitFillObject a;
     a.SetStyle(sfBitmapList);
@@ -111,14 +111,19 @@ TEST(KitFill, AssignCopiesEverythingInOneChange)
     a.SetOptions(0);
 
     TKitFillObject b;
+    b.SetOffsetY(3);
     int n = 0;
     b.OnChange = [&](TKitPersistent *) { ++n; };
     b.Assign(&a);
     EXPECT_EQ(n, 1);
+    // Alignment, OffsetX and OffsetY are not copied.
+    EXPECT_EQ(b.Alignment(), agTopLeft);
+    EXPECT_EQ(b.OffsetX(), 0);
+    EXPECT_EQ(b.OffsetY(), 3);
+    b.SetAlignment(agCenter);
+    b.SetOffsetX(7);
+    b.SetOffsetY(-1);
     EXPECT_EQ(StoredLines(&b), StoredLines(&a));
-    EXPECT_EQ(b.Alignment(), agCenter);
-    EXPECT_EQ(b.OffsetX(), 7);
-    EXPECT_EQ(b.OffsetY(), -1);
     EXPECT_EQ(b.ListBitmap(), a.ListBitmap());
     EXPECT_EQ(b.Gradient()->Colors(), a.Gradient()->Colors());
 
@@ -132,6 +137,7 @@ TEST(KitFill, AssignCopiesEverythingInOneChange)
     b.Assign(&s);
     EXPECT_EQ(b.Style(), sfGradient);
     EXPECT_EQ(b.OffsetX(), 7);
+    EXPECT_EQ(b.Alignment(), agCenter);
     TKitGradient g;
     EXPECT_THROW(s.Assign(&g), EKitConvertError);
 }

@@ -146,6 +146,23 @@ TEST(KitSplitCommandLine, SplitsAsToolLinesAlwaysWere)
         EXPECT_EQ(KitSplitCommandLine(QString::fromUtf8(c.line)), c.args) << c.line;
 }
 
+TEST(KitJoinCommandLine, SplitsBackIntoTheSameArguments)
+{
+    const QStringList hostile = {
+        "", "plain", "two words", "tab\there", "\"", "\"\"", "a\"b", "x\" --evil \"y.scp", "\\", "end\\",
+        "end\\\\", "\\\"", "\\\\\"", "C:\\Dir\\", "C:\\My Dir\\", "$HOME", "`id`", "'quoted'",
+        " lead", "trail ", "line\nbreak", "\u00fcml\u00e4ut \u20ac", "-", "\"start", "mid\"dle\\\"x",
+    };
+    for (const QString &a : hostile)
+        EXPECT_EQ(KitSplitCommandLine(KitQuoteArgument(a)), QStringList{a}) << a.toStdString() << " -> " << KitQuoteArgument(a).toStdString();
+    EXPECT_EQ(KitSplitCommandLine(KitJoinCommandLine(hostile)), hostile);
+    // What needs no quotes stays as it is.
+    for (const char *a : {"plain", "C:\\Tools\\x.exe", "/home/me/Bob's\\", "$HOME", "100%"})
+        EXPECT_EQ(KitQuoteArgument(QString::fromUtf8(a)), QString::fromUtf8(a));
+    EXPECT_EQ(KitQuoteArgument(QString()), QStringLiteral("\"\""));
+    EXPECT_EQ(KitQuoteArgument(QStringLiteral("a b\\")), QStringLiteral("\"a b\\\\\""));
+}
+
 TEST_F(KitStarterTest, FailedStartsGiveTheirResultNumbers)
 {
     struct Case {

@@ -517,7 +517,8 @@ end
     EXPECT_EQ(value("F2"), TKitStreamValue::FromFloat(150));
     EXPECT_EQ(value("F3"), TKitStreamValue::FromFloat(0.25));
     EXPECT_TRUE(value("F3").SinglePrecision);
-    EXPECT_EQ(value("F4"), TKitStreamValue::FromFloat(5.2));
+    // A single is the float's value, as it is when written.
+    EXPECT_EQ(value("F4"), TKitStreamValue::FromFloat(double(5.2f), true));
     EXPECT_EQ(value("E1"), TKitStreamValue::FromIdent(QStringLiteral("agCenter")));
     EXPECT_EQ(value("N1").Kind, TKitStreamValue::vaNull);
     EXPECT_EQ(value("Set1"), TKitStreamValue::FromSet({QStringLiteral("fsBold"), QStringLiteral("fsItalic")}));
@@ -636,20 +637,29 @@ TEST_F(KitStreaming, DeepNestingIsRefusedNotOverflowed)
                  EKitParseError);
 }
 
-// A single prints with the float's shortest digits, so text read, printed
-// and read again holds the same number (the fuzzer's "Ratio = 0.12S" came
-// back as 0.11999999731779099).
+// A single is read as the float it is and prints with the float's shortest
+// digits, so text read, printed and read again holds the same number (the
+// fuzzer's "Ratio = 0.12S" came back as 0.11999999731779099, and
+// "Cp = 1.23456789S" read as the full double but printed as 1.2345679).
 TEST_F(KitStreaming, SinglesPrintTheirOwnShortestDigits)
 {
-    for (const char *number : {"0.12S", "1.1s", "3.4028235e38s", "1e-7s", "2s"}) {
+    for (const char *number : {"0.12S", "1.1s", "3.4028235e38s", "1e-7s", "2s", "1.23456789S", "0.1000000000001s",
+                               "16777217s", "1e-45s"}) {
         const QString text = QStringLiteral("object A: TX\n  Ratio = ") + QString::fromLatin1(number) + QStringLiteral("\nend");
         const TKitStreamObject o = KitParseObjectText(text);
+        ASSERT_EQ(o.Properties.size(), 1u);
+        const double read = o.Properties[0].Value.Float;
+        EXPECT_EQ(read, double(float(read))) << number;   // nothing beyond the float's precision
+        EXPECT_TRUE(o.Properties[0].Value.SinglePrecision) << number;
         const QString printed = KitObjectToText(o);
         EXPECT_EQ(KitParseObjectText(printed), o) << printed.toStdString();
         EXPECT_EQ(KitObjectToText(KitParseObjectText(printed)), printed) << number;
     }
     EXPECT_TRUE(KitObjectToText(KitParseObjectText(QStringLiteral("object A: TX\n  R = 0.12S\nend")))
-                    .contains(QStringLiteral("R = 0.12\r\n")));
+                    .contains(QStringLiteral("R = 0.12S\r\n")));
+    // A single a double holds exactly needs no mark.
+    EXPECT_TRUE(KitObjectToText(KitParseObjectText(QStringLiteral("object A: TX\n  R = 0.25S\nend")))
+                    .contains(QStringLiteral("R = 0.25\r\n")));
 }
 
 TEST_F(KitStreaming, SettingsObjectsStoreTheirPartsOnly)
