@@ -30,6 +30,11 @@ protected:
     std::unique_ptr<TForm1> form_;
 };
 
+// The window's action of the command table's row `name` as the row says:
+// caption, shortcut, hint (as tool tip), in each of its menus and bars and
+// in no other.  A failure names the command.
+void ExpectActionAsInTable(TForm1 &form, const char *name);
+
 // Frees a main window without save questions: its pages count as saved, and
 // a question that still comes is answered No.
 void discardForm(std::unique_ptr<TForm1> &form);

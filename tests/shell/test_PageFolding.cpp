@@ -78,16 +78,12 @@ const QByteArray kScript =
 
 TEST_F(PageFolding, ActionsExistWithTheirCaptions)
 {
-    const char *names[][2] = {{"Falten", "Falten"}, {"Entfalten", "Entfalten"},
-                              {"All_Falten", "Alles Falten"}, {"All_Entfalten", "Alles Entfalten"}};
-    for (const auto &n : names) {
-        QAction *a = form_->action(QString::fromLatin1(n[0]));
-        ASSERT_NE(a, nullptr) << n[0];
-        EXPECT_EQ(a->text(), QString::fromLatin1(n[1]));
-    }
+    const char *names[] = {"Falten", "Entfalten", "All_Falten", "All_Entfalten"};
+    for (const char *n : names)
+        ExpectActionAsInTable(*form_, n);
     // no page: all four are off
-    for (const auto &n : names)
-        EXPECT_FALSE(enabled(n[0])) << n[0];
+    for (const char *n : names)
+        EXPECT_FALSE(enabled(n)) << n;
     EXPECT_EQ(form_->FirstLineOf(QStringLiteral("[A]\rx")), QStringLiteral("[A]"));
     EXPECT_EQ(form_->FirstLineOf(QStringLiteral("abc")), QStringLiteral("abc"));
 }

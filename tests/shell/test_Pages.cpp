@@ -825,36 +825,9 @@ TEST_F(Pages, CloseAllGoesThroughEveryPage)
 
 TEST_F(Pages, CommandsHaveTheirCaptionsAndPlaces)
 {
-    struct {
-        const char *name, *caption;
-        QKeySequence key;
-        bool menu, tool, popup;
-    } cases[] = {
-        {"Neue_Seite", "Neue Seite", QKeySequence("Ctrl+N"), true, true, false},
-        {"Open_File", "Öffnen", QKeySequence("Ctrl+L"), true, true, false},
-        {"FTPOpen", "Öffnen vom FTP", QKeySequence(), true, false, false},
-        {"FTPSave", "Speichere auf FTP", QKeySequence(), true, false, false},
-        {"Save_File", "Speichern", QKeySequence("Ctrl+S"), true, true, true},
-        {"SaveAs_File", "Speichern unter...", QKeySequence(), true, false, true},
-        {"Close_Seite", "Seite Schließen", QKeySequence(), true, false, true},
-        {"Close_all_ausser_ak_Datei", "Alles außer aktuelle Seite Schließen", QKeySequence(), true, false, true},
-        {"Close_All_sides", "Alle Seiten schließen", QKeySequence(), true, false, false},
-        {"Clear_Seite", "Seite Löschen", QKeySequence(), false, false, true},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        QAction *a = form_->action(QString::fromLatin1(c.name));
-        ASSERT_NE(a, nullptr);
-        EXPECT_EQ(a->text(), QString::fromUtf8(c.caption));
-        EXPECT_EQ(a->shortcut(), c.key);
-        EXPECT_EQ(form_->Datei1->actions().contains(a), c.menu);
-        EXPECT_EQ(form_->ToolBar1->actions().contains(a), c.tool);
-        EXPECT_EQ(form_->MDIPopUp->actions().contains(a), c.popup);
-    }
-    EXPECT_EQ(form_->action("Open_File")->toolTip(), QStringLiteral("Datei öffnen"));
-    EXPECT_EQ(form_->action("Save_File")->toolTip(), QStringLiteral("Datei Speichern"));
-    EXPECT_EQ(form_->action("FTPOpen")->toolTip(), QStringLiteral("Datei vom FTP laden"));
-    EXPECT_EQ(form_->action("FTPSave")->toolTip(), QStringLiteral("Datei auf FTP speichern"));
+    for (const char *name : {"Neue_Seite", "Open_File", "FTPOpen", "FTPSave", "Save_File", "SaveAs_File",
+                             "Close_Seite", "Close_all_ausser_ak_Datei", "Close_All_sides", "Clear_Seite"})
+        ExpectActionAsInTable(*form_, name);
     ASSERT_NE(form_->NeuOeffnen1, nullptr);
     EXPECT_EQ(form_->Datei1->actions().value(3), form_->NeuOeffnen1->menuAction());
 }
