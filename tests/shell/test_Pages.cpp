@@ -1,6 +1,6 @@
-// Editor pages in a real main window: loading and saving byte for byte,
-// the modified state, backups, failures, the tab bar and the document
-// commands.
+// Editor pages in a real main window: the modified state, saves and
+// failures the window takes part in, the tab bar and the document commands.
+// What a page does with its file alone: tests/editor/test_PageFiles.cpp.
 
 #include "FormTest.h"
 
@@ -51,57 +51,7 @@ protected:
     }
 };
 
-struct FileCase {
-    const char *name;
-    QByteArray bytes;
-};
-
-const FileCase kFiles[] = {
-    {"cp1252.scp", QByteArray("[ITEMDEF 0f51]\r\nNAME=Gr\xF6\xDF" "e \x80\r\n")},
-    {"utf8.scp", QByteArray("NAME=Gr\xC3\xB6\xC3\x9F" "e\nTEXT=\xE2\x82\xAC\n")},
-    {"bom.scp", QByteArray("\xEF\xBB\xBF[DEFNAME x]\r\nA=\xC3\xA4")},
-    {"bom-invalid.scp", QByteArray("\xEF\xBB\xBF[DEFNAME x]\r\nA=\xC3\xA4 \xFF\xC3\x28 \xE2\x82\r\nB=\xED\xA0\x80\xC0\xAF")},
-    {"mixed.scp", QByteArray("a\r\nb\nc\rd\r\n")},
-    {"nul.scp", QByteArray("A\0B\r\n\0\0\r\n", 9)},
-    {"nofinal.scp", QByteArray("ONE\r\nTWO")},
-    {"binary.bin", QByteArray("\x7F" "ELF\x02\x01\x01\0\0\0\xFF\xFE\x80\x81\x8D\r\r\n\n", 19)},
-    {"empty.scp", QByteArray()},
-};
-
 } // namespace
-
-TEST_F(Pages, OpenAndSaveUnchangedGivesIdenticalBytes)
-{
-    for (const FileCase &c : kFiles) {
-        SCOPED_TRACE(c.name);
-        const QString p = write(QString::fromLatin1(c.name), c.bytes);
-        TEd_Child *page = open(p);
-        ASSERT_NE(page, nullptr);
-        EXPECT_EQ(page->State(), PageState::Saved);
-        EXPECT_EQ(page->Origin(), PageOrigin::File);
-        EXPECT_EQ(page->FileName(), p);
-        EXPECT_EQ(page->Caption(), QString::fromLatin1(c.name));
-        EXPECT_TRUE(page->Save());
-        EXPECT_EQ(read(p), c.bytes);
-        // Marked modified and saved again: still the same bytes.
-        page->MarkModified();
-        EXPECT_TRUE(page->Save());
-        EXPECT_EQ(read(p), c.bytes);
-        EXPECT_EQ(page->State(), PageState::Saved);
-        EXPECT_EQ(page->Caption(), QString::fromLatin1(c.name));
-    }
-    EXPECT_TRUE(dialogs_.requests().isEmpty()) << dialogs_.texts().join(QLatin1Char('|')).toStdString();
-}
-
-TEST_F(Pages, UmlautsShowForBothEncodings)
-{
-    TEd_Child *a = open(write("a.scp", QByteArray("Gr\xF6\xDF" "e")));
-    TEd_Child *b = open(write("b.scp", QByteArray("Gr\xC3\xB6\xC3\x9F" "e")));
-    EXPECT_EQ(a->Text(), QStringLiteral("Größe"));
-    EXPECT_EQ(b->Text(), QStringLiteral("Größe"));
-    EXPECT_EQ(a->Format().encoding, TextEncoding::Ansi);
-    EXPECT_EQ(b->Format().encoding, TextEncoding::Utf8);
-}
 
 TEST_F(Pages, InvalidBytesOfAFileWithAByteOrderMarkSurviveEveryEdit)
 {
@@ -238,25 +188,6 @@ TEST_F(Pages, KeysDecideTheModifiedState)
     }
 }
 
-// Tab and Shift+Tab on a selection shift its lines; like commenting they
-// leave the place after a final line break alone (and empty lines too).
-TEST_F(Pages, BlockIndentLeavesTheFinalLineBreakAlone)
-{
-    const QString original = QStringLiteral("IF a\r\n\r\nENDIF\r\n");
-    TEd_Child *page = open(write("t.scp", original.toUtf8()));
-    page->SynEdit1->selectAll();
-    key(page, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
-    const QStringList lines = page->Text().split(QStringLiteral("\r\n"));
-    ASSERT_EQ(lines.size(), 4) << page->Text().toStdString();
-    EXPECT_TRUE(lines[0].endsWith(QStringLiteral(" IF a")));
-    EXPECT_EQ(lines[1], QString());
-    EXPECT_TRUE(lines[2].endsWith(QStringLiteral(" ENDIF")));
-    EXPECT_EQ(lines[3], QString());   // nothing after the final line break
-    page->SynEdit1->selectAll();
-    key(page, Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_EQ(page->Text(), original);
-}
-
 TEST_F(Pages, TypingUndoesTogetherButNotAcrossACaretMove)
 {
     form_->Neue_SeiteExecute();
@@ -296,20 +227,6 @@ TEST_F(Pages, WindowShortcutsWinOverTheEditorsKeys)
     }
 }
 
-TEST_F(Pages, CaptionRules)
-{
-    TEd_Child *page = form_->NewChild(QStringLiteral("x"));
-    page->SetFileName(QStringLiteral("/some/where/Test.scp"));
-    page->SetState(PageState::Modified);
-    page->UpdateCaption();
-    EXPECT_EQ(page->Caption(), QStringLiteral("Test.scp*"));
-    page->MarkModified();  // one "*" only
-    EXPECT_EQ(page->Caption(), QStringLiteral("Test.scp*"));
-    page->SetState(PageState::Saved);
-    page->UpdateCaption();
-    EXPECT_EQ(page->Caption(), QStringLiteral("Test.scp"));
-}
-
 // The state is the one record of a modified page: a "*" in a file's name is
 // no sign of one, and saving never cuts the name.
 TEST_F(Pages, AStarInTheFileNameIsNoModifiedSign)
@@ -343,50 +260,6 @@ TEST_F(Pages, SavingAPageThatIsNotSelectedRefreshesItsOwnTab)
     EXPECT_EQ(tabTexts(), QStringList({"one.scp", "two.scp*"}));
 }
 
-TEST_F(Pages, BackupKeepsTheTextBeforeTheLastSave)
-{
-    Settings.Backup = true;
-    const QString p = write("Test.scp", "first\r\n");
-    TEd_Child *page = open(p);
-    page->SetText(QStringLiteral("second\r\n"));
-    page->MarkModified();
-    ASSERT_TRUE(page->Save());
-    EXPECT_EQ(read(p + ".bak"), QByteArray("first\r\n"));
-    page->SetText(QStringLiteral("third\r\n"));
-    ASSERT_TRUE(page->Save());
-    EXPECT_EQ(read(p), QByteArray("third\r\n"));
-    EXPECT_EQ(read(p + ".bak"), QByteArray("second\r\n"));
-    Settings.Backup = false;
-    page->SetText(QStringLiteral("fourth\r\n"));
-    ASSERT_TRUE(page->Save());
-    EXPECT_EQ(read(p + ".bak"), QByteArray("second\r\n"));
-}
-
-TEST_F(Pages, FoldedTextIsPutBackBeforeWritingOrNothingIsWritten)
-{
-    const QString p = write("fold.scp", "[ITEMDEF a]\r\nHIDDEN=1\r\n[ITEMDEF b]\r\n");
-    TEd_Child *page = open(p);
-    ASSERT_TRUE(page->FoldAt(1));
-    ASSERT_EQ(page->FoldCount(), 1);
-    ASSERT_FALSE(page->Text().contains(QStringLiteral("HIDDEN")));
-    page->MarkModified();
-    ASSERT_TRUE(page->Save());
-    EXPECT_EQ(read(p), QByteArray("[ITEMDEF a]\r\nHIDDEN=1\r\n[ITEMDEF b]\r\n"));
-
-    // The folded header is gone: its section cannot be put back, so nothing
-    // is written, neither to the file nor under a new name.
-    page->SetText(QStringLiteral("[ITEMDEF b]\r\n"));
-    write("fold.scp", "old");
-    page->MarkModified();
-    EXPECT_FALSE(page->Save());
-    EXPECT_EQ(read(p), QByteArray("old"));
-    EXPECT_EQ(page->State(), PageState::Modified);
-    dialogs_.answerText(path("other.scp"));
-    EXPECT_FALSE(page->SaveAs());
-    EXPECT_FALSE(QFileInfo::exists(path("other.scp")));
-    EXPECT_EQ(page->FileName(), p);
-}
-
 TEST_F(Pages, FtpPagesGoTheFtpWay)
 {
     QList<TEd_Child *> sent;
@@ -408,77 +281,6 @@ TEST_F(Pages, FtpPagesGoTheFtpWay)
     EXPECT_EQ(page->Origin(), PageOrigin::FTP);
     EXPECT_EQ(read(path("local.scp")), QByteArray("changed"));
     form_->FtpSave = nullptr;
-}
-
-TEST_F(Pages, SaveKeepsTheFilesPermissions)
-{
-    const QString p = write("perm.scp", "A");
-    const auto perms = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
-    ASSERT_TRUE(QFile::setPermissions(p, perms));
-    TEd_Child *page = open(p);
-    page->SetText(QStringLiteral("B"));
-    ASSERT_TRUE(page->Save());
-    EXPECT_EQ(read(p), QByteArray("B"));
-    EXPECT_EQ(QFile::permissions(p) & 0x7077, perms & 0x7077);  // owner, group, others
-}
-
-TEST_F(Pages, FailedBackupIsReportedAndTheSaveGoesOn)
-{
-    Settings.Backup = true;
-    const QString p = write("Test.scp", "old");
-    QDir(files_.path()).mkpath("Test.scp.bak/inner");  // cannot be replaced
-    TEd_Child *page = open(p);
-    page->SetText(QStringLiteral("new"));
-    ASSERT_TRUE(page->Save());
-    EXPECT_EQ(read(p), QByteArray("new"));
-    ASSERT_EQ(dialogs_.requests().size(), 1);
-    EXPECT_EQ(dialogs_.requests()[0].kind, Dialogs::Kind::Error);
-    EXPECT_EQ(dialogs_.requests()[0].text, QStringLiteral("Backup von \"%1\" konnte nicht erstellt werden!").arg(p));
-}
-
-TEST_F(Pages, FailedWriteLeavesFileAndPageAsTheyWere)
-{
-    Settings.Backup = true;
-    // A file that exists but whose folder nobody can write into.
-    TEd_Child *page = form_->NewChild(QStringLiteral("version"));
-    const QByteArray before = read("/proc/version");
-    page->SetFileName(QStringLiteral("/proc/version"));
-    page->SetText(QStringLiteral("nothing"));
-    page->MarkModified();
-    EXPECT_FALSE(page->Save());
-    EXPECT_EQ(page->State(), PageState::Modified);
-    EXPECT_EQ(page->Caption(), QStringLiteral("version*"));
-    EXPECT_EQ(read("/proc/version"), before);
-    ASSERT_EQ(dialogs_.requests().size(), 1);
-    EXPECT_EQ(dialogs_.requests()[0].kind, Dialogs::Kind::Error);
-    EXPECT_TRUE(dialogs_.requests()[0].text.startsWith(
-        QStringLiteral("Die Datei \"/proc/version\" konnte nicht gespeichert werden.")));
-}
-
-TEST_F(Pages, SaveAsToPlacesThatCannotBeWritten)
-{
-    const QString p = write("keep.scp", "keep");
-    const QString targets[] = {
-        path("gone/sub.scp"),          // folder does not exist
-        p + "/under-a-file.scp",        // "folder" is a file
-        QStringLiteral("/proc/pendrake.scp"),
-    };
-    for (const QString &t : targets) {
-        SCOPED_TRACE(t.toStdString());
-        TEd_Child *page = open(p);
-        page->SetText(QStringLiteral("changed"));
-        page->MarkModified();
-        dialogs_.answerText(t);
-        EXPECT_FALSE(page->SaveAs());
-        EXPECT_EQ(page->FileName(), p);
-        EXPECT_EQ(page->State(), PageState::Modified);
-        EXPECT_EQ(page->Caption(), QStringLiteral("keep.scp*"));
-        EXPECT_FALSE(QFileInfo::exists(t));
-        EXPECT_EQ(read(p), QByteArray("keep"));
-        EXPECT_EQ(dialogs_.requests().last().kind, Dialogs::Kind::Error);
-    }
-    // No temporary file is left behind.
-    EXPECT_EQ(QDir(files_.path()).entryList(QDir::Files), QStringList({"keep.scp"}));
 }
 
 TEST_F(Pages, SaveOfANewPageAsksForAName)
@@ -504,19 +306,6 @@ TEST_F(Pages, SaveOfANewPageAsksForAName)
     EXPECT_EQ(page->FileName(), target);
     EXPECT_EQ(page->Caption(), QStringLiteral("neu.scp"));
     EXPECT_EQ(page->State(), PageState::Saved);
-}
-
-TEST_F(Pages, SaveOfAFileDeletedOutsideOpensTheDialogThere)
-{
-    const QString p = write("weg.scp", "x");
-    TEd_Child *page = open(p);
-    QFile::remove(p);
-    page->MarkModified();
-    EXPECT_FALSE(page->Save());
-    ASSERT_EQ(dialogs_.requests().size(), 1);
-    EXPECT_EQ(dialogs_.requests()[0].dir, p);
-    EXPECT_FALSE(QFileInfo::exists(p));
-    EXPECT_EQ(page->State(), PageState::Modified);
 }
 
 TEST_F(Pages, SaveAsOverwriteQuestion)
@@ -1069,22 +858,6 @@ TEST_F(Pages, DoubleClickInTheFileBrowserOpensTheFile)
     EXPECT_EQ(form_->ActiveChild()->FileName(), p);
 }
 
-TEST_F(Pages, LinesAndSetLines)
-{
-    TEd_Child *page = open(write("l.scp", "a\nb\n"));
-    EXPECT_EQ(page->Lines(), QStringList({"a", "b"}));
-    EXPECT_EQ(page->LineCount(), 2);
-    page->SetText(QStringLiteral("a\r\nb"));
-    EXPECT_EQ(page->LineCount(), 2);
-    page->SetText(QString());
-    EXPECT_EQ(page->LineCount(), 0);
-    EXPECT_EQ(page->Lines(), QStringList());
-    page->SetLines({"x", "", "y"});
-    EXPECT_EQ(page->SynEdit1->bytes(), QByteArray("x\n\ny\n"));
-    EXPECT_TRUE(page->SynEdit1->isUndoAvailable());
-    EXPECT_EQ(page->State(), PageState::Saved);  // the caller marks the page
-}
-
 TEST_F(Pages, NewPagesTakeTheWindowStateOfTheSettings)
 {
     Settings.ChildState = TWindowState::wsMaximized;
@@ -1095,28 +868,6 @@ TEST_F(Pages, NewPagesTakeTheWindowStateOfTheSettings)
     TEd_Child *normal = form_->NewChild("normal");
     settle();
     EXPECT_EQ(form_->ActiveChild(), normal);
-}
-
-TEST_F(Pages, CaretShapes)
-{
-    struct {
-        int setting;
-        TSynEdit::CaretShape shape;
-        long sciStyle;
-    } cases[] = {
-        {0, TSynEdit::Block, QsciScintilla::CARETSTYLE_BLOCK},
-        {1, TSynEdit::HalfBlock, QsciScintilla::CARETSTYLE_INVISIBLE},
-        {2, TSynEdit::HorizontalLine, QsciScintilla::CARETSTYLE_INVISIBLE},
-        {3, TSynEdit::VerticalLine, QsciScintilla::CARETSTYLE_LINE},
-        {7, TSynEdit::VerticalLine, QsciScintilla::CARETSTYLE_LINE},
-    };
-    for (const auto &c : cases) {
-        Settings.Cursor = c.setting;
-        TEd_Child *page = form_->NewChild("c");
-        EXPECT_EQ(page->SynEdit1->caretShape(), c.shape);
-        EXPECT_EQ(page->SynEdit1->SendScintilla(QsciScintilla::SCI_GETCARETSTYLE) & 0x0F, c.sciStyle);
-        page->SynEdit1->grab();  // paints the drawn carets without trouble
-    }
 }
 
 TEST(PagesHidden, NewestPageIsActiveWhileTheWindowIsHidden)
