@@ -229,3 +229,44 @@ TEST_F(PageFolding, GuardedStepsReportToTheErrorList)
         EXPECT_EQ(form_->ErrLog->item(0)->text(), QString::fromLatin1(c.text));
     }
 }
+
+// A line worked out to need no glyph is not worked out again on every
+// repaint - but it is as soon as its text changes, whichever way: typed,
+// pasted or replaced from outside.
+TEST_F(PageFolding, LinesWithoutGlyphAreWorkedOutAgainOnlyWhenTheyChange)
+{
+    TEd_Child *page = open("x=1\r\ny=2\r\nz=3\r\n");
+    page->showMaximized();
+    settle();
+    page->SynEdit1->repaint();
+    settle();
+    TGutterMarks *g = GutterOf(page);
+    auto checked = [&](int line0) {
+        return (unsigned(page->SynEdit1->markersAtLine(line0)) >> TGutterMarks::CheckedMarker) & 1u;
+    };
+    EXPECT_EQ(g->GlyphAt(1), GlyphNone);
+    EXPECT_TRUE(checked(1));
+
+    // Line 2 becomes a header without a key: the next paint finds it.
+    const long start = page->SynEdit1->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, 1ul);
+    page->SynEdit1->SendScintilla(QsciScintillaBase::SCI_SETTARGETSTART, static_cast<unsigned long>(start));
+    page->SynEdit1->SendScintilla(QsciScintillaBase::SCI_SETTARGETEND, start + 3);
+    page->SynEdit1->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, 11ul, "[ITEMDEF b]");
+    EXPECT_FALSE(checked(1));
+    page->SynEdit1->repaint();
+    settle();
+    EXPECT_EQ(g->GlyphAt(1), GlyphSection);
+
+    // Lines put in at the start of a line: the old line moved down is looked
+    // at again as well as the new ones.
+    page->SynEdit1->setCursorPosition(2, 0);
+    page->SynEdit1->insert(QStringLiteral("(\r\n[SPAWN s]\r\n"));
+    EXPECT_FALSE(checked(2));
+    EXPECT_FALSE(checked(4));
+    page->SynEdit1->repaint();
+    settle();
+    EXPECT_EQ(g->GlyphAt(2), GlyphUnbalanced);
+    EXPECT_EQ(g->GlyphAt(3), GlyphSection);
+    EXPECT_EQ(g->GlyphAt(4), GlyphNone);
+    EXPECT_TRUE(checked(4));
+}
