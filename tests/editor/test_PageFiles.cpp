@@ -1,5 +1,5 @@
-// Editor pages without the main window: loading and saving byte for byte,
-// encodings, backups, failed saves, captions, lines and caret shapes.
+// Editor pages without the main window: saving, backups, failed saves and
+// caret shapes.
 
 #include "PageFixture.h"
 
@@ -19,57 +19,7 @@ class PageFiles : public PageTest
 {
 };
 
-struct FileCase {
-    const char *name;
-    QByteArray bytes;
-};
-
-const FileCase kFiles[] = {
-    {"cp1252.scp", QByteArray("[ITEMDEF 0f51]\r\nNAME=Gr\xF6\xDF" "e \x80\r\n")},
-    {"utf8.scp", QByteArray("NAME=Gr\xC3\xB6\xC3\x9F" "e\nTEXT=\xE2\x82\xAC\n")},
-    {"bom.scp", QByteArray("\xEF\xBB\xBF[DEFNAME x]\r\nA=\xC3\xA4")},
-    {"bom-invalid.scp", QByteArray("\xEF\xBB\xBF[DEFNAME x]\r\nA=\xC3\xA4 \xFF\xC3\x28 \xE2\x82\r\nB=\xED\xA0\x80\xC0\xAF")},
-    {"mixed.scp", QByteArray("a\r\nb\nc\rd\r\n")},
-    {"nul.scp", QByteArray("A\0B\r\n\0\0\r\n", 9)},
-    {"nofinal.scp", QByteArray("ONE\r\nTWO")},
-    {"binary.bin", QByteArray("\x7F" "ELF\x02\x01\x01\0\0\0\xFF\xFE\x80\x81\x8D\r\r\n\n", 19)},
-    {"empty.scp", QByteArray()},
-};
-
 } // namespace
-
-TEST_F(PageFiles, OpenAndSaveUnchangedGivesIdenticalBytes)
-{
-    for (const FileCase &c : kFiles) {
-        SCOPED_TRACE(c.name);
-        const QString p = write(QString::fromLatin1(c.name), c.bytes);
-        TEd_Child *page = open(p);
-        ASSERT_NE(page, nullptr);
-        EXPECT_EQ(page->State(), PageState::Saved);
-        EXPECT_EQ(page->Origin(), PageOrigin::File);
-        EXPECT_EQ(page->FileName(), p);
-        EXPECT_EQ(page->Caption(), QString::fromLatin1(c.name));
-        EXPECT_TRUE(page->Save());
-        EXPECT_EQ(read(p), c.bytes);
-        // Marked modified and saved again: still the same bytes.
-        page->MarkModified();
-        EXPECT_TRUE(page->Save());
-        EXPECT_EQ(read(p), c.bytes);
-        EXPECT_EQ(page->State(), PageState::Saved);
-        EXPECT_EQ(page->Caption(), QString::fromLatin1(c.name));
-    }
-    EXPECT_TRUE(dialogs_.requests().isEmpty()) << dialogs_.texts().join(QLatin1Char('|')).toStdString();
-}
-
-TEST_F(PageFiles, UmlautsShowForBothEncodings)
-{
-    TEd_Child *a = open(write("a.scp", QByteArray("Gr\xF6\xDF" "e")));
-    TEd_Child *b = open(write("b.scp", QByteArray("Gr\xC3\xB6\xC3\x9F" "e")));
-    EXPECT_EQ(a->Text(), QStringLiteral("Größe"));
-    EXPECT_EQ(b->Text(), QStringLiteral("Größe"));
-    EXPECT_EQ(a->Format().encoding, TextEncoding::Ansi);
-    EXPECT_EQ(b->Format().encoding, TextEncoding::Utf8);
-}
 
 // Tab and Shift+Tab on a selection shift its lines; like commenting they
 // leave the place after a final line break alone (and empty lines too).
@@ -88,20 +38,6 @@ TEST_F(PageFiles, BlockIndentLeavesTheFinalLineBreakAlone)
     page->SynEdit1->selectAll();
     key(page, Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(page->Text(), original);
-}
-
-TEST_F(PageFiles, CaptionRules)
-{
-    TEd_Child *page = newPage(QStringLiteral("x"));
-    page->SetFileName(QStringLiteral("/some/where/Test.scp"));
-    page->SetState(PageState::Modified);
-    page->UpdateCaption();
-    EXPECT_EQ(page->Caption(), QStringLiteral("Test.scp*"));
-    page->MarkModified();  // one "*" only
-    EXPECT_EQ(page->Caption(), QStringLiteral("Test.scp*"));
-    page->SetState(PageState::Saved);
-    page->UpdateCaption();
-    EXPECT_EQ(page->Caption(), QStringLiteral("Test.scp"));
 }
 
 TEST_F(PageFiles, BackupKeepsTheTextBeforeTheLastSave)
@@ -230,22 +166,6 @@ TEST_F(PageFiles, SaveOfAFileDeletedOutsideOpensTheDialogThere)
     EXPECT_EQ(dialogs_.requests()[0].dir, p);
     EXPECT_FALSE(QFileInfo::exists(p));
     EXPECT_EQ(page->State(), PageState::Modified);
-}
-
-TEST_F(PageFiles, LinesAndSetLines)
-{
-    TEd_Child *page = open(write("l.scp", "a\nb\n"));
-    EXPECT_EQ(page->Lines(), QStringList({"a", "b"}));
-    EXPECT_EQ(page->LineCount(), 2);
-    page->SetText(QStringLiteral("a\r\nb"));
-    EXPECT_EQ(page->LineCount(), 2);
-    page->SetText(QString());
-    EXPECT_EQ(page->LineCount(), 0);
-    EXPECT_EQ(page->Lines(), QStringList());
-    page->SetLines({"x", "", "y"});
-    EXPECT_EQ(page->SynEdit1->bytes(), QByteArray("x\n\ny\n"));
-    EXPECT_TRUE(page->SynEdit1->isUndoAvailable());
-    EXPECT_EQ(page->State(), PageState::Saved);  // the caller marks the page
 }
 
 TEST_F(PageFiles, CaretShapes)

@@ -1,6 +1,7 @@
-// Editor pages in a real main window: the modified state, saves and
-// failures the window takes part in, the tab bar and the document commands.
-// What a page does with its file alone: tests/editor/test_PageFiles.cpp.
+// Editor pages in a real main window: loading and saving byte for byte,
+// the modified state, saves and failures the window takes part in, the tab
+// bar and the document commands.  What a page does with its file alone:
+// tests/editor/test_PageFiles.cpp.
 
 #include "FormTest.h"
 
@@ -51,7 +52,57 @@ protected:
     }
 };
 
+struct FileCase {
+    const char *name;
+    QByteArray bytes;
+};
+
+const FileCase kFiles[] = {
+    {"cp1252.scp", QByteArray("[ITEMDEF 0f51]\r\nNAME=Gr\xF6\xDF" "e \x80\r\n")},
+    {"utf8.scp", QByteArray("NAME=Gr\xC3\xB6\xC3\x9F" "e\nTEXT=\xE2\x82\xAC\n")},
+    {"bom.scp", QByteArray("\xEF\xBB\xBF[DEFNAME x]\r\nA=\xC3\xA4")},
+    {"bom-invalid.scp", QByteArray("\xEF\xBB\xBF[DEFNAME x]\r\nA=\xC3\xA4 \xFF\xC3\x28 \xE2\x82\r\nB=\xED\xA0\x80\xC0\xAF")},
+    {"mixed.scp", QByteArray("a\r\nb\nc\rd\r\n")},
+    {"nul.scp", QByteArray("A\0B\r\n\0\0\r\n", 9)},
+    {"nofinal.scp", QByteArray("ONE\r\nTWO")},
+    {"binary.bin", QByteArray("\x7F" "ELF\x02\x01\x01\0\0\0\xFF\xFE\x80\x81\x8D\r\r\n\n", 19)},
+    {"empty.scp", QByteArray()},
+};
+
 } // namespace
+
+TEST_F(Pages, OpenAndSaveUnchangedGivesIdenticalBytes)
+{
+    for (const FileCase &c : kFiles) {
+        SCOPED_TRACE(c.name);
+        const QString p = write(QString::fromLatin1(c.name), c.bytes);
+        TEd_Child *page = open(p);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->State(), PageState::Saved);
+        EXPECT_EQ(page->Origin(), PageOrigin::File);
+        EXPECT_EQ(page->FileName(), p);
+        EXPECT_EQ(page->Caption(), QString::fromLatin1(c.name));
+        EXPECT_TRUE(page->Save());
+        EXPECT_EQ(read(p), c.bytes);
+        // Marked modified and saved again: still the same bytes.
+        page->MarkModified();
+        EXPECT_TRUE(page->Save());
+        EXPECT_EQ(read(p), c.bytes);
+        EXPECT_EQ(page->State(), PageState::Saved);
+        EXPECT_EQ(page->Caption(), QString::fromLatin1(c.name));
+    }
+    EXPECT_TRUE(dialogs_.requests().isEmpty()) << dialogs_.texts().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(Pages, UmlautsShowForBothEncodings)
+{
+    TEd_Child *a = open(write("a.scp", QByteArray("Gr\xF6\xDF" "e")));
+    TEd_Child *b = open(write("b.scp", QByteArray("Gr\xC3\xB6\xC3\x9F" "e")));
+    EXPECT_EQ(a->Text(), QStringLiteral("Größe"));
+    EXPECT_EQ(b->Text(), QStringLiteral("Größe"));
+    EXPECT_EQ(a->Format().encoding, TextEncoding::Ansi);
+    EXPECT_EQ(b->Format().encoding, TextEncoding::Utf8);
+}
 
 TEST_F(Pages, InvalidBytesOfAFileWithAByteOrderMarkSurviveEveryEdit)
 {
@@ -225,6 +276,20 @@ TEST_F(Pages, WindowShortcutsWinOverTheEditorsKeys)
         QApplication::sendEvent(page->SynEdit1, &ev);
         EXPECT_EQ(ev.isAccepted(), c.editorWants);
     }
+}
+
+TEST_F(Pages, CaptionRules)
+{
+    TEd_Child *page = form_->NewChild(QStringLiteral("x"));
+    page->SetFileName(QStringLiteral("/some/where/Test.scp"));
+    page->SetState(PageState::Modified);
+    page->UpdateCaption();
+    EXPECT_EQ(page->Caption(), QStringLiteral("Test.scp*"));
+    page->MarkModified();  // one "*" only
+    EXPECT_EQ(page->Caption(), QStringLiteral("Test.scp*"));
+    page->SetState(PageState::Saved);
+    page->UpdateCaption();
+    EXPECT_EQ(page->Caption(), QStringLiteral("Test.scp"));
 }
 
 // The state is the one record of a modified page: a "*" in a file's name is
@@ -856,6 +921,22 @@ TEST_F(Pages, DoubleClickInTheFileBrowserOpensTheFile)
     settle();
     ASSERT_EQ(form_->MDITab1->FormCount(), 1);
     EXPECT_EQ(form_->ActiveChild()->FileName(), p);
+}
+
+TEST_F(Pages, LinesAndSetLines)
+{
+    TEd_Child *page = open(write("l.scp", "a\nb\n"));
+    EXPECT_EQ(page->Lines(), QStringList({"a", "b"}));
+    EXPECT_EQ(page->LineCount(), 2);
+    page->SetText(QStringLiteral("a\r\nb"));
+    EXPECT_EQ(page->LineCount(), 2);
+    page->SetText(QString());
+    EXPECT_EQ(page->LineCount(), 0);
+    EXPECT_EQ(page->Lines(), QStringList());
+    page->SetLines({"x", "", "y"});
+    EXPECT_EQ(page->SynEdit1->bytes(), QByteArray("x\n\ny\n"));
+    EXPECT_TRUE(page->SynEdit1->isUndoAvailable());
+    EXPECT_EQ(page->State(), PageState::Saved);  // the caller marks the page
 }
 
 TEST_F(Pages, NewPagesTakeTheWindowStateOfTheSettings)
