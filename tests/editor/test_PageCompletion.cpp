@@ -2,6 +2,7 @@
 // their shortcut and the all-in-one list.
 
 #include "PageFixture.h"
+#include "WordListsScope.h"
 
 #include "editor/Completion.h"
 #include "editor/SynEdit.h"
@@ -19,18 +20,7 @@ namespace {
 class PageCompletion : public PageTest
 {
 protected:
-    void TearDown() override
-    {
-        PageTest::TearDown();
-        QuickInsertList.clear();
-        AllInOneDisplayList.clear();
-        AllInOneInsertList.clear();
-        DefnameDisplayList.clear();
-        DefnameInsertList.clear();
-        Hints.Clear();
-        AcShortCut = QKeySequence();
-        AioShortCut = QKeySequence();
-    }
+    WordListsScope words_;
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 // The section tree and the completion pop-ups on real pages of a main window.
 
 #include "FormTest.h"
+#include "WordListsScope.h"
 
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
@@ -39,18 +40,6 @@ protected:
         Settings.Objins = true;
         settle();
     }
-    void TearDown() override
-    {
-        FormTest::TearDown();
-        QuickInsertList.clear();
-        AllInOneDisplayList.clear();
-        AllInOneInsertList.clear();
-        DefnameDisplayList.clear();
-        DefnameInsertList.clear();
-        Hints.Clear();
-        AcShortCut = QKeySequence();
-        AioShortCut = QKeySequence();
-    }
     TEd_Child *open(const QByteArray &bytes, const QString &name)
     {
         TEd_Child *page = form_->OpenPath(write(name, bytes));
@@ -77,6 +66,7 @@ protected:
         return t;
     }
 
+    WordListsScope words_;
 };
 
 const QByteArray kScript = "[CHARDEF c_man]\r\nID=1\r\n//[ITEMDEF i_old]\r\n[itemdef i_sword]\r\n"
