@@ -2,7 +2,7 @@
 // script saved byte for byte, the gutter glyphs as keys and folds change
 // them, and the marks worked out while painting.
 
-#include "PageFixture.h"
+#include "FoldPages.h"
 
 #include "editor/BracketBalance.h"
 #include "editor/FoldEngine.h"
@@ -25,23 +25,8 @@
 
 namespace {
 
-class PageFoldMarks : public PageTest
+class PageFoldMarks : public FoldPages<PageTest>
 {
-protected:
-    void SetUp() override
-    {
-        PageTest::SetUp();
-        Settings.Tabweite = 4;
-        settle();
-    }
-    TEd_Child *open(const QByteArray &bytes, const QString &name = QStringLiteral("t.scp"))
-    {
-        file_ = write(name, bytes);
-        return PageTest::open(file_);
-    }
-    static void caret(TEd_Child *p, int line0, int col = 0) { p->SynEdit1->setCursorPosition(line0, col); }
-
-    QString file_;
 };
 
 } // namespace

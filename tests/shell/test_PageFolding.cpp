@@ -3,6 +3,7 @@
 // lost folds, the commands and their enabling, and the error list.  The
 // page's own folds and glyphs: tests/editor/test_PageFoldMarks.cpp.
 
+#include "FoldPages.h"
 #include "FormTest.h"
 
 #include "editor/BracketBalance.h"
@@ -35,31 +36,15 @@
 
 namespace {
 
-class PageFolding : public FormTest
+class PageFolding : public FoldPages<FormTest>
 {
 protected:
-    void SetUp() override
-    {
-        FormTest::SetUp();
-        Settings.Tabweite = 4;
-        settle();
-    }
-    TEd_Child *open(const QByteArray &bytes, const QString &name = QStringLiteral("t.scp"))
-    {
-        file_ = write(name, bytes);
-        TEd_Child *page = form_->OpenPath(file_);
-        settle();
-        return page;
-    }
-    static void caret(TEd_Child *p, int line0, int col = 0) { p->SynEdit1->setCursorPosition(line0, col); }
     bool enabled(const char *action)
     {
         form_->UpdateActions();
         QAction *a = form_->action(QString::fromLatin1(action));
         return a && a->isEnabled();
     }
-
-    QString file_;
 };
 
 const QByteArray kScript =
