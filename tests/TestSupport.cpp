@@ -11,6 +11,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <csignal>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 DialogScript::DialogScript()
 {
     Dialogs::setResponder([this](const Dialogs::Request &q) {
@@ -128,4 +134,60 @@ void settleEvents()
     for (int i = 0; i < 3; ++i)
         QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QByteArray ReadTestFile(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray("<unreadable>");
+    return f.readAll();
+}
+
+bool WriteTestFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size() && f.flush();
+}
+
+PlainUser::PlainUser()
+{
+    if (::geteuid() != 0)
+        return;
+    const passwd *pw = ::getpwnam("nobody");
+    if (!pw)
+        return;
+    const gid_t groups[] = {pw->pw_gid};
+    active_ = ::setgroups(1, groups) == 0 && ::setresgid(pw->pw_gid, pw->pw_gid, 0) == 0
+              && ::setresuid(pw->pw_uid, pw->pw_uid, 0) == 0;
+}
+
+PlainUser::~PlainUser()
+{
+    if (active_) {
+        (void)::setresuid(0, 0, 0);
+        (void)::setresgid(0, 0, 0);
+        const gid_t groups[] = {0};
+        (void)::setgroups(1, groups);
+    }
+}
+
+FileSizeLimit::FileSizeLimit(unsigned long long bytes)
+{
+    rlimit r{};
+    ::getrlimit(RLIMIT_FSIZE, &r);
+    savedCur_ = r.rlim_cur;
+    savedMax_ = r.rlim_max;
+    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    r.rlim_cur = rlim_t(bytes);
+    ::setrlimit(RLIMIT_FSIZE, &r);
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    rlimit r{};
+    r.rlim_cur = rlim_t(savedCur_);
+    r.rlim_max = rlim_t(savedMax_);
+    ::setrlimit(RLIMIT_FSIZE, &r);
+    std::signal(SIGXFSZ, oldHandler_);
 }

@@ -69,6 +69,11 @@ private:
 // Lets queued events and deferred deletions run.
 void settleEvents();
 
+// A file's bytes ("<unreadable>" when it cannot be read), and a file made
+// with the bytes (true when it was written whole).
+QByteArray ReadTestFile(const QString &path);
+bool WriteTestFile(const QString &path, const QByteArray &bytes);
+
 // Keeps the settings record as it was and puts it back at the end of its
 // lifetime: a test may change any setting.
 class SettingsScope
@@ -81,4 +86,35 @@ public:
 
 private:
     TSettings saved_;
+};
+
+// For its lifetime the process acts as the plain user "nobody" when it runs
+// as root, so that permissions apply; otherwise it changes nothing.  Real and
+// effective ids both change (permission checks use either); the saved ones
+// stay root's, which is the way back.
+class PlainUser
+{
+public:
+    PlainUser();
+    ~PlainUser();
+    PlainUser(const PlainUser &) = delete;
+    PlainUser &operator=(const PlainUser &) = delete;
+
+private:
+    bool active_ = false;
+};
+
+// Files written beyond `bytes` fail (with EFBIG) for the lifetime: a full
+// disk.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(unsigned long long bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    unsigned long long savedCur_ = 0, savedMax_ = 0;
+    void (*oldHandler_)(int) = nullptr;
 };

@@ -5,16 +5,12 @@
 #include "check/Reindent.h"
 #include "editor/PageHost.h"
 #include "editor/SearchOptions.h"
-#include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
 
-#include <QHash>
 #include <QListWidget>
-#include <QTimer>
 
 #include <utility>
 
-#include <Qsci/qsciscintilla.h>
 
 void CheckScript(TEd_Child *page)
 {
@@ -32,7 +28,7 @@ void CheckScript(TEd_Child *page)
     }
     // The editor stays read-only until the end: its bytes are read where
     // they lie, as lines, without a copy.
-    const TTextLines lines(page->SynEdit1->bytesView());
+    const TTextLines lines = page->Document()->Lines();
 
     TScriptChecker checker;
     checker.begin(lines);
@@ -51,93 +47,6 @@ void CheckScript(TEd_Child *page)
     frame.finish();
 }
 
-namespace {
-
-// Undoing a re-indent restores the whole text, and the editor would leave the
-// caret at the end of the script.  Each re-indent puts a marker into its undo
-// step; when the step is undone, the caret and the view go back to where they
-// were before the re-indent.
-class ReindentUndoCaret : public QObject
-{
-public:
-    explicit ReindentUndoCaret(QsciScintilla *ed) : QObject(ed), ed_(ed)
-    {
-        setObjectName(QString::fromLatin1(kName));
-        const long mask = ed->SendScintilla(QsciScintillaBase::SCI_GETMODEVENTMASK);
-        ed->SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK,
-                          static_cast<unsigned long>(mask | QsciScintillaBase::SC_MOD_CONTAINER));
-        connect(ed, &QsciScintillaBase::SCN_MODIFIED, this,
-                [this](int, int type, const char *, int, int, int, int, int, int token, int) {
-                    if ((type & QsciScintillaBase::SC_MOD_CONTAINER) &&
-                        (type & QsciScintillaBase::SC_PERFORMED_UNDO))
-                        restore(token);
-                });
-    }
-
-    static ReindentUndoCaret *of(QsciScintilla *ed)
-    {
-        // No meta object of its own: found by its name.
-        if (QObject *w = ed->findChild<QObject *>(QString::fromLatin1(kName), Qt::FindDirectChildrenOnly))
-            return static_cast<ReindentUndoCaret *>(w);
-        return new ReindentUndoCaret(ed);
-    }
-
-    // A marker for the undo step being built, remembering the caret.
-    void mark(int line, int index, int top)
-    {
-        const int token = ++lastToken_;
-        places_.insert(token, {line, index, top});
-        ed_->SendScintilla(QsciScintillaBase::SCI_ADDUNDOACTION, static_cast<unsigned long>(token), 0L);
-    }
-
-private:
-    static constexpr const char *kName = "ReindentUndoCaret";
-    struct Place {
-        int line, index, top;
-    };
-
-    void restore(int token)
-    {
-        const auto it = places_.constFind(token);
-        if (it == places_.constEnd())
-            return;
-        const Place p = *it;
-        // The editor sets its own caret once the undo is done: come after it.
-        QTimer::singleShot(0, ed_, [ed = ed_, p] {
-            ed->setCursorPosition(qMin(p.line, ed->lines() - 1), p.index);
-            ed->setFirstVisibleLine(p.top);
-        });
-    }
-
-    QsciScintilla *ed_;
-    int lastToken_ = 0;
-    QHash<int, Place> places_;
-};
-
-// Puts the re-indented text into the page in one replacement of the whole
-// text: one undo step that also undoes at once, no line is removed or added
-// on the way (so folds find their lines again), every line keeps its own
-// line end, and caret and scroll position stay where they were.
-void WriteText(TEd_Child *page, const QByteArray &bytes)
-{
-    TSynEdit *ed = page->SynEdit1;
-    int line = 0;
-    int index = 0;
-    ed->getCursorPosition(&line, &index);
-    const int top = ed->firstVisibleLine();
-    ed->SendScintilla(QsciScintillaBase::SCI_BEGINUNDOACTION);
-    ReindentUndoCaret::of(ed)->mark(line, index, top);
-    ed->replaceAllBytes(bytes);
-    ed->SendScintilla(QsciScintillaBase::SCI_ENDUNDOACTION);
-    const long start = ed->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line);
-    const long end = ed->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, line);
-    const int chars = int(ed->SendScintilla(QsciScintillaBase::SCI_COUNTCHARACTERS, start, end));
-    ed->setCursorPosition(line, qMin(index, chars));
-    ed->setFirstVisibleLine(top);
-}
-
-} // namespace
-
 void SortScript(TEd_Child *page)
 {
     if (!page || page->Host()->JobRunning())
@@ -150,11 +59,11 @@ void SortScript(TEd_Child *page)
     frame.start();
     if (frame.page()) {
         // Read-only from here on: the lines are read where they lie.
-        TReindentedText result = ReindentText(page->SynEdit1->bytesView(), page->SynEdit1->tabWidth(),
+        TReindentedText result = ReindentText(page->Document()->Bytes(), page->TabWidth(),
                                               [&frame](qsizetype i) { return frame.poll(int(i)); });
         // Lines not reached after an abort stay as they were.
         if (result.changed && frame.page())
-            WriteText(page, result.bytes);
+            page->ReplaceTextKeepingView(result.bytes);
     }
     frame.finish();
 }

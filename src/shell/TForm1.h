@@ -183,7 +183,6 @@ public:
     void ErrLogDblClick();
     void SpeedButton1Click();
     // Caret to the start of the 1-based line, scrolled to the middle.
-    static void GotoLineAndCenter(QsciScintilla *editor, int line);
     // Re-evaluates the enabled state of every command (runs by itself on
     // page switches, editor changes, focus changes and when idle).
     void UpdateActions();

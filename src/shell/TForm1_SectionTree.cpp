@@ -119,7 +119,7 @@ public:
         built = true;
         // No events are handled meanwhile: the lines are views into the
         // editor's bytes, which must not change under the scan.
-        const TTextLines lines(page->SynEdit1->bytesView());
+        const TTextLines lines = page->Document()->Lines();
         const QList<SectionTreeRoot> entries = BuildSectionTreeEntries(lines, {}, false);
         for (const SectionTreeRoot &r : entries) {
             auto *root = new QTreeWidgetItem(QStringList(SectionCaptions[r.kind]));
@@ -229,21 +229,17 @@ void TForm1::TreeView1DblClick()
     if (!page || TreeView1->topLevelItemCount() == 0 || !node || !node->parent())
         return;
     const QString text = SectionJumpText(node->parent()->text(0), node->text(0));
-    const TTextLines lines(page->SynEdit1->bytesView());
+    const TTextLines lines = page->Document()->Lines();
     const TextPos at = FindTextNoCase(lines, text);
     if (at.line < 0)
         return;
-    QsciScintilla *ed = page->SynEdit1;
-    const long ls = ed->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(at.line));
     // The column counts UTF-16 units of the line's text: the bytes before it
     // are where the editor's position lies (a character outside the BMP is
     // two units, a byte that is no UTF-8 one).
     QString buffer;
-    const long before = long(TextCodec::textToUtf8(lines.lineText(at.line, buffer).left(at.column).toString()).size());
-    const long pos = ls + before;
-    ed->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(pos));
-    ed->SendScintilla(QsciScintillaBase::SCI_SCROLLCARET);
-    ed->setFocus();
+    const qsizetype before = TextCodec::textToUtf8(lines.lineText(at.line, buffer).left(at.column).toString()).size();
+    page->GotoPosition(lines.lineStart(at.line) + before);
+    page->FocusEditor();
 }
 
 void TForm1::TreeView1Collapsed(QTreeWidgetItem *node)

@@ -124,18 +124,8 @@ QString PageTest::path(const QString &name) const
 QString PageTest::write(const QString &name, const QByteArray &bytes) const
 {
     const QString p = path(name);
-    QFile f(p);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
+    EXPECT_TRUE(WriteTestFile(p, bytes));
     return p;
-}
-
-QByteArray PageTest::read(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray("<unreadable>");
-    return f.readAll();
 }
 
 void PageTest::key(TEd_Child *p, int qtKey, Qt::KeyboardModifiers mods, const QString &text)

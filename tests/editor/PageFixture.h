@@ -82,7 +82,7 @@ protected:
     QString path(const QString &name) const;
     QString write(const QString &name, const QByteArray &bytes) const;
     // The bytes of a file; "<unreadable>" when it cannot be read.
-    static QByteArray read(const QString &path);
+    static QByteArray read(const QString &path) { return ReadTestFile(path); }
     // One key pressed and released in a page's editor.
     static void key(TEd_Child *p, int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier,
                     const QString &text = {});

@@ -133,6 +133,18 @@ TEST_F(EditSearchForm, CaseCommandsConvertAndMarkModified)
     }
 }
 
+// The page's state follows its text, but a case command counts as a change
+// also where the selection had that case already.
+TEST_F(EditSearchForm, CaseCommandOnTextInThatCaseStillMarksModified)
+{
+    TEd_Child *p = page(QStringLiteral("x HELLO y"));
+    select(p, 2, 7);
+    run("UpperChar");
+    EXPECT_EQ(ed(p)->text(), QStringLiteral("x HELLO y"));
+    EXPECT_EQ(p->State(), PageState::Modified);
+    EXPECT_TRUE(p->Caption().endsWith(QLatin1Char('*')));
+}
+
 TEST_F(EditSearchForm, CommentMarksModifiedEvenWhenNothingChanges)
 {
     TEd_Child *p = page(QStringLiteral("a\r\nb\r\nc\r\n"));

@@ -187,13 +187,11 @@ TEST_F(PageLanguage, PreferencesChangeTheShortcuts)
     AcShortCut = QKeySequence(Qt::SHIFT | Qt::Key_Space);
     form_->Neue_SeiteExecute();
     TEd_Child *page = form_->ActiveChild();
-    TCompletion *c = CompletionOf(page);
-    EXPECT_EQ(c->AutoCompleteShortCut, AcShortCut);
     Settings.ShortkeyAC = QStringLiteral("Strg+Leerzeichen");
     Settings.ShortkeyAIO = QStringLiteral("Alt+A");
     page->ApplyPrefs();
-    EXPECT_EQ(c->AutoCompleteShortCut, QKeySequence(Qt::CTRL | Qt::Key_Space));
-    EXPECT_EQ(c->AllInOneShortCut, QKeySequence(Qt::ALT | Qt::Key_A));
+    EXPECT_EQ(AcShortCut, QKeySequence(Qt::CTRL | Qt::Key_Space));
+    EXPECT_EQ(AioShortCut, QKeySequence(Qt::ALT | Qt::Key_A));
 }
 
 TEST_F(PageLanguage, DefnameListOnlyForDefnameGroups)

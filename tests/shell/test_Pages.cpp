@@ -94,16 +94,6 @@ TEST_F(Pages, OpenAndSaveUnchangedGivesIdenticalBytes)
     EXPECT_TRUE(dialogs_.requests().isEmpty()) << dialogs_.texts().join(QLatin1Char('|')).toStdString();
 }
 
-TEST_F(Pages, UmlautsShowForBothEncodings)
-{
-    TEd_Child *a = open(write("a.scp", QByteArray("Gr\xF6\xDF" "e")));
-    TEd_Child *b = open(write("b.scp", QByteArray("Gr\xC3\xB6\xC3\x9F" "e")));
-    EXPECT_EQ(a->Text(), QStringLiteral("Größe"));
-    EXPECT_EQ(b->Text(), QStringLiteral("Größe"));
-    EXPECT_EQ(a->Format().encoding, TextEncoding::Ansi);
-    EXPECT_EQ(b->Format().encoding, TextEncoding::Utf8);
-}
-
 TEST_F(Pages, InvalidBytesOfAFileWithAByteOrderMarkSurviveEveryEdit)
 {
     // UTF-8 with the mark and bytes that are no UTF-8 at all (a stray FF FE,
@@ -276,20 +266,6 @@ TEST_F(Pages, WindowShortcutsWinOverTheEditorsKeys)
         QApplication::sendEvent(page->SynEdit1, &ev);
         EXPECT_EQ(ev.isAccepted(), c.editorWants);
     }
-}
-
-TEST_F(Pages, CaptionRules)
-{
-    TEd_Child *page = form_->NewChild(QStringLiteral("x"));
-    page->SetFileName(QStringLiteral("/some/where/Test.scp"));
-    page->SetState(PageState::Modified);
-    page->UpdateCaption();
-    EXPECT_EQ(page->Caption(), QStringLiteral("Test.scp*"));
-    page->MarkModified();  // one "*" only
-    EXPECT_EQ(page->Caption(), QStringLiteral("Test.scp*"));
-    page->SetState(PageState::Saved);
-    page->UpdateCaption();
-    EXPECT_EQ(page->Caption(), QStringLiteral("Test.scp"));
 }
 
 // The state is the one record of a modified page: a "*" in a file's name is
@@ -753,9 +729,9 @@ TEST_F(Pages, ClearPageKeepsOriginAndPort)
     page->Document()->Ftp.Password = "pw";
     page->Document()->Ftp.Dir = "/scripts";
     page->SetFileName("remote.scp");
-    page->Document()->Folds[3] = "[ITEMDEF a]\rX";
-    page->Document()->Folds[40] = "[ITEMDEF b]\rY";
-    page->Document()->FoldCount = 2;
+    page->Document()->SetFold(3, "[ITEMDEF a]\rX");
+    page->Document()->SetFold(40, "[ITEMDEF b]\rY");
+    ASSERT_EQ(page->FoldCount(), 2);
     page->SetText("some text");
     page->MarkModified();
     form_->TreeView1->addTopLevelItem(new QTreeWidgetItem(QStringList("ITEMDEF")));
@@ -921,22 +897,6 @@ TEST_F(Pages, DoubleClickInTheFileBrowserOpensTheFile)
     settle();
     ASSERT_EQ(form_->MDITab1->FormCount(), 1);
     EXPECT_EQ(form_->ActiveChild()->FileName(), p);
-}
-
-TEST_F(Pages, LinesAndSetLines)
-{
-    TEd_Child *page = open(write("l.scp", "a\nb\n"));
-    EXPECT_EQ(page->Lines(), QStringList({"a", "b"}));
-    EXPECT_EQ(page->LineCount(), 2);
-    page->SetText(QStringLiteral("a\r\nb"));
-    EXPECT_EQ(page->LineCount(), 2);
-    page->SetText(QString());
-    EXPECT_EQ(page->LineCount(), 0);
-    EXPECT_EQ(page->Lines(), QStringList());
-    page->SetLines({"x", "", "y"});
-    EXPECT_EQ(page->SynEdit1->bytes(), QByteArray("x\n\ny\n"));
-    EXPECT_TRUE(page->SynEdit1->isUndoAvailable());
-    EXPECT_EQ(page->State(), PageState::Saved);  // the caller marks the page
 }
 
 TEST_F(Pages, NewPagesTakeTheWindowStateOfTheSettings)

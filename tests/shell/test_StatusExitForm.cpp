@@ -6,7 +6,7 @@
 #include "base/AppPaths.h"
 #include "shell/CrashGuard.h"
 #include "base/AbortFlag.h"
-#include "shell/LockKeys.h"
+#include "uikit/KitLockKeys.h"
 #include "shell/MDITab.h"
 #include "base/Settings.h"
 #include "shell/TForm1.h"
@@ -54,7 +54,7 @@ protected:
     {
         CrashGuard::setTerminator({});
         CrashGuard::resetCrashing();
-        SetLockKeyReader(nullptr);
+        KitSetLockKeyReader(nullptr);
         discardForm(form);
     }
 
@@ -148,13 +148,14 @@ TEST_F(StatusExitForm, StatusBarFollowsThePage)
     EXPECT_EQ(form->StatusPanelText(3), QStringLiteral("Type: Datei"));
 
     p->SetOrigin(PageOrigin::FTP);
-    p->Document()->FoldCount = 3;
+    for (int slot = 0; slot < 3; ++slot)
+        p->Document()->SetFold(slot, QStringLiteral("[ITEMDEF f%1]").arg(slot));
     p->SetState(static_cast<PageState>(7));
     form->Statusbar_AktExecute();
     EXPECT_EQ(form->StatusPanelText(0), QString());
     EXPECT_EQ(form->StatusPanelText(2), QStringLiteral("Gefaltet:3"));
     EXPECT_EQ(form->StatusPanelText(3), QStringLiteral("Type: FTP"));
-    p->Document()->FoldCount = 0;
+    p->Document()->ClearFolds();
     p->SetState(PageState::Saved);
 
     form->ShowCaretPos(4, 2);
@@ -172,12 +173,12 @@ TEST_F(StatusExitForm, LockKeyPanels)
     form->NewChild(QStringLiteral("a.scp"));
     form->Statusbar_AktExecute();
     EXPECT_EQ(form->Panel4->text(), QStringLiteral("Num:Aus"));  // nothing to read offscreen
-    SetLockKeyReader([] {
-        LockKeyState s;
-        s.capsOn = true;
-        s.numOn = true;
-        s.numHeld = true;
-        s.scrollOn = false;
+    KitSetLockKeyReader([] {
+        TKitLockKeys s;
+        s.CapsLock = true;
+        s.NumLock = true;
+        s.NumHeld = true;
+        s.ScrollLock = false;
         return s;
     });
     form->Statusbar_AktExecute();
@@ -525,11 +526,11 @@ TEST_F(StatusExitForm, UnwritableHistoryFileIsReported)
 
 namespace {
 int g_lockReads = 0;
-LockKeyState countedCapsOn()
+TKitLockKeys countedCapsOn()
 {
     ++g_lockReads;
-    LockKeyState s;
-    s.capsOn = true;
+    TKitLockKeys s;
+    s.CapsLock = true;
     return s;
 }
 } // namespace
@@ -540,7 +541,7 @@ TEST_F(StatusExitForm, LockKeysAreReadWhenTheyMayHaveChanged)
 {
     TEd_Child *p = page(QStringLiteral("a.scp"), false);
     g_lockReads = 0;
-    SetLockKeyReader(countedCapsOn);
+    KitSetLockKeyReader(countedCapsOn);
     form->Statusbar_AktExecute();
     EXPECT_EQ(form->Panel3->text(), QStringLiteral("Caps:Ein"));
     const int afterFirst = g_lockReads;
