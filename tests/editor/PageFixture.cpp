@@ -20,11 +20,6 @@ TEd_Child *FakePageHost::makePage(TPageHost *host, QMdiArea *area, const QString
     return page;
 }
 
-void FakePageHost::PageCaptionChanged(TEd_Child *page)
-{
-    captions << page->Caption();
-}
-
 TEd_Child *FakePageHost::NewPage(const QString &caption)
 {
     return makePage(this, area, caption);
@@ -51,11 +46,6 @@ bool FakePageHost::IsFileOpen(const QString &fileName) const
             return true;
     }
     return false;
-}
-
-bool FakePageHost::SaveToFTP(TEd_Child *page)
-{
-    return NullPageHost()->SaveToFTP(page);
 }
 
 PageTest::PageTest() = default;

@@ -7,7 +7,6 @@
 
 #include "editor/PageHost.h"
 
-#include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -17,44 +16,21 @@
 class QMdiArea;
 class TEd_Child;
 
-// A page host without a window: new pages go into `area` (when set), and
-// what the pages report is kept for the test to look at.
-class FakePageHost : public TPageHost
+// A page host without a window: new pages go into `area` (when set), which
+// also answers for the active page and the open files; the rest does
+// nothing, as for a page made without a host.
+class FakePageHost : public TNullPageHost
 {
 public:
     QMdiArea *area = nullptr;
-    QStringList errorLines;      // AddErrorLine
-    QStringList recentFiles;     // AddRecentFile
-    QStringList captions;        // the page captions as they changed
-    int statusChanges = 0;       // PageStatusChanged
-    int keyReleases = 0;         // PageKeyReleased
-    QList<TEd_Child *> closing;  // PageClosing, in order
-    QString startFolder;         // StartFolder
 
     // A page in `area` (none: a window of its own), shown, with the caption.
     static TEd_Child *makePage(TPageHost *host, QMdiArea *area, const QString &caption);
 
-    void PageStatusChanged(TEd_Child *) override { ++statusChanges; }
-    void PageCaretMoved(TEd_Child *, int, int) override {}
-    void PageCaptionChanged(TEd_Child *page) override;
-    void PageKeyReleased(TEd_Child *) override { ++keyReleases; }
-    void AddErrorLine(const QString &text) override { errorLines << text; }
     TEd_Child *NewPage(const QString &caption) override;
     TEd_Child *ActivePage() const override;
     void ActivatePage(TEd_Child *page) override;
     bool IsFileOpen(const QString &fileName) const override;
-    void PageClosing(TEd_Child *page) override { closing << page; }
-    QMenu *PageContextMenu() const override { return nullptr; }
-    void AddRecentFile(const QString &path) override { recentFiles << path; }
-    QString StartFolder() const override { return startFolder; }
-    bool SaveToFTP(TEd_Child *page) override;
-    TSynUniSyn *Highlighter() const override { return nullptr; }
-    void RebuildSectionTree() override {}
-    void ReindentPage(TEd_Child *) override {}
-    bool JobRunning() const override { return false; }
-    void JobStarted(TEd_Child *, const TPageJob &) override {}
-    void JobProgress(int) override {}
-    void JobFinished(TEd_Child *) override {}
 };
 
 // Pages for one test: program folder, script folder, dialog answers and
