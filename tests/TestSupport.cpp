@@ -128,59 +128,12 @@ QByteArray TempProgramDir::read(const QString &name) const
     return f.readAll();
 }
 
-#include "editor/SynEdit.h"
-#include "editor/TEd_Child.h"
-#include "shell/DialogWindows.h"
-#include "shell/TForm1.h"
-#include "shell/WineRegistry.h"
-
-#include <QApplication>
-#include <QFrame>
-#include <QKeyEvent>
-#include <QTimer>
-
-FormTest::FormTest() = default;
-FormTest::~FormTest() = default;
-
-void FormTest::SetUp()
-{
-    WineRegistry::setPrefixOverride(prefix_.path());
-    saved_ = Settings;
-    form_ = std::make_unique<TForm1>();
-    CreateDialogWindows(form_.get());
-    form_->LoadRunner->stop();
-    form_->StartPanel->hide();
-    form_->show();
-    Settings.Backup = false;
-    Settings.Autosave = false;
-    settle();
-}
-
-void FormTest::TearDown()
-{
-    form_.reset();
-    Settings = saved_;
-    WineRegistry::setPrefixOverride(QString());
-}
-
-void FormTest::settle()
+void settleEvents()
 {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (int i = 0; i < 3; ++i)
         QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-TEd_Child *FormTest::open(const QString &path)
-{
-    TEd_Child *page = form_->OpenPath(path);
-    settle();
-    return page;
-}
-
-QString FormTest::path(const QString &name) const
-{
-    return QDir(files_.path()).filePath(name);
 }
 
 QByteArray ReadTestFile(const QString &path)
@@ -195,49 +148,6 @@ bool WriteTestFile(const QString &path, const QByteArray &bytes)
 {
     QFile f(path);
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size() && f.flush();
-}
-
-QString FormTest::write(const QString &name, const QByteArray &bytes) const
-{
-    const QString p = path(name);
-    EXPECT_TRUE(WriteTestFile(p, bytes));
-    return p;
-}
-
-QByteArray FormTest::read(const QString &path)
-{
-    return ReadTestFile(path);
-}
-
-void FormTest::key(TEd_Child *p, int qtKey, Qt::KeyboardModifiers mods, const QString &text)
-{
-    QKeyEvent down(QEvent::KeyPress, qtKey, mods, text);
-    QApplication::sendEvent(p->SynEdit1, &down);
-    QKeyEvent up(QEvent::KeyRelease, qtKey, mods, text);
-    QApplication::sendEvent(p->SynEdit1, &up);
-}
-
-void FormTest::type(TEd_Child *p, const QString &text)
-{
-    for (QChar c : text) {
-        QKeyEvent down(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(p->SynEdit1, &down);
-        QKeyEvent up(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(p->SynEdit1, &up);
-    }
-}
-
-void discardForm(std::unique_ptr<TForm1> &form)
-{
-    if (form) {
-        for (TEd_Child *p : form->Pages()) {
-            p->SetState(PageState::Saved);
-        }
-    }
-    DialogScript quiet;
-    quiet.setDefault(Dialogs::Answer{Dialogs::No, {}});
-    form.reset();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 PlainUser::PlainUser()

@@ -266,3 +266,13 @@ QString ReadRegString(TRegRoot root, const QString &key, const QString &value)
     }
     return QStringLiteral("ERR");
 }
+
+QString FirstRunUODir()
+{
+    const QString dir = ReadRegString(TRegRoot::HKEY_LOCAL_MACHINE,
+                                      QStringLiteral("SOFTWARE\\Origin Worlds Online\\Ultima Online\\1.0"),
+                                      QStringLiteral("InstCDPath"));
+    if (dir == QLatin1String("N/A") || dir == QLatin1String("ERR"))
+        return QStringLiteral("c:\\");
+    return dir;
+}

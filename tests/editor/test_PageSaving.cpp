@@ -3,11 +3,10 @@
 // files in a temporary folder; where the tests run as root (who may write
 // anywhere) the folder tests run as the plain user "nobody".
 
-#include "TestSupport.h"
+#include "PageFixture.h"
 
 #include "base/Settings.h"
 #include "editor/TEd_Child.h"
-#include "shell/TForm1.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,7 +30,7 @@ ino_t inodeOf(const QString &path)
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
 }
 
-class PageSaving : public FormTest
+class PageSaving : public PageTest
 {
 protected:
 
@@ -68,7 +67,7 @@ protected:
         for (const QString &e : entries(shared_.path()))
             QFile::setPermissions(QDir(shared_.path()).filePath(e), QFile::ReadOwner | QFile::WriteOwner
                                                                        | QFile::ExeOwner);
-        FormTest::TearDown();
+        PageTest::TearDown();
     }
 
     QTemporaryDir shared_;

@@ -1,7 +1,7 @@
 // The window, tools, links and macro menus, the file browser's commands and
 // the page's macro recorder, driven offscreen on a real main window.
 
-#include "TestSupport.h"
+#include "FormTest.h"
 
 #include "editor/MacroRecorder.h"
 #include "editor/SynEdit.h"
@@ -176,28 +176,10 @@ protected:
 
 TEST_F(ShellMenusForm, WindowMenuCommands)
 {
-    struct Row {
-        const char *name, *caption, *hint;
-    };
-    const Row rows[] = {
-        {"WindowCascade1", "Ü&berlappend", "Überlappend"},
-        {"WindowTileHorizontal1", "Hori&zontal anordnen", nullptr},
-        {"WindowTileVertical1", "&Vertikal anordnen", nullptr},
-        {"WindowMinimize", nullptr, "Fenster Minimieren"},
-        {"MDI_Next", nullptr, "Nächstes Fenster"},
-        {"MDI_Back", nullptr, "Vorhergehendes Fenster"},
-    };
-    for (const Row &r : rows) {
-        QAction *a = act(r.name);
-        ASSERT_TRUE(a) << r.name;
-        EXPECT_TRUE(form_->Fenster1->actions().contains(a)) << r.name;
-        EXPECT_EQ(a->property("category").toString(), QStringLiteral("Fenster")) << r.name;
-        if (r.caption) {
-            EXPECT_EQ(a->text(), QString::fromUtf8(r.caption));
-        }
-        if (r.hint) {
-            EXPECT_EQ(a->toolTip(), QString::fromUtf8(r.hint));
-        }
+    for (const char *n : {"WindowCascade1", "WindowTileHorizontal1", "WindowTileVertical1", "WindowMinimize",
+                          "MDI_Next", "MDI_Back"}) {
+        ExpectActionAsInTable(*form_, n);
+        EXPECT_EQ(act(n)->property("category").toString(), QStringLiteral("Fenster")) << n;
     }
     for (const char *n : {"WindowCascade1", "WindowTileHorizontal1", "WindowTileVertical1"})
         EXPECT_TRUE(form_->ToolBar1->actions().contains(act(n))) << n;

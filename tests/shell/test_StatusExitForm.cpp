@@ -14,7 +14,7 @@
 #include "uikit/KitInformationLabel.h"
 #include "uikit/KitTimers.h"
 
-#include "TestSupport.h"
+#include "FormTest.h"
 
 #include <QAction>
 #include <QApplication>

@@ -11,7 +11,7 @@
 #include "uikit/KitStatusBar.h"
 
 #include "PaintLog.h"
-#include "TestSupport.h"
+#include "FormTest.h"
 
 #include <QAction>
 #include <QApplication>
