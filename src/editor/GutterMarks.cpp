@@ -123,6 +123,7 @@ void TGutterMarks::RemoveMarks(int line0)
     }
     if ((all >> CheckedMarker) & 1u)
         deleteMarker(line0, CheckedMarker);
+    worked_ = {};
     dirty_ = true;
 }
 
@@ -131,6 +132,7 @@ void TGutterMarks::RemoveAllMarks()
     for (int g = 0; g < 3; ++g)
         ed_->markerDeleteAll(GlyphMarkerBase + g);
     ed_->markerDeleteAll(CheckedMarker);
+    worked_ = {};
     dirty_ = true;
 }
 
@@ -159,18 +161,56 @@ QString TGutterMarks::StepErrorText(int step, When when)
     return QString();
 }
 
+QByteArray TGutterMarks::lineBytes(int line0) const
+{
+    const long from = ed_->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line0));
+    const long to = ed_->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line0));
+    if (to <= from)
+        return QByteArray("");
+    const char *p = reinterpret_cast<const char *>(
+        ed_->SendScintilla(QsciScintillaBase::SCI_GETRANGEPOINTER, static_cast<unsigned long>(from), to - from));
+    return p ? QByteArray(p, to - from) : QByteArray();
+}
+
 void TGutterMarks::MarkLine(int line0, When when)
 {
     if (line0 < 0 || line0 >= ed_->lines())
         return;
-    QString text = ed_->text(line0);
-    const QString t = TrimBlanksAndControls(text);
-    const int glyph = GutterGlyphFor(
-        t, [&] { return isLineFolded && isLineFolded(line0); },
-        [&](int step) {
-            if (reportError)
-                reportError(StepErrorText(step, when));
-        });
+    const QByteArray bytes = lineBytes(line0);
+    int glyph = -1;
+    bool known = false;
+    // The key release after a typed character finds the caret line as the
+    // paint of that character left it: its glyph is known already.
+    if (when == When::KeyUp && worked_.line0 == line0 && !bytes.isNull() && worked_.bytes == bytes
+        && !GutterStepProbe) {
+        try {
+            if ((isLineFolded && isLineFolded(line0)) == worked_.folded) {
+                glyph = worked_.glyph;
+                known = true;
+            }
+        } catch (...) {
+            // Worked out afresh below, where the failure is reported.
+        }
+    }
+    if (!known) {
+        bool failed = false, folded = false;
+        const QString t = TrimBlanksAndControls(ed_->text(line0));
+        glyph = GutterGlyphFor(
+            t,
+            [&] {
+                folded = isLineFolded && isLineFolded(line0);
+                return folded;
+            },
+            [&](int step) {
+                failed = true;
+                if (reportError)
+                    reportError(StepErrorText(step, when));
+            });
+        if (failed || bytes.isNull())
+            worked_ = {};
+        else
+            worked_ = {line0, bytes, folded, glyph};
+    }
     if (glyph >= 0) {
         PlaceGlyph(line0, glyph);
         return;
@@ -194,7 +234,8 @@ void TGutterMarks::MarkVisibleLines()
         const int line = int(ed_->SendScintilla(QsciScintillaBase::SCI_DOCLINEFROMVISIBLE, static_cast<unsigned long>(v)));
         if (line >= n)
             break;
-        if (!HasMark(line + 1) && !checked(line))
+        // No glyph and not worked out yet (one look at the line's markers).
+        if (!(unsigned(ed_->markersAtLine(line)) & (glyphMask() | (1u << CheckedMarker))))
             MarkLine(line, When::Painting);
     }
     dirty_ = false;

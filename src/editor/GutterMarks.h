@@ -7,6 +7,7 @@
 // changes, so that it is not worked out again on every repaint.
 
 #include <QObject>
+#include <QByteArray>
 #include <QImage>
 #include <functional>
 
@@ -58,7 +59,17 @@ private:
     void deleteMarker(int line0, int marker);
     void textChangedAt(int pos, int added);
 
+    QByteArray lineBytes(int line0) const;
+
     QsciScintilla *ed_;
+    // The line worked out last, for the key release that follows the
+    // paint which already worked it out: same text and fold, same glyph.
+    struct Worked {
+        int line0 = -1;
+        QByteArray bytes;
+        bool folded = false;
+        int glyph = -1;
+    } worked_;
     bool dirty_ = true;
     bool markPending_ = false;
 };

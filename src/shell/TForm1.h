@@ -392,6 +392,8 @@ protected:
     void closeEvent(QCloseEvent *e) override;
 
 private:
+    // The lock keys' state the panels show (bits), -1 before the first.
+    int shownLockKeys_ = -1;
     // Actions from the command table; menus and tool bar from its places;
     // the table's check (a mismatch stops the program at start).
     void createCommands();

@@ -293,6 +293,12 @@ void TForm1::ShowNoPageStatus()
 void TForm1::UpdateLockKeyPanels()
 {
     const TKitLockKeys s = KitCachedLockKeys();
+    // Every key passes here: the texts are made only when the state moved.
+    const int bits = s.NumLock | s.NumHeld << 1 | s.ScrollLock << 2 | s.ScrollHeld << 3 | s.CapsLock << 4
+                     | s.CapsHeld << 5;
+    if (bits == shownLockKeys_ && Panel4 && Panel4->text() != QString())
+        return;
+    shownLockKeys_ = bits;
     using namespace StatusTexts;
     setIfChanged(Panel4, numText(lockWord(s.NumLock, s.NumHeld)));
     setIfChanged(Panel6, scrollText(lockWord(s.ScrollLock, s.ScrollHeld)));

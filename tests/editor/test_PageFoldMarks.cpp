@@ -152,3 +152,43 @@ TEST_F(PageFoldMarks, MarksFoundWhilePaintingAreShown)
     EXPECT_FALSE(markedInsidePaint);
     EXPECT_TRUE(paintedWithMark);
 }
+
+// The key release after a typed character finds the caret line already
+// worked out by the paint; what it decides must still follow a fold made
+// in between, a new text and a failing step.
+TEST_F(PageFoldMarks, KeyReleaseOnAWorkedOutLineFollowsFoldsTextAndErrors)
+{
+    TEd_Child *page = open("[CHARDEF c_man]\nID=1\n[ITEMDEF i_x]\nID=2\n");
+    TGutterMarks *g = GutterOf(page);
+    ASSERT_NE(g, nullptr);
+    QStringList errors;
+    g->reportError = [&errors](const QString &t) { errors << t; };
+
+    g->MarkLine(0, TGutterMarks::When::Painting);
+    EXPECT_EQ(g->GlyphAt(0), GlyphSection);
+    page->FoldAt(1);
+    g->MarkLine(0, TGutterMarks::When::KeyUp);
+    EXPECT_EQ(g->GlyphAt(0), GlyphFolded);
+    page->UnfoldAt(1);
+    g->MarkLine(0, TGutterMarks::When::KeyUp);
+    EXPECT_EQ(g->GlyphAt(0), GlyphSection);
+
+    // same line, text changed without a paint in between
+    g->MarkLine(2, TGutterMarks::When::Painting);
+    EXPECT_EQ(g->GlyphAt(2), GlyphSection);
+    const long at = page->SynEdit1->positionFromLineIndex(2, 12);  // the "]"
+    page->SynEdit1->SendScintilla(QsciScintillaBase::SCI_SETTARGETRANGE, at, at + 1);
+    page->SynEdit1->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, 1UL, "(");
+    g->MarkLine(2, TGutterMarks::When::KeyUp);
+    EXPECT_EQ(g->GlyphAt(2), GlyphUnbalanced);
+
+    // a step failing at the release is reported as the release's
+    g->MarkLine(3, TGutterMarks::When::Painting);
+    GutterStepProbe = [](int step) {
+        if (step == 4)
+            throw 1;
+    };
+    g->MarkLine(3, TGutterMarks::When::KeyUp);
+    GutterStepProbe = nullptr;
+    EXPECT_EQ(errors, QStringList{TGutterMarks::StepErrorText(4, TGutterMarks::When::KeyUp)});
+}
