@@ -41,8 +41,6 @@
 #include <algorithm>
 #include <type_traits>
 
-TForm1 *Form1 = nullptr;
-
 namespace {
 // Lists, trees and editors have no visible text of their own: give them
 // their name as accessible name too.
@@ -60,7 +58,6 @@ W *named(W *w, const QString &name, bool accessible = false)
 
 TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
 {
-    Form1 = this;
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Pendrake (Beta Version)"));
     resize(717, 550);
@@ -120,6 +117,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
 
 TForm1::~TForm1()
 {
+    tearingDown_ = true;
     // The preview shows the printer's pages: let go of it before it goes.
     if (PrintForm && PrintForm->ConnectedPrinter() == SynEditPrint1.get())
         PrintForm->Connect(nullptr);
@@ -127,8 +125,6 @@ TForm1::~TForm1()
     // while the children go: hand them back first.
     if (TreeView1)
         ClearSectionTree();
-    if (Form1 == this)
-        Form1 = nullptr;
     // The pages and their tabs go after this window's own parts: their last
     // activation and tab changes must not reach its handlers any more.
     if (MdiArea)

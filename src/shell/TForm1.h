@@ -404,6 +404,9 @@ private:
     void buildStartPanel();
 
     QWidget *central_ = nullptr;
+    // Set when the destructor starts: the pages closing then report tab
+    // changes while the window's children are half gone.
+    bool tearingDown_ = false;
     QString browserMask_;
     // The controllers the handlers forward to.
     QPointer<class TDocumentController> documents_;
@@ -414,7 +417,4 @@ private:
     // The page nodes the section tree shows now (TForm1_SectionTree.cpp).
     QPointer<QObject> shownSectionNodes_;
 };
-
-// The one main window, assigned before its constructor builds anything.
-extern TForm1 *Form1;
 

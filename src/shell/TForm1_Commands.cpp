@@ -174,7 +174,7 @@ void TForm1::UpdateActions()
 {
     // Pages closing while the window is destroyed report tab changes; the
     // window's children are half gone by then.
-    if (Form1 != this)
+    if (tearingDown_)
         return;
     TStatusExitState *st = statusExitState(this);
     if (st->updatingActions)

@@ -30,14 +30,6 @@
 
 namespace {
 
-QStringList errLog()
-{
-    QStringList out;
-    for (int i = 0; i < Form1->ErrLog->count(); ++i)
-        out << Form1->ErrLog->item(i)->text();
-    return out;
-}
-
 class ScriptJobs : public FormTest
 {
 protected:
@@ -63,6 +55,14 @@ protected:
         TScriptRunFrame::RefreshIntervalMs = savedInterval_;
         LastSearchOptions = TSearchOptions();
         AbortRequested = 0;
+    }
+
+    QStringList errLog() const
+    {
+        QStringList out;
+        for (int i = 0; i < form_->ErrLog->count(); ++i)
+            out << form_->ErrLog->item(i)->text();
+        return out;
     }
 
     void setText(const QString &t)
