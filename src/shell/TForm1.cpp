@@ -119,8 +119,8 @@ TForm1::~TForm1()
 {
     tearingDown_ = true;
     // The preview shows the printer's pages: let go of it before it goes.
-    if (PrintForm && PrintForm->ConnectedPrinter() == SynEditPrint1.get())
-        PrintForm->Connect(nullptr);
+    if (TPrintForm *preview = dialogs_.PrintForm; preview && preview->ConnectedPrinter() == SynEditPrint1.get())
+        preview->Connect(nullptr);
     // The tree's nodes belong to their pages, which may outlive the tree
     // while the children go: hand them back first.
     if (TreeView1)

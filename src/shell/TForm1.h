@@ -9,6 +9,7 @@
 // of the preferences dialog (PrefsHost, TForm1_Prefs.cpp).
 
 #include "editor/PageHost.h"
+#include "shell/DialogWindows.h"
 #include "prefs/PrefsHost.h"
 #include "pickers/PickerHost.h"
 
@@ -53,6 +54,11 @@ class TForm1 : public QMainWindow, public TPageHost, public PrefsHost, public Pi
 public:
     explicit TForm1(QWidget *parent = nullptr);
     ~TForm1() override;
+
+    // The dialog windows it shows (created hidden right after it, see
+    // CreateDialogWindows); each is nullptr until handed over.
+    const TDialogWindows &dialogWindows() const { return dialogs_; }
+    void setDialogWindows(const TDialogWindows &dialogs) { dialogs_ = dialogs; }
 
     // --- menus and commands (TForm1_Commands.cpp, shell/CommandTable.cpp) ----
     QMenu *Datei1 = nullptr;          // "Datei"
@@ -404,6 +410,7 @@ private:
     void buildStartPanel();
 
     QWidget *central_ = nullptr;
+    TDialogWindows dialogs_;
     // Set when the destructor starts: the pages closing then report tab
     // changes while the window's children are half gone.
     bool tearingDown_ = false;
