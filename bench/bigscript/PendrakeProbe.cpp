@@ -6,7 +6,6 @@
 
 #include "Probe.h"
 
-#include "base/AbortFlag.h"
 #include "base/AppPaths.h"
 #include "base/Dialogs.h"
 #include "base/Settings.h"

@@ -34,6 +34,7 @@ public:
     void JobStarted(TEd_Child *, const TPageJob &) override {}
     void JobProgress(int) override {}
     void JobFinished(TEd_Child *) override {}
+    void StopJob() override {}
 };
 } // namespace
 

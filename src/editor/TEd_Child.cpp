@@ -1,6 +1,5 @@
 #include "editor/TEd_Child.h"
 
-#include "base/AbortFlag.h"
 #include "base/Dialogs.h"
 #include "base/Paths.h"
 #include "base/Settings.h"
@@ -358,7 +357,7 @@ void TEd_Child::FormActivate()
 bool TEd_Child::FormCloseQuery()
 {
     if (host_->JobRunning() && SynEdit1->isReadOnly()) {
-        AbortRequested = 1;
+        host_->StopJob();
         return false;
     }
     // The text is on its way to the server; the page stays until it is.

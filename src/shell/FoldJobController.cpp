@@ -107,8 +107,15 @@ void TFoldJobController::JobFinished(TEd_Child *page)
         f_->Button1->setEnabled(false);
     f_->StartPanel->hide();
     jobActive_ = false;
+    job_.cancel.reset();
     f_->UpdateActions();
     f_->Statusbar_AktExecute();
+}
+
+void TFoldJobController::StopJob()
+{
+    if (jobActive_ && job_.cancel)
+        job_.cancel->cancel();
 }
 
 bool TFoldJobController::JobLocksWindow() const

@@ -31,6 +31,7 @@ public:
     void JobStarted(TEd_Child *page, const TPageJob &job);
     void JobProgress(int index);
     void JobFinished(TEd_Child *page);
+    void StopJob();
     bool JobLocksWindow() const;
     bool JobLocksTabs() const;
 

@@ -380,6 +380,7 @@ public:
     void JobStarted(TEd_Child *page, const TPageJob &job) override;
     void JobProgress(int index) override;
     void JobFinished(TEd_Child *page) override;
+    void StopJob() override;
     // Where the FTP part plugs in its save of a page that came from a
     // server; without it such a page cannot be sent and the user is told.
     std::function<bool(TEd_Child *)> FtpSave;

@@ -10,7 +10,6 @@
 #include "shell/CrashGuard.h"
 #include "base/Dialogs.h"
 #include "shell/ExitController.h"
-#include "base/AbortFlag.h"
 #include "shell/HistoryFiles.h"
 #include "base/Settings.h"
 #include "shell/StatusExitState.h"
@@ -91,7 +90,7 @@ bool TForm1::FormCloseQuery()
 {
     CloseQueryHooks h;
     h.busy = [this] { return StartPanel && StartPanel->isVisibleTo(this); };
-    h.requestAbort = [] { AbortRequested = 1; };
+    h.requestAbort = [this] { StopJob(); };
     h.confirmQuit = [this] {
         return Dialogs::confirm(this, QStringLiteral("Wirklich beenden?"), Dialogs::Yes | Dialogs::No) == Dialogs::Yes;
     };
@@ -164,7 +163,7 @@ void TForm1::Pendrake_CloseExecute()
 
 void TForm1::Button1Click()
 {
-    AbortRequested = 1;
+    StopJob();
 }
 
 void TForm1::ApplicationEvents1Exception(const QString &message)

@@ -6,7 +6,6 @@
 #include "editor/SearchOptions.h"
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
-#include "base/AbortFlag.h"
 #include "shell/MDITab.h"
 #include "base/Settings.h"
 #include "shell/TForm1.h"
@@ -54,7 +53,6 @@ protected:
         FormTest::TearDown();
         TScriptRunFrame::RefreshIntervalMs = savedInterval_;
         LastSearchOptions = TSearchOptions();
-        AbortRequested = 0;
     }
 
     QStringList errLog() const
@@ -214,16 +212,17 @@ TEST_F(ScriptJobs, AbortedCheckStillSummarisesAndCountsEof)
     setText(l.join(QLatin1Char('\n')));
     atProgress(40, [this] { form_->Button1->click(); });
     CheckScript(form_->ActiveChild());
-    EXPECT_EQ(AbortRequested.load(), 1);
+    EXPECT_EQ(form_->PBar1->value(), 40);   // stopped where it was asked to
     EXPECT_EQ(errLog(), QStringList{"Zeile 2: fehlerhafte IF Konstruktion - Zu wenig Endif"});
     EXPECT_FALSE(form_->JobRunning());
     EXPECT_FALSE(page_->SynEdit1->isReadOnly());
 
-    // The same script checked to its end is fine.
+    // The next job is not stopped by the last one's request: the same
+    // script checked to its end is fine.
     form_->PBar1->disconnect(form_.get());
     CheckScript(form_->ActiveChild());
     EXPECT_TRUE(errLog().isEmpty());
-    EXPECT_EQ(AbortRequested.load(), 0);
+    EXPECT_EQ(form_->PBar1->value(), form_->PBar1->maximum());
 }
 
 TEST_F(ScriptJobs, ClosingPageOrWindowDuringRunIsRefusedAndAborts)
@@ -238,7 +237,7 @@ TEST_F(ScriptJobs, ClosingPageOrWindowDuringRunIsRefusedAndAborts)
     CheckScript(form_->ActiveChild());
     EXPECT_FALSE(pageClosed);
     EXPECT_FALSE(windowClosed);
-    EXPECT_EQ(AbortRequested.load(), 1);
+    EXPECT_EQ(form_->PBar1->value(), 10);
     EXPECT_TRUE(form_->isVisible());
     ASSERT_EQ(form_->ActiveChild(), page_);
     // Stopped at line 11: only the first IF's summary, the EOF count.

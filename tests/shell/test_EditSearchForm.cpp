@@ -10,7 +10,6 @@
 #include "language/FileListBox.h"
 #include "language/SynUniSyn.h"
 #include "language/WordLists.h"
-#include "base/AbortFlag.h"
 #include "base/IniFile.h"
 #include "base/Settings.h"
 #include "shell/TForm1.h"
