@@ -16,7 +16,7 @@
 
 #include <Qsci/qsciscintilla.h>
 
-void CheckScript(TEd_Child *page)
+void CheckScript(TEd_Child *page, const TSearchOptions &eofOptions)
 {
     if (!page || page->Host()->JobRunning())
         return;
@@ -47,7 +47,7 @@ void CheckScript(TEd_Child *page)
         report(checker.step());
     }
     if (frame.page())
-        report(checker.finish(LastSearchOptions));
+        report(checker.finish(eofOptions));
     frame.finish();
 }
 

@@ -28,7 +28,6 @@
 
 #include <Qsci/qsciscintilla.h>
 
-int KeyDownLineCount = 0;
 
 namespace {
 
@@ -395,7 +394,7 @@ void TEd_Child::closeEvent(QCloseEvent *e)
 
 void TEd_Child::SynEdit1KeyDown(int Key, Qt::KeyboardModifiers)
 {
-    KeyDownLineCount = SynEdit1->lines();
+    keyDownLineCount_ = SynEdit1->lines();
     keyDownTextChanges_ = textChanges_;
     if (KeyDownMarksModified(Key))
         MarkModified();
@@ -412,7 +411,7 @@ void TEd_Child::SynEdit1KeyUp(int Key, Qt::KeyboardModifiers)
         return;
     if (Key == VK::Return || Key == VK::Space)
         MarkModified();
-    if (SynEdit1->lines() != KeyDownLineCount)
+    if (SynEdit1->lines() != keyDownLineCount_)
         MarkModified();
     // Never let an edit go unnoticed: any key that changed the text marks
     // the page, so closing it asks to save.

@@ -173,7 +173,6 @@ private:
     // (Tab, say) is not one of the editing keys.
     quint64 textChanges_ = 0;
     quint64 keyDownTextChanges_ = 0;
+    // The editor's line count at the last key down.
+    int keyDownLineCount_ = 0;
 };
-
-// The line count recorded at key down; one value shared by all pages.
-extern int KeyDownLineCount;

@@ -64,23 +64,6 @@ void pushHistory(QComboBox *box, const QString &text)
     box->setEditText(text);
 }
 
-// Searches the active page from its caret; tells the user when nothing
-// more is found.  The editor gets the focus either way.
-void findInActivePage(TForm1 *f, const QString &text, const TSearchOptions &opts)
-{
-    TEd_Child *page = f->ActiveChild();
-    if (!page || !page->SynEdit1)
-        return;
-    LastSearchOptions = opts;
-    if (!EditorOps::findNext(page->SynEdit1, text, opts))
-        Dialogs::information(f, QStringLiteral("Kein weiterer Suchtext gefunden"));
-    // Back to the main window (a closed find dialog leaves it inactive on
-    // some desktops, and its shortcuts such as F3 would not answer).
-    if (!f->FindDialog1->isVisible() && !f->ReplaceDialog1->isVisible())
-        f->activateWindow();
-    page->SynEdit1->setFocus();
-}
-
 } // namespace
 
 TSearchController::TSearchController(TForm1 *form) : QObject(form), f_(form)
@@ -113,6 +96,23 @@ void TSearchController::setupSearch()
     f_->ComboBox1->lineEdit()->installEventFilter(keyUp);
 }
 
+// Searches the active page from its caret; tells the user when nothing
+// more is found.  The editor gets the focus either way.
+void TSearchController::findInActivePage(const QString &text, const TSearchOptions &opts)
+{
+    TEd_Child *page = f_->ActiveChild();
+    if (!page || !page->SynEdit1)
+        return;
+    lastOptions_ = opts;
+    if (!EditorOps::findNext(page->SynEdit1, text, opts))
+        Dialogs::information(f_, QStringLiteral("Kein weiterer Suchtext gefunden"));
+    // Back to the main window (a closed find dialog leaves it inactive on
+    // some desktops, and its shortcuts such as F3 would not answer).
+    if (!f_->FindDialog1->isVisible() && !f_->ReplaceDialog1->isVisible())
+        f_->activateWindow();
+    page->SynEdit1->setFocus();
+}
+
 void TSearchController::SuchenExecute()
 {
     f_->FindDialog1->Execute();
@@ -120,7 +120,7 @@ void TSearchController::SuchenExecute()
 
 void TSearchController::WeitersuchenExecute()
 {
-    findInActivePage(f_, f_->FindDialog1->FindText(), f_->FindDialog1->Options());
+    findInActivePage(f_->FindDialog1->FindText(), f_->FindDialog1->Options());
 }
 
 void TSearchController::ErsetzenExecute()
@@ -131,12 +131,12 @@ void TSearchController::ErsetzenExecute()
 void TSearchController::FindDialog1Find()
 {
     f_->FindDialog1->CloseDialog();
-    findInActivePage(f_, f_->FindDialog1->FindText(), f_->FindDialog1->Options());
+    findInActivePage(f_->FindDialog1->FindText(), f_->FindDialog1->Options());
 }
 
 void TSearchController::ReplaceDialog1Find()
 {
-    findInActivePage(f_, f_->ReplaceDialog1->FindText(), f_->ReplaceDialog1->Options());
+    findInActivePage(f_->ReplaceDialog1->FindText(), f_->ReplaceDialog1->Options());
 }
 
 void TSearchController::ReplaceDialog1Replace()
@@ -145,7 +145,7 @@ void TSearchController::ReplaceDialog1Replace()
     if (!page || !page->SynEdit1)
         return;
     QsciScintilla *e = page->SynEdit1;
-    LastSearchOptions = f_->ReplaceDialog1->Options();
+    lastOptions_ = f_->ReplaceDialog1->Options();
     if (e->hasSelectedText() && !e->isReadOnly()) {
         e->replaceSelectedText(f_->ReplaceDialog1->ReplaceText());
         page->MarkModified();
@@ -157,7 +157,7 @@ void TSearchController::ReplaceDialog1ReplaceAll()
 {
     TEd_Child *page = f_->ActiveChild();
     if (page && page->SynEdit1) {
-        LastSearchOptions = f_->ReplaceDialog1->Options();
+        lastOptions_ = f_->ReplaceDialog1->Options();
         if (EditorOps::replaceAll(page->SynEdit1, f_->ReplaceDialog1->FindText(), f_->ReplaceDialog1->ReplaceText(),
                                   f_->ReplaceDialog1->Options()) > 0)
             page->MarkModified();

@@ -92,7 +92,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
 
     documents_ = new TDocumentController(this);
     search_ = new TSearchController(this);
-    foldJobs_ = new TFoldJobController(this);
+    foldJobs_ = new TFoldJobController(this, search_);
     layout_ = new TWindowLayoutController(this);
     settings_ = new TSettingsController(this);
     SynEditPrint1 = std::make_unique<ScriptPrinter>();
@@ -134,6 +134,11 @@ TForm1::~TForm1()
     // Nor the focus moves while the window closes and its widgets go.
     if (qApp)
         QObject::disconnect(qApp, nullptr, this, nullptr);
+}
+
+TSearchController *TForm1::searchController() const
+{
+    return search_;
 }
 
 QAction *TForm1::action(const QString &name) const

@@ -259,6 +259,8 @@ public:
     void WeitersuchenExecute();
     void ErsetzenExecute();
     void FindDialog1Find();
+    // Search and replace, with the options of the last search.
+    class TSearchController *searchController() const;
     void ReplaceDialog1Find();
     void ReplaceDialog1Replace();
     void ReplaceDialog1ReplaceAll();

@@ -3,10 +3,12 @@
 
 #include "check/ScriptJobs.h"
 #include "check/ScriptRunFrame.h"
+#include "editor/SearchDialogs.h"
 #include "editor/SearchOptions.h"
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
 #include "shell/MDITab.h"
+#include "shell/SearchController.h"
 #include "base/Settings.h"
 #include "shell/TForm1.h"
 
@@ -14,6 +16,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -52,7 +55,6 @@ protected:
             page_->SetState(PageState::Saved); // no save question on the way out
         FormTest::TearDown();
         TScriptRunFrame::RefreshIntervalMs = savedInterval_;
-        LastSearchOptions = TSearchOptions();
     }
 
     QStringList errLog() const
@@ -248,11 +250,18 @@ TEST_F(ScriptJobs, ClosingPageOrWindowDuringRunIsRefusedAndAborts)
 TEST_F(ScriptJobs, EofCountUsesLastSearchOptions)
 {
     setText(QStringLiteral("x\n[eof]\n"));
+    form_->ScriptCheckExecute();
+    EXPECT_TRUE(errLog().isEmpty());
+    // A search with match case set makes the check's "[EOF]" match case.
+    form_->FindDialog1->setFindText(QStringLiteral("x"));
+    form_->FindDialog1->MatchCaseBox->setChecked(true);
+    form_->FindDialog1Find();
+    ASSERT_TRUE(form_->searchController()->LastOptions().MatchCase);
+    form_->ScriptCheckExecute();
+    EXPECT_EQ(errLog(), QStringList{"Kein [EOF] am Dateiende gefunden."});
+    // The check run on its own takes the options it is given.
     CheckScript(form_->ActiveChild());
     EXPECT_TRUE(errLog().isEmpty());
-    LastSearchOptions.MatchCase = true;
-    CheckScript(form_->ActiveChild());
-    EXPECT_EQ(errLog(), QStringList{"Kein [EOF] am Dateiende gefunden."});
 }
 
 TEST_F(ScriptJobs, NopmKeepsAbortButtonDisabled)
