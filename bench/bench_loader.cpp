@@ -1,5 +1,6 @@
 // Start-up loader: from the first timer tick to the usable window, with the
-// shipped data files and a 100,000-line "Defnames.dat".
+// shipped data files and a 100,000-line "Defnames.dat", and with exactly the
+// data we ship (templates and colour profiles included).
 
 #include "BenchMain.h"
 #include "base/AppPaths.h"
@@ -10,12 +11,33 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
 namespace {
+
+// Times LoadRunnerTimer on a fresh main window per iteration; the program
+// folder is set up by the caller.
+void runLoader(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto *form = new TForm1;
+        form->show();
+        Settings.Info = true;
+        state.ResumeTiming();
+        form->LoadRunnerTimer();
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        delete form;
+        state.ResumeTiming();
+    }
+    Dialogs::setResponder({});
+    AppPaths::setProgramDir(QString());
+}
 
 void BM_LoaderWith100kDefnames(benchmark::State &state)
 {
@@ -36,24 +58,32 @@ void BM_LoaderWith100kDefnames(benchmark::State &state)
     AppPaths::setProgramDir(dir.path());
     SetStartupArguments({});
     Dialogs::setResponder([](const Dialogs::Request &) { return Dialogs::Answer{Dialogs::Yes, {}}; });
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto *form = new TForm1;
-        form->show();
-        Settings.Info = true;
-        state.ResumeTiming();
-        form->LoadRunnerTimer();
-        QCoreApplication::processEvents();
-        state.PauseTiming();
-        for (QObject *o : form->findChildren<QObject *>())
-            (void)o;
-        delete form;
-        state.ResumeTiming();
-    }
-    Dialogs::setResponder({});
-    AppPaths::setProgramDir(QString());
+    runLoader(state);
 }
 BENCHMARK(BM_LoaderWith100kDefnames)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Everything beside the program as shipped: every data file, the templates
+// and the profiles (profile 0 applied).
+void BM_LoaderShippedData(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QDir shipped(QCoreApplication::applicationDirPath());
+    for (const char *folder : {".", "Template", "Profile"}) {
+        QDir(dir.path()).mkpath(QString::fromLatin1(folder));
+        QDirIterator it(shipped.filePath(QString::fromLatin1(folder)),
+                        {QStringLiteral("*.dat"), QStringLiteral("*.txt"), QStringLiteral("*.profil")}, QDir::Files);
+        while (it.hasNext()) {
+            const QString from = it.next();
+            QFile::copy(from, QDir(dir.path()).filePath(shipped.relativeFilePath(from)));
+        }
+    }
+    AppPaths::setProgramDir(dir.path());
+    SetStartupArguments({});
+    Settings.Profil = 0;
+    Dialogs::setResponder([](const Dialogs::Request &) { return Dialogs::Answer{Dialogs::Yes, {}}; });
+    runLoader(state);
+}
+BENCHMARK(BM_LoaderShippedData)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
 

@@ -130,8 +130,11 @@ FtpListEntry parseUnix(const QString &line, const QDate &today)
 
 FtpListEntry parseDos(const QString &line)
 {
-    static const QRegularExpression dos(QStringLiteral(
-        "^(\\d{1,2})[-/.](\\d{1,2})[-/.](\\d{2}|\\d{4}) +(\\d{1,2}):(\\d{2})(?: *([AaPp][Mm]))? +(<DIR>|\\d+) +(.+)$"));
+    // The name is the rest of the line, whatever it holds.
+    static const QRegularExpression dos(
+        QStringLiteral("^(\\d{1,2})[-/.](\\d{1,2})[-/.](\\d{2}|\\d{4}) +(\\d{1,2}):(\\d{2})(?: *([AaPp][Mm]))? +(<DIR>|\\d+) "
+                       "+(.+)\\z"),
+        QRegularExpression::DotMatchesEverythingOption);
     const QRegularExpressionMatch mt = dos.match(line);
     FtpListEntry e;
     if (!mt.hasMatch())
@@ -174,10 +177,11 @@ FtpListEntry parseLine(const QString &line, const QDate &today)
 QList<FtpListEntry> parse(const QString &listing, const QDate &today)
 {
     QList<FtpListEntry> out;
-    const QStringList lines = listing.split(QLatin1Char('\n'));
-    for (QString line : lines) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
+    // A listing whose lines end in CR LF keeps a lone CR or LF inside a
+    // name; one whose lines end in LF keeps a CR.
+    const bool crlf = listing.contains(QLatin1String("\r\n"));
+    const QStringList lines = crlf ? listing.split(QLatin1String("\r\n")) : listing.split(QLatin1Char('\n'));
+    for (const QString &line : lines) {
         FtpListEntry e = parseLine(line, today);
         if (e.kind != FtpListEntry::Other)
             out.append(e);

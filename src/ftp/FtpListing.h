@@ -30,7 +30,9 @@ namespace FtpListing {
 FtpListEntry parseLine(const QString &line, const QDate &today);
 
 // Every folder and file of a whole listing ("total" lines, links and
-// unreadable lines left out).  Lines end in LF or CR LF.
+// unreadable lines left out).  Lines end in CR LF, or in LF where the
+// listing holds no CR LF; a lone CR or LF is part of a name (the caller
+// decides what to do with such names).
 QList<FtpListEntry> parse(const QString &listing, const QDate &today);
 
 } // namespace FtpListing

@@ -9,7 +9,13 @@
 #include <curl/curl.h>
 
 #include <cctype>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
+#include <thread>
+
+#include <sys/socket.h>
+#include <unistd.h>
 
 static_assert(CURL_ERROR_SIZE == 256, "error buffer size");
 
@@ -19,7 +25,10 @@ struct FtpSession::Perform {
     QStringList postquote;       // commands after changing into the folder
     bool transfer = false;       // a data transfer (LIST, RETR, STOR)
     TransferType type = TransferType::Binary;
-    QByteArray *intoBytes = nullptr;  // LIST
+    long limitMs = 0;            // the whole step; 0: the usual limits only
+    bool tidyUp = false;         // runs also after a stop (to limitMs)
+    QByteArray *intoBytes = nullptr;  // LIST, with the library's line ends
+    QByteArray *rawBytes = nullptr;   // LIST, the bytes as they came
     QFile *intoFile = nullptr;        // RETR
     QFile *fromFile = nullptr;        // STOR
 };
@@ -34,7 +43,7 @@ struct FtpSessionCallbacks {
     static int progress(void *self, curl_off_t, curl_off_t dlnow, curl_off_t, curl_off_t ulnow)
     {
         auto *s = static_cast<FtpSession *>(self);
-        if (s->abort_)
+        if (s->abort_ && !s->tidying_)
             return 1;
         if (s->transferring_) {
             const qint64 done = s->uploading_ ? ulnow : dlnow;
@@ -45,6 +54,28 @@ struct FtpSessionCallbacks {
             }
         }
         return 0;
+    }
+
+    // The library turns the line ends of a listing (LIST always goes in
+    // ASCII) into LF, a lone CR too, so a name holding a CR would come
+    // apart.  Its trace of the incoming data is the bytes as they came.
+    static int trace(CURL *, curl_infotype type, char *data, size_t size, void *target)
+    {
+        if (type == CURLINFO_DATA_IN)
+            static_cast<QByteArray *>(target)->append(data, qsizetype(size));
+        return 0;
+    }
+
+    // Every socket of the library is closed here; the control connection
+    // that a goodbye's watchdog may shut down is forgotten first, under the
+    // lock, so the watchdog never touches a number the system gave anew.
+    static int closeSocket(void *self, curl_socket_t sock)
+    {
+        auto *s = static_cast<FtpSession *>(self);
+        std::lock_guard<std::mutex> lock(s->socketMutex_);
+        if (s->closingSocket_ == long(sock))
+            s->closingSocket_ = -1;
+        return ::close(sock);
     }
 };
 
@@ -81,7 +112,9 @@ QString oneLine(const QString &text)
     return out.trimmed();
 }
 
-QString visible(const QString &text)
+} // namespace
+
+QString FtpSession::visibleName(const QString &text)
 {
     QString out;
     for (QChar c : text) {
@@ -94,6 +127,16 @@ QString visible(const QString &text)
     }
     return out;
 }
+
+QString FtpSession::refusal(const QString &name)
+{
+    if (!name.contains(QLatin1Char('\r')) && !name.contains(QLatin1Char('\n')) && !name.contains(QChar(0)))
+        return QString();
+    return QStringLiteral("Der Name \"%1\" enthält einen Zeilenumbruch oder ein Nullzeichen und wird nicht gesendet.")
+        .arg(visibleName(name));
+}
+
+namespace {
 
 // The folder part of a 257 reply: "/a ""b""" is the current directory.
 bool pwdPath(const QString &reply, QString &path)
@@ -147,8 +190,9 @@ FtpSession::FtpSession()
 
 FtpSession::~FtpSession()
 {
-    if (curl_)
-        curl_easy_cleanup(static_cast<CURL *>(curl_));
+    // Whoever listened may be gone already.
+    events_ = Events();
+    disconnectFromHost();
 }
 
 void FtpSession::fail(const QString &text)
@@ -158,13 +202,12 @@ void FtpSession::fail(const QString &text)
 
 bool FtpSession::checkName(const QString &text)
 {
-    if (text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n')) || text.contains(QChar(0))) {
-        fail(QStringLiteral("Der Name \"%1\" enthält einen Zeilenumbruch oder ein Nullzeichen und wird nicht gesendet.")
-                 .arg(visible(text)));
-        aborted_ = false;
-        return false;
-    }
-    return true;
+    const QString why = refusal(text);
+    if (why.isEmpty())
+        return true;
+    fail(why);
+    aborted_ = false;
+    return false;
 }
 
 bool FtpSession::requireConnection()
@@ -244,6 +287,8 @@ void FtpSession::resetHandle()
     curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &FtpSessionCallbacks::progress);
     curl_easy_setopt(h, CURLOPT_XFERINFODATA, this);
+    curl_easy_setopt(h, CURLOPT_CLOSESOCKETFUNCTION, &FtpSessionCallbacks::closeSocket);
+    curl_easy_setopt(h, CURLOPT_CLOSESOCKETDATA, this);
     // Line ends are never rewritten here, whatever the transfer type.
     curl_easy_setopt(h, CURLOPT_TRANSFERTEXT, 0L);
     curl_easy_setopt(h, CURLOPT_CRLF, 0L);
@@ -352,6 +397,13 @@ bool FtpSession::perform(Perform &p)
     } else {
         curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, curl_off_t(-1));
     }
+    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, p.limitMs);
+    if (p.rawBytes) {
+        curl_easy_setopt(h, CURLOPT_DEBUGFUNCTION, &FtpSessionCallbacks::trace);
+        curl_easy_setopt(h, CURLOPT_DEBUGDATA, p.rawBytes);
+        curl_easy_setopt(h, CURLOPT_VERBOSE, 1L);
+    }
+    tidying_ = p.tidyUp;
 
     replies_.clear();
     inReply_ = false;
@@ -370,9 +422,16 @@ bool FtpSession::perform(Perform &p)
         if (events_.transferEnd)
             events_.transferEnd();
     }
+    tidying_ = false;
     lastCode_ = rc;
     curl_easy_setopt(h, CURLOPT_POSTQUOTE, nullptr);
     curl_easy_setopt(h, CURLOPT_PREQUOTE, nullptr);
+    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, 0L);
+    if (p.rawBytes) {
+        curl_easy_setopt(h, CURLOPT_VERBOSE, 0L);
+        curl_easy_setopt(h, CURLOPT_DEBUGFUNCTION, nullptr);
+        curl_easy_setopt(h, CURLOPT_DEBUGDATA, nullptr);
+    }
     curl_slist_free_all(post);
     curl_slist_free_all(pre);
     if (rc == CURLE_OK)
@@ -381,6 +440,10 @@ bool FtpSession::perform(Perform &p)
     if (rc == CURLE_ABORTED_BY_CALLBACK && abort_) {
         aborted_ = true;
         fail(QStringLiteral("Abgebrochen."));
+        // Stopped while waiting for a reply, the library would keep the
+        // connection for the next step, and its goodbye would wait for a
+        // server that is not answering.
+        dropConnection();
         return false;
     }
     // Where the server said no, its words tell most.
@@ -423,13 +486,59 @@ bool FtpSession::connectToHost(const Login &login)
     return true;
 }
 
+void FtpSession::dropConnection()
+{
+    if (!curl_)
+        return;
+    CURL *h = static_cast<CURL *>(curl_);
+    curl_socket_t sock = CURL_SOCKET_BAD;
+    // The connection the library keeps for the next step, if any.  Shut
+    // down, its goodbye fails at once instead of waiting for an answer.
+    if (curl_easy_getinfo(h, CURLINFO_ACTIVESOCKET, &sock) == CURLE_OK && sock != CURL_SOCKET_BAD)
+        ::shutdown(sock, SHUT_RDWR);
+    curl_easy_cleanup(h);
+    curl_ = nullptr;
+}
+
 void FtpSession::disconnectFromHost()
 {
     if (curl_) {
-        // Waiting long for the goodbye of a silent server helps nobody.
-        curl_easy_setopt(static_cast<CURL *>(curl_), CURLOPT_SERVER_RESPONSE_TIMEOUT, 5L);
-        curl_easy_cleanup(static_cast<CURL *>(curl_));
+        // The library says QUIT and waits for the answer as long as for any
+        // reply; a server that gives none has its connection shut down
+        // after a moment, which ends the wait.
+        CURL *h = static_cast<CURL *>(curl_);
+        curl_socket_t sock = CURL_SOCKET_BAD;
+        if (curl_easy_getinfo(h, CURLINFO_ACTIVESOCKET, &sock) != CURLE_OK)
+            sock = CURL_SOCKET_BAD;
+        {
+            std::lock_guard<std::mutex> lock(socketMutex_);
+            closingSocket_ = sock == CURL_SOCKET_BAD ? -1 : long(sock);
+        }
+        std::mutex m;
+        std::condition_variable cv;
+        bool closed = false;
+        std::thread watchdog;
+        if (sock != CURL_SOCKET_BAD) {
+            watchdog = std::thread([&] {
+                std::unique_lock<std::mutex> wait(m);
+                if (cv.wait_for(wait, std::chrono::milliseconds(QuitWaitMs), [&] { return closed; }))
+                    return;
+                std::lock_guard<std::mutex> lock(socketMutex_);
+                if (closingSocket_ != -1)
+                    ::shutdown(int(closingSocket_), SHUT_RDWR);
+            });
+        }
+        curl_easy_cleanup(h);
         curl_ = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(m);
+            closed = true;
+        }
+        cv.notify_all();
+        if (watchdog.joinable())
+            watchdog.join();
+        std::lock_guard<std::mutex> lock(socketMutex_);
+        closingSocket_ = -1;
     }
     if (connected_) {
         connected_ = false;
@@ -470,38 +579,48 @@ bool FtpSession::list(QList<FtpListEntry> &entries)
         return false;
     entries.clear();
     QByteArray bytes;
+    QByteArray raw;
     Perform p;
     p.dir = dir_;
     p.transfer = true;
     p.type = TransferType::Ascii;
     p.intoBytes = &bytes;
+    p.rawBytes = &raw;
     if (!perform(p))
         return false;
-    entries = FtpListing::parse(decode(bytes), QDate::currentDate());
+    // A library whose trace holds no data has not changed it either.
+    entries = FtpListing::parse(decode(raw.isEmpty() ? bytes : raw), QDate::currentDate());
     return true;
 }
 
-qint64 FtpSession::size(const QString &name)
+bool FtpSession::remoteSize(const QString &name, qint64 &size)
 {
-    if (!connected_)
-        return -1;
-    if (!checkName(name))
-        return -1;
+    size = -1;
+    if (!requireConnection() || !checkName(name))
+        return false;
     Perform p;
     p.dir = dir_;
     // Sizes are byte counts only in binary; a server that does not know
     // SIZE is no failure ("*").
     p.postquote << QStringLiteral("TYPE I") << QStringLiteral("*SIZE ") + name;
     if (!perform(p))
-        return -1;
+        return false;
     for (const Reply &r : std::as_const(replies_)) {
         if (r.code == 213) {
             bool ok = false;
             const qint64 n = r.lines.value(0).trimmed().toLongLong(&ok);
-            return ok ? n : -1;
+            if (ok && n >= 0)
+                size = n;
+            break;
         }
     }
-    return -1;
+    return true;
+}
+
+qint64 FtpSession::size(const QString &name)
+{
+    qint64 n = -1;
+    return remoteSize(name, n) ? n : -1;
 }
 
 FtpSession::Perform FtpSession::fileTransfer(const QString &name, TransferType type) const
@@ -545,6 +664,57 @@ bool FtpSession::store(const QString &localPath, const QString &name, TransferTy
     return perform(p);
 }
 
+bool FtpSession::arrivedWhole(const QString &localPath, const QString &remoteName, TransferType type,
+                              bool temporary)
+{
+    qint64 remote = -1;
+    if (!remoteSize(remoteName, remote))
+        return false;
+    if (remote < 0) {
+        if (events_.notice)
+            events_.notice(QStringLiteral("Der Server nennt die Größe von \"%1\" nicht; "
+                                          "ob die Datei vollständig ankam, bleibt ungeprüft.")
+                               .arg(remoteName));
+        return true;
+    }
+    QFile in(localPath);
+    if (!in.open(QIODevice::ReadOnly)) {
+        fail(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(localPath, in.errorString()));
+        return false;
+    }
+    const qint64 local = in.size();
+    if (remote == local)
+        return true;
+    // In ASCII a server may keep its own line ends: CR LF stored as LF.
+    if (type == TransferType::Ascii && remote == local - in.readAll().count("\r\n"))
+        return true;
+    QString text = QStringLiteral("Die Datei \"%1\" kam nicht vollständig an: der Server hat %2 von %3 Bytes.")
+                       .arg(remoteName)
+                       .arg(remote)
+                       .arg(local);
+    if (temporary)
+        text += QStringLiteral(" Die alte Datei bleibt unverändert.");
+    fail(text);
+    aborted_ = false;
+    return false;
+}
+
+void FtpSession::removeLeftover(const QString &name)
+{
+    // Where the server allows it ("*": a refusal is no failure), within a
+    // short limit, also after a stop; the step keeps its own outcome.
+    const QString error = error_;
+    const bool wasAborted = aborted_;
+    Perform p;
+    p.dir = dir_;
+    p.postquote << QStringLiteral("*DELE ") + name;
+    p.limitMs = TidyUpMs;
+    p.tidyUp = true;
+    perform(p);
+    error_ = error;
+    aborted_ = wasAborted;
+}
+
 bool FtpSession::upload(const QString &localPath, const QString &name, TransferType type)
 {
     if (!requireConnection() || !checkName(name))
@@ -555,22 +725,26 @@ bool FtpSession::upload(const QString &localPath, const QString &name, TransferT
         // a full disk or a lost connection would fail the same way and
         // cost the old file.
         const int code = replies_.isEmpty() ? 0 : replies_.last().code;
-        if (aborted_ || lastCode_ != CURLE_UPLOAD_FAILED || (code != 550 && code != 553))
-            return false;
-        return store(localPath, name, type);
+        if (!aborted_ && lastCode_ == CURLE_UPLOAD_FAILED && (code == 550 || code == 553))
+            return store(localPath, name, type) && arrivedWhole(localPath, name, type, false);
+        if (lastCode_ != CURLE_READ_ERROR)
+            removeLeftover(part);
+        return false;
+    }
+    if (!arrivedWhole(localPath, part, type, true)) {
+        removeLeftover(part);
+        return false;
     }
     if (quote({QStringLiteral("RNFR ") + part, QStringLiteral("RNTO ") + name}))
         return true;
-    if (aborted_)
+    if (aborted_) {
+        removeLeftover(part);
         return false;
+    }
     // No renaming here: the file goes up under its name, and the
     // temporary copy is removed where that is allowed.
-    const bool ok = store(localPath, name, type);
-    const QString error = error_;
-    const bool wasAborted = aborted_;
-    quote({QStringLiteral("*DELE ") + part});
-    error_ = error;
-    aborted_ = wasAborted;
+    const bool ok = store(localPath, name, type) && arrivedWhole(localPath, name, type, false);
+    removeLeftover(part);
     return ok;
 }
 

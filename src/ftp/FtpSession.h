@@ -16,6 +16,12 @@
 // works the same.  Names and folders that hold CR, LF or NUL are refused
 // before anything is sent: the library passes command text on unchanged, so
 // such a name could smuggle in a second command.
+//
+// A step that was stopped leaves the control connection in no known state
+// (a late reply would answer the next command): it is closed at once,
+// without a goodbye, and the next step opens a new one.  The goodbye of
+// disconnectFromHost() waits a moment for the server's answer, then the
+// connection is closed hard.
 
 #include "ftp/FtpListing.h"
 
@@ -23,6 +29,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <mutex>
 #include <functional>
 
 class FtpSession
@@ -40,6 +47,8 @@ public:
     // Calls made on the thread that runs a step.
     struct Events {
         std::function<void(const QString &text)> status;
+        // A line the log shows in every mode (also during a silent save).
+        std::function<void(const QString &text)> notice;
         // A data transfer starts; `total` is the size when known, else 0.
         std::function<void(qint64 total)> transferBegin;
         std::function<void(qint64 done)> transferProgress;
@@ -50,6 +59,8 @@ public:
     static constexpr long ConnectTimeoutMs = 120000;
     static constexpr long ResponseTimeoutS = 60;   // silent server
     static constexpr long LowSpeedTimeS = 60;      // stalled transfer
+    static constexpr int QuitWaitMs = 1000;        // the server's goodbye
+    static constexpr long TidyUpMs = 1500;         // removing a leftover
 
     FtpSession();
     ~FtpSession();
@@ -75,7 +86,8 @@ public:
     bool changeDir(const QString &dir);
     bool changeToParent();
 
-    // The folders and files of the current folder (LIST in ASCII).
+    // The folders and files of the current folder (LIST in ASCII, its
+    // bytes read as the server sent them: a CR inside a name stays there).
     bool list(QList<FtpListEntry> &entries);
     // The size of a file of the current folder, asked in binary; -1 when
     // the server does not tell.  Never counts as a failure.
@@ -86,8 +98,11 @@ public:
     bool download(const QString &name, const QString &localPath, TransferType type);
     // STOR of a local file under `name` in the current folder.  The file
     // goes up under a temporary name first and is renamed over `name` once
-    // complete, so an interrupted upload leaves the old file intact; a
-    // server that allows no renaming gets it directly.
+    // the server's size of it (SIZE in binary) equals the local byte count,
+    // so an interrupted or truncated upload leaves the old file intact; a
+    // server that allows no renaming gets it directly.  A server that tells
+    // no size is trusted, with a notice.  A temporary file that stays behind
+    // (a failed or stopped upload) is removed where the server allows it.
     bool upload(const QString &localPath, const QString &name, TransferType type);
     bool deleteFile(const QString &name);
     bool rename(const QString &from, const QString &to);
@@ -113,6 +128,12 @@ public:
     // Suffix of the temporary name of an upload.
     static QString partSuffix() { return QStringLiteral(".filepart"); }
 
+    // Why a name is never sent (it holds CR, LF or NUL); empty when it may
+    // be.
+    static QString refusal(const QString &name);
+    // The name with CR, LF and NUL written as \r, \n and \0.
+    static QString visibleName(const QString &name);
+
 private:
     struct Perform;
     bool perform(Perform &p);
@@ -122,6 +143,11 @@ private:
     bool requireConnection();
     bool quote(const QStringList &commands);
     bool store(const QString &localPath, const QString &name, TransferType type);
+    bool remoteSize(const QString &name, qint64 &size);
+    bool arrivedWhole(const QString &localPath, const QString &remoteName, TransferType type, bool temporary);
+    void removeLeftover(const QString &name);
+    // Closes the control connection at once, without a goodbye.
+    void dropConnection();
     QByteArray encode(const QString &text) const;
     static QByteArray encode(const QString &text, bool utf8);
     QString decode(const QByteArray &bytes);
@@ -142,6 +168,12 @@ private:
     char errorBuffer_[256] = {};
     bool aborted_ = false;
     std::atomic<bool> abort_{false};
+    // A tidy-up step runs to its own short limit, also after a stop.
+    bool tidying_ = false;
+    // The control connection that disconnectFromHost() may close hard; it
+    // is forgotten under the lock when the library closes it.
+    std::mutex socketMutex_;
+    long closingSocket_ = -1;   // curl_socket_t; -1: none
     // Names are UTF-8 until the server shows bytes that are not, then the
     // Windows code page of the servers that do that.
     bool utf8_ = true;

@@ -10,6 +10,7 @@ FtpWorker::FtpWorker(FtpSession &session, QObject *parent) : QObject(parent), se
     connect(&pump_, &QTimer::timeout, this, &FtpWorker::deliver);
     FtpSession::Events e;
     e.status = [this](const QString &text) { post({Event::Status, 0, text}); };
+    e.notice = [this](const QString &text) { post({Event::Notice, 0, text}); };
     e.transferBegin = [this](qint64 total) { post({Event::Begin, total, {}}); };
     e.transferProgress = [this](qint64 done) { post({Event::Progress, done, {}}); };
     e.transferEnd = [this] { post({Event::End, 0, {}}); };
@@ -36,6 +37,7 @@ void FtpWorker::deliver()
     for (const Event &e : std::as_const(events)) {
         switch (e.kind) {
         case Event::Status: emit status(e.text); break;
+        case Event::Notice: emit notice(e.text); break;
         case Event::Begin: emit workBegin(e.value); break;
         case Event::Progress: emit work(e.value); break;
         case Event::End: emit workEnd(); break;

@@ -33,13 +33,14 @@ public:
 
 signals:
     void status(const QString &text);
+    void notice(const QString &text);
     void workBegin(qint64 total);
     void work(qint64 done);
     void workEnd();
 
 private:
     struct Event {
-        enum Kind { Status, Begin, Progress, End } kind;
+        enum Kind { Status, Notice, Begin, Progress, End } kind;
         qint64 value = 0;
         QString text;
     };

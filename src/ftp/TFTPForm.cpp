@@ -89,6 +89,7 @@ TFTPForm::TFTPForm(QWidget *parent, FtpHost *host)
     buildControls();
 
     connect(&IdAntiFreeze1, &FtpWorker::status, this, &TFTPForm::IdFTP1Status);
+    connect(&IdAntiFreeze1, &FtpWorker::notice, this, &TFTPForm::IdFTP1Notice);
     connect(&IdAntiFreeze1, &FtpWorker::workBegin, this, &TFTPForm::IdFTP1WorkBegin);
     connect(&IdAntiFreeze1, &FtpWorker::work, this, &TFTPForm::IdFTP1Work);
     connect(&IdAntiFreeze1, &FtpWorker::workEnd, this, &TFTPForm::IdFTP1WorkEnd);
@@ -305,6 +306,11 @@ void TFTPForm::IdFTP1Status(const QString &text)
 {
     if (Tag == 0)
         addLogLine(QStringLiteral(">> ") + text, StatusColour);
+}
+
+void TFTPForm::IdFTP1Notice(const QString &text)
+{
+    addLogLine(QStringLiteral(">> ") + text, StatusColour);
 }
 
 // --- steps -------------------------------------------------------------------
@@ -564,11 +570,12 @@ void TFTPForm::ListDirectory()
             const bool parent = e.name.contains(QLatin1String(".."));
             hasParent = hasParent || e.name == QLatin1String("..");
             // Shown in capitals, used by the real name.
-            rows.append({QStringLiteral(" <") + TrimBlanksAndControls(e.name).toUpper() + QLatin1Char('>'),
+            rows.append({QStringLiteral(" <") + TrimBlanksAndControls(FtpSession::visibleName(e.name)).toUpper()
+                             + QLatin1Char('>'),
                          parent ? ParentItem : FolderItem, e.name,
                          parent ? QStringLiteral("Parent") : QStringLiteral("Ordner"), QString()});
         } else if (e.kind == FtpListEntry::File) {
-            rows.append({e.name, FileItem, e.name, QString::number(e.size),
+            rows.append({FtpSession::visibleName(e.name), FileItem, e.name, QString::number(e.size),
                          e.date.isValid() ? e.date.toString(QStringLiteral("yyyy-MM-dd")) : QString()});
         }
     }
@@ -583,6 +590,12 @@ void TFTPForm::ListDirectory()
         auto *item = new QTableWidgetItem(images_[r.kind], r.caption);
         item->setData(RealNameRole, r.name);
         item->setData(KindRole, int(r.kind));
+        // A name that is never sent shows its line breaks and stands out.
+        const QString why = FtpSession::refusal(r.name);
+        if (!why.isEmpty()) {
+            item->setForeground(ErrorColour);
+            item->setToolTip(why);
+        }
         ListView1->setItem(i, 0, item);
         ListView1->setItem(i, 1, new QTableWidgetItem(r.size));
         ListView1->setItem(i, 2, new QTableWidgetItem(r.date));
@@ -600,6 +613,15 @@ bool TFTPForm::selectedItem(ItemKind &kind, QString &name) const
         return true;
     }
     return false;
+}
+
+bool TFTPForm::refuseListedName(const QString &name)
+{
+    const QString why = FtpSession::refusal(name);
+    if (why.isEmpty())
+        return false;
+    LogIndyError(why);
+    return true;
 }
 
 void TFTPForm::StartDirKeyUp()
@@ -633,7 +655,7 @@ void TFTPForm::ListView1DblClick()
     } else if (kind == FolderItem) {
         runStep([name](FtpSession &s) { return s.changeDir(name); });
         ListDirectory();
-    } else if (GOButtonTag == 0) {
+    } else if (GOButtonTag == 0 && !refuseListedName(name)) {
         DownloadFile(Dateiname->text());
     }
 }
@@ -818,6 +840,8 @@ void TFTPForm::removeSelected(bool folder)
     QString name;
     if (isBusy() || !connected() || !selectedItem(kind, name) || (kind == FileItem) == folder)
         return;
+    if (refuseListedName(name))
+        return;
     const QString question = folder ? QStringLiteral("Den Ordner \"%1\" samt Inhalt wirklich löschen?")
                                     : QStringLiteral("Die Datei \"%1\" wirklich vom FTP löschen?");
     // Only an explicit "Ja" removes anything.
@@ -849,6 +873,8 @@ void TFTPForm::DateiUmbennen1Click()
     ItemKind kind;
     QString name;
     if (isBusy() || !connected() || !selectedItem(kind, name) || kind != FileItem)
+        return;
+    if (refuseListedName(name))
         return;
     QString newName = name;
     if (!askNewName(QStringLiteral("Datei umbennenen"), QStringLiteral("Neuen Namen eingeben"),

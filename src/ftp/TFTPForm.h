@@ -129,6 +129,8 @@ public:
     void SpeedButton1Click();
     void SpeedButton2Click();
     void IdFTP1Status(const QString &text);
+    // A line of the session that the log shows also in quiet mode.
+    void IdFTP1Notice(const QString &text);
     void IdFTP1WorkBegin(qint64 total);
     void IdFTP1Work(qint64 done);
     void IdFTP1WorkEnd();
@@ -162,6 +164,9 @@ private:
     void addLogLine(const QString &text, const QColor &colour);
     // The selected item's kind and real name; false without a selection.
     bool selectedItem(ItemKind &kind, QString &name) const;
+    // A listed name that is never sent (CR, LF or NUL in it): one red line,
+    // true.
+    bool refuseListedName(const QString &name);
     // An input box for a new name: true when the user gave one that the
     // file-name test accepts and that differs from the preset in more than
     // letter case; a refused name gets the `refusal` box.

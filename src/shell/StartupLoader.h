@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <functional>
 
+class QWidget;
+
 // The command-line arguments without the program's name.  By default those
 // of the running application; tests set their own.
 QStringList StartupArguments();
@@ -34,4 +36,22 @@ private:
     QElapsedTimer timer_;
     bool first_ = true;
     int pumps_ = 0;
+};
+
+// Lets a short loop set a progress bar's position step by step without the
+// bar painting itself at each step (a progress bar repaints at once whenever
+// its shown value changes, which costs more than the step): the bar's
+// updates are held back while the object lives, and it is painted once,
+// with its last position, when the window next paints.
+class TProgressBatch
+{
+public:
+    explicit TProgressBatch(QWidget *bar);
+    ~TProgressBatch();
+    TProgressBatch(const TProgressBatch &) = delete;
+    TProgressBatch &operator=(const TProgressBatch &) = delete;
+
+private:
+    QWidget *bar_;
+    bool wasEnabled_ = false;
 };

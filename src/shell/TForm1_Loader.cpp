@@ -78,6 +78,20 @@ bool TLoaderPump::step()
     return true;
 }
 
+TProgressBatch::TProgressBatch(QWidget *bar) : bar_(bar)
+{
+    if (bar_) {
+        wasEnabled_ = bar_->updatesEnabled();
+        bar_->setUpdatesEnabled(false);
+    }
+}
+
+TProgressBatch::~TProgressBatch()
+{
+    if (bar_ && wasEnabled_)
+        bar_->setUpdatesEnabled(true);
+}
+
 // --- main window -------------------------------------------------------------
 
 namespace {

@@ -8,6 +8,7 @@
 #include "language/FileListBox.h"
 #include "language/SynUniSyn.h"
 #include "base/Settings.h"
+#include "shell/StartupLoader.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -40,13 +41,16 @@ void TForm1::LoadProfiles()
     const std::vector<int> numbers = ProfileNumbers(JvFileListBox2->Items());
     if (numbers.empty())
         return;
-    PBar1->setMaximum(int(numbers.size()));
-    ProfileBox.Items.clear();
-    ProfileBox.Numbers.clear();
-    for (size_t i = 0; i < numbers.size(); ++i) {
-        PBar1->setValue(int(i));
-        ProfileBox.Items << ReadProfileName(ProfileFileName(folder, numbers[i]));
-        ProfileBox.Numbers.push_back(numbers[i]);
+    {
+        const TProgressBatch batch(PBar1);
+        PBar1->setMaximum(int(numbers.size()));
+        ProfileBox.Items.clear();
+        ProfileBox.Numbers.clear();
+        for (size_t i = 0; i < numbers.size(); ++i) {
+            PBar1->setValue(int(i));
+            ProfileBox.Items << ReadProfileName(ProfileFileName(folder, numbers[i]));
+            ProfileBox.Numbers.push_back(numbers[i]);
+        }
     }
     ApplyProfile(ProfileFileName(folder, Settings.Profil));
 }
@@ -61,6 +65,7 @@ void TForm1::ApplyProfile(const QString &fileName)
     const TProfileValueData p = ReadProfileValues(fileName, groups, ranges);
     SText1->setText(QStringLiteral("Lade Profil ") + p.Name);
     if (syn) {
+        const TProgressBatch batch(PBar1);
         syn->BeginUpdate();
         PBar1->setMaximum(groups);
         for (int i = 0; i < groups; ++i) {

@@ -11,6 +11,7 @@
 #include "language/ScriptTemplates.h"
 #include "language/WordLists.h"
 #include "base/AppPaths.h"
+#include "shell/StartupLoader.h"
 
 #include <QAction>
 #include <QDir>
@@ -60,12 +61,14 @@ void TForm1::LoadTemplates()
     if (files.isEmpty())
         return;
     SText1->setText(QStringLiteral("Lade Templates..."));
-    PBar1->setMaximum(std::max(int(files.size()) - 1, 0));
-
     QMenu *mainParent = findSubmenu(menuBar()->actions());
     QMenu *popupParent = findSubmenu(EditFeldPopup->actions());
 
-    const TTemplateFolder r = LoadTemplateFiles(folder, files, [this](int i) { PBar1->setValue(i); });
+    const TTemplateFolder r = [&] {
+        const TProgressBatch batch(PBar1);
+        PBar1->setMaximum(std::max(int(files.size()) - 1, 0));
+        return LoadTemplateFiles(folder, files, [this](int i) { PBar1->setValue(i); });
+    }();
     TemplateTexts = r.Texts;
     QuickInsertList << r.QuickInsert;
     int err = 0;

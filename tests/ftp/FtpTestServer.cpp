@@ -31,6 +31,13 @@ FtpTestServer::FtpTestServer(const Options &options) : options_(options)
         args << QStringLiteral("--no-size");
     if (options.stall)
         args << QStringLiteral("--stall");
+    switch (options.mode) {
+    case Mode::Normal: break;
+    case Mode::StallStor: args << QStringLiteral("--mode") << QStringLiteral("stall-stor"); break;
+    case Mode::ShortStor: args << QStringLiteral("--mode") << QStringLiteral("short-stor"); break;
+    case Mode::MuteQuit: args << QStringLiteral("--mode") << QStringLiteral("mute-quit"); break;
+    case Mode::LfAscii: args << QStringLiteral("--mode") << QStringLiteral("lf-ascii"); break;
+    }
     // Debian's interpreter, which has the module; another python3 on the
     // path may not.
     process_.setProgram(QStringLiteral("/usr/bin/python3"));

@@ -17,12 +17,22 @@ class QTextEdit;
 class FtpTestServer
 {
 public:
+    // Hostile servers (see ftpserver.py).
+    enum class Mode {
+        Normal,
+        StallStor,  // takes an upload's bytes, then answers nothing on that connection
+        ShortStor,  // keeps half of an upload and says "226"
+        MuteQuit,   // never answers QUIT
+        LfAscii,    // stores ASCII uploads with LF line ends
+    };
+
     struct Options {
         QString host = QStringLiteral("127.0.0.1");
         QString perm = QStringLiteral("elradfmwMT");
         int throttle = 0;     // bytes per second each way; 0: no limit
         bool noSize = false;  // a server without SIZE
         bool stall = false;   // accept connections, never answer
+        Mode mode = Mode::Normal;
     };
 
     static const QString User;

@@ -530,3 +530,78 @@ TEST(FtpPageOrigin, SameFileIgnoresTheLogin)
     for (const Case &c : cases)
         EXPECT_EQ(a.sameFile(c.b), c.same);
 }
+
+TEST_F(FtpFormTest, NameWithALineBreakIsMarkedAndRefused)
+{
+    const QString cr = QStringLiteral("cr\rinside.scp");
+    server_->write(cr, "inside");
+    server_->write(QStringLiteral("cr"), "another file");
+    server_->mkdir(QStringLiteral("dir\rx"));
+    connectForm();
+    EXPECT_EQ(column(0), (QStringList{QStringLiteral(" <DIR\\RX>"), QStringLiteral("cr"), QStringLiteral("cr\\rinside.scp")}));
+    const int row = int(column(0).indexOf(QStringLiteral("cr\\rinside.scp")));
+    const QTableWidgetItem *item = form_->ListView1->item(row, 0);
+    EXPECT_EQ(item->foreground().color(), QColor(255, 0, 0));
+    EXPECT_EQ(item->toolTip(), FtpSession::refusal(cr));
+    EXPECT_EQ(form_->ListView1->item(int(column(0).indexOf(QStringLiteral("cr"))), 0)->toolTip(), QString());
+
+    // Opening it, by double-click or by the button, deleting and renaming
+    // it: each one red line, and the server hears nothing of it.
+    const int before = int(server_->commands().size());
+    doubleClick(QStringLiteral("cr\\rinside.scp"));
+    form_->GOButton->click();
+    select(QStringLiteral("cr\\rinside.scp"));
+    form_->DateiLschen1->trigger();
+    form_->DateiUmbennen1->trigger();
+    doubleClick(QStringLiteral(" <DIR\\RX>"));
+    const QStringList red = redLines(form_->Log);
+    ASSERT_EQ(red.size(), 5);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(red[i], FtpSession::refusal(cr));
+    EXPECT_EQ(red[4], FtpSession::refusal(QStringLiteral("dir\rx")));
+    EXPECT_TRUE(dialogs_.requests().isEmpty());
+    EXPECT_TRUE(host_.pages.isEmpty());
+    for (const QString &c : server_->commands().mid(before))
+        EXPECT_FALSE(c.startsWith(QStringLiteral("RETR")) || c.startsWith(QStringLiteral("DELE"))
+                     || c.startsWith(QStringLiteral("RNFR")) || c.startsWith(QStringLiteral("CWD")))
+            << c.toStdString();
+    EXPECT_TRUE(server_->exists(cr));
+    // The plain name next to it opens its own file.
+    doubleClick(QStringLiteral("cr"));
+    ASSERT_EQ(host_.pages.size(), 1);
+    EXPECT_EQ(host_.pages[0].second, QByteArray("another file"));
+}
+
+// Runs once more under a short ctest time-out (tests/CMakeLists.txt).
+TEST_F(FtpFormTest, DownloadAbbrechenStopsAStalledUpload)
+{
+    FtpTestServer::Options o;
+    o.mode = FtpTestServer::Mode::StallStor;
+    startServer(o);
+    fillLogin(*server_);
+    server_->write(QStringLiteral("npc.scp"), "the old text");
+    form_->GOButtonTag = 1;
+    connectForm();
+    QFile f(transit());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(8192, 'n'));
+    f.close();
+    form_->Dateiname->setText(QStringLiteral("npc.scp"));
+    bool clicked = false;
+    QObject::connect(&form_->IdAntiFreeze1, &FtpWorker::work, form_.get(), [&](qint64 done) {
+        if (!clicked && done > 0) {
+            clicked = true;
+            form_->AbortButton->click();
+        }
+    });
+    form_->GOButton->click();
+    EXPECT_TRUE(clicked);
+    // Generous: the wait is for the event loop, not a measure of speed.
+    EXPECT_TRUE(waitFor([&] { return !form_->isVisible(); }, 60000));
+    EXPECT_FALSE(form_->IdFTP1.isConnected());
+    EXPECT_FALSE(form_->IdAntiFreeze1.isBusy());
+    EXPECT_TRUE(host_.uploaded.isEmpty());
+    EXPECT_EQ(server_->read(QStringLiteral("npc.scp")), QByteArray("the old text"));
+    EXPECT_FALSE(server_->exists(QStringLiteral("npc.scp.filepart")));
+    EXPECT_TRUE(redLines(form_->Log).isEmpty());
+}

@@ -80,3 +80,29 @@ TEST(FtpListing, WholeListingSkipsWhatIsNoEntry)
     EXPECT_EQ(entries[1].name, QStringLiteral("npc.scp"));
     EXPECT_EQ(entries[2].name, QStringLiteral("last.scp"));
 }
+
+TEST(FtpListing, LineBreaksInsideNamesStayInTheName)
+{
+    const QString unix = QStringLiteral("-rw-r--r--   1 u g    5 Mar  5  2004 ");
+    const QString dos = QStringLiteral("03-05-04  02:30PM                    5 ");
+    struct Case {
+        const char *title;
+        QString listing;
+        QStringList names;
+    };
+    const Case cases[] = {
+        {"CR LF lines keep a lone CR and a lone LF",
+         unix + "cr\rinside.scp\r\n" + unix + "lf\nname.scp\r\n" + unix + "cr\r\n" + dos + "dos\rname.scp\r\n",
+         {"cr\rinside.scp", "lf\nname.scp", "cr", "dos\rname.scp"}},
+        {"a NUL stays", unix + QStringLiteral("nul") + QChar(0) + QStringLiteral("x.scp\r\n"),
+         {QStringLiteral("nul") + QChar(0) + QStringLiteral("x.scp")}},
+        {"LF lines keep a CR", unix + "cr\rinside.scp\n" + unix + "end\r\rx\n", {"cr\rinside.scp", "end\r\rx"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.title);
+        QStringList names;
+        for (const FtpListEntry &e : FtpListing::parse(c.listing, Today))
+            names << e.name;
+        EXPECT_EQ(names, c.names);
+    }
+}

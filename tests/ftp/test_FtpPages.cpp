@@ -82,6 +82,9 @@ protected:
         return QStringLiteral("Die Datei \"%1\" konnt nicht auf \"%2\" übertragen werden.").arg(name, server_->host());
     }
 
+    TEd_Child *modifiedPageOn(FtpTestServer::Mode mode);
+    void expectNothingLost(TEd_Child *page);
+
     std::unique_ptr<FtpTestServer> server_;
     TFTPForm *dialog_ = nullptr;
 };
@@ -285,9 +288,70 @@ TEST_F(FtpPagesTest, AbbrechenStopsTheSave)
     EXPECT_FALSE(page->Save());
     QObject::disconnect(c);
     EXPECT_EQ(server_->read(QStringLiteral("scripts/big.scp")), QByteArray("old"));
+    // The part that went up is removed again.
+    EXPECT_FALSE(server_->exists(QStringLiteral("scripts/big.scp") + FtpSession::partSuffix()));
     EXPECT_EQ(page->State(), PageState::Modified);
     ASSERT_EQ(dialogs_.requests().size(), 1);
     EXPECT_EQ(dialogs_.requests()[0].text, failedText(QStringLiteral("big.scp")));
     EXPECT_FALSE(form_->StartPanel->isVisible());
     EXPECT_FALSE(QFile::exists(transit()));
+}
+
+// A modified FTP page of "scripts/npc.scp" on a hostile server that holds
+// "old".
+TEd_Child *FtpPagesTest::modifiedPageOn(FtpTestServer::Mode mode)
+{
+    FtpTestServer::Options o;
+    o.mode = mode;
+    startServer(o);
+    server_->write(QStringLiteral("scripts/npc.scp"), "old");
+    TEd_Child *page = ftpPage(QStringLiteral("npc.scp"), QStringLiteral("new text"));
+    page->MarkModified();
+    return page;
+}
+
+// The save failed and nothing is lost: the server's file, no temporary file
+// left, the page modified, one warning.
+void FtpPagesTest::expectNothingLost(TEd_Child *page)
+{
+    EXPECT_EQ(server_->read(QStringLiteral("scripts/npc.scp")), QByteArray("old"));
+    EXPECT_FALSE(server_->exists(QStringLiteral("scripts/npc.scp") + FtpSession::partSuffix()));
+    EXPECT_EQ(page->State(), PageState::Modified);
+    EXPECT_EQ(page->Caption(), QStringLiteral("npc.scp*"));
+    EXPECT_NE(form_->StatusPanelText(0), QStringLiteral("Gespeichert"));
+    ASSERT_EQ(dialogs_.requests().size(), 1);
+    EXPECT_EQ(dialogs_.requests()[0].text, failedText(QStringLiteral("npc.scp")));
+    EXPECT_FALSE(form_->StartPanel->isVisible());
+    EXPECT_FALSE(QFile::exists(transit()));
+}
+
+// Runs once more under a short ctest time-out (tests/CMakeLists.txt).
+TEST_F(FtpPagesTest, AbbrechenStopsAStalledSave)
+{
+    Settings.Close = false;
+    TEd_Child *page = modifiedPageOn(FtpTestServer::Mode::StallStor);
+    bool clicked = false;
+    const QMetaObject::Connection c = QObject::connect(form_->PBar1, &QProgressBar::valueChanged, [&](int v) {
+        if (!clicked && v > 0 && form_->Button1->isEnabled()) {
+            clicked = true;
+            form_->Button1->click();
+        }
+    });
+    EXPECT_FALSE(page->Save());
+    QObject::disconnect(c);
+    EXPECT_TRUE(clicked);
+    expectNothingLost(page);
+    // The window closes again ("Nein" gives the text up).
+    dialogs_.answer(Dialogs::No);
+    EXPECT_TRUE(form_->close());
+}
+
+TEST_F(FtpPagesTest, TruncatedSaveIsNoSave)
+{
+    TEd_Child *page = modifiedPageOn(FtpTestServer::Mode::ShortStor);
+    EXPECT_FALSE(page->Save());
+    expectNothingLost(page);
+    const QStringList red = redLines(dialog_->Log);
+    ASSERT_EQ(red.size(), 1);
+    EXPECT_TRUE(red[0].contains(QStringLiteral("kam nicht vollständig an"))) << red[0].toStdString();
 }

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -344,4 +345,177 @@ TEST(FtpSessionOffline, Ipv6Literal)
     ASSERT_TRUE(s.list(entries)) << s.lastError().toStdString();
     ASSERT_EQ(entries.size(), 1);
     EXPECT_EQ(entries[0].name, QStringLiteral("six.scp"));
+}
+
+// --- hostile servers ----------------------------------------------------------
+
+namespace {
+
+std::unique_ptr<FtpTestServer> startHostile(FtpTestServer::Mode mode, const QString &perm = QString())
+{
+    FtpTestServer::Options o;
+    o.mode = mode;
+    if (!perm.isEmpty())
+        o.perm = perm;
+    auto server = std::make_unique<FtpTestServer>(o);
+    EXPECT_TRUE(server->error().isEmpty()) << server->error().toStdString();
+    return server;
+}
+
+QStringList names(const QList<FtpListEntry> &entries)
+{
+    QStringList out;
+    for (const FtpListEntry &e : entries)
+        out << e.name;
+    out.sort();
+    return out;
+}
+
+} // namespace
+
+TEST_F(FtpSessionTest, LineBreaksInsideListedNamesStayInTheName)
+{
+    const QString cr = QStringLiteral("cr\rinside.scp");
+    const QString lf = QStringLiteral("lf\nname.scp");
+    for (const QString &name : {cr, lf, QStringLiteral("cr"), QStringLiteral("lf")})
+        server_.write(name, name.toUtf8());
+    connect();
+    QList<FtpListEntry> entries;
+    ASSERT_TRUE(session_.list(entries)) << session_.lastError().toStdString();
+    EXPECT_EQ(names(entries), (QStringList{QStringLiteral("cr"), cr, QStringLiteral("lf"), lf}));
+    // Such a name is never sent, so it cannot fetch another file.
+    const int before = int(server_.commands().size());
+    EXPECT_FALSE(session_.download(cr, local(QStringLiteral("got")), FtpSession::TransferType::Binary));
+    EXPECT_EQ(server_.commands().size(), before);
+    EXPECT_EQ(session_.lastError(), FtpSession::refusal(cr));
+    EXPECT_TRUE(session_.lastError().contains(QStringLiteral("cr\\rinside.scp")));
+}
+
+TEST(FtpSessionHostile, TruncatedUploadNeverReplacesTheFile)
+{
+    // The server keeps half and says "226": the temporary file is not
+    // renamed, and goes where the server allows deleting.
+    struct Case {
+        const char *perm;
+        FtpSession::TransferType type;
+        bool partRemoved;
+    };
+    const Case cases[] = {
+        {"elradfmwMT", FtpSession::TransferType::Binary, true},
+        {"elradfmwMT", FtpSession::TransferType::Ascii, true},
+        {"elrafmwMT", FtpSession::TransferType::Binary, false},  // no deleting
+    };
+    QTemporaryDir dir;
+    const QString put = QDir(dir.path()).filePath(QStringLiteral("put"));
+    const QByteArray bytes = "[npc]\r\nname=neu\r\nlast line\r\n";
+    writeFile(put, bytes);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.perm);
+        const auto server = startHostile(FtpTestServer::Mode::ShortStor, QString::fromLatin1(c.perm));
+        server->write(QStringLiteral("npc.scp"), "the old text");
+        FtpSession s;
+        ASSERT_TRUE(s.connectToHost(loginTo(*server)));
+        EXPECT_FALSE(s.upload(put, QStringLiteral("npc.scp"), c.type));
+        EXPECT_FALSE(s.wasAborted());
+        EXPECT_EQ(s.lastError(), QStringLiteral("Die Datei \"npc.scp.filepart\" kam nicht vollständig an: der Server hat "
+                                                "%1 von %2 Bytes. Die alte Datei bleibt unverändert.")
+                                     .arg(bytes.size() / 2)
+                                     .arg(bytes.size()));
+        EXPECT_EQ(server->read(QStringLiteral("npc.scp")), QByteArray("the old text"));
+        EXPECT_EQ(server->exists(QStringLiteral("npc.scp.filepart")), !c.partRemoved);
+        EXPECT_FALSE(server->commands().contains(QStringLiteral("RNFR npc.scp.filepart")));
+        EXPECT_TRUE(server->commands().contains(QStringLiteral("SIZE npc.scp.filepart")));
+        // The session goes on.
+        QList<FtpListEntry> entries;
+        EXPECT_TRUE(s.list(entries)) << s.lastError().toStdString();
+    }
+}
+
+TEST(FtpSessionHostile, SizesThatDoNotTellAreTrustedWithANotice)
+{
+    struct Case {
+        const char *title;
+        FtpTestServer::Options options;
+        FtpSession::TransferType type;
+        QByteArray stored;
+        bool notice;
+    };
+    const QByteArray bytes = "[npc]\r\nname=neu\r\n";
+    FtpTestServer::Options noSize;
+    noSize.noSize = true;
+    FtpTestServer::Options lfAscii;
+    lfAscii.mode = FtpTestServer::Mode::LfAscii;
+    const Case cases[] = {
+        {"no SIZE", noSize, FtpSession::TransferType::Binary, bytes, true},
+        // A Unix server storing ASCII with its own line ends is no failure.
+        {"LF in ASCII", lfAscii, FtpSession::TransferType::Ascii, "[npc]\nname=neu\n", false},
+        {"LF server, binary", lfAscii, FtpSession::TransferType::Binary, bytes, false},
+    };
+    QTemporaryDir dir;
+    const QString put = QDir(dir.path()).filePath(QStringLiteral("put"));
+    writeFile(put, bytes);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.title);
+        FtpTestServer server(c.options);
+        ASSERT_TRUE(server.error().isEmpty()) << server.error().toStdString();
+        server.write(QStringLiteral("npc.scp"), "old");
+        FtpSession s;
+        QStringList notices;
+        FtpSession::Events e;
+        e.notice = [&](const QString &text) { notices << text; };
+        s.setEvents(e);
+        ASSERT_TRUE(s.connectToHost(loginTo(server)));
+        EXPECT_TRUE(s.upload(put, QStringLiteral("npc.scp"), c.type)) << s.lastError().toStdString();
+        EXPECT_EQ(server.read(QStringLiteral("npc.scp")), c.stored);
+        EXPECT_FALSE(server.exists(QStringLiteral("npc.scp.filepart")));
+        if (c.notice)
+            EXPECT_EQ(notices, QStringList{QStringLiteral("Der Server nennt die Größe von \"npc.scp.filepart\" "
+                                                          "nicht; ob die Datei vollständig ankam, bleibt ungeprüft.")});
+        else
+            EXPECT_TRUE(notices.isEmpty());
+    }
+}
+
+// These two run once more under a short ctest time-out (tests/CMakeLists.txt):
+// a wait for the answer of a hung server shows there.
+TEST(FtpSessionHostile, StalledUploadStopsAndLeavesNoTemporaryFile)
+{
+    const auto server = startHostile(FtpTestServer::Mode::StallStor);
+    server->write(QStringLiteral("npc.scp"), "the old text");
+    QTemporaryDir dir;
+    const QString put = QDir(dir.path()).filePath(QStringLiteral("put"));
+    const QByteArray bytes(8192, 'n');
+    writeFile(put, bytes);
+    FtpSession s;
+    FtpSession::Events e;
+    // "Abbrechen" once every byte is out: the server holds back its "226".
+    e.transferProgress = [&](qint64 done) {
+        if (done == bytes.size())
+            s.requestAbort();
+    };
+    s.setEvents(e);
+    ASSERT_TRUE(s.connectToHost(loginTo(*server)));
+    EXPECT_FALSE(s.upload(put, QStringLiteral("npc.scp"), FtpSession::TransferType::Binary));
+    EXPECT_TRUE(s.wasAborted());
+    EXPECT_EQ(s.lastError(), QStringLiteral("Abgebrochen."));
+    s.disconnectFromHost();
+    EXPECT_EQ(server->read(QStringLiteral("npc.scp")), QByteArray("the old text"));
+    EXPECT_FALSE(server->exists(QStringLiteral("npc.scp.filepart")));
+    EXPECT_TRUE(server->commands().contains(QStringLiteral("DELE npc.scp.filepart")));
+}
+
+TEST(FtpSessionHostile, ServerWithoutGoodbyeIsLeftAtOnce)
+{
+    const auto server = startHostile(FtpTestServer::Mode::MuteQuit);
+    server->write(QStringLiteral("a.scp"), "a");
+    FtpSession s;
+    ASSERT_TRUE(s.connectToHost(loginTo(*server)));
+    QList<FtpListEntry> entries;
+    ASSERT_TRUE(s.list(entries));
+    s.disconnectFromHost();
+    EXPECT_FALSE(s.isConnected());
+    EXPECT_TRUE(server->commands().contains(QStringLiteral("QUIT")));
+    // A new session afterwards works as usual.
+    ASSERT_TRUE(s.connectToHost(loginTo(*server))) << s.lastError().toStdString();
+    EXPECT_EQ(s.size(QStringLiteral("a.scp")), 1);
 }

@@ -134,3 +134,61 @@ TEST_F(SaveToFtpTest, TextThatCannotBeWrittenSendsNothing)
     EXPECT_EQ(server_->read(QStringLiteral("npc.scp")), QByteArray("top"));
     EXPECT_FALSE(QFile::exists(transit()));
 }
+
+TEST_F(SaveToFtpTest, TruncatedUploadIsAFailedSave)
+{
+    FtpTestServer::Options o;
+    o.mode = FtpTestServer::Mode::ShortStor;
+    startServer(o);
+    server_->write(QStringLiteral("scripts/npc.scp"), "the old text");
+    EXPECT_FALSE(form_->SaveToFTP(origin(QStringLiteral("/scripts"), QStringLiteral("npc.scp")), text("0123456789")));
+    EXPECT_EQ(server_->read(QStringLiteral("scripts/npc.scp")), QByteArray("the old text"));
+    EXPECT_FALSE(server_->exists(QStringLiteral("scripts/npc.scp.filepart")));
+    ASSERT_EQ(dialogs_.requests().size(), 1);
+    EXPECT_EQ(dialogs_.requests()[0].text, warning(QStringLiteral("npc.scp")));
+    EXPECT_EQ(redLines(form_->Log),
+              QStringList{QStringLiteral("Die Datei \"npc.scp.filepart\" kam nicht vollständig an: der Server hat 5 von "
+                                         "10 Bytes. Die alte Datei bleibt unverändert.")});
+    EXPECT_FALSE(host_.progressShown);
+    EXPECT_FALSE(QFile::exists(transit()));
+}
+
+TEST_F(SaveToFtpTest, ServerWithoutSizeIsTrustedAndSaysSoInTheLog)
+{
+    FtpTestServer::Options o;
+    o.noSize = true;
+    startServer(o);
+    EXPECT_TRUE(form_->SaveToFTP(origin(QStringLiteral("/"), QStringLiteral("npc.scp")), text("text")));
+    EXPECT_EQ(server_->read(QStringLiteral("npc.scp")), QByteArray("text"));
+    // Also in quiet mode, where status lines are left out.
+    EXPECT_TRUE(form_->Log->toPlainText().contains(QStringLiteral(
+        ">> Der Server nennt die Größe von \"npc.scp.filepart\" nicht; ob die Datei vollständig ankam, bleibt ungeprüft.")));
+    EXPECT_FALSE(form_->Log->toPlainText().contains(QStringLiteral("Verbinde")));
+    EXPECT_TRUE(dialogs_.requests().isEmpty());
+}
+
+// Runs once more under a short ctest time-out (tests/CMakeLists.txt).
+TEST_F(SaveToFtpTest, AbbrechenStopsAStalledSave)
+{
+    FtpTestServer::Options o;
+    o.mode = FtpTestServer::Mode::StallStor;
+    startServer(o);
+    server_->write(QStringLiteral("scripts/npc.scp"), "the old text");
+    bool stopped = false;
+    host_.onProgress = [&](qint64 position) {
+        if (!stopped && position > 0) {
+            stopped = true;
+            form_->Abort();   // what the progress panel's "Abbrechen" does
+        }
+    };
+    EXPECT_FALSE(form_->SaveToFTP(origin(QStringLiteral("/scripts"), QStringLiteral("npc.scp")), text("new text")));
+    EXPECT_TRUE(stopped);
+    EXPECT_EQ(server_->read(QStringLiteral("scripts/npc.scp")), QByteArray("the old text"));
+    EXPECT_FALSE(server_->exists(QStringLiteral("scripts/npc.scp.filepart")));
+    ASSERT_EQ(dialogs_.requests().size(), 1);
+    EXPECT_EQ(dialogs_.requests()[0].text, warning(QStringLiteral("npc.scp")));
+    EXPECT_TRUE(redLines(form_->Log).isEmpty());
+    EXPECT_FALSE(host_.progressShown);
+    EXPECT_FALSE(form_->isBusy());
+    EXPECT_EQ(form_->Tag, 0);
+}

@@ -3,6 +3,7 @@
 
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
+#include "language/ColourProfiles.h"
 #include "language/SynUniSyn.h"
 #include "language/WordLists.h"
 #include "base/AppPaths.h"
@@ -329,6 +330,46 @@ TEST(LoaderPieces, PumpProcessesMessagesAtAModestRate)
     EXPECT_GE(pumped, 1);
     EXPECT_LT(pumped, 100);
     EXPECT_EQ(pump.pumps(), pumped);
+}
+
+TEST(LoaderPieces, ProgressBatchHoldsBackPaintingOnlyWhileItLives)
+{
+    QProgressBar bar;
+    bar.setRange(0, 10);
+    bar.show();
+    {
+        const TProgressBatch batch(&bar);
+        EXPECT_FALSE(bar.updatesEnabled());
+        bar.setValue(7);
+    }
+    EXPECT_TRUE(bar.updatesEnabled());
+    EXPECT_EQ(bar.value(), 7);
+    // A bar held back by someone else stays so; no bar is no harm.
+    bar.setUpdatesEnabled(false);
+    {
+        const TProgressBatch batch(&bar);
+    }
+    EXPECT_FALSE(bar.updatesEnabled());
+    const TProgressBatch none(nullptr);
+}
+
+TEST_F(Loader, ShippedDataLeavesTheProgressBarPainting)
+{
+    copyShippedData();
+    const QDir src(QStringLiteral(PENDRAKE_SOURCE_DATA_DIR));
+    for (const QString &folder : {QStringLiteral("Template"), QStringLiteral("Profile")}) {
+        for (const QString &name : QDir(src.filePath(folder)).entryList(QDir::Files)) {
+            QFile f(src.filePath(folder + QLatin1Char('/') + name));
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
+            dir.write(folder + QLatin1Char('/') + name, f.readAll());
+        }
+    }
+    Settings.Info = true;
+    Settings.Profil = 0;
+    form->LoadRunnerTimer();
+    EXPECT_TRUE(errLines().isEmpty()) << errLines().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(form->PBar1->updatesEnabled());
+    EXPECT_EQ(ProfileBox.ItemIndex, 0);
 }
 
 TEST_F(Loader, BadSyntaxFilesStillStartAndColour)

@@ -11,6 +11,14 @@ argument of PASS left out, so tests can see what the client asked for.
 
 --no-size makes a server that does not know the SIZE command.
 --stall makes a server that accepts connections and never answers.
+--mode makes a hostile server of one kind:
+  stall-stor  takes the bytes of an upload, then hangs: no "226", and no
+              answer to anything on that connection again (QUIT neither);
+              other connections are served as usual.
+  short-stor  keeps half of the bytes of each upload and still says "226".
+  mute-quit   answers everything but QUIT.
+  lf-ascii    stores an upload in ASCII with LF line ends, as Unix servers
+              do (CR LF becomes LF); binary uploads stay unchanged.
 """
 
 import argparse
@@ -60,7 +68,12 @@ def serve(args):
         write_limit = args.throttle
 
         def enable_receiving(self, type, cmd):
-            super().enable_receiving('i', cmd)
+            super().enable_receiving(type if args.mode == "lf-ascii" else 'i', cmd)
+
+        def close(self):
+            if args.mode == "stall-stor" and self.receive:
+                self.cmd_channel.hung = True
+            super().close()
 
         def use_sendfile(self):
             return False
@@ -71,11 +84,22 @@ def serve(args):
         dtp_handler = DTP
         auth_failed_timeout = 0
         banner = "Pendrake test server ready."
+        hung = False
 
         def pre_process_command(self, line, cmd, arg):
             if log:
                 log.write("PASS\n" if cmd == "PASS" else line + "\n")
+            if self.hung or (args.mode == "mute-quit" and cmd == "QUIT"):
+                return
             return super().pre_process_command(line, cmd, arg)
+
+        def respond(self, resp, *rest, **named):
+            if not self.hung:
+                super().respond(resp, *rest, **named)
+
+        def on_file_received(self, file):
+            if args.mode == "short-stor":
+                os.truncate(file, os.path.getsize(file) // 2)
 
     if args.no_size:
         Handler.proto_cmds = {k: v for k, v in Handler.proto_cmds.items() if k != "SIZE"}
@@ -103,6 +127,7 @@ def main():
     p.add_argument("--log", default="")
     p.add_argument("--no-size", action="store_true")
     p.add_argument("--stall", action="store_true")
+    p.add_argument("--mode", default="", choices=["", "stall-stor", "short-stor", "mute-quit", "lf-ascii"])
     args = p.parse_args()
     watch_stdin()
     if args.stall:
