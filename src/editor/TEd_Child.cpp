@@ -204,8 +204,20 @@ TEd_Child::TEd_Child(TPageHost *host, QWidget *parent)
     // Folds and gutter first, then completion, then the macro recorder: each
     // watches the editor's keys in this order.
     attachFolding();
-    new TCompletion(this);
-    new TSynMacroRecorder(this);
+    completion_ = new TCompletion(this);
+    connect(completion_, &QObject::destroyed, [this] { completion_ = nullptr; });
+    macroRecorder_ = new TSynMacroRecorder(this);
+    connect(macroRecorder_, &QObject::destroyed, [this] { macroRecorder_ = nullptr; });
+}
+
+TCompletion *TEd_Child::completion() const
+{
+    return completion_;
+}
+
+TSynMacroRecorder *TEd_Child::macroRecorder() const
+{
+    return macroRecorder_;
 }
 
 TEd_Child::~TEd_Child()

@@ -16,6 +16,9 @@
 class QsciScintilla;
 class TSynEdit;
 class TPageHost;
+class TCompletion;
+class TPageFolds;
+class TSynMacroRecorder;
 
 class TEd_Child : public QMdiSubWindow
 {
@@ -146,6 +149,12 @@ public:
     // bytes; false (after telling the user) when a fold cannot be put back.
     bool UnfoldedBytes(QByteArray &utf8);
 
+    // The page's parts, made with it (nullptr once gone): completion, the
+    // macro recorder, folds with gutter marks (TEd_Child_Folding.cpp).
+    TCompletion *completion() const;
+    TSynMacroRecorder *macroRecorder() const;
+    TPageFolds *pageFolds() const;
+
     // True once the page's close has been accepted (it is freed soon).
     bool isClosing() const { return closing_; }
     // Window activation raised by the tab bar's chaining.
@@ -164,6 +173,11 @@ private:
 
     TPageHost *host_;
     TPageDocument *doc_;
+    // The parts (children of the page or of its editor); each is reset when
+    // it goes, which may be late in the page's own destruction.
+    TCompletion *completion_ = nullptr;
+    TSynMacroRecorder *macroRecorder_ = nullptr;
+    TPageFolds *folds_ = nullptr;
     bool closing_ = false;
     bool uploading_ = false;
     bool editedSinceCaretMove_ = false;

@@ -125,6 +125,10 @@ TForm1::~TForm1()
     // while the children go: hand them back first.
     if (TreeView1)
         ClearSectionTree();
+    // The pages' nodes go with their pages, after this window's index of them.
+    for (QObject *nodes : std::as_const(sectionNodes_))
+        QObject::disconnect(nodes, &QObject::destroyed, this, nullptr);
+    sectionNodes_.clear();
     // The pages and their tabs go after this window's own parts: their last
     // activation and tab changes must not reach its handlers any more.
     if (MdiArea)

@@ -13,6 +13,7 @@
 #include "prefs/PrefsHost.h"
 #include "pickers/PickerHost.h"
 
+#include <QHash>
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
@@ -46,6 +47,7 @@ class TIniFile;
 class TKitInformationLabel;
 class TKitStatusBar;
 class TKitStatusPanel;
+class TStatusExitState;
 enum class TMenuId;
 
 class TForm1 : public QMainWindow, public TPageHost, public PrefsHost, public PickerHost
@@ -401,6 +403,11 @@ protected:
     void closeEvent(QCloseEvent *e) override;
 
 private:
+    // The window's run-time state of status bar, command enabling and exit
+    // (StatusExitState.h), made on first use.
+    friend TStatusExitState *statusExitState(TForm1 *form);
+    TStatusExitState *statusState_ = nullptr;
+
     // Actions from the command table; menus and tool bar from its places;
     // the table's check (a mismatch stops the program at start).
     void createCommands();
@@ -424,7 +431,9 @@ private:
     QPointer<class TFoldJobController> foldJobs_;
     QPointer<class TWindowLayoutController> layout_;
     QPointer<class TSettingsController> settings_;
-    // The page nodes the section tree shows now (TForm1_SectionTree.cpp).
+    // The page nodes the section tree shows now, and those kept with each
+    // page (TForm1_SectionTree.cpp).
     QPointer<QObject> shownSectionNodes_;
+    QHash<const QObject *, QObject *> sectionNodes_;
 };
 

@@ -57,15 +57,6 @@ SaveAnswer toAnswer(unsigned button)
     }
 }
 
-// The quick-search box of the main window (not the preferences dialog's).
-QComboBox *quickSearchBox(TForm1 *f)
-{
-    for (QComboBox *c : f->findChildren<QComboBox *>(QStringLiteral("ComboBox1"))) {
-        if (c->window() == f)
-            return c;
-    }
-    return nullptr;
-}
 } // namespace
 
 void TForm1::setupExit()
@@ -136,7 +127,7 @@ bool TForm1::AskSaveAll(TEd_Child *keep)
 void TForm1::FormClose()
 {
     QStringList failed;
-    if (QComboBox *box = quickSearchBox(this)) {
+    if (QComboBox *box = ComboBox1) {
         QStringList entries;
         for (int i = 0; i < box->count(); ++i)
             entries << box->itemText(i);
