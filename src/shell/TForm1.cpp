@@ -147,7 +147,7 @@ TSearchController *TForm1::searchController() const
 
 QAction *TForm1::action(const QString &name) const
 {
-    return findChild<QAction *>(name, Qt::FindDirectChildrenOnly);
+    return commands_.value(name);
 }
 
 QAction *TForm1::addAction_(const QString &name, const QString &caption, const QKeySequence &shortcut)
@@ -161,6 +161,7 @@ QAction *TForm1::addAction_(const QString &name, const QString &caption, const Q
         a->setShortcutContext(Qt::WindowShortcut);
     }
     QMainWindow::addAction(a);
+    commands_.insert(name, a);
     return a;
 }
 

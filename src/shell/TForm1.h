@@ -82,9 +82,11 @@ public:
 
     // All commands of the main window by their names ("Neue_Seite", ...).
     QAction *action(const QString &name) const;
-    // A menu, submenu or widget of the window itself by its name (not one
-    // of a dialog's).
+    // A menu, submenu or widget of the window itself that the command table
+    // names (not one of a dialog's), by its name.
     QObject *ownObject(const QString &name) const;
+    // Makes a part of the window known to the command table by its name.
+    void addPart(QObject *part);
     // The menu or bar a command table place names.
     QWidget *commandBar(TMenuId menu) const;
     // Creates (once) an action with object name, caption and shortcut and
@@ -421,6 +423,9 @@ private:
 
     QWidget *central_ = nullptr;
     TDialogWindows dialogs_;
+    // The commands by name, and the window's parts the command table names.
+    QHash<QString, QAction *> commands_;
+    QHash<QString, QPointer<QObject>> parts_;
     // Set when the destructor starts: the pages closing then report tab
     // changes while the window's children are half gone.
     bool tearingDown_ = false;

@@ -17,11 +17,13 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDialog>
 #include <QIcon>
 #include <QMenu>
 #include <QStyle>
 #include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QToolBar>
 #include <QFileSystemModel>
 #include <QListView>
 #include <QMdiArea>
@@ -36,15 +38,13 @@
 
 QObject *TForm1::ownObject(const QString &name) const
 {
-    // Dialogs of the window may use the same names for widgets of their own.
-    for (QObject *o : findChildren<QObject *>(name)) {
-        bool inDialog = false;
-        for (QObject *p = o->parent(); p && p != this; p = p->parent())
-            inDialog = inDialog || qobject_cast<QDialog *>(p);
-        if (!inDialog)
-            return o;
-    }
-    return nullptr;
+    return parts_.value(name).data();
+}
+
+void TForm1::addPart(QObject *part)
+{
+    if (part)
+        parts_.insert(part->objectName(), part);
 }
 
 namespace {
@@ -283,6 +283,12 @@ QWidget *TForm1::commandBar(TMenuId menu) const
 
 void TForm1::BuildCommandMenus()
 {
+    // The window's own parts the table places commands into or enables.
+    for (QObject *part : std::initializer_list<QObject *>{
+             Datei1, NeuOeffnen1, Bearbeiten1, Suchen1, Ansicht1, Script1, ScriptVorlagen1, Makro1, Tools1,
+             Fenster1, Hilfe1, Links1, EditFeldPopup, MDIPopUp, PopupMenu1, FileListPopup, ToolBar1, Inspector,
+             MDITab1, ComboBox1, SuchenLabel})
+        addPart(part);
     struct Entry {
         int position;
         QAction *action = nullptr;   // a command
