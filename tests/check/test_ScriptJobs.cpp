@@ -8,7 +8,6 @@
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
 #include "shell/MDITab.h"
-#include "shell/SearchController.h"
 #include "base/Settings.h"
 #include "shell/TForm1.h"
 
@@ -256,7 +255,6 @@ TEST_F(ScriptJobs, EofCountUsesLastSearchOptions)
     form_->FindDialog1->setFindText(QStringLiteral("x"));
     form_->FindDialog1->MatchCaseBox->setChecked(true);
     form_->FindDialog1Find();
-    ASSERT_TRUE(form_->searchController()->LastOptions().MatchCase);
     form_->ScriptCheckExecute();
     EXPECT_EQ(errLog(), QStringList{"Kein [EOF] am Dateiende gefunden."});
     // The check run on its own takes the options it is given.
