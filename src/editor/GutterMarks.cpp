@@ -55,6 +55,17 @@ unsigned TGutterMarks::glyphMask() const
     return 7u << GlyphMarkerBase;
 }
 
+// A line can carry the same marker more than once: when lines are deleted
+// (a fold takes its body out), the editor merges their markers into the line
+// above.  Deleting one instance would leave the others behind - a header
+// whose body had been looked at would keep a "worked out, no glyph" marker
+// and never show its glyph again - so every instance goes.
+void TGutterMarks::deleteMarker(int line0, int marker)
+{
+    while ((unsigned(ed_->markersAtLine(line0)) >> marker) & 1u)
+        ed_->markerDelete(line0, marker);
+}
+
 bool TGutterMarks::checked(int line0) const
 {
     return (unsigned(ed_->markersAtLine(line0)) >> CheckedMarker) & 1u;
@@ -65,9 +76,9 @@ void TGutterMarks::textChangedAt(int pos, int added)
     // The line the change happened in, and (when lines came in at the
     // start of a line) the line its old text moved to.
     const int line = int(ed_->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(pos)));
-    ed_->markerDelete(line, CheckedMarker);
+    deleteMarker(line, CheckedMarker);
     if (added > 0)
-        ed_->markerDelete(line + added, CheckedMarker);
+        deleteMarker(line + added, CheckedMarker);
 }
 
 bool TGutterMarks::HasMark(int lineNo) const
@@ -95,10 +106,10 @@ void TGutterMarks::RemoveMarks(int line0)
     const unsigned bits = all & glyphMask();
     for (int g = 0; g < 3; ++g) {
         if (bits & (1u << (GlyphMarkerBase + g)))
-            ed_->markerDelete(line0, GlyphMarkerBase + g);
+            deleteMarker(line0, GlyphMarkerBase + g);
     }
     if ((all >> CheckedMarker) & 1u)
-        ed_->markerDelete(line0, CheckedMarker);
+        deleteMarker(line0, CheckedMarker);
     dirty_ = true;
 }
 
@@ -154,7 +165,7 @@ void TGutterMarks::MarkLine(int line0, When when)
     const unsigned had = unsigned(ed_->markersAtLine(line0));
     for (int g = 0; g < 3; ++g) {
         if (had & (1u << (GlyphMarkerBase + g)))
-            ed_->markerDelete(line0, GlyphMarkerBase + g);
+            deleteMarker(line0, GlyphMarkerBase + g);
     }
     if (!((had >> CheckedMarker) & 1u))
         ed_->markerAdd(line0, CheckedMarker);

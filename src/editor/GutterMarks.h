@@ -55,6 +55,7 @@ protected:
 private:
     unsigned glyphMask() const;
     bool checked(int line0) const;
+    void deleteMarker(int line0, int marker);
     void textChangedAt(int pos, int added);
 
     QsciScintilla *ed_;

@@ -3,12 +3,15 @@
 #include "shell/CrashGuard.h"
 #include "shell/DialogWindows.h"
 #include "shell/NichtDoppeltStarten.h"
+#include "shell/SharedIconStyle.h"
 #include "shell/TForm1.h"
 #include "uikit/KitApplication.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTranslator>
 
 namespace {
@@ -41,6 +44,9 @@ int RunPendrake(int argc, char **argv)
                                             .arg(PENDRAKE_VERSION_PATCH)
                                             .arg(PENDRAKE_VERSION_TWEAK));
     installGermanTranslations(app);
+    // Standard icons made once, not for every dialog and page frame; the
+    // style itself stays the one Qt chose (platform, -style, QT_STYLE_OVERRIDE).
+    QApplication::setStyle(new TSharedIconStyle(QStyleFactory::create(QApplication::style()->name())));
 
     // The UI kit's application object (shared timer pool, settings store,
     // its own instance lock) lives for the whole run; the program itself

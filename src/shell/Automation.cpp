@@ -8,15 +8,22 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTextStream>
 #include <QTimer>
 #include <QToolBar>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -83,6 +90,103 @@ void clickButton(const QString &name)
     fail(QStringLiteral("no button %1 shows").arg(name));
 }
 
+void sendKey(QWidget *to, int key, const QString &text)
+{
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(to, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(to, &up);
+}
+
+// Types the path into the showing file dialog; false while none shows.
+bool chooseFile(const QString &path)
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        auto *dialog = qobject_cast<QFileDialog *>(window);
+        if (!dialog || !dialog->isVisible())
+            continue;
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        if (!name) {
+            dialog->selectFile(path);
+            static_cast<QDialog *>(dialog)->accept();   // QFileDialog::accept, reached as a QDialog slot
+            return true;
+        }
+        // Typed into the name field and confirmed, as the user would.
+        name->setFocus();
+        name->clear();
+        for (const QChar c : path)
+            sendKey(name, c.unicode() < 0x80 ? int(c.toUpper().unicode()) : int(Qt::Key_unknown), QString(c));
+        sendKey(name, Qt::Key_Return, QStringLiteral("\r"));
+        return true;
+    }
+    return false;
+}
+
+// Opens the menu from the menu bar; the entry is chosen once it shows.
+QMenu *openMenu(TForm1 *form, const QString &menuName)
+{
+    auto *menu = form->findChild<QMenu *>(menuName);
+    if (!menu || !form->menuBar()->actions().contains(menu->menuAction()))
+        fail(QStringLiteral("no menu %1 in the menu bar").arg(menuName));
+    form->menuBar()->setActiveAction(menu->menuAction());
+    return menu;
+}
+
+// Presses Return on the entry; false while the menu does not show yet or
+// the entry is still grey (a busy program enables it a moment later).
+bool chooseEntry(QMenu *menu, QAction *entry)
+{
+    if (!menu->actions().contains(entry))
+        fail(QStringLiteral("no entry %1 in %2").arg(entry->objectName(), menu->objectName()));
+    if (!menu->isVisible() || !entry->isEnabled())
+        return false;
+    menu->setActiveAction(entry);
+    sendKey(menu, Qt::Key_Return, QStringLiteral("\r"));
+    return true;
+}
+
+// Resident memory in KB, from the kernel's own count.
+long residentKb()
+{
+    QFile f(QStringLiteral("/proc/self/statm"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> fields = f.readAll().split(' ');
+    const long pageKb = sysconf(_SC_PAGESIZE) / 1024;
+    return fields.size() > 1 ? fields.at(1).toLong() * pageKb : -1;
+}
+
+double cpuMs()
+{
+    rusage ru{};
+    getrusage(RUSAGE_SELF, &ru);
+    return double(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) * 1e3
+           + double(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e3;
+}
+
+void mark(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
+        fail(QStringLiteral("cannot write %1").arg(path));
+    f.write(QByteArray::number(qlonglong(residentKb())) + ' ' + QByteArray::number(cpuMs(), 'f', 1) + '\n');
+}
+
+void runStep(TForm1 *form, QStringList steps);
+
+// Runs `attempt` now and again every 50 ms until it succeeds, then the next
+// steps; after ten seconds without success the program ends with `why`.
+void retry(TForm1 *form, std::function<bool()> attempt, QStringList steps, const QString &why, int tries = 200)
+{
+    if (attempt()) {
+        QTimer::singleShot(0, form, [form, steps] { runStep(form, steps); });
+        return;
+    }
+    if (tries <= 0)
+        fail(why);
+    QTimer::singleShot(50, form, [=] { retry(form, attempt, steps, why, tries - 1); });
+}
+
 void runStep(TForm1 *form, QStringList steps)
 {
     if (steps.isEmpty())
@@ -110,6 +214,24 @@ void runStep(TForm1 *form, QStringList steps)
         typeText(form, arg.replace(QLatin1String("\\n"), QLatin1String("\n")));
     } else if (verb == QLatin1String("menus")) {
         writeMenus(form, arg);
+    } else if (verb == QLatin1String("menu")) {
+        const QStringList parts = arg.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        QAction *entry = parts.size() == 2 ? form->action(parts.at(1)) : nullptr;
+        if (!entry)
+            fail(QStringLiteral("menu step needs a menu and a command: %1").arg(arg));
+        QMenu *menu = openMenu(form, parts.at(0));
+        const QString why = QStringLiteral("menu %1 or its entry %2 does not become usable").arg(parts.at(0), parts.at(1));
+        // The menu shows and paints first.
+        QTimer::singleShot(50, form, [=] { retry(form, [menu, entry] { return chooseEntry(menu, entry); }, steps, why); });
+        return;
+    } else if (verb == QLatin1String("choose")) {
+        retry(form, [arg] { return chooseFile(arg); }, steps, QStringLiteral("no file dialog shows"));
+        return;
+    } else if (verb == QLatin1String("idle")) {
+        QTimer::singleShot(arg.toInt(), form, [form, steps] { runStep(form, steps); });
+        return;
+    } else if (verb == QLatin1String("mark")) {
+        mark(arg);
     } else if (verb == QLatin1String("quit")) {
         form->close();
         return;

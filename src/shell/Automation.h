@@ -13,6 +13,17 @@
 //                       ("\n" in the text is the Return key)
 //   menus <file>        writes every entry of the menus and the tool bar:
 //                       menu, entry, caption and shortcut, tab-separated
+//   choose <path>       types the path key by key into the name field of
+//                       the file dialog that shows and presses Return there
+//                       (after "open Open_File", say)
+//   menu <menu> <command>  opens the menu (object name, "Datei1") from the
+//                       menu bar, moves to the command's entry and presses
+//                       Return there (for a command that shows no dialog)
+//                       "choose" and "menu" wait up to ten seconds for the
+//                       dialog to show, the entry to be enabled
+//   idle <ms>           lets the program run idle for that long
+//   mark <file>         appends one line to the file: the resident memory
+//                       (KB) and the CPU time so far (ms, user + system)
 //   quit                closes the main window
 //
 // A step that cannot be done ends the program at once with exit code 3.

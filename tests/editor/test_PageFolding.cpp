@@ -395,3 +395,40 @@ TEST_F(PageFolding, LinesWithoutGlyphAreWorkedOutAgainOnlyWhenTheyChange)
     EXPECT_EQ(g->GlyphAt(4), GlyphNone);
     EXPECT_TRUE(checked(4));
 }
+
+// "Alles Entfalten" gives every header its section glyph back.  Folding takes
+// the body lines out, and the editor merges the markers of deleted lines into
+// the header; a header whose body (more than three lines, all looked at while
+// painting) had been marked "no glyph" kept one such marker and stayed
+// without its glyph until the file was opened again.
+TEST_F(PageFolding, UnfoldAllGivesEveryHeaderItsGlyphBack)
+{
+    const QByteArray text = "[DEFNAME d_a]\r\nA=1\r\nB=2\r\nC=3\r\nD=4\r\nE=5\r\n\r\n"
+                            "[ITEMDEF i_b]\r\nID=1\r\n\r\n"
+                            "[DEFNAME d_c]\r\nC=3\r\n[EOF]\r\n";
+    TEd_Child *page = open(text);
+    page->showMaximized();
+    TGutterMarks *g = GutterOf(page);
+    auto paint = [&] {
+        page->SynEdit1->repaint();
+        settle();
+    };
+    paint();
+    const QList<int> headers = {0, 7, 10};
+    for (int line : headers)
+        ASSERT_EQ(g->GlyphAt(line), GlyphSection) << line;
+
+    for (int round = 0; round < 2; ++round) {
+        form_->UpdateActions();
+        form_->action(QStringLiteral("All_Falten"))->trigger();
+        paint();
+        for (int line : {0, 1, 2})
+            EXPECT_EQ(g->GlyphAt(line), GlyphFolded) << line;
+        form_->UpdateActions();
+        form_->action(QStringLiteral("All_Entfalten"))->trigger();
+        paint();
+        for (int line = 0; line < page->SynEdit1->lines(); ++line)
+            EXPECT_EQ(g->GlyphAt(line), headers.contains(line) ? GlyphSection : GlyphNone) << round << ' ' << line;
+    }
+    EXPECT_EQ(page->Text(), QString::fromLatin1(text));
+}
