@@ -205,9 +205,7 @@ TEd_Child::TEd_Child(TPageHost *host, QWidget *parent)
     // watches the editor's keys in this order.
     attachFolding();
     completion_ = new TCompletion(this);
-    connect(completion_, &QObject::destroyed, [this] { completion_ = nullptr; });
     macroRecorder_ = new TSynMacroRecorder(this);
-    connect(macroRecorder_, &QObject::destroyed, [this] { macroRecorder_ = nullptr; });
 }
 
 TCompletion *TEd_Child::completion() const

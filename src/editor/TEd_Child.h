@@ -8,6 +8,7 @@
 #include "editor/PageDocument.h"
 
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QStringList>
 
 #include <array>
@@ -173,11 +174,10 @@ private:
 
     TPageHost *host_;
     TPageDocument *doc_;
-    // The parts (children of the page or of its editor); each is reset when
-    // it goes, which may be late in the page's own destruction.
-    TCompletion *completion_ = nullptr;
-    TSynMacroRecorder *macroRecorder_ = nullptr;
-    TPageFolds *folds_ = nullptr;
+    // The parts (children of the page or of its editor).
+    QPointer<TCompletion> completion_;
+    QPointer<TSynMacroRecorder> macroRecorder_;
+    QPointer<TPageFolds> folds_;
     bool closing_ = false;
     bool uploading_ = false;
     bool editedSinceCaretMove_ = false;

@@ -66,10 +66,8 @@ TPageFolds *TEd_Child::pageFolds() const
 
 void TEd_Child::attachFolding()
 {
-    if (SynEdit1 && !folds_) {
+    if (SynEdit1 && !folds_)
         folds_ = new TPageFolds(this);
-        connect(folds_, &QObject::destroyed, [this] { folds_ = nullptr; });
-    }
 }
 
 void TEd_Child::RemoveCaretLineMarks()

@@ -408,7 +408,7 @@ private:
     // The window's run-time state of status bar, command enabling and exit
     // (StatusExitState.h), made on first use.
     friend TStatusExitState *statusExitState(TForm1 *form);
-    TStatusExitState *statusState_ = nullptr;
+    QPointer<TStatusExitState> statusState_;
 
     // Actions from the command table; menus and tool bar from its places;
     // the table's check (a mismatch stops the program at start).

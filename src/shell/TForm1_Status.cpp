@@ -34,10 +34,8 @@ TStatusExitState::TStatusExitState(TForm1 *form) : QObject(form)
 
 TStatusExitState *statusExitState(TForm1 *form)
 {
-    if (!form->statusState_) {
+    if (!form->statusState_)
         form->statusState_ = new TStatusExitState(form);
-        QObject::connect(form->statusState_, &QObject::destroyed, [form] { form->statusState_ = nullptr; });
-    }
     return form->statusState_;
 }
 
