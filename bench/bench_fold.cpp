@@ -3,6 +3,7 @@
 
 #include "BenchMain.h"
 #include "editor/FoldEngine.h"
+#include "editor/PageDocument.h"
 #include "editor/GutterMarks.h"
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
@@ -92,9 +93,8 @@ void BM_FoldAllUnfoldAll(benchmark::State &state)
     QsciScintilla ed;
     ed.setUtf8(true);
     setBytes(ed, text);
-    FoldStore folds;
-    int count = 0;
-    TFoldEngine eng(&ed, &folds, &count);
+    TPageDocument doc;
+    TFoldEngine eng(&ed, &doc);
     for (auto _ : state) {
         eng.FoldAll();
         eng.UnfoldAll();
@@ -110,9 +110,8 @@ void BM_UnfoldedBytes(benchmark::State &state)
     QsciScintilla ed;
     ed.setUtf8(true);
     setBytes(ed, script(kLines, 4000));
-    FoldStore folds;
-    int count = 0;
-    TFoldEngine eng(&ed, &folds, &count);
+    TPageDocument doc;
+    TFoldEngine eng(&ed, &doc);
     eng.FoldAll();
     QByteArray out;
     for (auto _ : state)

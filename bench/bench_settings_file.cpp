@@ -2,7 +2,7 @@
 // and exit: every key through the INI object, each write straight to disk.
 #include "base/IniFile.h"
 #include "base/Settings.h"
-#include "shell/SettingsIO.h"
+#include "base/SettingsIO.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -20,15 +20,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (utf8.hasError())
         listing = Cp1252ToUnicode(bytes);
 
+    // Lines end in CR LF, or in LF where the listing holds no CR LF; a lone
+    // CR or LF may stand inside a name, the line end never does.
+    const QString lineEnd = listing.contains(QLatin1String("\r\n")) ? QStringLiteral("\r\n") : QStringLiteral("\n");
+    const QStringList lines = listing.split(lineEnd);
     const QList<FtpListEntry> entries = FtpListing::parse(listing, today);
-    FUZZ_CHECK(entries.size() <= listing.count(u'\n') + 1);
+    FUZZ_CHECK(entries.size() <= lines.size());
     for (const FtpListEntry &e : entries) {
         FUZZ_CHECK(e.kind == FtpListEntry::Folder || e.kind == FtpListEntry::File);
-        FUZZ_CHECK(!e.name.isEmpty() && !e.name.contains(u'\n'));
+        FUZZ_CHECK(!e.name.isEmpty() && !e.name.contains(lineEnd));
         FUZZ_CHECK(e.size >= 0);
         FUZZ_CHECK(e.date.isValid());
     }
-    for (const QString &line : listing.split(u'\n')) {
+    for (const QString &line : lines) {
         const FtpListEntry e = FtpListing::parseLine(line, today);
         if (e.kind == FtpListEntry::Other)
             continue;

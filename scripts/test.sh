@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Checks the floors of src/ (scripts/check-floors), sets up, builds and runs
-# every test, then the same tests and the fuzz targets in the sanitizer
-# build (scripts/test-sanitized.sh).  Fails when an include reaches above
-# its floor, any test fails or a sanitizer reports.
+# Checks the floors of src/, tests/ and the CMake links
+# (scripts/check-floors), sets up, builds and runs every test, then the same
+# tests and the fuzz targets in the sanitizer build
+# (scripts/test-sanitized.sh).  Fails when an include or a link reaches
+# above its floor, any test fails or a sanitizer reports.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/check-floors

@@ -11,6 +11,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <csignal>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 DialogScript::DialogScript()
 {
     Dialogs::setResponder([this](const Dialogs::Request &q) {
@@ -122,42 +128,7 @@ QByteArray TempProgramDir::read(const QString &name) const
     return f.readAll();
 }
 
-#include "editor/SynEdit.h"
-#include "editor/TEd_Child.h"
-#include "shell/DialogWindows.h"
-#include "shell/TForm1.h"
-#include "shell/WineRegistry.h"
-
-#include <QApplication>
-#include <QFrame>
-#include <QKeyEvent>
-#include <QTimer>
-
-FormTest::FormTest() = default;
-FormTest::~FormTest() = default;
-
-void FormTest::SetUp()
-{
-    WineRegistry::setPrefixOverride(prefix_.path());
-    saved_ = Settings;
-    form_ = std::make_unique<TForm1>();
-    CreateDialogWindows(form_.get());
-    form_->LoadRunner->stop();
-    form_->StartPanel->hide();
-    form_->show();
-    Settings.Backup = false;
-    Settings.Autosave = false;
-    settle();
-}
-
-void FormTest::TearDown()
-{
-    form_.reset();
-    Settings = saved_;
-    WineRegistry::setPrefixOverride(QString());
-}
-
-void FormTest::settle()
+void settleEvents()
 {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (int i = 0; i < 3; ++i)
@@ -165,28 +136,7 @@ void FormTest::settle()
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-TEd_Child *FormTest::open(const QString &path)
-{
-    TEd_Child *page = form_->OpenPath(path);
-    settle();
-    return page;
-}
-
-QString FormTest::path(const QString &name) const
-{
-    return QDir(files_.path()).filePath(name);
-}
-
-QString FormTest::write(const QString &name, const QByteArray &bytes) const
-{
-    const QString p = path(name);
-    QFile f(p);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-    return p;
-}
-
-QByteArray FormTest::read(const QString &path)
+QByteArray ReadTestFile(const QString &path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
@@ -194,33 +144,50 @@ QByteArray FormTest::read(const QString &path)
     return f.readAll();
 }
 
-void FormTest::key(TEd_Child *p, int qtKey, Qt::KeyboardModifiers mods, const QString &text)
+bool WriteTestFile(const QString &path, const QByteArray &bytes)
 {
-    QKeyEvent down(QEvent::KeyPress, qtKey, mods, text);
-    QApplication::sendEvent(p->SynEdit1, &down);
-    QKeyEvent up(QEvent::KeyRelease, qtKey, mods, text);
-    QApplication::sendEvent(p->SynEdit1, &up);
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size() && f.flush();
 }
 
-void FormTest::type(TEd_Child *p, const QString &text)
+PlainUser::PlainUser()
 {
-    for (QChar c : text) {
-        QKeyEvent down(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(p->SynEdit1, &down);
-        QKeyEvent up(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(p->SynEdit1, &up);
+    if (::geteuid() != 0)
+        return;
+    const passwd *pw = ::getpwnam("nobody");
+    if (!pw)
+        return;
+    const gid_t groups[] = {pw->pw_gid};
+    active_ = ::setgroups(1, groups) == 0 && ::setresgid(pw->pw_gid, pw->pw_gid, 0) == 0
+              && ::setresuid(pw->pw_uid, pw->pw_uid, 0) == 0;
+}
+
+PlainUser::~PlainUser()
+{
+    if (active_) {
+        (void)::setresuid(0, 0, 0);
+        (void)::setresgid(0, 0, 0);
+        const gid_t groups[] = {0};
+        (void)::setgroups(1, groups);
     }
 }
 
-void discardForm(std::unique_ptr<TForm1> &form)
+FileSizeLimit::FileSizeLimit(unsigned long long bytes)
 {
-    if (form) {
-        for (TEd_Child *p : form->Pages()) {
-            p->SetState(PageState::Saved);
-        }
-    }
-    DialogScript quiet;
-    quiet.setDefault(Dialogs::Answer{Dialogs::No, {}});
-    form.reset();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    rlimit r{};
+    ::getrlimit(RLIMIT_FSIZE, &r);
+    savedCur_ = r.rlim_cur;
+    savedMax_ = r.rlim_max;
+    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    r.rlim_cur = rlim_t(bytes);
+    ::setrlimit(RLIMIT_FSIZE, &r);
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    rlimit r{};
+    r.rlim_cur = rlim_t(savedCur_);
+    r.rlim_max = rlim_t(savedMax_);
+    ::setrlimit(RLIMIT_FSIZE, &r);
+    std::signal(SIGXFSZ, oldHandler_);
 }

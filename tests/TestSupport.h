@@ -1,7 +1,10 @@
 #pragma once
-// Helpers shared by the tests.
+// Helpers every test may use (floor 0: the dialog seam, program folder,
+// settings).  Pages without a window: tests/editor/PageFixture.h; the main
+// window: tests/shell/FormTest.h.
 
 #include "base/Dialogs.h"
+#include "base/Settings.h"
 
 #include <QByteArray>
 #include <QList>
@@ -9,6 +12,9 @@
 #include <QTemporaryDir>
 #include <deque>
 #include <functional>
+#include <memory>
+
+#include <gtest/gtest.h>
 
 class QDialog;
 
@@ -60,48 +66,55 @@ private:
     QTemporaryDir dir_;
 };
 
-#include "base/Settings.h"
+// Lets queued events and deferred deletions run.
+void settleEvents();
 
-#include <gtest/gtest.h>
-#include <memory>
+// A file's bytes ("<unreadable>" when it cannot be read), and a file made
+// with the bytes (true when it was written whole).
+QByteArray ReadTestFile(const QString &path);
+bool WriteTestFile(const QString &path, const QByteArray &bytes);
 
-class TEd_Child;
-class TForm1;
-
-// A main window built offscreen for one test, as the program builds it but
-// without the start-up loader: program folder, Wine prefix and settings are
-// the test's own and restored afterwards.
-class FormTest : public ::testing::Test
+// Keeps the settings record as it was and puts it back at the end of its
+// lifetime: a test may change any setting.
+class SettingsScope
 {
-protected:
-    FormTest();
-    ~FormTest() override;
-    void SetUp() override;
-    void TearDown() override;
+public:
+    SettingsScope() : saved_(Settings) {}
+    ~SettingsScope() { Settings = saved_; }
+    SettingsScope(const SettingsScope &) = delete;
+    SettingsScope &operator=(const SettingsScope &) = delete;
 
-    // Lets queued events and deferred deletions run.
-    static void settle();
-    // Opens a file as the open command does and lets the page settle; null
-    // when it cannot be opened.
-    TEd_Child *open(const QString &path);
-    // A file of the test's scripts folder.
-    QString path(const QString &name) const;
-    QString write(const QString &name, const QByteArray &bytes) const;
-    static QByteArray read(const QString &path);
-    // One key pressed and released in a page's editor.
-    static void key(TEd_Child *p, int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier,
-                    const QString &text = {});
-    // Text typed into a page's editor, one key per character.
-    static void type(TEd_Child *p, const QString &text);
-
-    TempProgramDir dir_;
-    QTemporaryDir prefix_;
-    QTemporaryDir files_;
-    DialogScript dialogs_;
+private:
     TSettings saved_;
-    std::unique_ptr<TForm1> form_;
 };
 
-// Frees a main window without save questions: its pages count as saved, and
-// a question that still comes is answered No.
-void discardForm(std::unique_ptr<TForm1> &form);
+// For its lifetime the process acts as the plain user "nobody" when it runs
+// as root, so that permissions apply; otherwise it changes nothing.  Real and
+// effective ids both change (permission checks use either); the saved ones
+// stay root's, which is the way back.
+class PlainUser
+{
+public:
+    PlainUser();
+    ~PlainUser();
+    PlainUser(const PlainUser &) = delete;
+    PlainUser &operator=(const PlainUser &) = delete;
+
+private:
+    bool active_ = false;
+};
+
+// Files written beyond `bytes` fail (with EFBIG) for the lifetime: a full
+// disk.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(unsigned long long bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    unsigned long long savedCur_ = 0, savedMax_ = 0;
+    void (*oldHandler_)(int) = nullptr;
+};

@@ -1,11 +1,9 @@
 #include "base/IniFile.h"
 
+#include "base/FileIO.h"
 #include "base/Strings.h"
-#include "base/TextCodec.h"
 
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 
 #include <sys/stat.h>
 
@@ -87,10 +85,9 @@ const TIniFile::Content &TIniFile::content() const
     cacheValid_ = true;
     if (!now.exists || now.size > MaxFileSize)
         return cache_;
-    QFile f(fileName_);
-    if (!f.open(QIODevice::ReadOnly))
+    TextCodec::DecodedText d;
+    if (!FileIO::readText(fileName_, MaxFileSize, d))
         return cache_;
-    const TextCodec::DecodedText d = TextCodec::decodeText(f.read(MaxFileSize + 1));
     cache_.encoding = d.format.encoding;
     const QStringList lines = TextCodec::splitLines(d.text);
     cache_.lines.reserve(size_t(lines.size()));
@@ -294,13 +291,6 @@ bool TIniFile::save(Content c)
         pending_ = true;
         return true;
     }
-    // A read-only file stays as it is, as on Windows (also for the super-user).
-    struct stat st;
-    if (::stat(QFile::encodeName(fileName_).constData(), &st) == 0 &&
-        (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
-        writeFailed_ = true;
-        return false;
-    }
     QString text;
     for (const Line &l : c.lines) {
         text += l.text;
@@ -321,13 +311,12 @@ bool TIniFile::save(Content c)
         bytes = TextCodec::encodeText(text, c.encoding);
     }
 
-    QSaveFile f(fileName_);
-    f.setDirectWriteFallback(false);
-    bool ok = f.open(QIODevice::WriteOnly);
-    ok = ok && f.write(bytes) == bytes.size();
-    ok = ok && f.commit();
-    if (!ok) {
-        f.cancelWriting();
+    FileIO::WriteOptions options;
+    // A read-only file stays as it is, as on Windows (also for the
+    // super-user); a folder that takes no new file takes no new settings.
+    options.refuseReadOnlyFile = true;
+    options.inPlaceFallback = false;
+    if (!FileIO::writeAtomic(fileName_, bytes, options)) {
         writeFailed_ = true;
         cacheValid_ = false;
         return false;

@@ -4,9 +4,6 @@
 
 #include "base/Cp1252.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -517,42 +514,6 @@ QByteArray encodeText(const QString &text, TextEncoding encoding, bool *lossless
     if (lossless)
         *lossless = ok;
     return out;
-}
-
-bool readFileBytes(const QString &path, qint64 maxBytes, QByteArray &bytes, QString *problem)
-{
-    bytes.clear();
-    const QFileInfo fi(path);
-    const QString shown = QDir::toNativeSeparators(path);
-    QString why;
-    if (!fi.exists()) {
-        why = QStringLiteral("Die Datei \"%1\" wurde nicht gefunden.").arg(shown);
-    } else if (fi.isDir()) {
-        why = QStringLiteral("\"%1\" ist ein Ordner und keine Datei.").arg(shown);
-    } else if (!fi.isFile()) {
-        why = QStringLiteral("\"%1\" ist keine gewöhnliche Datei und kann nicht geöffnet werden.").arg(shown);
-    } else if (fi.size() > maxBytes) {
-        why = QStringLiteral("Die Datei \"%1\" ist zu groß (%2 MB). Es können nur Dateien bis %3 MB "
-                             "geöffnet werden.")
-                  .arg(shown)
-                  .arg(fi.size() / (1024 * 1024))
-                  .arg(maxBytes / (1024 * 1024));
-    } else {
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly)) {
-            why = QStringLiteral("Die Datei \"%1\" konnte nicht geöffnet werden (keine Leseberechtigung?).\n%2")
-                      .arg(shown, f.errorString());
-        } else {
-            bytes = f.read(std::min<qint64>(fi.size(), maxBytes));
-            if (f.error() != QFileDevice::NoError) {
-                why = QStringLiteral("Die Datei \"%1\" konnte nicht gelesen werden.\n%2").arg(shown, f.errorString());
-                bytes.clear();
-            }
-        }
-    }
-    if (problem)
-        *problem = why;
-    return why.isEmpty();
 }
 
 } // namespace TextCodec

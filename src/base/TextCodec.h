@@ -91,11 +91,6 @@ bool readsBackAs(const QByteArray &bytes, TextEncoding encoding);
 QString utf8ToText(const char *data, qsizetype size);
 QByteArray textToUtf8(const QString &text);
 
-// Reads a whole file of at most `maxBytes` bytes.  False (and `problem`
-// when given: a German sentence) when it is missing, no regular file, too
-// big or unreadable.
-bool readFileBytes(const QString &path, qint64 maxBytes, QByteArray &bytes, QString *problem = nullptr);
-
 // Editor text -> file bytes.  For Ansi, characters Windows-1252 lacks become
 // '?' and `lossless` (when given) turns false.
 QByteArray encode(const QByteArray &utf8, TextEncoding encoding, bool *lossless = nullptr);

@@ -3,7 +3,6 @@
 #include "base/Paths.h"
 #include "base/Settings.h"
 #include "editor/PageHost.h"
-#include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
 
 #include <QCoreApplication>
@@ -32,14 +31,14 @@ void TScriptRunFrame::start()
     job.cancel = cancel_;
 
     if (check) {
-        page_->SynEdit1->setReadOnly(true);
+        page_->Document()->SetReadOnly(true);
         host_->JobStarted(page_, job);
         QCoreApplication::processEvents();
     } else {
         host_->JobStarted(page_, job);
         QCoreApplication::processEvents();
         if (page_)
-            page_->SynEdit1->setReadOnly(true);
+            page_->Document()->SetReadOnly(true);
     }
     clock_.start();
     lastRefresh_ = clock_.elapsed();
@@ -71,6 +70,6 @@ void TScriptRunFrame::finish()
     if (kind_ == Kind::Reindent && page_)
         page_->MarkModified();
     if (page_)
-        page_->SynEdit1->setReadOnly(false);
+        page_->Document()->SetReadOnly(false);
     host_->JobFinished(page_);
 }

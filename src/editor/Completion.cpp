@@ -26,8 +26,6 @@ TCompletion::TCompletion(TEd_Child *page) : QObject(page), page_(page), ed_(page
 {
     setObjectName(QStringLiteral("Completion"));
     QuickInsert = QuickInsertList;
-    AutoCompleteShortCut = AcShortCut;
-    AllInOneShortCut = AioShortCut;
     AllInOneDisplay = AllInOneDisplayList;
     AllInOneInsert = AllInOneInsertList;
     DefnameDisplay = DefnameDisplayList;
@@ -247,8 +245,7 @@ bool TCompletion::WordHintExecute(TWordHintList *sender)
 
 void TCompletion::ApplyShortcuts()
 {
-    AutoCompleteShortCut = ShortCutToKeySequence(TextToShortCut(Settings.ShortkeyAC));
-    AllInOneShortCut = ShortCutToKeySequence(TextToShortCut(Settings.ShortkeyAIO));
+    DecodeCompletionShortCuts(Settings.ShortkeyAC, Settings.ShortkeyAIO);
 }
 
 void TCompletion::HideMessageHint()
@@ -289,8 +286,8 @@ bool TCompletion::eventFilter(QObject *obj, QEvent *ev)
         const QKeyCombination full(ke->modifiers(), Qt::Key(ke->key()));
         const QKeyCombination plain(ke->modifiers() & ~Qt::KeypadModifier, Qt::Key(ke->key()));
         auto matches = [&](const QKeySequence &s) { return !s.isEmpty() && (s[0] == full || s[0] == plain); };
-        const bool ac = matches(AutoCompleteShortCut);
-        const bool aio = matches(AllInOneShortCut);
+        const bool ac = matches(AcShortCut);
+        const bool aio = matches(AioShortCut);
         if (ac || aio) {
             if (ev->type() == QEvent::ShortcutOverride) {
                 ke->accept();

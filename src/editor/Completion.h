@@ -35,10 +35,8 @@ public:
 
     explicit TCompletion(TEd_Child *page);
 
-    // The page's copies of the shared lists and shortcuts.
+    // The page's copies of the shared lists.
     QStringList QuickInsert;
-    QKeySequence AutoCompleteShortCut;
-    QKeySequence AllInOneShortCut;
     QStringList AllInOneDisplay, AllInOneInsert;
     QStringList DefnameDisplay, DefnameInsert;
     QList<TWordHintList *> HintLists;
@@ -59,7 +57,8 @@ public:
     bool WordHintExecute(TWordHintList *sender);
     void HideMessageHint();
     // Both shortcuts anew from Settings.ShortkeyAC and Settings.ShortkeyAIO
-    // (the page's ApplyPrefs).
+    // (the page's ApplyPrefs) into AcShortCut and AioShortCut, which every
+    // page's completion answers to.
     void ApplyShortcuts();
     ListKind ActiveList() const { return list_; }
     // The items the open list shows.

@@ -5,6 +5,10 @@
 #include "editor/TextSearch.h"
 #include "editor/TextTransforms.h"
 
+#include "editor/SynEdit.h"
+
+#include <QTimer>
+
 #include <Qsci/qsciscintilla.h>
 
 namespace EditorOps {
@@ -263,5 +267,31 @@ char firstNonBlankByte(QsciScintilla *e, int line)
     }
     return 0;
 }
+
+void replaceAllKeepingView(TSynEdit *ed, const QByteArray &bytes)
+{
+    int line = 0;
+    int index = 0;
+    ed->getCursorPosition(&line, &index);
+    const int top = ed->firstVisibleLine();
+    ed->SendScintilla(QsciScintillaBase::SCI_BEGINUNDOACTION);
+    // Undoing the replacement restores the whole text, and the editor would
+    // leave the caret at the end of the script: the caret and the view go
+    // back to where they were before, once the editor has placed its caret.
+    ed->addUndoMarker([ed, line, index, top] {
+        QTimer::singleShot(0, ed, [ed, line, index, top] {
+            ed->setCursorPosition(qMin(line, ed->lines() - 1), index);
+            ed->setFirstVisibleLine(top);
+        });
+    });
+    ed->replaceAllBytes(bytes);
+    ed->SendScintilla(QsciScintillaBase::SCI_ENDUNDOACTION);
+    const long start = ed->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line);
+    const long end = ed->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, line);
+    const int chars = int(ed->SendScintilla(QsciScintillaBase::SCI_COUNTCHARACTERS, start, end));
+    ed->setCursorPosition(line, qMin(index, chars));
+    ed->setFirstVisibleLine(top);
+}
+
 
 } // namespace EditorOps

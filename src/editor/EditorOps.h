@@ -11,6 +11,8 @@
 
 class QsciScintilla;
 
+class TSynEdit;
+
 namespace EditorOps {
 
 // Positions: the editor's own positions (bytes) versus indices into the
@@ -61,6 +63,12 @@ bool findNext(QsciScintilla *e, const QString &pattern, const TSearchOptions &op
 // ends behind the last replacement.  Returns the number replaced.
 int replaceAll(QsciScintilla *e, const QString &pattern, const QString &replacement,
                const TSearchOptions &opts);
+
+// Puts a new whole text in one replacement: one undo step that also undoes
+// at once, no line is removed or added on the way (so folds find their lines
+// again), every line keeps its own line end, and caret and scroll position
+// stay where they were (and come back when the step is undone).
+void replaceAllKeepingView(TSynEdit *e, const QByteArray &utf8);
 
 // Caret to the start of the 0-based line, that line scrolled to the middle.
 void gotoLine(QsciScintilla *e, int line);

@@ -2,6 +2,7 @@
 
 #include "base/Strings.h"
 #include "base/TextCodec.h"
+#include "editor/PageDocument.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -9,8 +10,8 @@
 #include <map>
 #include <vector>
 
-TFoldEngine::TFoldEngine(QsciScintilla *editor, FoldStore *folds, int *foldCount, QObject *parent)
-    : QObject(parent), ed_(editor), folds_(folds), foldCount_(foldCount)
+TFoldEngine::TFoldEngine(QsciScintilla *editor, TPageDocument *document, QObject *parent)
+    : QObject(parent), ed_(editor), doc_(document)
 {
     pendingLines_.fill(-1);
     const long mask = ed_->SendScintilla(QsciScintillaBase::SCI_GETMODEVENTMASK);
@@ -104,7 +105,7 @@ static bool sameEntry(QString &mine, const QString &store)
 void TFoldEngine::sync() const
 {
     for (int s = 0; s < FoldSlotCount; ++s) {
-        const QString &e = (*folds_)[s];
+        const QString &e = doc_->Folds()[s];
         Anchor &a = anchors_[s];
         if (e.isEmpty()) {
             if (a.line >= 0 || !a.entry.isEmpty())
@@ -118,7 +119,7 @@ void TFoldEngine::sync() const
 
 int TFoldEngine::placeLine(int slot) const
 {
-    const QString &e = (*folds_)[slot];
+    const QString &e = doc_->Folds()[slot];
     Anchor &a = anchors_[slot];
     if (e.isEmpty() || a.line < 0 || a.broken || !sameEntry(a.entry, e))
         return -1;
@@ -132,7 +133,7 @@ int TFoldEngine::placeLine(int slot) const
 
 bool TFoldEngine::IsFolded(const QString &line) const
 {
-    return FoldStoreHolds(*folds_, line);
+    return FoldStoreHolds(doc_->Folds(), line);
 }
 
 bool TFoldEngine::IsLineFolded(int line0) const
@@ -152,7 +153,7 @@ int TFoldEngine::LostCount() const
     sync();
     int n = 0;
     for (int s = 0; s < FoldSlotCount; ++s) {
-        if (!(*folds_)[s].isEmpty() && placeLine(s) < 0)
+        if (!doc_->Folds()[s].isEmpty() && placeLine(s) < 0)
             ++n;
     }
     return n;
@@ -240,6 +241,7 @@ void TFoldEngine::onModified(int pos, int type, const char *, int len, int added
 
 bool TFoldEngine::FoldAt(int lineNo)
 {
+    const TPageDocument::KeepStateEdit noChange(doc_);
     sync();
     const int n = lineCount();
     if (lineNo < 1 || lineNo > n || !editable())
@@ -256,7 +258,7 @@ bool TFoldEngine::FoldAt(int lineNo)
         return false;
     if (!inFoldAll_)
         ed_->setCursorPosition(L, 0);
-    const int slot = FreeFoldSlot(*folds_);
+    const int slot = FreeFoldSlot(doc_->Folds());
     if (slot < 0)
         return false;
 
@@ -294,8 +296,7 @@ bool TFoldEngine::FoldAt(int lineNo)
     a.key = H;
     a.order = ++sequence_;
     anchors_[slot] = a;
-    (*folds_)[slot] = entry;
-    ++*foldCount_;
+    doc_->SetFold(slot, entry);
     if (!inFoldAll_)
         ed_->setCursorPosition(L, 0);
     afterEdit();
@@ -308,6 +309,7 @@ bool TFoldEngine::FoldAt(int lineNo)
 
 void TFoldEngine::UnfoldAt(int lineNo)
 {
+    const TPageDocument::KeepStateEdit noChange(doc_);
     sync();
     const int n = lineCount();
     if (lineNo < 1 || lineNo > n || !editable())
@@ -332,11 +334,8 @@ void TFoldEngine::UnfoldAt(int lineNo)
     replaceRange(at, at, raw);
     for (int s : group) {
         dropAnchor(s);
-        (*folds_)[s].clear();
-        --*foldCount_;
+        doc_->ClearFold(s);
     }
-    if (*foldCount_ < 0)
-        *foldCount_ = 0;
     ed_->setCursorPosition(L, 0);
     afterEdit();
     if (onStatusChanged)
@@ -359,6 +358,7 @@ void TFoldEngine::UnfoldCurrent()
 
 bool TFoldEngine::FoldAll()
 {
+    const TPageDocument::KeepStateEdit noChange(doc_);
     sync();
     if (!editable())
         return true;
@@ -381,7 +381,7 @@ bool TFoldEngine::FoldAll()
         const QString H = TrimBlanksAndControls(lineText(i));
         if (!H.startsWith(QLatin1Char('[')) || IsEofHeader(H) || IsLineFolded(i))
             continue;
-        if (FreeFoldSlot(*folds_) < 0) {
+        if (FreeFoldSlot(doc_->Folds()) < 0) {
             complete = false;
             break;
         }
@@ -397,8 +397,9 @@ bool TFoldEngine::FoldAll()
 
 QStringList TFoldEngine::UnfoldAll()
 {
+    const TPageDocument::KeepStateEdit noChange(doc_);
     sync();
-    if (*foldCount_ == 0 || !editable())
+    if (doc_->FoldCount() == 0 || !editable())
         return {};
     const int top = ed_->firstVisibleLine();
     int cl = 0, cc = 0;
@@ -424,18 +425,16 @@ QStringList TFoldEngine::UnfoldAll()
         replaceRange(at, at, raw);
         for (int s : group) {
             dropAnchor(s);
-            (*folds_)[s].clear();
-            --*foldCount_;
+            doc_->ClearFold(s);
         }
     }
     QStringList lost;
     for (int s = 0; s < FoldSlotCount; ++s) {
-        if (!(*folds_)[s].isEmpty())
-            lost << (*folds_)[s];
+        if (!doc_->Folds()[s].isEmpty())
+            lost << doc_->Folds()[s];
         dropAnchor(s);
-        (*folds_)[s].clear();
     }
-    *foldCount_ = 0;
+    doc_->ClearFolds();
     ed_->setFirstVisibleLine(top);
     ed_->setCursorPosition(cl, cc);
     afterEdit();
@@ -449,7 +448,7 @@ bool TFoldEngine::UnfoldedBytes(QByteArray *out) const
     sync();
     std::map<int, std::vector<int>> byLine;
     for (int s = 0; s < FoldSlotCount; ++s) {
-        if ((*folds_)[s].isEmpty())
+        if (doc_->Folds()[s].isEmpty())
             continue;
         const int l = placeLine(s);
         if (l < 0)

@@ -10,9 +10,9 @@
 // is kept byte for byte, so putting it back (or saving) gives exactly the
 // text the page held before folding.
 //
-// The page's fields Folds and FoldCount stay the store that the rest of the
-// program reads; the engine keeps its anchors in step with them (a slot
-// emptied from outside, e.g. by clearing the page, simply drops its anchor).
+// The fold store is the document's (TPageDocument::Folds); the engine keeps
+// its anchors in step with it (a slot emptied from outside, e.g. by clearing
+// the page, simply drops its anchor).
 
 #include "editor/FoldModel.h"
 
@@ -24,12 +24,13 @@
 #include <functional>
 
 class QsciScintilla;
+class TPageDocument;
 
 class TFoldEngine : public QObject
 {
     Q_OBJECT
 public:
-    TFoldEngine(QsciScintilla *editor, FoldStore *folds, int *foldCount, QObject *parent = nullptr);
+    TFoldEngine(QsciScintilla *editor, TPageDocument *document, QObject *parent = nullptr);
     ~TFoldEngine() override;
 
     // Called after a fold or unfold changed the page (status bar refresh).
@@ -88,8 +89,7 @@ private:
                     int foldNow, int foldPrev, int token, int annotationLinesAdded);
 
     QsciScintilla *ed_;
-    FoldStore *folds_;
-    int *foldCount_;
+    TPageDocument *doc_;
     mutable std::array<Anchor, FoldSlotCount> anchors_;
     int sequence_ = 0;
     bool inFoldAll_ = false;

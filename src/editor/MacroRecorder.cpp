@@ -56,10 +56,9 @@ void TSynMacroRecorder::play()
     QsciMacro::play();
     state_ = Stopped;
     disconnect(watch);
-    if (changed) {
-        page_->MarkModified();
+    // The played keys changed the text, and with it the document's state.
+    if (changed)
         page_->UpdateCaretLineMarks();
-    }
 }
 
 bool TSynMacroRecorder::handleKey(int qtKey, Qt::KeyboardModifiers mods)

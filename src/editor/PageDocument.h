@@ -1,19 +1,28 @@
 #pragma once
-// The document behind an editor page, free of widgets: where the text comes
-// from (file name, origin, FTP login), how its bytes are stored (encoding,
-// line ends), its state, and the folds taken out of the text.  It reads and
-// writes the page's file; the text itself lives in the page's editor, which
-// hands its bytes in when the document writes them.
+// The document behind an editor page: its text (the editor control's
+// document, shown by the page's view), where the text comes from (file name,
+// origin, FTP login), how its bytes are stored (encoding, line ends,
+// byte-order mark), its state, and the folds taken out of the text.
 //
-// The state is the one record of whether the page is modified.  The page's
-// caption and its status-bar texts follow the document's signals; nothing
-// reads the state back from a caption.
+// The state is the one record of whether the page is modified.  It follows
+// from the text: a change away from the point where the text was loaded or
+// saved makes it Modified, undoing back to that point makes it what it was
+// (New or Saved) - unless the page was marked modified outright (commands
+// that count as changes whatever they did) or folding had to drop the undo
+// history of a modified text.  Every change of the state is announced by
+// stateChanged; the page's caption and its status-bar texts follow it.
 
 #include "base/TextCodec.h"
+#include "base/TextLines.h"
 #include "editor/FoldModel.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
+
+#include <Qsci/qscidocument.h>
+
+class TSynEdit;
 
 // The page's state as the status bar names it.
 enum class PageState { New = 0, Saved = 1, Modified = 2 };
@@ -40,11 +49,62 @@ public:
 
     explicit TPageDocument(QObject *parent = nullptr);
 
-    PageState State() const { return state_; }
+    // --- the text ----------------------------------------------------------
+    // The editor control that shows the document; its control document
+    // becomes the document's text.  Called once by the page.
+    void Attach(TSynEdit *editor);
+    // The editor control's document (the Scintilla document) holding the text.
+    const QsciDocument &TextDocument() const { return text_; }
+    // Changes with every change of the text: what was computed from the
+    // text at one count still holds while the count is the same.
+    quint64 ChangeCount() const { return changes_; }
+    // The text's bytes (UTF-8), without a copy: valid until the text changes.
+    QByteArray Bytes() const;
+    // The same as the two parts around the editor's insertion gap (nothing
+    // is moved).
+    struct Parts {
+        QByteArrayView first, second;
+    };
+    Parts BytesInPlace() const;
+    // The lines of the text as the check, the re-indent and the section tree
+    // read them; valid until the text changes.
+    TTextLines Lines() const { return TTextLines(QByteArrayView(Bytes())); }
+    // Replaces the whole text (loading): no undo, state as after a save.
+    void SetBytes(const QByteArray &utf8);
+    // While read-only (a check or re-indent runs on it) nobody edits, loads
+    // or saves the text.
+    bool IsReadOnly() const;
+    void SetReadOnly(bool readOnly);
+
+    // True while the text travels to its FTP server: the page stays open.
+    bool IsUploading() const { return uploading_; }
+    void SetUploading(bool uploading) { uploading_ = uploading; }
+
+    // --- state -------------------------------------------------------------
+    PageState State() const;
+    // New or Saved: the text counts as unchanged from here (save point).
+    // Modified: marked modified outright.
     void SetState(PageState state);
-    bool IsModified() const { return state_ == PageState::Modified; }
+    bool IsModified() const { return State() == PageState::Modified; }
     // State Modified (the one way the program marks a page modified).
     void MarkModified() { SetState(PageState::Modified); }
+    // Edits that are no change of the document's state: folding takes text
+    // out of the editor and puts it back, "Zeile löschen" leaves the state
+    // alone, a whole new text is marked by whoever puts it in.  Held while
+    // such an edit runs: a modified text stays modified, an unchanged one
+    // stays unchanged.
+    class KeepStateEdit
+    {
+    public:
+        explicit KeepStateEdit(TPageDocument *doc);
+        ~KeepStateEdit();
+        KeepStateEdit(const KeepStateEdit &) = delete;
+        KeepStateEdit &operator=(const KeepStateEdit &) = delete;
+
+    private:
+        TPageDocument *doc_;
+        bool wasModified_;
+    };
 
     PageOrigin Origin() const { return origin_; }
     void SetOrigin(PageOrigin origin);
@@ -66,11 +126,16 @@ public:
     // The login of a page that came from an FTP server.
     TFtpLogin Ftp;
 
-    // The fold store: slot i holds a folded section's text, empty = free.
-    // The page's fold engine writes these two; after a change it calls
-    // FoldsChanged().
-    FoldStore Folds{};
-    int FoldCount = 0;
+    // The fold store: slot i holds a folded section's text, empty = free;
+    // FoldCount() is the number of slots in use.  Changed only through the
+    // methods below, which keep the two in step; after a change the fold
+    // engine calls FoldsChanged().
+    const FoldStore &Folds() const { return folds_; }
+    int FoldCount() const { return foldCount_; }
+    // Puts an entry into a slot (an empty entry frees it).
+    void SetFold(int slot, const QString &entry);
+    void ClearFold(int slot) { SetFold(slot, QString()); }
+    void ClearFolds();
     void FoldsChanged();
 
     // Back to a new, empty document: no file, no login (origin and port
@@ -109,8 +174,10 @@ public:
     bool MakeBackup();
 
 signals:
+    // The text changed (ChangeCount() went up).
+    void textChanged();
+    // The one announcement of a new state (and so of the modified state).
     void stateChanged(PageState state);
-    void modifiedChanged(bool modified);
     void captionChanged(const QString &caption);
     // State, origin or folds changed: what the status bar shows.
     void statusChanged();
@@ -118,14 +185,25 @@ signals:
 
 private:
     void emitCaptionIfChanged();
-    WriteReport WriteInPlace(const QString &path, const QString &target, const QByteArray &utf8, bool backup);
-    // After a complete write: the document takes the encoding written.
-    void finishWrite(TextEncoding encoding, WriteReport &r);
+    // Works out the state again and announces a change.
+    void updateState();
+    bool editorModified() const;
 
+    QPointer<TSynEdit> editor_;
+    QsciDocument text_;
+    quint64 changes_ = 0;
+    // The state at the save point (New or Saved), the outright mark, and
+    // the state last announced.
+    PageState base_ = PageState::New;
+    bool marked_ = false;
+    int keepStateEdits_ = 0;
+    bool uploading_ = false;
     PageState state_ = PageState::New;
     PageOrigin origin_ = PageOrigin::File;
     QString fileName_;
     QString untitledName_;
     QString caption_;
     TextFormat format_;
+    FoldStore folds_{};
+    int foldCount_ = 0;
 };

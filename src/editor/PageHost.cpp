@@ -4,39 +4,11 @@
 #include "base/Paths.h"
 #include "editor/TEd_Child.h"
 
-namespace {
-// A page on its own: nothing around it to tell or to lock.
-class TNullPageHost final : public TPageHost
+bool TNullPageHost::SaveToFTP(TEd_Child *page)
 {
-public:
-    void PageStatusChanged(TEd_Child *) override {}
-    void PageCaretMoved(TEd_Child *, int, int) override {}
-    void PageCaptionChanged(TEd_Child *) override {}
-    void PageKeyReleased(TEd_Child *) override {}
-    void AddErrorLine(const QString &) override {}
-    TEd_Child *NewPage(const QString &) override { return nullptr; }
-    TEd_Child *ActivePage() const override { return nullptr; }
-    void ActivatePage(TEd_Child *) override {}
-    bool IsFileOpen(const QString &) const override { return false; }
-    void PageClosing(TEd_Child *) override {}
-    QMenu *PageContextMenu() const override { return nullptr; }
-    void AddRecentFile(const QString &) override {}
-    QString StartFolder() const override { return QString(); }
-    bool SaveToFTP(TEd_Child *page) override
-    {
-        Dialogs::error(page, FtpSaveFailedText(page));
-        return false;
-    }
-    TSynUniSyn *Highlighter() const override { return nullptr; }
-    void RebuildSectionTree() override {}
-    void ReindentPage(TEd_Child *) override {}
-    bool JobRunning() const override { return false; }
-    void JobStarted(TEd_Child *, const TPageJob &) override {}
-    void JobProgress(int) override {}
-    void JobFinished(TEd_Child *) override {}
-    void StopJob() override {}
-};
-} // namespace
+    Dialogs::error(page, FtpSaveFailedText(page));
+    return false;
+}
 
 TPageHost *NullPageHost()
 {

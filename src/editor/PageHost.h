@@ -88,6 +88,36 @@ public:
     virtual void StopJob() = 0;
 };
 
+// The host of a page on its own: nothing around it to tell or to lock.
+// Tests derive from it for a host that answers a few questions.
+class TNullPageHost : public TPageHost
+{
+public:
+    void PageStatusChanged(TEd_Child *) override {}
+    void PageCaretMoved(TEd_Child *, int, int) override {}
+    void PageCaptionChanged(TEd_Child *) override {}
+    void PageKeyReleased(TEd_Child *) override {}
+    void AddErrorLine(const QString &) override {}
+    TEd_Child *NewPage(const QString &) override { return nullptr; }
+    TEd_Child *ActivePage() const override { return nullptr; }
+    void ActivatePage(TEd_Child *) override {}
+    bool IsFileOpen(const QString &) const override { return false; }
+    void PageClosing(TEd_Child *) override {}
+    QMenu *PageContextMenu() const override { return nullptr; }
+    void AddRecentFile(const QString &) override {}
+    QString StartFolder() const override { return QString(); }
+    // Says that the page could not be sent.
+    bool SaveToFTP(TEd_Child *page) override;
+    TSynUniSyn *Highlighter() const override { return nullptr; }
+    void RebuildSectionTree() override {}
+    void ReindentPage(TEd_Child *) override {}
+    bool JobRunning() const override { return false; }
+    void JobStarted(TEd_Child *, const TPageJob &) override {}
+    void JobProgress(int) override {}
+    void JobFinished(TEd_Child *) override {}
+    void StopJob() override {}
+};
+
 // The host of a page made without one: does nothing, opens nothing, and
 // cannot send a page to an FTP server.
 TPageHost *NullPageHost();

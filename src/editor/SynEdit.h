@@ -67,6 +67,8 @@ public:
 
 signals:
     void keyDown(QKeyEvent *e);
+    // After the editor handled a key press (the caret is where the key put it).
+    void keyDone(QKeyEvent *e);
     void keyUp(QKeyEvent *e);
     void filesDropped(const QStringList &paths);
 

@@ -4,6 +4,7 @@
 #include "base/Paths.h"
 #include "base/Settings.h"
 #include "editor/Completion.h"
+#include "editor/DocumentService.h"
 #include "editor/EditorOps.h"
 #include "editor/MacroRecorder.h"
 #include "editor/PageHost.h"
@@ -13,17 +14,12 @@
 
 #include <QCloseEvent>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QFont>
 #include <QKeyEvent>
 #include <QFrame>
 #include <QListWidget>
 #include <QMenu>
-#include <QMimeData>
-#include <QMouseEvent>
-#include <QDropEvent>
-#include <QSaveFile>
 #include <QTimer>
 
 #include <Qsci/qsciscintilla.h>
@@ -52,47 +48,6 @@ int sciEolMode(LineEnd e)
     return QsciScintilla::EolWindows;
 }
 
-// Text the mouse puts in (the X11 selection pasted with the middle button,
-// text dropped on the editor) reaches the page without a key; such a change
-// marks the page modified all the same, so that no question is skipped.
-class MouseEditWatch : public QObject
-{
-public:
-    explicit MouseEditWatch(QObject *parent) : QObject(parent) {}
-    bool active = false;
-
-protected:
-    bool eventFilter(QObject *o, QEvent *e) override
-    {
-        bool mouseEdit = false;
-        if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonRelease) {
-            mouseEdit = static_cast<QMouseEvent *>(e)->button() == Qt::MiddleButton;
-        } else if (e->type() == QEvent::Drop) {
-            const QMimeData *md = static_cast<QDropEvent *>(e)->mimeData();
-            mouseEdit = md && md->hasText() && !md->hasUrls();
-        }
-        if (mouseEdit && !active) {
-            active = true;
-            QTimer::singleShot(0, this, [this] { active = false; });
-        }
-        return QObject::eventFilter(o, e);
-    }
-};
-
-void showWriteError(QWidget *parent, const QString &path, const QString &reason, const QString &rescuedTo)
-{
-    // Normally nothing on the disk has changed; only when a file written in
-    // place could not get its old text back does the user need to know
-    // where that text is.
-    const QString state = rescuedTo.isEmpty()
-                              ? QStringLiteral("Die Datei auf dem Datenträger ist unverändert.")
-                              : QStringLiteral("Die Datei auf dem Datenträger ist unvollständig; ihr alter Inhalt "
-                                               "wurde nach \"%1\" gerettet.")
-                                    .arg(QDir::toNativeSeparators(rescuedTo));
-    Dialogs::error(parent, QStringLiteral("Die Datei \"%1\" konnte nicht gespeichert werden.\n%2\n%3")
-                               .arg(QDir::toNativeSeparators(path), reason, state));
-}
-
 } // namespace
 
 QString TEd_Child::saveDialogTitle()
@@ -117,6 +72,9 @@ TEd_Child::TEd_Child(TPageHost *host, QWidget *parent)
     SynEdit1->setAccessibleName(QStringLiteral("SynEdit1"));
     setWidget(SynEdit1);
     setFocusProxy(SynEdit1);
+    // The document's text is the editor's; a change of the text (by keys,
+    // commands or the mouse) changes the document's state.
+    doc_->Attach(SynEdit1);
 
     // Window state comes from the settings when the page is shown
     // (the host's NewPage).  Folds are all free, the editor is empty.
@@ -165,6 +123,14 @@ TEd_Child::TEd_Child(TPageHost *host, QWidget *parent)
     connect(SynEdit1, &TSynEdit::keyDown, this, [this](QKeyEvent *e) {
         SynEdit1KeyDown(QtKeyToVirtualKey(e->key(), e->text()), e->modifiers());
     });
+    // The caret position reaches the status bar with the key, not only when
+    // the editor reports it while it paints: the status bar is then drawn in
+    // the same pass as the typed character.
+    connect(SynEdit1, &TSynEdit::keyDone, this, [this] {
+        int line = 0, col = 0;
+        SynEdit1->getCursorPosition(&line, &col);
+        host_->PageCaretMoved(this, line + 1, col + 1);
+    });
     connect(SynEdit1, &TSynEdit::keyUp, this, [this](QKeyEvent *e) {
         SynEdit1KeyUp(QtKeyToVirtualKey(e->key(), e->text()), e->modifiers());
     });
@@ -175,16 +141,7 @@ TEd_Child::TEd_Child(TPageHost *host, QWidget *parent)
         SynEdit1->getCursorPosition(&line, &col);
         host_->PageCaretMoved(this, line + 1, col + 1);
     });
-    connect(SynEdit1, &QsciScintilla::textChanged, this, [this] {
-        editedSinceCaretMove_ = true;
-        ++textChanges_;
-    });
-    auto *mouseEdits = new MouseEditWatch(this);
-    SynEdit1->viewport()->installEventFilter(mouseEdits);
-    connect(SynEdit1, &QsciScintilla::textChanged, this, [this, mouseEdits] {
-        if (mouseEdits->active)
-            MarkModified();
-    });
+    connect(SynEdit1, &QsciScintilla::textChanged, this, [this] { editedSinceCaretMove_ = true; });
     connect(SynEdit1, &QsciScintilla::linesChanged, this, [this] {
         if (SynEdit1->marginLineNumbers(0)) {
             const int digits = std::max(2, int(QString::number(SynEdit1->lines()).size()));
@@ -282,6 +239,8 @@ QString TEd_Child::Text() const
 
 void TEd_Child::SetText(const QString &text)
 {
+    // The caller marks the page (or loads it).
+    const TPageDocument::KeepStateEdit unmarked(doc_);
     SynEdit1->replaceAllBytes(TextCodec::textToUtf8(text));
 }
 
@@ -303,6 +262,52 @@ int TEd_Child::LineCount() const
     const int n = SynEdit1->lines();
     const char last = char(SynEdit1->SendScintilla(QsciScintilla::SCI_GETCHARAT, len - 1));
     return (last == '\n' || last == '\r') ? n - 1 : n;
+}
+
+// --- the view ----------------------------------------------------------------
+
+void TEd_Child::FocusEditor(Qt::FocusReason reason)
+{
+    SynEdit1->setFocus(reason);
+}
+
+void TEd_Child::GotoLine(int line0)
+{
+    EditorOps::gotoLine(SynEdit1, line0);
+}
+
+void TEd_Child::GotoPosition(qsizetype pos)
+{
+    SynEdit1->SendScintilla(QsciScintilla::SCI_GOTOPOS, static_cast<unsigned long>(pos));
+    SynEdit1->SendScintilla(QsciScintilla::SCI_SCROLLCARET);
+}
+
+bool TEd_Child::FindNext(const QString &text, const TSearchOptions &opts)
+{
+    return EditorOps::findNext(SynEdit1, text, opts);
+}
+
+bool TEd_Child::ReplaceSelection(const QString &text)
+{
+    if (!SynEdit1->hasSelectedText() || SynEdit1->isReadOnly())
+        return false;
+    SynEdit1->replaceSelectedText(text);
+    return true;
+}
+
+int TEd_Child::ReplaceAll(const QString &text, const QString &replacement, const TSearchOptions &opts)
+{
+    return EditorOps::replaceAll(SynEdit1, text, replacement, opts);
+}
+
+int TEd_Child::TabWidth() const
+{
+    return SynEdit1->tabWidth();
+}
+
+void TEd_Child::ReplaceTextKeepingView(const QByteArray &utf8)
+{
+    EditorOps::replaceAllKeepingView(SynEdit1, utf8);
 }
 
 // --- settings ----------------------------------------------------------------
@@ -370,7 +375,7 @@ bool TEd_Child::FormCloseQuery()
         return false;
     }
     // The text is on its way to the server; the page stays until it is.
-    if (uploading_)
+    if (doc_->IsUploading())
         return false;
     // A modified page closes once its text is saved or given up; a save
     // that failed keeps the page and its text.
@@ -383,7 +388,7 @@ void TEd_Child::FormClose()
 {
     qDeleteAll(HintProposals);
     HintProposals.clear();
-    doc_->Folds.fill(QString());
+    doc_->ClearFolds();
     closing_ = true;
     host_->PageClosing(this);
 }
@@ -405,7 +410,6 @@ void TEd_Child::closeEvent(QCloseEvent *e)
 void TEd_Child::SynEdit1KeyDown(int Key, Qt::KeyboardModifiers)
 {
     keyDownLineCount_ = SynEdit1->lines();
-    keyDownTextChanges_ = textChanges_;
     if (KeyDownMarksModified(Key))
         MarkModified();
 }
@@ -422,10 +426,6 @@ void TEd_Child::SynEdit1KeyUp(int Key, Qt::KeyboardModifiers)
     if (Key == VK::Return || Key == VK::Space)
         MarkModified();
     if (SynEdit1->lines() != keyDownLineCount_)
-        MarkModified();
-    // Never let an edit go unnoticed: any key that changed the text marks
-    // the page, so closing it asks to save.
-    else if (textChanges_ != keyDownTextChanges_ && !doc_->IsModified())
         MarkModified();
     UpdateCaretLineMarks();
 }
@@ -463,151 +463,13 @@ void TEd_Child::SynEdit1DropFiles(const QStringList &Files)
     }
 }
 
-// --- loading -----------------------------------------------------------------
+// --- loading and saving (the document service) --------------------------------
 
-bool TEd_Child::ReadText(const QString &Path)
-{
-    if (SynEdit1->isReadOnly())
-        return false;
-    QString problem;
-    QByteArray utf8;
-    if (!doc_->Read(Path, utf8, problem)) {
-        Dialogs::error(this, problem);
-        return false;
-    }
-    SynEdit1->setBytes(utf8);
-    return true;
-}
-
-bool TEd_Child::LoadFile(const QString &Path)
-{
-    if (!ReadText(Path))
-        return false;
-    doc_->SetOrigin(PageOrigin::File);
-    doc_->SetFileName(Path);
-    doc_->SetState(PageState::Saved);
-    UpdateCaption();
-    host_->PageStatusChanged(this);
-    host_->RebuildSectionTree();
-    host_->AddRecentFile(Path);
-    return true;
-}
-
-// --- saving ------------------------------------------------------------------
-
-void TEd_Child::MakeBackup(const QString &Path)
-{
-    if (!doc_->MakeBackup())
-        Dialogs::error(this, QStringLiteral("Backup von \"%1\" konnte nicht erstellt werden!").arg(Path));
-}
-
-bool TEd_Child::WriteTo(const QString &path, bool backup)
-{
-    // The text to write: folded sections put back, or the editor's bytes as
-    // they are (no copy).
-    QByteArray text;
-    if (doc_->FoldCount > 0) {
-        if (!UnfoldedBytes(text))
-            return false;
-    } else {
-        text = SynEdit1->bytesView();
-    }
-    const TPageDocument::WriteReport r = doc_->Write(path, text, backup);
-    if (r.storedAsUtf8) {
-        host_->AddErrorLine(QStringLiteral("Hinweis: \"%1\" enthält Zeichen, die es in Windows-1252 "
-                                           "nicht gibt, und wird als UTF-8 gespeichert.")
-                                .arg(Caption()));
-    }
-    // A backup matters only when the file changed: a failed save leaves it
-    // as it was, and one message is enough.
-    if (r.backupFailed && r.ok)
-        Dialogs::error(this, QStringLiteral("Backup von \"%1\" konnte nicht erstellt werden!").arg(path));
-    if (!r.ok) {
-        showWriteError(this, path, r.problem, r.rescuedTo);
-        return false;
-    }
-    return true;
-}
-
-bool TEd_Child::Save()
-{
-    if (SynEdit1->isReadOnly())
-        return true;
-    if (doc_->Origin() == PageOrigin::FTP)
-        return SaveToFTP();
-    const QString fileName = doc_->FileName();
-    const QFileInfo fi(fileName);
-    if (!fileName.isEmpty() && fi.isAbsolute() && fi.exists() && fi.isFile() && QFileInfo(fi.absolutePath()).isDir()) {
-        const bool result = WriteTo(fileName, true);
-        if (result)
-            doc_->SetState(PageState::Saved);
-        host_->PageStatusChanged(this);
-        return result;
-    }
-    // A new page or a file gone from disk: ask for a name.  The result
-    // tells whether the text was written, so that nobody takes a cancelled
-    // dialog for a save.
-    return SaveAs();
-}
-
-bool TEd_Child::SaveAs()
-{
-    if (SynEdit1->isReadOnly())
-        return false;
-    const QString fileName = doc_->FileName();
-    QString start;
-    const QString name = fileName.isEmpty() ? QStringLiteral("unbekannt.scp") : FilePart(fileName);
-    const QString folder = fileName.isEmpty() ? QString() : FolderPart(fileName);
-    if (!folder.isEmpty()) {
-        start = folder + QLatin1Char('/') + name;
-    } else if (!host_->StartFolder().isEmpty()) {
-        // A new page starts where the file browser is, as the open dialog does.
-        start = QDir(host_->StartFolder()).filePath(name);
-    } else {
-        start = name;
-    }
-    const QString chosen = Dialogs::saveFile(this, saveDialogTitle(), start, fileFilter());
-    if (chosen.isEmpty())
-        return false;
-    if (QFileInfo::exists(chosen)) {
-        const unsigned a = Dialogs::messageBox(
-            this, Dialogs::Kind::Warning,
-            QStringLiteral("Datei existiert bereits.\nSoll die Datei überschrieben werden?"),
-            Dialogs::Yes | Dialogs::No);
-        if (a != Dialogs::Yes)
-            return false;
-    }
-    if (!WriteTo(chosen, false))
-        return false;
-    doc_->SetFileName(chosen);
-    doc_->SetState(PageState::Saved);
-    host_->PageStatusChanged(this);
-    return true;
-}
-
-bool TEd_Child::AskSave()
-{
-    if (SynEdit1->isReadOnly())
-        return true;
-    if (Settings.Autosave)
-        return Save();
-    const unsigned a = Dialogs::confirm(this, QStringLiteral("%1 speichern?").arg(Caption()), Dialogs::Yes | Dialogs::No);
-    if (a == Dialogs::Yes)
-        return Save();
-    return true;
-}
-
-bool TEd_Child::SaveToFTP()
-{
-    if (uploading_)
-        return false;
-    uploading_ = true;
-    const quint64 changesBefore = textChanges_;
-    const bool sent = host_->SaveToFTP(this);
-    uploading_ = false;
-    // Text typed while the file travelled is not on the server.
-    if (sent && textChanges_ == changesBefore)
-        doc_->SetState(PageState::Saved);
-    host_->PageStatusChanged(this);
-    return sent;
-}
+bool TEd_Child::ReadText(const QString &Path) { return TDocumentService::ReadText(this, Path); }
+bool TEd_Child::LoadFile(const QString &Path) { return TDocumentService::Load(this, Path); }
+void TEd_Child::MakeBackup(const QString &Path) { TDocumentService::MakeBackup(this, Path); }
+bool TEd_Child::WriteTo(const QString &path, bool backup) { return TDocumentService::WriteTo(this, path, backup); }
+bool TEd_Child::Save() { return TDocumentService::Save(this); }
+bool TEd_Child::SaveAs() { return TDocumentService::SaveAs(this); }
+bool TEd_Child::AskSave() { return TDocumentService::AskSave(this); }
+bool TEd_Child::SaveToFTP() { return TDocumentService::SaveToFTP(this); }

@@ -6,6 +6,7 @@
 // and get one tab each on the tab bar.
 
 #include "editor/PageDocument.h"
+#include "editor/SearchOptions.h"
 
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -42,8 +43,8 @@ public:
     void SetOrigin(PageOrigin origin) { doc_->SetOrigin(origin); }
     QString FileName() const { return doc_->FileName(); }
     void SetFileName(const QString &fileName) { doc_->SetFileName(fileName); }
-    int FoldCount() const { return doc_->FoldCount; }
-    const FoldStore &Folds() const { return doc_->Folds; }
+    int FoldCount() const { return doc_->FoldCount(); }
+    const FoldStore &Folds() const { return doc_->Folds(); }
     // Encoding and dominant line end the page saves with.
     const TextFormat &Format() const { return doc_->Format(); }
     void SetFormat(const TextFormat &f) { doc_->SetFormat(f); }
@@ -94,7 +95,7 @@ public:
     // Changes with every change of the text (insertions and deletions as
     // the editor reports them): what was computed from the text at one
     // version still holds while the version is the same.
-    quint64 TextVersion() const { return textChanges_; }
+    quint64 TextVersion() const { return doc_->ChangeCount(); }
 
     // --- loading and saving -------------------------------------------------
     bool LoadFile(const QString &Path);
@@ -117,6 +118,28 @@ public:
     // with Settings.Backup when `backup` is set).  Shows a German error and
     // returns false on failure; the file on disk is then untouched.
     bool WriteTo(const QString &path, bool backup);
+
+    // --- the view -----------------------------------------------------------
+    // The keyboard to the page's editor.
+    void FocusEditor(Qt::FocusReason reason = Qt::OtherFocusReason);
+    // Caret to the start of the 0-based line, scrolled to the middle.
+    void GotoLine(int line0);
+    // Caret to the byte position of the text, scrolled into view.
+    void GotoPosition(qsizetype pos);
+    // Search from the caret: the next occurrence selected; false when there
+    // is none.
+    bool FindNext(const QString &text, const TSearchOptions &opts);
+    // The selection replaced by the text (not on a read-only page); false
+    // when nothing was selected.
+    bool ReplaceSelection(const QString &text);
+    // Every occurrence from the caret on replaced in one undo step; the
+    // number replaced.
+    int ReplaceAll(const QString &text, const QString &replacement, const TSearchOptions &opts);
+    // Columns per tab stop of the editor.
+    int TabWidth() const;
+    // Shows a new whole text as one undo step, caret and scroll position
+    // kept (undoing it brings them back too): the re-indent's result.
+    void ReplaceTextKeepingView(const QByteArray &utf8);
 
     // --- settings and events ------------------------------------------------
     void ApplyPrefs();            // editor settings from Settings
@@ -179,14 +202,8 @@ private:
     QPointer<TSynMacroRecorder> macroRecorder_;
     QPointer<TPageFolds> folds_;
     bool closing_ = false;
-    bool uploading_ = false;
     bool editedSinceCaretMove_ = false;
     bool treeBuildPending_ = false;
-    // Text changes so far, and their number at the last key down: a key that
-    // changed the text marks the page modified even when the key itself
-    // (Tab, say) is not one of the editing keys.
-    quint64 textChanges_ = 0;
-    quint64 keyDownTextChanges_ = 0;
     // The editor's line count at the last key down.
     int keyDownLineCount_ = 0;
 };

@@ -7,6 +7,8 @@
 #include "editor/TextTransforms.h"
 
 namespace {
+// A conversion counts as a change even where the selection already had
+// that case (and the text stays as it was): the page is marked.
 void convert(TEd_Child *page, QString (*f)(const QString &))
 {
     if (EditorOps::convertSelection(page->SynEdit1, f))

@@ -19,7 +19,7 @@ public:
     {
         setObjectName(QStringLiteral("PageFolds"));
         TPageDocument *doc = page->Document();
-        engine = new TFoldEngine(page->SynEdit1, &doc->Folds, &doc->FoldCount, this);
+        engine = new TFoldEngine(page->SynEdit1, doc, this);
         gutter = new TGutterMarks(page->SynEdit1, this);
         gutter->isLineFolded = [this](int line0) { return engine->IsLineFolded(line0); };
         gutter->reportError = [page](const QString &t) { page->Host()->AddErrorLine(t); };
@@ -100,7 +100,7 @@ bool TEd_Child::UnfoldedBytes(QByteArray &utf8)
 
 bool TEd_Child::IsFolded(const QString &Line) const
 {
-    return FoldStoreHolds(Document()->Folds, Line);
+    return FoldStoreHolds(Document()->Folds(), Line);
 }
 
 bool TEd_Child::IsLineFolded(int LineNo) const

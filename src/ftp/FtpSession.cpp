@@ -1,6 +1,7 @@
 #include "ftp/FtpSession.h"
 
 #include "base/Cp1252.h"
+#include "base/FileIO.h"
 
 #include <QDate>
 #include <QFile>
@@ -29,7 +30,7 @@ struct FtpSession::Perform {
     bool tidyUp = false;         // runs also after a stop (to limitMs)
     QByteArray *intoBytes = nullptr;  // LIST, with the library's line ends
     QByteArray *rawBytes = nullptr;   // LIST, the bytes as they came
-    QFile *intoFile = nullptr;        // RETR
+    const FileIO::Sink *intoFile = nullptr;  // RETR
     QFile *fromFile = nullptr;        // STOR
 };
 
@@ -91,8 +92,8 @@ size_t intoBytes(char *data, size_t size, size_t count, void *target)
 
 size_t intoFile(char *data, size_t size, size_t count, void *target)
 {
-    const qint64 n = static_cast<QFile *>(target)->write(data, qint64(size * count));
-    return n < 0 ? 0 : size_t(n);
+    const size_t n = size * count;
+    return (*static_cast<const FileIO::Sink *>(target))(data, qsizetype(n)) ? n : 0;
 }
 
 size_t fromFile(char *buffer, size_t size, size_t count, void *source)
@@ -382,7 +383,7 @@ bool FtpSession::perform(Perform &p)
     curl_easy_setopt(h, CURLOPT_IGNORE_CONTENT_LENGTH, p.type == TransferType::Ascii ? 1L : 0L);
     if (p.intoFile) {
         curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &intoFile);
-        curl_easy_setopt(h, CURLOPT_WRITEDATA, p.intoFile);
+        curl_easy_setopt(h, CURLOPT_WRITEDATA, const_cast<FileIO::Sink *>(p.intoFile));
     } else if (p.intoBytes) {
         curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &intoBytes);
         curl_easy_setopt(h, CURLOPT_WRITEDATA, p.intoBytes);
@@ -637,18 +638,24 @@ bool FtpSession::download(const QString &name, const QString &localPath, Transfe
 {
     if (!requireConnection() || !checkName(name))
         return false;
-    QFile out(localPath);
-    const auto cannotWrite = [&] {
-        fail(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2").arg(localPath, out.errorString()));
-        return false;
-    };
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return cannotWrite();
+    // The local file is replaced only by a complete download: a failed one
+    // leaves it as it was.
     Perform p = fileTransfer(name, type);
-    p.intoFile = &out;
-    if (!perform(p))
+    bool ran = false;
+    bool performed = false;
+    const FileIO::WriteResult w = FileIO::writeAtomic(localPath, [&](const FileIO::Sink &sink) {
+        ran = true;
+        p.intoFile = &sink;
+        performed = perform(p);
+        return performed;
+    });
+    if (ran && !performed)
         return false;
-    return out.flush() || cannotWrite();
+    if (!w.ok) {
+        fail(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2").arg(localPath, w.problem));
+        return false;
+    }
+    return true;
 }
 
 bool FtpSession::store(const QString &localPath, const QString &name, TransferType type)

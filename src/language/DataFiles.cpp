@@ -1,6 +1,6 @@
 #include "language/DataFiles.h"
 
-#include "base/TextCodec.h"
+#include "base/FileIO.h"
 
 #include <limits>
 
@@ -11,10 +11,5 @@ QString LoadWarning(const QString &fileName)
 
 bool ReadDataFileLines(const QString &fileName, QStringList &lines)
 {
-    lines.clear();
-    QByteArray bytes;
-    if (!TextCodec::readFileBytes(fileName, std::numeric_limits<qint64>::max(), bytes))
-        return false;
-    lines = TextCodec::decodeLines(bytes);
-    return true;
+    return FileIO::readLines(fileName, std::numeric_limits<qint64>::max(), lines);
 }

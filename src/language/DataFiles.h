@@ -1,6 +1,6 @@
 #pragma once
 // Reading the program's data files ("Syntax.dat", "Defnames.dat",
-// "Hint.dat", ...) into lines, decoded and split by base/TextCodec.
+// "Hint.dat", ...) into lines, decoded and split by base/FileIO.
 
 #include <QByteArray>
 #include <QString>

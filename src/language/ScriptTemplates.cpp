@@ -1,12 +1,11 @@
 #include "language/ScriptTemplates.h"
 
 #include "language/DataFiles.h"
-#include "base/TextCodec.h"
+#include "base/FileIO.h"
 #include "language/FileListBox.h"
 #include "base/Paths.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -34,14 +33,8 @@ QStringList TScriptTemplate::QuickInsertLines() const
 
 bool ReadTemplateLines(const QString &fileName, QStringList &lines)
 {
-    const QFileInfo fi(fileName);
-    if (!fi.isFile() || fi.size() > MaxTemplateFileSize)
-        return false;
-    QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = f.read(MaxTemplateFileSize + 1);
-    if (bytes.size() > MaxTemplateFileSize || bytes.contains('\0'))
+    QByteArray bytes;
+    if (!FileIO::read(fileName, MaxTemplateFileSize, bytes) || bytes.contains('\0'))
         return false;
     lines = TextCodec::decodeLines(bytes);
     return true;

@@ -1,5 +1,6 @@
 #include "shell/Automation.h"
 
+#include "base/FileIO.h"
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
 #include "shell/TForm1.h"
@@ -52,10 +53,8 @@ void typeText(TForm1 *form, const QString &text)
 
 void writeMenus(TForm1 *form, const QString &path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        fail(QStringLiteral("cannot write %1").arg(path));
-    QTextStream out(&f);
+    QString text;
+    QTextStream out(&text);
     std::function<void(QWidget *)> dump = [&](QWidget *bar) {
         for (QAction *a : bar->actions()) {
             const QString entry = a->isSeparator() ? QStringLiteral("-")
@@ -71,6 +70,9 @@ void writeMenus(TForm1 *form, const QString &path)
     for (QWidget *bar : {static_cast<QWidget *>(form->EditFeldPopup), static_cast<QWidget *>(form->MDIPopUp),
                          static_cast<QWidget *>(form->FileListPopup), static_cast<QWidget *>(form->ToolBar1)})
         dump(bar);
+    out.flush();
+    if (!FileIO::writeAtomic(path, text.toUtf8()))
+        fail(QStringLiteral("cannot write %1").arg(path));
 }
 
 void clickButton(const QString &name)
@@ -249,9 +251,9 @@ void RunAutomation(TForm1 *form)
     const QString path = qEnvironmentVariable("PENDRAKE_AUTOMATION");
     if (path.isEmpty())
         return;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    QByteArray script;
+    if (!FileIO::read(path, 16 << 20, script))
         fail(QStringLiteral("cannot read %1").arg(path));
-    const QStringList steps = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+    const QStringList steps = QString::fromUtf8(script).split(QLatin1Char('\n'));
     runStep(form, steps);
 }

@@ -17,18 +17,18 @@ bool AskSaveAllPages(const QList<AskSavePage *> &pages, bool autosave, const Ask
     // questions; the pages answered No are modified again.
     const auto stop = [&declined] {
         for (AskSavePage *d : declined)
-            d->setState(2);
+            d->setState(PageState::Modified);
         return false;
     };
     for (AskSavePage *page : pages) {
         if (!page)
             continue;
-        if (page->state() == 2) {
+        if (page->state() == PageState::Modified) {
             if (autosave || yesToAll) {
                 if (!page->save())
                     return stop();
             } else if (noToAll) {
-                page->setState(1);
+                page->setState(PageState::Saved);
                 declined << page;
             } else {
                 const SaveAnswer a = hooks.ask ? hooks.ask(page->caption()) : SaveAnswer::Cancel;
@@ -44,7 +44,7 @@ bool AskSaveAllPages(const QList<AskSavePage *> &pages, bool autosave, const Ask
                     noToAll = true;
                     [[fallthrough]];
                 case SaveAnswer::No:
-                    page->setState(1);
+                    page->setState(PageState::Saved);
                     declined << page;
                     break;
                 case SaveAnswer::Cancel:

@@ -3,6 +3,8 @@
 // every modified page for saving, and the order of the close query.  The
 // main window supplies the pages and the steps through small interfaces.
 
+#include "editor/PageDocument.h"
+
 #include <QList>
 #include <QString>
 #include <functional>
@@ -13,8 +15,8 @@ class AskSavePage
 public:
     virtual ~AskSavePage() = default;
     virtual QString caption() const = 0;
-    virtual int state() const = 0;       // 0 new, 1 saved, 2 modified
-    virtual void setState(int state) = 0;
+    virtual PageState state() const = 0;
+    virtual void setState(PageState state) = 0;
     virtual bool save() = 0;             // the page's own save (may fail)
 };
 
@@ -30,7 +32,7 @@ struct AskSaveAllHooks {
 };
 
 // The question loop over the pages in tab order.  Pages answered No get
-// state 1, so that their own close does not ask again.  False when the user
+// state Saved, so that their own close does not ask again.  False when the user
 // chose Cancel or a page's save failed; pages saved before stay saved, those
 // answered No are modified again.
 bool AskSaveAllPages(const QList<AskSavePage *> &pages, bool autosave, const AskSaveAllHooks &hooks);

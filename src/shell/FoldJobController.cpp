@@ -104,7 +104,7 @@ void TFoldJobController::JobFinished(TEd_Child *page)
     // before the panel goes, or Qt passes it on to the next editor in the
     // focus chain and that editor's page comes to the front.
     if (page && f_->StartPanel->isAncestorOf(QApplication::focusWidget()))
-        page->SynEdit1->setFocus(Qt::OtherFocusReason);
+        page->FocusEditor(Qt::OtherFocusReason);
     if (job_.abortOffAtEnd)
         f_->Button1->setEnabled(false);
     f_->StartPanel->hide();

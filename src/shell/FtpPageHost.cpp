@@ -68,7 +68,7 @@ bool TFtpPageHost::writeActivePage(const QString &path)
 {
     TEd_Child *page = f_->ActiveChild();
     // A page a job works on is left alone, as its own save does.
-    if (!page || page->SynEdit1->isReadOnly())
+    if (!page || page->Document()->IsReadOnly())
         return false;
     return page->WriteTo(path, false);
 }

@@ -1,10 +1,6 @@
 #include "shell/HistoryFiles.h"
 
-#include "base/TextCodec.h"
-
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
+#include "base/FileIO.h"
 
 namespace {
 constexpr qint64 kMaxBytes = 1024 * 1024;
@@ -25,19 +21,14 @@ QStringList LoadHistoryFile(const QString &path, int maxEntries)
     QStringList out;
     if (maxEntries <= 0)
         return out;
-    const QFileInfo fi(path);
-    if (!fi.exists() || !fi.isFile())
-        return out;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return out;
-    QByteArray bytes = f.read(kMaxBytes);
-    if (bytes.contains('\0'))
+    QByteArray bytes;
+    bool cut = false;
+    if (!FileIO::readHead(path, kMaxBytes, bytes, &cut) || bytes.contains('\0'))
         return out;
     // A cut-off last line of a huge file is no entry.
-    if (f.size() > kMaxBytes) {
-        const qsizetype cut = std::max(bytes.lastIndexOf('\n'), bytes.lastIndexOf('\r'));
-        bytes.truncate(cut < 0 ? 0 : cut);
+    if (cut) {
+        const qsizetype lastBreak = std::max(bytes.lastIndexOf('\n'), bytes.lastIndexOf('\r'));
+        bytes.truncate(lastBreak < 0 ? 0 : lastBreak);
     }
     for (const QString &line : TextCodec::decodeLines(bytes)) {
         if (out.size() >= maxEntries)
@@ -63,12 +54,7 @@ bool WriteHistoryFile(const QString &path, const QStringList &entries)
     // from being read as other text.
     if (!TextCodec::readsBackAs(bytes, TextEncoding::Utf8))
         bytes.prepend("\xEF\xBB\xBF");
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    FileIO::WriteOptions options;
+    options.inPlaceFallback = false;
+    return FileIO::writeAtomic(path, bytes, options).ok;
 }

@@ -1,56 +1,32 @@
 #include "shell/NichtDoppeltStarten.h"
 
 #include "base/Dialogs.h"
+#include "uikit/KitApplication.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 NichtDoppeltStarten::NichtDoppeltStarten(const QString &lockPath) : path_(lockPath)
 {
     if (path_.isEmpty())
         return;
-    const QByteArray p = QFile::encodeName(path_);
-    // O_CLOEXEC: tools started from the program must not inherit the lock.
-    int fd;
-    do {
-        fd = ::open(p.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0)
-        return;  // no lock at all: run unguarded
-    int rc;
-    do {
-        rc = ::flock(fd, LOCK_EX | LOCK_NB);
-    } while (rc != 0 && errno == EINTR);
-    if (rc == 0) {
-        fd_ = fd;
+    lock_ = std::make_unique<TKitInstanceMutex>(path_);
+    if (lock_->IsSecondInstance())
+        result_ = Result::AlreadyRunning;
+    else if (lock_->Held())
         result_ = Result::Acquired;
-        // Note who holds it, for a curious user; the lock itself is the flock.
-        const QByteArray pid = QByteArray::number(qint64(::getpid())) + '\n';
-        if (::ftruncate(fd, 0) == 0)
-            (void)!::write(fd, pid.constData(), size_t(pid.size()));
-        return;
-    }
-    const int err = errno;
-    ::close(fd);
-    result_ = err == EWOULDBLOCK ? Result::AlreadyRunning : Result::NoGuard;
+    else
+        lock_.reset();  // no lock at all: run unguarded
 }
 
 NichtDoppeltStarten::~NichtDoppeltStarten() { release(); }
 
 void NichtDoppeltStarten::release()
 {
-    if (fd_ >= 0) {
-        // The file stays: removing it could let two starts lock two files.
-        ::flock(fd_, LOCK_UN);
-        ::close(fd_);
-        fd_ = -1;
-    }
+    // The file stays: removing it could let two starts lock two files.
+    lock_.reset();
 }
 
 QString NichtDoppeltStarten::defaultLockPath()

@@ -1,10 +1,14 @@
 #pragma once
 // Single-instance guard: a per-user lock named "Pendrake", held for the whole
-// run.  It is an exclusive lock on a lock file, which the system releases when
-// the holding process ends in whatever way, so a crashed instance never
-// blocks the next start.
+// run.  It is the kit's instance lock (TKitInstanceMutex) on the program's
+// own lock file, which the system releases when the holding process ends in
+// whatever way, so a crashed instance never blocks the next start.
 
 #include <QString>
+
+#include <memory>
+
+class TKitInstanceMutex;
 
 class NichtDoppeltStarten
 {
@@ -37,7 +41,7 @@ public:
 
 private:
     QString path_;
-    int fd_ = -1;
+    std::unique_ptr<TKitInstanceMutex> lock_;
     Result result_ = Result::NoGuard;
 };
 

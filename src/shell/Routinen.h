@@ -14,6 +14,10 @@ enum class TRegRoot { HKEY_CLASSES_ROOT, HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE, 
 // WineRegistry.h); keys of 32-bit programs below Wow6432Node are found too.
 QString ReadRegString(TRegRoot root, const QString &key, const QString &value);
 
+// The game folder on the first run (no "Pendrake.ini" yet): the installation
+// folder of the game client from the registry, or "c:\" when it isn't there.
+QString FirstRunUODir();
+
 // Version of a program file.  For our own executable it is the version set in
 // the build; false when no version record can be read.
 bool GetFileVersion(const QString &fileName, uint16_t &major, uint16_t &minor,

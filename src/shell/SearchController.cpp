@@ -101,16 +101,16 @@ void TSearchController::setupSearch()
 void TSearchController::findInActivePage(const QString &text, const TSearchOptions &opts)
 {
     TEd_Child *page = f_->ActiveChild();
-    if (!page || !page->SynEdit1)
+    if (!page)
         return;
     lastOptions_ = opts;
-    if (!EditorOps::findNext(page->SynEdit1, text, opts))
+    if (!page->FindNext(text, opts))
         Dialogs::information(f_, QStringLiteral("Kein weiterer Suchtext gefunden"));
     // Back to the main window (a closed find dialog leaves it inactive on
     // some desktops, and its shortcuts such as F3 would not answer).
     if (!f_->FindDialog1->isVisible() && !f_->ReplaceDialog1->isVisible())
         f_->activateWindow();
-    page->SynEdit1->setFocus();
+    page->FocusEditor();
 }
 
 void TSearchController::SuchenExecute()
@@ -142,29 +142,25 @@ void TSearchController::ReplaceDialog1Find()
 void TSearchController::ReplaceDialog1Replace()
 {
     TEd_Child *page = f_->ActiveChild();
-    if (!page || !page->SynEdit1)
+    if (!page)
         return;
-    QsciScintilla *e = page->SynEdit1;
     lastOptions_ = f_->ReplaceDialog1->Options();
-    if (e->hasSelectedText() && !e->isReadOnly()) {
-        e->replaceSelectedText(f_->ReplaceDialog1->ReplaceText());
-        page->MarkModified();
-    }
-    e->setFocus();
+    // A replacement is a change of the text: the page becomes modified.
+    page->ReplaceSelection(f_->ReplaceDialog1->ReplaceText());
+    page->FocusEditor();
 }
 
 void TSearchController::ReplaceDialog1ReplaceAll()
 {
     TEd_Child *page = f_->ActiveChild();
-    if (page && page->SynEdit1) {
+    if (page) {
         lastOptions_ = f_->ReplaceDialog1->Options();
-        if (EditorOps::replaceAll(page->SynEdit1, f_->ReplaceDialog1->FindText(), f_->ReplaceDialog1->ReplaceText(),
-                                  f_->ReplaceDialog1->Options()) > 0)
-            page->MarkModified();
+        page->ReplaceAll(f_->ReplaceDialog1->FindText(), f_->ReplaceDialog1->ReplaceText(),
+                         f_->ReplaceDialog1->Options());
     }
     f_->ReplaceDialog1->CloseDialog();
-    if (page && page->SynEdit1)
-        page->SynEdit1->setFocus();
+    if (page)
+        page->FocusEditor();
 }
 
 void TSearchController::ComboBox1KeyUp(int key, Qt::KeyboardModifiers shift)

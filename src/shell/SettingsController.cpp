@@ -7,7 +7,7 @@
 #include "base/Strings.h"
 #include "pickers/TUOArt.h"
 #include "shell/Routinen.h"
-#include "shell/SettingsIO.h"
+#include "base/SettingsIO.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -300,7 +300,7 @@ void TSettingsController::FormCreate()
 
     Settings = TSettings();
     SettingsIO(*f_->IniFile).read(Settings, w, firstRun,
-                              firstRun ? SettingsIO::FirstRunUODir() : QString());
+                              firstRun ? FirstRunUODir() : QString());
     applyWindowValues(f_, st, w);
 
     f_->LoadRunner->start();

@@ -6,14 +6,14 @@
 
 namespace StatusTexts {
 
-QString stateText(int state)
+QString stateText(PageState state)
 {
     switch (state) {
-    case 0: return QStringLiteral("Neu");
-    case 1: return QStringLiteral("Gespeichert");
-    case 2: return QStringLiteral("Verändert");
-    default: return QString();
+    case PageState::New: return QStringLiteral("Neu");
+    case PageState::Saved: return QStringLiteral("Gespeichert");
+    case PageState::Modified: return QStringLiteral("Verändert");
     }
+    return QString();
 }
 
 QString caretText(int line, int column)

@@ -2,12 +2,14 @@
 // Texts of the status bar and the error-list jump, kept free of widgets so
 // they can be checked without a window.
 
+#include "editor/PageDocument.h"
+
 #include <QString>
 
 namespace StatusTexts {
 
 // Panel 0: "Neu", "Gespeichert", "Verändert"; empty for any other state.
-QString stateText(int state);
+QString stateText(PageState state);
 // Panel 1: "Zeile:%d, Spalte:%d".
 QString caretText(int line, int column);
 // Panel 2: "Gefaltet:%d".

@@ -8,6 +8,7 @@
 #include "shell/SettingsController.h"
 #include "shell/WindowLayoutController.h"
 #include "base/Paths.h"
+#include "language/FileListBox.h"
 #include "uikit/KitShapeHint.h"
 #include "shell/StatusTexts.h"
 #include "shell/TPrintForm.h"
@@ -15,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFileIconProvider>
 #include <QFileSystemModel>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -199,6 +201,29 @@ void TForm1::buildMenus()
     addToolBar(Qt::TopToolBarArea, ToolBar1);
 }
 
+namespace {
+
+class FolderIconProvider : public QAbstractFileIconProvider
+{
+public:
+    QIcon icon(IconType type) const override { return type == File ? file_ : folder_; }
+    QIcon icon(const QFileInfo &info) const override { return info.isDir() ? folder_ : file_; }
+
+private:
+    QIcon folder_ = QFileIconProvider().icon(QFileIconProvider::Folder);
+    QIcon file_ = QFileIconProvider().icon(QFileIconProvider::File);
+};
+
+// Made once and kept to the end of the process (the models of every main
+// window use it; icons are not to outlive the application object).
+QAbstractFileIconProvider &folderIcons()
+{
+    static auto *provider = new FolderIconProvider;
+    return *provider;
+}
+
+} // namespace
+
 void TForm1::buildSidePanel()
 {
     Inspector = named(new QWidget, QStringLiteral("Inspector"));
@@ -216,6 +241,10 @@ void TForm1::buildSidePanel()
 
     DirModel = new QFileSystemModel(this);
     DirModel->setObjectName(QStringLiteral("DirModel"));
+    // One folder icon for every entry: the default provider looks up each
+    // entry's file type (and so reads the MIME database) whenever a watched
+    // folder changes.
+    DirModel->setIconProvider(&folderIcons());
     DirModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
     DirModel->setRootPath(QString());
     JvDirectoryListBox1 = named(new QTreeView, QStringLiteral("JvDirectoryListBox1"), true);
@@ -224,11 +253,14 @@ void TForm1::buildSidePanel()
         JvDirectoryListBox1->hideColumn(c);
     JvDirectoryListBox1->header()->hide();
 
-    FileModel = new QFileSystemModel(this);
+    // The files are listed by a model of their own: the folder's entries
+    // are read once without a look-up per file, the view fetches them in
+    // chunks, and a change in the folder touches only the names it concerns.
+    FileModel = new TFileListModel(this);
     FileModel->setObjectName(QStringLiteral("FileModel"));
-    FileModel->setFilter(QDir::Files);
-    FileModel->setNameFilterDisables(false);
+    FileModel->setFileIcon(folderIcons().icon(QAbstractFileIconProvider::File));
     JvFileListBox1 = named(new QListView, QStringLiteral("JvFileListBox1"), true);
+    JvFileListBox1->setUniformItemSizes(true);
     JvFileListBox1->setModel(FileModel);
 
     auto *bottom = new QWidget;

@@ -40,6 +40,7 @@ class QTreeWidget;
 class QWidget;
 class QsciScintilla;
 class QFileSystemModel;
+class TFileListModel;
 class ScriptPrinter;
 class TMDITab;
 class TEd_Child;
@@ -103,7 +104,7 @@ public:
     QListView *JvFileListBox1 = nullptr;
     QLineEdit *MaskEdit = nullptr;
     QFileSystemModel *DirModel = nullptr;
-    QFileSystemModel *FileModel = nullptr;
+    TFileListModel *FileModel = nullptr;
     QTreeWidget *TreeView1 = nullptr;
 
     // File browser: current folder and mask ("*.scp;*.txt").
@@ -193,7 +194,6 @@ public:
     void ErrLogDblClick();
     void SpeedButton1Click();
     // Caret to the start of the 1-based line, scrolled to the middle.
-    static void GotoLineAndCenter(QsciScintilla *editor, int line);
     // Re-evaluates the enabled state of every command (runs by itself on
     // page switches, editor changes, focus changes and when idle).
     void UpdateActions();
@@ -440,5 +440,7 @@ private:
     // page (TForm1_SectionTree.cpp).
     QPointer<QObject> shownSectionNodes_;
     QHash<const QObject *, QObject *> sectionNodes_;
+    // The tree was not brought up to the active page while it was hidden.
+    bool sectionTreeStale_ = false;
 };
 

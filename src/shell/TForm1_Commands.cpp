@@ -2,6 +2,7 @@
 // command table, the check of the table at start, and the one enabling
 // update that gathers the situation and applies every rule.
 
+#include "language/FileListBox.h"
 #include "shell/TForm1.h"
 
 #include "base/Settings.h"
@@ -23,8 +24,6 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
-#include <QToolBar>
-#include <QFileSystemModel>
 #include <QListView>
 #include <QMdiArea>
 #include <QMimeData>
@@ -49,6 +48,69 @@ void TForm1::addPart(QObject *part)
 
 namespace {
 
+// What the rules read of the active page (its editor and its folds).
+void pageSituation(TForm1 *f, TEd_Child *page, CommandContext &c)
+{
+    TStatusExitState *st = statusExitState(f);
+    if (QsciScintilla *ed = page->SynEdit1) {
+        c.hasSelection = ed->hasSelectedText();
+        c.readOnly = ed->isReadOnly();
+        c.canUndo = ed->isUndoAvailable();
+        c.canRedo = ed->isRedoAvailable();
+        // The caret line is looked at again only when it, the text or
+        // the folds changed: the update also runs on a timer, and a line
+        // can be megabytes long.
+        const long pos = ed->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+        const int line = int(ed->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(pos)));
+        TStatusExitState::CaretLine &cl = st->caretLine;
+        if (cl.page != page || cl.line != line || cl.textVersion != page->TextVersion()
+            || cl.foldCount != page->FoldCount()) {
+            cl.page = page;
+            cl.line = line;
+            cl.textVersion = page->TextVersion();
+            cl.foldCount = page->FoldCount();
+            cl.header = EditorOps::firstNonBlankByte(ed, line) == '[';
+            cl.folded = page->IsLineFolded(line + 1);
+        }
+        c.caretLineIsHeader = cl.header;
+        c.caretLineFolded = cl.folded;
+    }
+    c.foldCount = page->FoldCount();
+}
+
+// A key changes the text and moves the caret, and mostly nothing the rules
+// read: once per turn of the event loop the page's part of the situation is
+// looked at, and the enabling runs only when that part changed.
+void checkEditorInputs(TForm1 *f)
+{
+    TStatusExitState *st = statusExitState(f);
+    st->editorCheckPending = false;
+    TEd_Child *page = activePage(f);
+    if (!page || !st->lastSituation) {
+        f->UpdateActions();
+        return;
+    }
+    CommandContext c = *st->lastSituation;
+    pageSituation(f, page, c);
+    if (!(c == *st->lastSituation))
+        f->UpdateActions();
+}
+
+void scheduleEditorCheck(TForm1 *f)
+{
+    TStatusExitState *st = statusExitState(f);
+    if (st->editorCheckPending || st->actionUpdatePending)
+        return;
+    st->editorCheckPending = true;
+    QMetaObject::invokeMethod(
+        f,
+        [f] {
+            if (statusExitState(f)->editorCheckPending)
+                checkEditorInputs(f);
+        },
+        Qt::QueuedConnection);
+}
+
 // The editor's changes reach the enabling once per turn of the event loop,
 // however many of them a key brings; a selection that appears or goes does
 // at once (the case commands follow it).
@@ -61,10 +123,10 @@ void connectEditor(TForm1 *f, QsciScintilla *ed)
         if (ed->hasSelectedText() != statusExitState(f)->lastHasSelection)
             f->UpdateActions();
         else
-            f->ScheduleActionUpdate();
+            scheduleEditorCheck(f);
     });
-    QObject::connect(ed, &QsciScintilla::textChanged, f, [f] { f->ScheduleActionUpdate(); });
-    QObject::connect(ed, &QsciScintilla::cursorPositionChanged, f, [f] { f->ScheduleActionUpdate(); });
+    QObject::connect(ed, &QsciScintilla::textChanged, f, [f] { scheduleEditorCheck(f); });
+    QObject::connect(ed, &QsciScintilla::cursorPositionChanged, f, [f] { scheduleEditorCheck(f); });
 }
 } // namespace
 
@@ -126,31 +188,8 @@ CommandContext TForm1::CommandSituation()
         c.browserHasSelection = JvFileListBox1->currentIndex().isValid();
     }
     if (TEd_Child *page = activePage(this)) {
-        if (QsciScintilla *ed = page->SynEdit1) {
-            connectEditor(this, ed);
-            c.hasSelection = ed->hasSelectedText();
-            c.readOnly = ed->isReadOnly();
-            c.canUndo = ed->isUndoAvailable();
-            c.canRedo = ed->isRedoAvailable();
-            // The caret line is looked at again only when it, the text or
-            // the folds changed: the update also runs on a timer, and a line
-            // can be megabytes long.
-            const long pos = ed->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
-            const int line = int(ed->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(pos)));
-            TStatusExitState::CaretLine &cl = st->caretLine;
-            if (cl.page != page || cl.line != line || cl.textVersion != page->TextVersion()
-                || cl.foldCount != page->FoldCount()) {
-                cl.page = page;
-                cl.line = line;
-                cl.textVersion = page->TextVersion();
-                cl.foldCount = page->FoldCount();
-                cl.header = EditorOps::firstNonBlankByte(ed, line) == '[';
-                cl.folded = page->IsLineFolded(line + 1);
-            }
-            c.caretLineIsHeader = cl.header;
-            c.caretLineFolded = cl.folded;
-        }
-        c.foldCount = page->FoldCount();
+        connectEditor(this, page->SynEdit1);
+        pageSituation(this, page, c);
     }
     return c;
 }
@@ -181,6 +220,8 @@ void TForm1::UpdateActions()
         return;
     st->updatingActions = true;
     st->actionUpdatePending = false;
+    st->editorCheckPending = false;
+    ++st->enablingPasses;
 
     const CommandContext situation = CommandSituation();
     st->lastHasSelection = situation.hasSelection;

@@ -86,6 +86,8 @@ protected:
     }
 };
 
+// The page's view, where the edit commands act (selection, caret,
+// clipboard).
 QsciScintilla *editorOf(TEd_Child *page)
 {
     return page ? page->SynEdit1 : nullptr;
@@ -100,9 +102,10 @@ namespace {
 void onEditor(TForm1 *f, const std::function<void(TEd_Child *, QsciScintilla *)> &op)
 {
     TEd_Child *page = f->ActiveChild();
-    if (!page || !page->SynEdit1 || !f->EditorMayAct())
+    QsciScintilla *e = editorOf(page);
+    if (!e || !f->EditorMayAct())
         return;
-    op(page, page->SynEdit1);
+    op(page, e);
 }
 
 void changeEditor(TForm1 *f, void (QsciScintilla::*op)())
@@ -137,7 +140,11 @@ void TForm1::EditDeleteLineExecute()
 {
     // The gutter marks come back as the lines are painted; the page's state
     // stays as it is.
-    EditorOps::deleteLine(editorOf(ActiveChild()));
+    TEd_Child *page = ActiveChild();
+    if (!page)
+        return;
+    const TPageDocument::KeepStateEdit unmarked(page->Document());
+    EditorOps::deleteLine(editorOf(page));
 }
 
 void TForm1::UpperCharExecute()
@@ -162,12 +169,13 @@ void TForm1::AuskommentierenExecute() { comment(ActiveChild(), true); }
 void TForm1::EntkommentierenExecute() { comment(ActiveChild(), false); }
 
 namespace {
-// A converted number is an edit: the page is marked modified, so that
-// closing it asks to save.  A selection that is no number stays as it is.
+// A converted number is an edit: the page's document becomes modified, so
+// that closing it asks to save.  A selection that is no number stays as it
+// is.
 void convertNumber(TEd_Child *page, bool (*convert)(const QString &, QString &))
 {
-    if (page && EditorOps::replaceSelectionIf(page->SynEdit1, convert))
-        page->MarkModified();
+    if (page)
+        EditorOps::replaceSelectionIf(editorOf(page), convert);
 }
 } // namespace
 
@@ -258,11 +266,11 @@ void TForm1::GoToOkClick()
 {
     GoToPanel->hide();
     TEd_Child *page = ActiveChild();
-    if (!page || !page->SynEdit1)
+    if (!page)
         return;
-    EditorOps::gotoLine(page->SynEdit1, GotoTargetLine(GoTo_Edit->value(), page->LineCount()));
+    page->GotoLine(GotoTargetLine(GoTo_Edit->value(), page->LineCount()));
     MdiArea->setActiveSubWindow(page);
-    page->SynEdit1->setFocus();
+    page->FocusEditor();
 }
 
 void TForm1::GoToCancelClick()
@@ -270,7 +278,7 @@ void TForm1::GoToCancelClick()
     // The keyboard goes back to the page before the panel hides, or the
     // focus would move on to the next widget of the window (the quick-search
     // box).
-    if (TEd_Child *page = ActiveChild(); page && page->SynEdit1)
-        page->SynEdit1->setFocus();
+    if (TEd_Child *page = ActiveChild())
+        page->FocusEditor();
     GoToPanel->hide();
 }

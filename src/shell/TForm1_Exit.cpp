@@ -30,15 +30,15 @@ class PageAdapter : public AskSavePage
 public:
     explicit PageAdapter(TEd_Child *p) : page_(p) {}
     TEd_Child *page() const { return page_; }
-    bool declined = false;   // answered No (state 1 without a save)
+    bool declined = false;   // answered No (state Saved without a save)
 
     QString caption() const override { return page_ ? page_->Caption() : QString(); }
-    int state() const override { return page_ ? int(page_->State()) : 1; }
-    void setState(int s) override
+    PageState state() const override { return page_ ? page_->State() : PageState::Saved; }
+    void setState(PageState s) override
     {
-        declined = s == int(PageState::Saved);
+        declined = s == PageState::Saved;
         if (page_)
-            page_->SetState(PageState(s));
+            page_->SetState(s);
     }
     bool save() override { return page_ && page_->Save(); }
 
@@ -165,8 +165,8 @@ void TForm1::ApplicationEvents1Exception(const QString &message)
         StartPanel->hide();
     RefreshRecoveryCopies();
     for (TEd_Child *p : allPages(this)) {
-        if (p && p->SynEdit1)
-            p->SynEdit1->setReadOnly(false);
+        if (p)
+            p->Document()->SetReadOnly(false);
     }
     closeAllPages(this);
     // Pages that are still open and modified (their close was refused) get

@@ -27,9 +27,9 @@ void TForm1::insertIntoActivePage(const QString &text)
 {
     TEd_Child *page = ActiveChild();
     // A page a job holds read-only takes nothing and stays as it is.
-    if (!page || page->SynEdit1->isReadOnly())
+    if (!page || page->Document()->IsReadOnly())
         return;
     // An edit like any other: the page is marked modified.
     page->InsertText(text);
-    page->SynEdit1->setFocus();
+    page->FocusEditor();
 }

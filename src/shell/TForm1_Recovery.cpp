@@ -3,7 +3,6 @@
 
 #include "shell/TForm1.h"
 
-#include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
 #include "base/TextCodec.h"
 #include "shell/CrashGuard.h"
@@ -50,7 +49,7 @@ QByteArray foldAppendix(TEd_Child *page, bool textEndsOpen)
 // Writes the page's text as its file would hold it into `out` (at most `max`
 // bytes) straight from where the editor keeps it; returns the size.
 // Characters the page's code page cannot hold keep it UTF-8.
-qsizetype writeRecoveryBytes(TEd_Child *page, const TSynEdit::Parts &text, const QByteArray &appendix, char *out,
+qsizetype writeRecoveryBytes(TEd_Child *page, const TPageDocument::Parts &text, const QByteArray &appendix, char *out,
                              qsizetype max)
 {
     auto write = [&](TextEncoding encoding, bool &lossless) {
@@ -86,17 +85,15 @@ void TForm1::SnapshotPage(TEd_Child *page, bool force)
         TStatusExitState::PageSnapshot s;
         s.slot = RecoveryStore::acquire();
         it = st->snapshots.insert(page, s);
-        if (page->SynEdit1) {
-            connect(page->SynEdit1, &QsciScintilla::textChanged, st, [st, page] {
-                auto i = st->snapshots.find(page);
-                if (i == st->snapshots.end())
-                    return;
-                if (!i->dirty)
-                    i->dirtySince = now();
-                i->dirty = true;
-                i->changedAt = now();
-            });
-        }
+        connect(page->Document(), &TPageDocument::textChanged, st, [st, page] {
+            auto i = st->snapshots.find(page);
+            if (i == st->snapshots.end())
+                return;
+            if (!i->dirty)
+                i->dirtySince = now();
+            i->dirty = true;
+            i->changedAt = now();
+        });
         connect(page, &QObject::destroyed, st, [st, page] {
             auto i = st->snapshots.find(page);
             if (i == st->snapshots.end())
@@ -129,7 +126,7 @@ void TForm1::SnapshotPage(TEd_Child *page, bool force)
     if (!force && t - it->changedAt < 400 && t - it->dirtySince < 10000)
         return;
     const QString name = page->FileName().isEmpty() ? page->Caption() : page->FileName();
-    const TSynEdit::Parts text = page->SynEdit1 ? page->SynEdit1->bytesInPlace() : TSynEdit::Parts{};
+    const TPageDocument::Parts text = page->Document()->BytesInPlace();
     const QByteArrayView tail = text.second.isEmpty() ? text.first : text.second;
     const bool endsOpen = !tail.isEmpty() && tail.back() != '\n' && tail.back() != '\r';
     const QByteArray appendix = foldAppendix(page, endsOpen);

@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -56,20 +57,28 @@ QIcon treeImage(int index)
     return index >= 0 && index < icons.size() ? icons.at(index) : QIcon();
 }
 
-// The tree's click handler sees every click, also on empty space.
-class TreeClickFilter : public QObject
+// Runs `on` when the watched object gets an event of type `type`: the
+// tree's click handler sees every click, also on empty space; a tree shown
+// again catches up.
+class TreeEventFilter : public QObject
 {
 public:
-    using QObject::QObject;
-    std::function<void()> onClick;
+    TreeEventFilter(QObject *parent, QEvent::Type type, std::function<void()> on)
+        : QObject(parent), type_(type), on_(std::move(on))
+    {
+    }
 
 protected:
     bool eventFilter(QObject *obj, QEvent *ev) override
     {
-        if (ev->type() == QEvent::MouseButtonRelease && onClick)
-            onClick();
+        if (ev->type() == type_ && on_)
+            on_();
         return QObject::eventFilter(obj, ev);
     }
+
+private:
+    QEvent::Type type_;
+    std::function<void()> on_;
 };
 
 // A section's node: its text and, for its icon, its root's (a big script
@@ -124,7 +133,7 @@ public:
         built = true;
         // No events are handled meanwhile: the lines are views into the
         // editor's bytes, which must not change under the scan.
-        const TTextLines lines(page->SynEdit1->bytesView());
+        const TTextLines lines = page->Document()->Lines();
         const QList<SectionTreeRoot> entries = BuildSectionTreeEntries(lines, {}, false);
         for (const SectionTreeRoot &r : entries) {
             auto *root = new QTreeWidgetItem(QStringList(SectionCaptions[r.kind]));
@@ -178,9 +187,16 @@ void TForm1::setupSectionTree()
     connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, [this] { TreeView1DblClick(); });
     connect(TreeView1, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem *n) { TreeView1Collapsed(n); });
     connect(TreeView1, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *n) { TreeView1Expanded(n); });
-    auto *clicks = new TreeClickFilter(TreeView1);
-    clicks->onClick = [this] { TreeView1Click(); };
-    TreeView1->viewport()->installEventFilter(clicks);
+    TreeView1->viewport()->installEventFilter(
+        new TreeEventFilter(TreeView1, QEvent::MouseButtonRelease, [this] { TreeView1Click(); }));
+    // A tree left behind while it was hidden catches up when it shows.
+    TreeView1->installEventFilter(new TreeEventFilter(TreeView1, QEvent::Show, [this] {
+        if (sectionTreeStale_)
+            QTimer::singleShot(0, this, [this] {
+                if (sectionTreeStale_)
+                    BuildSectionTree();
+            });
+    }));
 }
 
 void TForm1::ClearSectionRoots()
@@ -209,6 +225,14 @@ void TForm1::BuildSectionTree()
     // Shown already and still true to the text: nothing to do.
     if (nodes && nodes == shownSectionNodes_ && nodes->current(page))
         return;
+    // While the window shows another side-panel page (or no side panel),
+    // switching pages does not put nodes in and out of the hidden tree: it
+    // catches up when it shows.
+    if (isVisible() && !TreeView1->isVisible()) {
+        sectionTreeStale_ = true;
+        return;
+    }
+    sectionTreeStale_ = false;
     ClearSectionTree();
     if (!nodes)
         return;
@@ -234,21 +258,17 @@ void TForm1::TreeView1DblClick()
     if (!page || TreeView1->topLevelItemCount() == 0 || !node || !node->parent())
         return;
     const QString text = SectionJumpText(node->parent()->text(0), node->text(0));
-    const TTextLines lines(page->SynEdit1->bytesView());
+    const TTextLines lines = page->Document()->Lines();
     const TextPos at = FindTextNoCase(lines, text);
     if (at.line < 0)
         return;
-    QsciScintilla *ed = page->SynEdit1;
-    const long ls = ed->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(at.line));
     // The column counts UTF-16 units of the line's text: the bytes before it
     // are where the editor's position lies (a character outside the BMP is
     // two units, a byte that is no UTF-8 one).
     QString buffer;
-    const long before = long(TextCodec::textToUtf8(lines.lineText(at.line, buffer).left(at.column).toString()).size());
-    const long pos = ls + before;
-    ed->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(pos));
-    ed->SendScintilla(QsciScintillaBase::SCI_SCROLLCARET);
-    ed->setFocus();
+    const qsizetype before = TextCodec::textToUtf8(lines.lineText(at.line, buffer).left(at.column).toString()).size();
+    page->GotoPosition(lines.lineStart(at.line) + before);
+    page->FocusEditor();
 }
 
 void TForm1::TreeView1Collapsed(QTreeWidgetItem *node)

@@ -2,10 +2,10 @@
 // error list of the main window.
 
 #include "shell/TForm1.h"
+#include "uikit/KitLockKeys.h"
 
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
-#include "shell/LockKeys.h"
 #include "shell/MDITab.h"
 #include "base/Settings.h"
 #include "shell/StatusExitState.h"
@@ -78,7 +78,9 @@ int statusPanelSize(int panel, const TKitStatusPanel *p)
     static const int designed[4] = {80, 150, 80, 70};
     QStringList texts{StatusTexts::startText(panel), StatusTexts::noPageText(panel)};
     switch (panel) {
-    case 0: texts << StatusTexts::stateText(0) << StatusTexts::stateText(1) << StatusTexts::stateText(2); break;
+    case 0: texts << StatusTexts::stateText(PageState::New) << StatusTexts::stateText(PageState::Saved)
+            << StatusTexts::stateText(PageState::Modified);
+        break;
     case 1: texts << StatusTexts::caretText(99999, 999); break;
     case 2: texts << StatusTexts::foldText(50); break;
     case 3: texts << StatusTexts::originText(0) << StatusTexts::originText(1); break;
@@ -266,7 +268,7 @@ void TForm1::Statusbar_AktExecute()
     if (!page)
         return;
     // A panel repaints only when its text changes.
-    StatusPanel[0]->SetText(StatusTexts::stateText(int(page->State())));
+    StatusPanel[0]->SetText(StatusTexts::stateText(page->State()));
     StatusPanel[2]->SetText(StatusTexts::foldText(page->FoldCount()));
     StatusPanel[3]->SetText(StatusTexts::originText(int(page->Origin())));
     UpdateLockKeyPanels();
@@ -285,11 +287,11 @@ void TForm1::ShowNoPageStatus()
 
 void TForm1::UpdateLockKeyPanels()
 {
-    const LockKeyState s = CachedLockKeyState();
+    const TKitLockKeys s = KitCachedLockKeys();
     using namespace StatusTexts;
-    setIfChanged(Panel4, numText(lockWord(s.numOn, s.numHeld)));
-    setIfChanged(Panel6, scrollText(lockWord(s.scrollOn, s.scrollHeld)));
-    setIfChanged(Panel3, capsText(lockWord(s.capsOn, s.capsHeld)));
+    setIfChanged(Panel4, numText(lockWord(s.NumLock, s.NumHeld)));
+    setIfChanged(Panel6, scrollText(lockWord(s.ScrollLock, s.ScrollHeld)));
+    setIfChanged(Panel3, capsText(lockWord(s.CapsLock, s.CapsHeld)));
 }
 
 void TForm1::ChildeWindowStateTesterTimer()
@@ -333,19 +335,6 @@ void TForm1::ErrLogDblClick()
     int n = 0;
     if (!ErrLogLineNumber(item->text(), n))
         return;
-    TEd_Child *page = activePage(this);
-    if (!page || !page->SynEdit1)
-        return;
-    GotoLineAndCenter(page->SynEdit1, n);
-}
-
-void TForm1::GotoLineAndCenter(QsciScintilla *editor, int line)
-{
-    const int lines = editor->lines();
-    const int idx = std::clamp(line, 1, std::max(1, lines)) - 1;
-    editor->setCursorPosition(idx, 0);
-    const int visible = int(editor->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN));
-    editor->SendScintilla(QsciScintillaBase::SCI_ENSUREVISIBLE, idx);
-    const int display = int(editor->SendScintilla(QsciScintillaBase::SCI_VISIBLEFROMDOCLINE, idx));
-    editor->setFirstVisibleLine(std::max(0, display - visible / 2));
+    if (TEd_Child *page = activePage(this))
+        page->GotoLine(n - 1);
 }

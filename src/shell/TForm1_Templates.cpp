@@ -97,12 +97,12 @@ void TForm1::LoadTemplates()
 void TForm1::TempClickExecute(QObject *sender)
 {
     TEd_Child *page = ActiveChild();
-    if (!page || !page->SynEdit1 || !sender)
+    if (!page || !sender)
         return;
     const int index = sender->property("Tag").toInt();
     if (index < 0 || index >= TemplateTexts.size())
         return;
     page->InsertText(TemplateTexts.at(index));
-    page->SynEdit1->setFocus();
+    page->FocusEditor();
     BuildSectionTree();
 }

@@ -1,14 +1,16 @@
 #include "shell/WineRegistry.h"
 
 #include "base/Strings.h"
-#include "base/TextCodec.h"
+#include "base/FileIO.h"
 #include "shell/Routinen.h"
 
 #include <QDir>
-#include <QFile>
 #include <QStringView>
 
 namespace {
+
+// A hive bigger than this is no registry of a game installation.
+constexpr qint64 kMaxHiveSize = 256ll * 1024 * 1024;
 
 QString &prefixOverride()
 {
@@ -133,10 +135,9 @@ QString prefix()
 Result lookup(const QString &hiveFile, const QString &keyPath, const QString &valueName,
               QString &out)
 {
-    QFile f(hiveFile);
-    if (!f.open(QIODevice::ReadOnly))
+    QStringList lines;
+    if (!FileIO::readLines(hiveFile, kMaxHiveSize, lines))
         return Result::KeyMissing;
-    const QStringList lines = TextCodec::decodeLines(f.readAll());
     const QString key = normaliseKey(keyPath);
     const QString keyPrefix = key + QLatin1Char('\\');
 
@@ -264,4 +265,14 @@ QString ReadRegString(TRegRoot root, const QString &key, const QString &value)
         break;
     }
     return QStringLiteral("ERR");
+}
+
+QString FirstRunUODir()
+{
+    const QString dir = ReadRegString(TRegRoot::HKEY_LOCAL_MACHINE,
+                                      QStringLiteral("SOFTWARE\\Origin Worlds Online\\Ultima Online\\1.0"),
+                                      QStringLiteral("InstCDPath"));
+    if (dir == QLatin1String("N/A") || dir == QLatin1String("ERR"))
+        return QStringLiteral("c:\\");
+    return dir;
 }

@@ -64,7 +64,9 @@ TKitInstanceMutex::TKitInstanceMutex(const QString &Path)
     // Nobody else holds the file when an exclusive lock can be had.
     if (lockFile(fd, LOCK_EX | LOCK_NB) != 0)
         second_ = errno == EWOULDBLOCK;
-    if (lockFile(fd, LOCK_SH) == 0)
+    // Never waiting: a process that holds the file exclusively must not
+    // stall the start.
+    if (lockFile(fd, LOCK_SH | LOCK_NB) == 0)
         fd_ = fd;
     else
         ::close(fd);

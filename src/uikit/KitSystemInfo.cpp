@@ -2,6 +2,7 @@
 
 #include "uikit/KitDateTime.h"
 #include "uikit/KitGeometry.h"
+#include "uikit/KitLockKeys.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -87,8 +88,6 @@ const std::array<const char *, KitInfoTypeCount> Captions = {
     "Comments",
     "CPU Speed",
 };
-
-TKitLockKeyReader g_lockKeyReader = nullptr;
 
 // "Key:   123 kB" lines of a /proc file, in bytes when the unit is kB.
 bool procValue(const QByteArray &text, const char *key, quint64 &value)
@@ -257,31 +256,7 @@ Display *x11Display()
     return nullptr;
 }
 
-bool indicatorOn(Display *d, unsigned state, const char *name)
-{
-    const Atom atom = XInternAtom(d, name, True);
-    int index = -1;
-    if (atom == None || !XkbGetNamedIndicator(d, atom, &index, nullptr, nullptr, nullptr))
-        return false;
-    return index >= 0 && index < 32 && ((state >> index) & 1u);
-}
 #endif
-
-TKitLockKeys readLockKeysFromDisplay()
-{
-    TKitLockKeys keys;
-#ifdef PENDRAKE_HAVE_X11
-    if (Display *d = x11Display()) {
-        unsigned state = 0;
-        if (XkbGetIndicatorState(d, XkbUseCoreKbd, &state) == Success) {
-            keys.NumLock = indicatorOn(d, state, "Num Lock");
-            keys.CapsLock = indicatorOn(d, state, "Caps Lock");
-            keys.ScrollLock = indicatorOn(d, state, "Scroll Lock");
-        }
-    }
-#endif
-    return keys;
-}
 
 // Screen-saver time-out in seconds; 0 when it cannot be read.
 qint64 screenSaverSeconds()
@@ -371,12 +346,6 @@ TKitMemoryStatus GetMemoryStatus()
     return m;
 }
 
-TKitLockKeys KitReadLockKeys()
-{
-    return g_lockKeyReader ? g_lockKeyReader() : readLockKeysFromDisplay();
-}
-
-void KitSetLockKeyReader(TKitLockKeyReader Reader) { g_lockKeyReader = Reader; }
 
 QString GetInfoText(TKitInfoType Info, int Divider, const QString &DateTimeFormat)
 {

@@ -9,6 +9,7 @@
 // server for the lock keys and the screen saver).  An item this system has
 // no equivalent for reads "(Unbekannt)"; nothing here raises.
 
+#include "uikit/KitLockKeys.h"
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -97,13 +98,3 @@ extern const bool IsWinNT;
 extern const bool IsWin2000;
 extern const bool IsWinXP;
 
-// The toggle states of the three lock keys, read from the X server (all off
-// without one).  Tests may install their own reader; nullptr restores it.
-struct TKitLockKeys {
-    bool NumLock = false;
-    bool CapsLock = false;
-    bool ScrollLock = false;
-};
-TKitLockKeys KitReadLockKeys();
-using TKitLockKeyReader = TKitLockKeys (*)();
-void KitSetLockKeyReader(TKitLockKeyReader Reader);

@@ -1,23 +1,23 @@
 // The four caret shapes of a page, checked by the pixels of the grabbed
 // editor: block, half block, horizontal line, vertical line.
 
-#include "TestSupport.h"
+#include "PageFixture.h"
 
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
 #include "base/Settings.h"
-#include "shell/TForm1.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QMdiArea>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class CaretShapes : public FormTest
+class CaretShapes : public PageTest
 {
 protected:
     // A focused page showing "a   b" with the caret before the second
@@ -29,11 +29,10 @@ protected:
         Settings.Textfarbe = 0x000000;
         Settings.Linestate = false;
         Settings.Fontsize = 14;
-        TEd_Child *p = form_->NewChild(QStringLiteral("caret"));
-        settle();
+        TEd_Child *p = newPage(QStringLiteral("caret"));
         p->SynEdit1->setText(QStringLiteral("a   b"));
         p->SynEdit1->setCursorPosition(0, 2);
-        form_->activateWindow();
+        area()->activateWindow();
         p->SynEdit1->setFocus();
         settle();
         return p;
@@ -120,7 +119,7 @@ TEST_F(CaretShapes, DrawnShapesBlinkAndHideWithoutFocus)
     }
     EXPECT_TRUE(seenOff);
     // a page without the focus shows no caret
-    form_->NewChild(QStringLiteral("other"))->SynEdit1->setFocus();
+    newPage(QStringLiteral("other"))->SynEdit1->setFocus();
     settle();
     ASSERT_FALSE(e->hasFocus());
     EXPECT_FALSE(dark(grab(e), spot.x(), spot.y()));

@@ -1,5 +1,6 @@
 #include "editor/FoldEngine.h"
 #include "editor/FoldModel.h"
+#include "editor/PageDocument.h"
 
 #include <Qsci/qsciscintilla.h>
 #include <gtest/gtest.h>
@@ -11,8 +12,7 @@ namespace {
 // An editor with a fold store, as a page holds them.
 struct Page {
     QsciScintilla ed;
-    FoldStore folds;
-    int foldCount = 0;
+    TPageDocument doc;
     int statusCalls = 0;
     QList<int> foldedLines, unfoldedLines;
     std::unique_ptr<TFoldEngine> eng;
@@ -21,7 +21,7 @@ struct Page {
     {
         ed.setUtf8(true);
         setBytes(text);
-        eng = std::make_unique<TFoldEngine>(&ed, &folds, &foldCount);
+        eng = std::make_unique<TFoldEngine>(&ed, &doc);
         eng->onStatusChanged = [this] { ++statusCalls; };
         eng->onFolded = [this](int l) { foldedLines << l; };
         eng->onUnfolded = [this](int l) { unfoldedLines << l; };
@@ -126,8 +126,8 @@ TEST(FoldEngine, FoldStoresEntryAndLeavesHeader)
 {
     Page p("[ITEMDEF i_x]\r\nID=1\r\n [NOT A HEADER]\r\nNAME=x\r\n[ITEMDEF i_y]\r\n");
     EXPECT_TRUE(p.eng->FoldAt(1));
-    EXPECT_EQ(p.folds[0], QStringLiteral("[ITEMDEF i_x]\rID=1\r [NOT A HEADER]\rNAME=x"));
-    EXPECT_EQ(p.foldCount, 1);
+    EXPECT_EQ(p.doc.Folds()[0], QStringLiteral("[ITEMDEF i_x]\rID=1\r [NOT A HEADER]\rNAME=x"));
+    EXPECT_EQ(p.doc.FoldCount(), 1);
     EXPECT_EQ(p.bytes(), QByteArray("[ITEMDEF i_x]\r\n[ITEMDEF i_y]\r\n"));
     EXPECT_EQ(p.foldedLines, QList<int>{0});
     EXPECT_GE(p.statusCalls, 1);
@@ -172,13 +172,13 @@ TEST(FoldEngine, FoldAtTable)
     for (const auto &c : cases) {
         Page p(c.text);
         EXPECT_EQ(p.eng->FoldAt(c.line), c.result) << c.name;
-        EXPECT_EQ(p.foldCount, c.count) << c.name;
-        EXPECT_EQ(p.folds[0], QString::fromLatin1(c.entry)) << c.name;
+        EXPECT_EQ(p.doc.FoldCount(), c.count) << c.name;
+        EXPECT_EQ(p.doc.Folds()[0], QString::fromLatin1(c.entry)) << c.name;
         EXPECT_EQ(p.bytes(), QByteArray(c.after)) << c.name;
         EXPECT_EQ(p.unfolded(), QByteArray(c.text)) << c.name;
         // folding twice does nothing more
         p.eng->FoldAt(c.line);
-        EXPECT_EQ(p.foldCount, c.count) << c.name;
+        EXPECT_EQ(p.doc.FoldCount(), c.count) << c.name;
     }
 }
 
@@ -206,8 +206,8 @@ TEST(FoldEngine, RoundTripsAreExact)
         EXPECT_EQ(p.unfolded(), orig) << s;
         EXPECT_TRUE(p.eng->UnfoldAll().isEmpty()) << s;
         EXPECT_EQ(p.bytes(), orig) << s;
-        EXPECT_EQ(p.foldCount, 0);
-        for (const QString &f : p.folds)
+        EXPECT_EQ(p.doc.FoldCount(), 0);
+        for (const QString &f : p.doc.Folds())
             EXPECT_TRUE(f.isEmpty());
     }
 }
@@ -221,13 +221,13 @@ TEST(FoldEngine, DuplicateHeadersGoBackToTheirOwnLine)
     EXPECT_TRUE(p.eng->IsLineFolded(4));
     // the first duplicate can be folded on its own
     EXPECT_TRUE(p.eng->FoldAt(1));
-    EXPECT_EQ(p.foldCount, 2);
+    EXPECT_EQ(p.doc.FoldCount(), 2);
     EXPECT_EQ(p.bytes(), QByteArray("[ITEMDEF i_a]\n[ITEMDEF i_b]\nb\n[ITEMDEF i_a]\n"));
     EXPECT_EQ(p.unfolded(), orig);
     // unfold the second one by its line: the body goes behind line 4
     p.eng->UnfoldAt(4);
     EXPECT_EQ(p.bytes(), QByteArray("[ITEMDEF i_a]\n[ITEMDEF i_b]\nb\n[ITEMDEF i_a]\nsecond body\n"));
-    EXPECT_EQ(p.foldCount, 1);
+    EXPECT_EQ(p.doc.FoldCount(), 1);
     EXPECT_EQ(p.unfoldedLines, QList<int>{3});
     p.eng->UnfoldAt(1);
     EXPECT_EQ(p.bytes(), orig);
@@ -296,7 +296,7 @@ TEST(FoldEngine, EditedOrDeletedHeadersAreLostNotMisplaced)
         const QByteArray before = p.bytes();
         const QStringList lost = p.eng->UnfoldAll();
         EXPECT_EQ(lost.size(), c.lost) << c.name;
-        EXPECT_EQ(p.foldCount, 0) << c.name;
+        EXPECT_EQ(p.doc.FoldCount(), 0) << c.name;
         // every body is either back in the text or in a lost entry
         const QString all = QString::fromUtf8(p.bytes()) + lost.join(QLatin1Char('\n'));
         for (const char *b : {"body a", "body b", "x"})
@@ -341,10 +341,10 @@ TEST(FoldEngine, FiftyFoldLimit)
         text += "[ITEMDEF i_" + QByteArray::number(i) + "]\nID=" + QByteArray::number(i) + "\n";
     Page p(text);
     EXPECT_FALSE(p.eng->FoldAll());  // headers remained: the caller shows the hint
-    EXPECT_EQ(p.foldCount, 50);
-    EXPECT_TRUE(p.folds[50].isEmpty());
+    EXPECT_EQ(p.doc.FoldCount(), 50);
+    EXPECT_TRUE(p.doc.Folds()[50].isEmpty());
     EXPECT_FALSE(p.eng->FoldAt(p.lineOf(QStringLiteral("[ITEMDEF i_51]")) + 1));
-    EXPECT_EQ(p.foldCount, 50);
+    EXPECT_EQ(p.doc.FoldCount(), 50);
     EXPECT_EQ(p.unfolded(), text);
     EXPECT_TRUE(p.eng->UnfoldAll().isEmpty());
     EXPECT_EQ(p.bytes(), text);
@@ -355,7 +355,7 @@ TEST(FoldEngine, FiftyFoldLimit)
         fifty += "[A" + QByteArray::number(i) + "]\n";
     Page q(fifty);
     EXPECT_TRUE(q.eng->FoldAll());
-    EXPECT_EQ(q.foldCount, 50);
+    EXPECT_EQ(q.doc.FoldCount(), 50);
 }
 
 TEST(FoldEngine, SlotClearedFromOutsideDropsItsAnchor)
@@ -363,8 +363,7 @@ TEST(FoldEngine, SlotClearedFromOutsideDropsItsAnchor)
     Page p("[A]\nx\n[B]\ny\n");
     p.eng->FoldAll();
     // the clear-page command empties the slots itself
-    p.folds.fill(QString());
-    p.foldCount = 0;
+    p.doc.ClearFolds();
     EXPECT_FALSE(p.eng->IsLineFolded(0));
     EXPECT_EQ(p.eng->LostCount(), 0);
     QByteArray b;
@@ -403,7 +402,7 @@ TEST(FoldEngine, ReadOnlyEditorIsLeftAlone)
     Page p("[A]\nx\n");
     p.ed.setReadOnly(true);
     EXPECT_FALSE(p.eng->FoldAt(1));
-    EXPECT_EQ(p.foldCount, 0);
+    EXPECT_EQ(p.doc.FoldCount(), 0);
     p.ed.setReadOnly(false);
     p.eng->FoldAt(1);
     p.ed.setReadOnly(true);
@@ -435,7 +434,7 @@ TEST(FoldEngine, HugeHeaderLinesAndManySections)
     EXPECT_TRUE(p.eng->FoldAt(1));
     EXPECT_TRUE(p.eng->IsLineFolded(0));
     EXPECT_FALSE(p.eng->FoldAll());  // stops at 50 folds
-    EXPECT_EQ(p.foldCount, 50);
+    EXPECT_EQ(p.doc.FoldCount(), 50);
     EXPECT_EQ(p.unfolded(), text);
     EXPECT_TRUE(p.eng->UnfoldAll().isEmpty());
     EXPECT_EQ(p.bytes(), text);

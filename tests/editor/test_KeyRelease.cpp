@@ -1,13 +1,11 @@
 // Key releases whose press went to another window (a dialog closed by Enter
 // gives the focus back to the page) are not taken as typing in the page.
 
-#include "TestSupport.h"
+#include "PageFixture.h"
 
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
 #include "base/Settings.h"
-#include "shell/TForm1.h"
-#include "shell/WineRegistry.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,14 +20,12 @@
 
 namespace {
 
-class KeyRelease : public FormTest
+class KeyRelease : public PageTest
 {
 protected:
     TEd_Child *open(const QByteArray &bytes)
     {
-        TEd_Child *page = form_->OpenPath(write(QStringLiteral("k.scp"), bytes));
-        settle();
-        return page;
+        return PageTest::open(write(QStringLiteral("k.scp"), bytes));
     }
     static void send(QWidget *w, QEvent::Type t, int key)
     {

@@ -3,11 +3,10 @@
 // files in a temporary folder; where the tests run as root (who may write
 // anywhere) the folder tests run as the plain user "nobody".
 
-#include "TestSupport.h"
+#include "PageFixture.h"
 
 #include "base/Settings.h"
 #include "editor/TEd_Child.h"
-#include "shell/TForm1.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,70 +24,13 @@
 
 namespace {
 
-// For its lifetime the process acts as the plain user "nobody" when it runs
-// as root, so that permissions apply; otherwise it changes nothing.  Real and
-// effective ids both change (permission checks use either); the saved ones
-// stay root's, which is the way back.
-class PlainUser
-{
-public:
-    PlainUser()
-    {
-        if (::geteuid() != 0)
-            return;
-        const passwd *pw = ::getpwnam("nobody");
-        if (!pw)
-            return;
-        const gid_t groups[] = {pw->pw_gid};
-        active_ = ::setgroups(1, groups) == 0 && ::setresgid(pw->pw_gid, pw->pw_gid, 0) == 0
-                  && ::setresuid(pw->pw_uid, pw->pw_uid, 0) == 0;
-    }
-    ~PlainUser()
-    {
-        if (active_) {
-            (void)::setresuid(0, 0, 0);
-            (void)::setresgid(0, 0, 0);
-            const gid_t groups[] = {0};
-            (void)::setgroups(1, groups);
-        }
-    }
-    PlainUser(const PlainUser &) = delete;
-    PlainUser &operator=(const PlainUser &) = delete;
-
-private:
-    bool active_ = false;
-};
-
-// Files written beyond `bytes` fail (with EFBIG) for the lifetime.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &saved_);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit r = saved_;
-        r.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &r);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-
-private:
-    rlimit saved_{};
-    void (*oldHandler_)(int) = nullptr;
-};
-
 ino_t inodeOf(const QString &path)
 {
     struct stat st;
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
 }
 
-class PageSaving : public FormTest
+class PageSaving : public PageTest
 {
 protected:
 
@@ -125,7 +67,7 @@ protected:
         for (const QString &e : entries(shared_.path()))
             QFile::setPermissions(QDir(shared_.path()).filePath(e), QFile::ReadOwner | QFile::WriteOwner
                                                                        | QFile::ExeOwner);
-        FormTest::TearDown();
+        PageTest::TearDown();
     }
 
     QTemporaryDir shared_;

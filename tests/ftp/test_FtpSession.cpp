@@ -157,6 +157,18 @@ TEST_F(FtpSessionTest, TransfersKeepEveryByteInBothTypes)
     }
 }
 
+// A download replaces the local file only once it is complete: one that
+// fails leaves the old file as it was and nothing beside it.
+TEST_F(FtpSessionTest, FailedDownloadLeavesTheLocalFile)
+{
+    connect();
+    writeFile(local(QStringLiteral("got")), "alter Text");
+    EXPECT_FALSE(session_.download(QStringLiteral("fehlt.scp"), local(QStringLiteral("got")),
+                                   FtpSession::TransferType::Binary));
+    EXPECT_EQ(readFile(local(QStringLiteral("got"))), QByteArray("alter Text"));
+    EXPECT_EQ(QDir(work_.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"got"}));
+}
+
 TEST_F(FtpSessionTest, NamesWithBlanksHashPercentAndUmlauts)
 {
     const QString names[] = {QStringLiteral("a b#c%d.scp"), QStringLiteral("R\u00fcstung.scp")};

@@ -3,7 +3,7 @@
 #include "language/ColourProfiles.h"
 #include "language/SyntaxFile.h"
 #include "base/IniFile.h"
-#include "shell/SettingsIO.h"
+#include "base/SettingsIO.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -8,7 +8,7 @@
 #include "prefs/ColorButton.h"
 #include "prefs/HotKeyEdit.h"
 #include "base/IniFile.h"
-#include "shell/SettingsIO.h"
+#include "base/SettingsIO.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -6,7 +6,7 @@
 #include "prefs/ProgramIcon.h"
 #include "prefs/ToolSlots.h"
 #include "base/IniFile.h"
-#include "shell/SettingsIO.h"
+#include "base/SettingsIO.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,6 +1,6 @@
 // The command table: its check, and the window built from it.
 
-#include "TestSupport.h"
+#include "FormTest.h"
 
 #include "shell/CommandIcons.h"
 #include "shell/CommandTable.h"
@@ -85,15 +85,81 @@ TEST_F(CommandTableForm, EveryRowBecomesAnActionInItsPlaces)
     EXPECT_TRUE(CheckCommandTable(CommandTable(), MenuSlots(), WidgetRules(), [this](const QString &n) {
                     return form_->action(n) || form_->ownObject(n);
                 }).isEmpty());
-    for (const TCommand &c : CommandTable()) {
-        const QString name = QString::fromLatin1(c.name);
-        SCOPED_TRACE(c.name);
-        QAction *a = form_->action(name);
-        ASSERT_NE(a, nullptr);
-        EXPECT_EQ(a->text(), QString::fromUtf8(c.caption));
-        EXPECT_EQ(a->shortcut(), c.shortcut);
-        for (const TMenuPlace &p : c.places)
-            EXPECT_TRUE(form_->commandBar(p.menu)->actions().contains(a));
+    for (const TCommand &c : CommandTable())
+        ExpectActionAsInTable(*form_, c.name);
+}
+
+// What the user reads and presses: caption, shortcut, hint and the menus and
+// bars of the commands, pinned here once.  The window's tests read the table
+// (ExpectActionAsInTable).
+TEST(CommandTable, RowsCarryTheTextsKeysAndPlacesTheUserSees)
+{
+    using M = TMenuId;
+    struct Row {
+        const char *name, *caption, *key, *hint;
+        std::vector<TMenuId> menus;
+    };
+    const Row rows[] = {
+        // Documents.
+        {"Neue_Seite", "Neue Seite", "Ctrl+N", "Neue Seite", {M::Datei, M::ToolBar}},
+        {"Open_File", "Öffnen", "Ctrl+L", "Datei öffnen", {M::Datei, M::ToolBar}},
+        {"FTPOpen", "Öffnen vom FTP", "", "Datei vom FTP laden", {M::Datei}},
+        {"FTPSave", "Speichere auf FTP", "", "Datei auf FTP speichern", {M::Datei}},
+        {"Save_File", "Speichern", "Ctrl+S", "Datei Speichern", {M::Datei, M::ToolBar, M::TabPopup}},
+        {"SaveAs_File", "Speichern unter...", "", "", {M::Datei, M::TabPopup}},
+        {"Close_Seite", "Seite Schließen", "", "Seite schließen", {M::Datei, M::TabPopup}},
+        {"Close_all_ausser_ak_Datei", "Alles außer aktuelle Seite Schließen", "", "", {M::Datei, M::TabPopup}},
+        {"Close_All_sides", "Alle Seiten schließen", "", "", {M::Datei}},
+        {"Clear_Seite", "Seite Löschen", "", "", {M::TabPopup}},
+        // Editing.
+        {"EditCut1", "&Ausschneiden", "Ctrl+X", "", {M::Bearbeiten, M::EditorPopup, M::ToolBar}},
+        {"EditCopy1", "&Kopieren", "Ctrl+C", "", {M::Bearbeiten, M::EditorPopup, M::ToolBar}},
+        {"EditDelete1", "&Löschen", "", "", {M::Bearbeiten, M::EditorPopup}},
+        {"EditPaste1", "&Einfügen", "Ctrl+V", "", {M::Bearbeiten, M::EditorPopup, M::ToolBar}},
+        {"EditSelectAll1", "Alles &markieren", "Ctrl+A", "", {M::Bearbeiten, M::EditorPopup}},
+        {"EditUndo1", "&Rückgängig", "Ctrl+Z", "", {M::Bearbeiten, M::EditorPopup, M::ToolBar}},
+        {"EditRedo1", "Wiederrufen", "Ctrl+Shift+Z", "", {M::Bearbeiten, M::EditorPopup, M::ToolBar}},
+        {"EditDeleteLine", "Zeile löschen", "Ctrl+E", "", {M::Bearbeiten}},
+        {"UpperChar", "Großbuchstaben", "Alt+F5", "", {M::Bearbeiten, M::EditorPopup}},
+        {"LowerChar", "Kleinbuchstaben", "Ctrl+F5", "", {M::Bearbeiten, M::EditorPopup}},
+        {"FirstUpperChar", "Erstes Zeichen Groß", "F5", "", {M::Bearbeiten, M::EditorPopup}},
+        {"Auskommentieren", "Auskommentieren", "Ctrl+.", "", {M::Bearbeiten, M::EditorPopup}},
+        {"Entkommentieren", "Entkommentieren", "Ctrl+,", "", {M::Bearbeiten, M::EditorPopup}},
+        {"Hex2Dec", "Hex -> Dec", "", "", {M::Bearbeiten, M::EditorPopup}},
+        {"Dec2Hex", "Dec -> Hex", "", "", {M::Bearbeiten, M::EditorPopup}},
+        {"GotoZeile", "Geh zu Zeile", "Ctrl+G", "", {M::Bearbeiten}},
+        {"Suchen", "Su&chen...", "Ctrl+F", "", {M::Suchen}},
+        {"Weitersuchen", "&Weitersuchen", "F3", "", {M::Suchen}},
+        {"Ersetzen", "Ersetzen", "", "", {M::Suchen}},
+        // Folds.
+        {"Falten", "Falten", "", "", {M::Bearbeiten, M::EditorPopup}},
+        {"Entfalten", "Entfalten", "", "", {M::Bearbeiten, M::EditorPopup}},
+        {"All_Falten", "Alles Falten", "", "", {M::Bearbeiten, M::EditorPopup}},
+        {"All_Entfalten", "Alles Entfalten", "", "", {M::Bearbeiten, M::EditorPopup}},
+        // Script jobs.
+        {"ScriptCheck", "Script Check", "", "Prüft das Script auf Fehler (Testversion)", {M::Script, M::ToolBar}},
+        {"ScriptSort", "Script Sort", "", "Rückt den Scriptcode ein (Testversion)", {M::Script, M::ToolBar}},
+        // Windows.
+        {"WindowCascade1", "Ü&berlappend", "", "Überlappend", {M::Fenster, M::ToolBar}},
+        {"WindowTileHorizontal1", "Hori&zontal anordnen", "", "Horizontal anordnen", {M::Fenster, M::ToolBar}},
+        {"WindowTileVertical1", "&Vertikal anordnen", "", "Vertikal anordnen", {M::Fenster, M::ToolBar}},
+        {"WindowMinimize", "Fenster Minimieren", "", "Fenster Minimieren", {M::Fenster}},
+        {"MDI_Next", "Nächstes Fenster", "", "Nächstes Fenster", {M::Fenster}},
+        {"MDI_Back", "Vorhergehendes Fenster", "", "Vorhergehendes Fenster", {M::Fenster}},
+    };
+    const auto &table = CommandTable();
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        const auto c = std::find_if(table.begin(), table.end(),
+                                    [&](const TCommand &t) { return qstrcmp(t.name, r.name) == 0; });
+        ASSERT_NE(c, table.end());
+        EXPECT_STREQ(c->caption, r.caption);
+        EXPECT_EQ(c->shortcut.toString().toStdString(), r.key);
+        EXPECT_STREQ(c->hint, r.hint);
+        std::vector<TMenuId> menus;
+        for (const TMenuPlace &p : c->places)
+            menus.push_back(p.menu);
+        EXPECT_EQ(menus, r.menus);
     }
 }
 

@@ -15,7 +15,7 @@
 #include "base/Settings.h"
 #include "shell/TForm1.h"
 
-#include "TestSupport.h"
+#include "FormTest.h"
 
 #include <QAction>
 #include <QApplication>
@@ -104,39 +104,11 @@ protected:
 
 TEST_F(EditSearchForm, ActionsCarryCaptionsAndShortcuts)
 {
-    struct Row { const char *name, *caption, *key; };
-    const Row rows[] = {
-        {"EditCut1", "&Ausschneiden", "Ctrl+X"},
-        {"EditCopy1", "&Kopieren", "Ctrl+C"},
-        {"EditDelete1", "&Löschen", ""},
-        {"EditPaste1", "&Einfügen", "Ctrl+V"},
-        {"EditSelectAll1", "Alles &markieren", "Ctrl+A"},
-        {"EditUndo1", "&Rückgängig", "Ctrl+Z"},
-        {"EditRedo1", "Wiederrufen", "Ctrl+Shift+Z"},
-        {"EditDeleteLine", "Zeile löschen", "Ctrl+E"},
-        {"UpperChar", "Großbuchstaben", "Alt+F5"},
-        {"LowerChar", "Kleinbuchstaben", "Ctrl+F5"},
-        {"FirstUpperChar", "Erstes Zeichen Groß", "F5"},
-        {"Auskommentieren", "Auskommentieren", "Ctrl+."},
-        {"Entkommentieren", "Entkommentieren", "Ctrl+,"},
-        {"Hex2Dec", "Hex -> Dec", ""},
-        {"Dec2Hex", "Dec -> Hex", ""},
-        {"GotoZeile", "Geh zu Zeile", "Ctrl+G"},
-        {"Suchen", "Su&chen...", "Ctrl+F"},
-        {"Weitersuchen", "&Weitersuchen", "F3"},
-        {"Ersetzen", "Ersetzen", ""},
-    };
-    for (const Row &r : rows) {
-        QAction *a = form->action(QString::fromLatin1(r.name));
-        ASSERT_TRUE(a) << r.name;
-        EXPECT_EQ(a->text(), QString::fromUtf8(r.caption)) << r.name;
-        EXPECT_EQ(a->shortcut(), QKeySequence(QString::fromLatin1(r.key))) << r.name;
-    }
-    for (const char *n : {"EditCut1", "UpperChar", "Auskommentieren", "Hex2Dec", "GotoZeile"})
-        EXPECT_TRUE(form->Bearbeiten1->actions().contains(form->action(QString::fromLatin1(n)))) << n;
-    for (const char *n : {"EditCopy1", "EditPaste1", "Entkommentieren", "Dec2Hex"})
-        EXPECT_TRUE(form->EditFeldPopup->actions().contains(form->action(QString::fromLatin1(n)))) << n;
-    EXPECT_TRUE(form->Suchen1->actions().contains(form->action(QStringLiteral("Suchen"))));
+    for (const char *name : {"EditCut1", "EditCopy1", "EditDelete1", "EditPaste1", "EditSelectAll1", "EditUndo1",
+                             "EditRedo1", "EditDeleteLine", "UpperChar", "LowerChar", "FirstUpperChar",
+                             "Auskommentieren", "Entkommentieren", "Hex2Dec", "Dec2Hex", "GotoZeile", "Suchen",
+                             "Weitersuchen", "Ersetzen"})
+        ExpectActionAsInTable(*form, name);
 }
 
 TEST_F(EditSearchForm, CaseCommandsConvertAndMarkModified)
@@ -158,6 +130,18 @@ TEST_F(EditSearchForm, CaseCommandsConvertAndMarkModified)
         p->UpdateCaption();
         p->close();
     }
+}
+
+// The page's state follows its text, but a case command counts as a change
+// also where the selection had that case already.
+TEST_F(EditSearchForm, CaseCommandOnTextInThatCaseStillMarksModified)
+{
+    TEd_Child *p = page(QStringLiteral("x HELLO y"));
+    select(p, 2, 7);
+    run("UpperChar");
+    EXPECT_EQ(ed(p)->text(), QStringLiteral("x HELLO y"));
+    EXPECT_EQ(p->State(), PageState::Modified);
+    EXPECT_TRUE(p->Caption().endsWith(QLatin1Char('*')));
 }
 
 TEST_F(EditSearchForm, CommentMarksModifiedEvenWhenNothingChanges)

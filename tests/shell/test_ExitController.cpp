@@ -12,8 +12,8 @@ struct FakePage : AskSavePage {
     bool saveOk = true;
     int saves = 0;
     QString caption() const override { return cap; }
-    int state() const override { return st; }
-    void setState(int s) override { st = s; }
+    PageState state() const override { return PageState(st); }
+    void setState(PageState s) override { st = int(s); }
     bool save() override
     {
         ++saves;

@@ -7,7 +7,7 @@
 #include "uikit/KitStarter.h"
 #include "uikit/KitTimers.h"
 
-#include "TestSupport.h"
+#include "FormTest.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,7 +2,7 @@
 // "Pendrake.ini", the art entry needs the art files, and a picked number
 // lands in the active page as an edit.
 
-#include "TestSupport.h"
+#include "FormTest.h"
 #include "pickers/PickerFixtures.h"
 
 #include "base/Settings.h"

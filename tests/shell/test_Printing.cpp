@@ -2,7 +2,7 @@
 // checked on PDF output, colours and margins on rendered pages, the
 // preview's page buttons, texts and zoom.
 
-#include "TestSupport.h"
+#include "FormTest.h"
 #include "base/Dialogs.h"
 #include "base/Settings.h"
 #include "base/TextCodec.h"

@@ -3,7 +3,8 @@
 #include "base/IniFile.h"
 #include "base/Settings.h"
 #include "pickers/TUOArt.h"
-#include "shell/SettingsIO.h"
+#include "base/SettingsIO.h"
+#include "shell/Routinen.h"
 #include "shell/WineRegistry.h"
 
 #include <QDir>
@@ -289,19 +290,19 @@ TEST(SettingsFile, FirstRunGameFolderComesFromTheRegistry)
 {
     QTemporaryDir prefix;
     WineRegistry::setPrefixOverride(prefix.path());
-    EXPECT_EQ(SettingsIO::FirstRunUODir(), QStringLiteral("c:\\"));  // no hive: "ERR"
+    EXPECT_EQ(FirstRunUODir(), QStringLiteral("c:\\"));  // no hive: "ERR"
 
     writeBytes(QDir(prefix.path()).filePath(QStringLiteral("system.reg")),
                "WINE REGISTRY Version 2\n\n"
                "[Software\\\\Origin Worlds Online\\\\Ultima Online\\\\1.0] 1700000000\n"
                "\"Other\"=\"x\"\n");
-    EXPECT_EQ(SettingsIO::FirstRunUODir(), QStringLiteral("c:\\"));  // no value: "N/A"
+    EXPECT_EQ(FirstRunUODir(), QStringLiteral("c:\\"));  // no value: "N/A"
 
     writeBytes(QDir(prefix.path()).filePath(QStringLiteral("system.reg")),
                "WINE REGISTRY Version 2\n\n"
                "[Software\\\\Wow6432Node\\\\Origin Worlds Online\\\\Ultima Online\\\\1.0] 1700000000\n"
                "\"InstCDPath\"=\"C:\\\\Program Files\\\\UO\"\n");
-    EXPECT_EQ(SettingsIO::FirstRunUODir(), QStringLiteral("C:\\Program Files\\UO"));
+    EXPECT_EQ(FirstRunUODir(), QStringLiteral("C:\\Program Files\\UO"));
     WineRegistry::setPrefixOverride(QString());
 
     // Once the file exists its value counts, whatever the registry says.

@@ -1,7 +1,7 @@
 // The window, tools, links and macro menus, the file browser's commands and
 // the page's macro recorder, driven offscreen on a real main window.
 
-#include "TestSupport.h"
+#include "FormTest.h"
 
 #include "editor/MacroRecorder.h"
 #include "editor/SynEdit.h"
@@ -20,6 +20,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include "language/FileListBox.h"
+
 #include <QFileSystemModel>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -174,28 +176,10 @@ protected:
 
 TEST_F(ShellMenusForm, WindowMenuCommands)
 {
-    struct Row {
-        const char *name, *caption, *hint;
-    };
-    const Row rows[] = {
-        {"WindowCascade1", "Ü&berlappend", "Überlappend"},
-        {"WindowTileHorizontal1", "Hori&zontal anordnen", nullptr},
-        {"WindowTileVertical1", "&Vertikal anordnen", nullptr},
-        {"WindowMinimize", nullptr, "Fenster Minimieren"},
-        {"MDI_Next", nullptr, "Nächstes Fenster"},
-        {"MDI_Back", nullptr, "Vorhergehendes Fenster"},
-    };
-    for (const Row &r : rows) {
-        QAction *a = act(r.name);
-        ASSERT_TRUE(a) << r.name;
-        EXPECT_TRUE(form_->Fenster1->actions().contains(a)) << r.name;
-        EXPECT_EQ(a->property("category").toString(), QStringLiteral("Fenster")) << r.name;
-        if (r.caption) {
-            EXPECT_EQ(a->text(), QString::fromUtf8(r.caption));
-        }
-        if (r.hint) {
-            EXPECT_EQ(a->toolTip(), QString::fromUtf8(r.hint));
-        }
+    for (const char *n : {"WindowCascade1", "WindowTileHorizontal1", "WindowTileVertical1", "WindowMinimize",
+                          "MDI_Next", "MDI_Back"}) {
+        ExpectActionAsInTable(*form_, n);
+        EXPECT_EQ(act(n)->property("category").toString(), QStringLiteral("Fenster")) << n;
     }
     for (const char *n : {"WindowCascade1", "WindowTileHorizontal1", "WindowTileVertical1"})
         EXPECT_TRUE(form_->ToolBar1->actions().contains(act(n))) << n;
@@ -745,6 +729,20 @@ TEST_F(ShellMenusForm, MaskAppliesOnEnterOnly)
     form_->MaskEdit->setText(QStringLiteral("*.dat"));
     key(form_->MaskEdit, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
     EXPECT_EQ(form_->browserMask(), QStringLiteral("*.dat"));
+}
+
+// Enter in the mask edit reads the folder again, with the same mask too:
+// an entry taken out of the list (as "Löschen" does with a file another
+// program holds) comes back while the file is there.
+TEST_F(ShellMenusForm, EnterInTheMaskReadsTheFolderAgain)
+{
+    const QString f = write(QStringLiteral("bleibt.scp"));
+    ASSERT_TRUE(selectInBrowser(f).isValid());
+    form_->FileModel->removeRow(form_->FileModel->index(f).row());
+    EXPECT_FALSE(form_->FileModel->index(f).isValid());
+    form_->MaskEdit->setText(form_->browserMask());
+    key(form_->MaskEdit, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    EXPECT_TRUE(form_->FileModel->index(f).isValid());
 }
 
 TEST_F(ShellMenusForm, ReopenBringsAnOpenPageForwardWhateverTheCase)

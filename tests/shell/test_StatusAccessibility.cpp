@@ -7,7 +7,7 @@
 #include "uikit/KitAccessible.h"
 #include "uikit/KitStatusBar.h"
 
-#include "TestSupport.h"
+#include "FormTest.h"
 
 #include <QAccessible>
 #include <QApplication>

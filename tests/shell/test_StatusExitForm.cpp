@@ -5,14 +5,15 @@
 #include "editor/TEd_Child.h"
 #include "base/AppPaths.h"
 #include "shell/CrashGuard.h"
-#include "shell/LockKeys.h"
+#include "uikit/KitLockKeys.h"
 #include "shell/MDITab.h"
+#include "shell/StatusExitState.h"
 #include "base/Settings.h"
 #include "shell/TForm1.h"
 #include "uikit/KitInformationLabel.h"
 #include "uikit/KitTimers.h"
 
-#include "TestSupport.h"
+#include "FormTest.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,6 +27,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <gtest/gtest.h>
@@ -52,7 +54,7 @@ protected:
     {
         CrashGuard::setTerminator({});
         CrashGuard::resetCrashing();
-        SetLockKeyReader(nullptr);
+        KitSetLockKeyReader(nullptr);
         discardForm(form);
     }
 
@@ -146,13 +148,14 @@ TEST_F(StatusExitForm, StatusBarFollowsThePage)
     EXPECT_EQ(form->StatusPanelText(3), QStringLiteral("Type: Datei"));
 
     p->SetOrigin(PageOrigin::FTP);
-    p->Document()->FoldCount = 3;
+    for (int slot = 0; slot < 3; ++slot)
+        p->Document()->SetFold(slot, QStringLiteral("[ITEMDEF f%1]").arg(slot));
     p->SetState(static_cast<PageState>(7));
     form->Statusbar_AktExecute();
     EXPECT_EQ(form->StatusPanelText(0), QString());
     EXPECT_EQ(form->StatusPanelText(2), QStringLiteral("Gefaltet:3"));
     EXPECT_EQ(form->StatusPanelText(3), QStringLiteral("Type: FTP"));
-    p->Document()->FoldCount = 0;
+    p->Document()->ClearFolds();
     p->SetState(PageState::Saved);
 
     form->ShowCaretPos(4, 2);
@@ -170,12 +173,12 @@ TEST_F(StatusExitForm, LockKeyPanels)
     form->NewChild(QStringLiteral("a.scp"));
     form->Statusbar_AktExecute();
     EXPECT_EQ(form->Panel4->text(), QStringLiteral("Num:Aus"));  // nothing to read offscreen
-    SetLockKeyReader([] {
-        LockKeyState s;
-        s.capsOn = true;
-        s.numOn = true;
-        s.numHeld = true;
-        s.scrollOn = false;
+    KitSetLockKeyReader([] {
+        TKitLockKeys s;
+        s.CapsLock = true;
+        s.NumLock = true;
+        s.NumHeld = true;
+        s.ScrollLock = false;
         return s;
     });
     form->Statusbar_AktExecute();
@@ -539,11 +542,11 @@ TEST_F(StatusExitForm, UnwritableHistoryFileIsReported)
 
 namespace {
 int g_lockReads = 0;
-LockKeyState countedCapsOn()
+TKitLockKeys countedCapsOn()
 {
     ++g_lockReads;
-    LockKeyState s;
-    s.capsOn = true;
+    TKitLockKeys s;
+    s.CapsLock = true;
     return s;
 }
 } // namespace
@@ -554,7 +557,7 @@ TEST_F(StatusExitForm, LockKeysAreReadWhenTheyMayHaveChanged)
 {
     TEd_Child *p = page(QStringLiteral("a.scp"), false);
     g_lockReads = 0;
-    SetLockKeyReader(countedCapsOn);
+    KitSetLockKeyReader(countedCapsOn);
     form->Statusbar_AktExecute();
     EXPECT_EQ(form->Panel3->text(), QStringLiteral("Caps:Ein"));
     const int afterFirst = g_lockReads;
@@ -595,6 +598,50 @@ TEST_F(StatusExitForm, CaretLineEnablingFollowsEditsAndMoves)
     EXPECT_TRUE(fold->isEnabled());
     form->UpdateActions();
     EXPECT_TRUE(fold->isEnabled());
+}
+
+// Keys that change nothing the rules read (the selection stays empty, undo
+// stays available, the caret line stays no header) run no enabling pass;
+// the key that makes the caret line a header does.
+TEST_F(StatusExitForm, TypingRunsTheEnablingOnlyWhenAnInputChanged)
+{
+    TEd_Child *p = page(QStringLiteral("a.scp"), false, "x=1\r\ny=2\r\n");
+    form->show();
+    p->SynEdit1->setFocus();
+    p->SynEdit1->setCursorPosition(1, 0);
+    QAction *undo = act("EditUndo1");
+    QAction *fold = act("Falten");
+    QTest::keyClick(p->SynEdit1, Qt::Key_A);   // undo becomes available
+    settle();
+    EXPECT_TRUE(undo->isEnabled());
+    TStatusExitState *st = statusExitState(form.get());
+    const quint64 before = st->enablingPasses;
+    for (char c : QByteArray("bcdefghij")) {
+        QTest::keyClick(p->SynEdit1, c);
+        QCoreApplication::sendPostedEvents();
+    }
+    // The idle timer may have run meanwhile, once in 250 ms.
+    EXPECT_LE(st->enablingPasses - before, 1u);
+    EXPECT_FALSE(fold->isEnabled());
+    QTest::keyClick(p->SynEdit1, Qt::Key_Home);
+    QTest::keyClick(p->SynEdit1, '[');
+    settle();
+    EXPECT_TRUE(fold->isEnabled());
+}
+
+// The caret position is in the status bar as soon as the key is handled,
+// before the editor paints (so both are drawn in one pass).
+TEST_F(StatusExitForm, CaretPositionFollowsTheKeyBeforeThePaint)
+{
+    TEd_Child *p = page(QStringLiteral("a.scp"), false, "x=1\r\ny=2\r\n");
+    form->show();
+    p->SynEdit1->setFocus();
+    p->SynEdit1->setCursorPosition(1, 0);
+    settle();
+    QTest::keyClick(p->SynEdit1, Qt::Key_A);   // no event handled after it
+    EXPECT_EQ(form->StatusPanelText(1), QStringLiteral("Zeile:2, Spalte:2"));
+    QTest::keyClick(p->SynEdit1, Qt::Key_End);
+    EXPECT_EQ(form->StatusPanelText(1), QStringLiteral("Zeile:2, Spalte:5"));
 }
 
 // Findings are laid out all alike, as wide as the widest: none is cut off,

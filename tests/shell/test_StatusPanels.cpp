@@ -11,7 +11,7 @@
 #include "uikit/KitStatusBar.h"
 
 #include "PaintLog.h"
-#include "TestSupport.h"
+#include "FormTest.h"
 
 #include <QAction>
 #include <QApplication>
@@ -45,7 +45,8 @@ protected:
 TEST_F(StatusPanels, EveryPanelTextFitsInsideItsFrame)
 {
     const QStringList texts[4] = {
-        {StatusTexts::stateText(0), StatusTexts::stateText(1), StatusTexts::stateText(2),
+        {StatusTexts::stateText(PageState::New), StatusTexts::stateText(PageState::Saved),
+         StatusTexts::stateText(PageState::Modified),
          StatusTexts::startText(0), StatusTexts::noPageText(0)},
         {StatusTexts::caretText(12345, 678), StatusTexts::startText(1)},
         {StatusTexts::foldText(50), StatusTexts::startText(2), StatusTexts::noPageText(2)},

@@ -1,4 +1,4 @@
-#include "shell/LockKeys.h"
+#include "uikit/KitLockKeys.h"
 #include "shell/StatusTexts.h"
 
 #include <gtest/gtest.h>
@@ -7,11 +7,11 @@ using namespace StatusTexts;
 
 TEST(StatusTexts, PanelTexts)
 {
-    EXPECT_EQ(stateText(0), QStringLiteral("Neu"));
-    EXPECT_EQ(stateText(1), QStringLiteral("Gespeichert"));
-    EXPECT_EQ(stateText(2), QString::fromUtf8("Verändert"));
-    EXPECT_EQ(stateText(3), QString());
-    EXPECT_EQ(stateText(-1), QString());
+    EXPECT_EQ(stateText(PageState::New), QStringLiteral("Neu"));
+    EXPECT_EQ(stateText(PageState::Saved), QStringLiteral("Gespeichert"));
+    EXPECT_EQ(stateText(PageState::Modified), QString::fromUtf8("Verändert"));
+    EXPECT_EQ(stateText(PageState(3)), QString());
+    EXPECT_EQ(stateText(PageState(-1)), QString());
     EXPECT_EQ(caretText(12, 5), QStringLiteral("Zeile:12, Spalte:5"));
     EXPECT_EQ(foldText(0), QStringLiteral("Gefaltet:0"));
     EXPECT_EQ(foldText(50), QStringLiteral("Gefaltet:50"));
@@ -44,9 +44,9 @@ TEST(StatusTexts, LockWordOnlyWhenToggledAndNotHeld)
 TEST(LockKeys, OffscreenReadsNothing)
 {
     bool valid = true;
-    const LockKeyState s = ReadLockKeyState(&valid);
+    const TKitLockKeys s = KitReadLockKeys(&valid);
     EXPECT_FALSE(valid);
-    EXPECT_FALSE(s.capsOn || s.numOn || s.scrollOn);
+    EXPECT_FALSE(s.CapsLock || s.NumLock || s.ScrollLock);
 }
 
 struct JumpCase {

@@ -1,6 +1,7 @@
 // The section tree and the completion pop-ups on real pages of a main window.
 
-#include "TestSupport.h"
+#include "FormTest.h"
+#include "WordListsScope.h"
 
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
@@ -37,19 +38,11 @@ protected:
     {
         FormTest::SetUp();
         Settings.Objins = true;
+        // The section tree in view ("Code Explorer"): a hidden tree is only
+        // brought up to the page in front when it shows.
+        if (form_->SpeedButton5)
+            form_->PageControl_Inspector->setCurrentWidget(form_->SpeedButton5->parentWidget());
         settle();
-    }
-    void TearDown() override
-    {
-        FormTest::TearDown();
-        QuickInsertList.clear();
-        AllInOneDisplayList.clear();
-        AllInOneInsertList.clear();
-        DefnameDisplayList.clear();
-        DefnameInsertList.clear();
-        Hints.Clear();
-        AcShortCut = QKeySequence();
-        AioShortCut = QKeySequence();
     }
     TEd_Child *open(const QByteArray &bytes, const QString &name)
     {
@@ -77,6 +70,7 @@ protected:
         return t;
     }
 
+    WordListsScope words_;
 };
 
 const QByteArray kScript = "[CHARDEF c_man]\r\nID=1\r\n//[ITEMDEF i_old]\r\n[itemdef i_sword]\r\n"
@@ -192,77 +186,16 @@ TEST_F(PageLanguage, RefreshShowsEditsAndClickWithoutPagesClears)
     EXPECT_EQ(form_->SectionRoots[0], nullptr);
 }
 
-TEST_F(PageLanguage, TemplateAutoCompletionOnItsShortcut)
-{
-    QuickInsertList = {"ife", "=IF <ARGN>", "=ENDIF"};
-    AcShortCut = QKeySequence(Qt::SHIFT | Qt::Key_Space);
-    form_->Neue_SeiteExecute();
-    TEd_Child *page = form_->ActiveChild();
-    ASSERT_NE(page, nullptr);
-    type(page, QStringLiteral("x ife"));
-    key(page, Qt::Key_Space, Qt::ShiftModifier, QStringLiteral(" "));
-    EXPECT_EQ(page->Text(), QStringLiteral("x IF <ARGN>\r\nENDIF"));
-    // a word that is no shortcut: nothing happens (and no blank is typed)
-    type(page, QStringLiteral(" if"));
-    key(page, Qt::Key_Space, Qt::ShiftModifier, QStringLiteral(" "));
-    EXPECT_EQ(page->Text(), QStringLiteral("x IF <ARGN>\r\nENDIF if"));
-}
-
-TEST_F(PageLanguage, KeypadShortcutFiresOnlyFromTheKeypad)
-{
-    QuickInsertList = {"ife", "=IF <ARGN>"};
-    AcShortCut = ShortCutToKeySequence(TextToShortCut(QStringLiteral("Strg+Num 1")));
-    form_->Neue_SeiteExecute();
-    TEd_Child *page = form_->ActiveChild();
-    ASSERT_NE(page, nullptr);
-    type(page, QStringLiteral("ife"));
-    // Ctrl with the 1 of the main row is another key
-    key(page, Qt::Key_1, Qt::ControlModifier);
-    EXPECT_EQ(page->Text(), QStringLiteral("ife"));
-    key(page, Qt::Key_1, Qt::ControlModifier | Qt::KeypadModifier);
-    EXPECT_EQ(page->Text(), QStringLiteral("IF <ARGN>"));
-}
-
 TEST_F(PageLanguage, PreferencesChangeTheShortcuts)
 {
     AcShortCut = QKeySequence(Qt::SHIFT | Qt::Key_Space);
     form_->Neue_SeiteExecute();
     TEd_Child *page = form_->ActiveChild();
-    TCompletion *c = CompletionOf(page);
-    EXPECT_EQ(c->AutoCompleteShortCut, AcShortCut);
     Settings.ShortkeyAC = QStringLiteral("Strg+Leerzeichen");
     Settings.ShortkeyAIO = QStringLiteral("Alt+A");
     page->ApplyPrefs();
-    EXPECT_EQ(c->AutoCompleteShortCut, QKeySequence(Qt::CTRL | Qt::Key_Space));
-    EXPECT_EQ(c->AllInOneShortCut, QKeySequence(Qt::ALT | Qt::Key_A));
-}
-
-TEST_F(PageLanguage, AllInOneListShowsKeysInsertsValues)
-{
-    AllInOneDisplayList = {"NAME", "NEWITEM", "ID"};
-    AllInOneInsertList = {"NAME=<SRC.NAME>", "NEWITEM i_", "ID=0"};
-    AioShortCut = QKeySequence(Qt::CTRL | Qt::Key_Y);
-    form_->Neue_SeiteExecute();
-    TEd_Child *page = form_->ActiveChild();
-    TCompletion *c = CompletionOf(page);
-    ASSERT_NE(c, nullptr);
-    type(page, QStringLiteral("SRC."));
-    settle();
-    EXPECT_EQ(c->ActiveList(), TCompletion::AllInOneList);
-    EXPECT_EQ(c->ShownItems(), AllInOneDisplayList);
-    type(page, QStringLiteral("NE"));
-    key(page, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-    EXPECT_EQ(page->Text(), QStringLiteral("SRC.NEWITEM i_"));
-    EXPECT_EQ(page->State(), PageState::Modified);
-
-    // the shortcut offers the keys that begin with the word before the caret
-    page->SetText(QString());
-    type(page, QStringLiteral("x n"));
-    key(page, Qt::Key_Y, Qt::ControlModifier);
-    EXPECT_EQ(c->ActiveList(), TCompletion::AllInOneList);
-    EXPECT_EQ(c->ShownItems(), QStringList({"NAME", "NEWITEM"}));
-    key(page, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
-    EXPECT_EQ(page->Text(), QStringLiteral("x NAME=<SRC.NAME>"));
+    EXPECT_EQ(AcShortCut, QKeySequence(Qt::CTRL | Qt::Key_Space));
+    EXPECT_EQ(AioShortCut, QKeySequence(Qt::ALT | Qt::Key_A));
 }
 
 TEST_F(PageLanguage, DefnameListOnlyForDefnameGroups)

@@ -11,7 +11,7 @@
 #include "base/Settings.h"
 #include "shell/TForm1.h"
 
-#include "TestSupport.h"
+#include "FormTest.h"
 
 #include <QAction>
 #include <QApplication>
@@ -97,16 +97,8 @@ protected:
 
 TEST_F(ScriptJobs, ActionsSitInScriptMenuAndToolBar)
 {
-    for (auto [name, caption, hint] :
-         {std::tuple{"ScriptCheck", "Script Check", "Prüft das Script auf Fehler (Testversion)"},
-          std::tuple{"ScriptSort", "Script Sort", "Rückt den Scriptcode ein (Testversion)"}}) {
-        QAction *a = form_->action(QString::fromUtf8(name));
-        ASSERT_NE(a, nullptr) << name;
-        EXPECT_EQ(a->text(), QString::fromUtf8(caption));
-        EXPECT_EQ(a->toolTip(), QString::fromUtf8(hint));
-        EXPECT_TRUE(form_->Script1->actions().contains(a));
-        EXPECT_TRUE(form_->ToolBar1->actions().contains(a));
-    }
+    for (const char *name : {"ScriptCheck", "ScriptSort"})
+        ExpectActionAsInTable(*form_, name);
 }
 
 TEST_F(ScriptJobs, CheckFillsErrorListAndRestoresEverything)

@@ -3,7 +3,7 @@
 // page and its text.
 
 #include "FtpTestServer.h"
-#include "TestSupport.h"
+#include "FormTest.h"
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
 #include "ftp/TFTPForm.h"

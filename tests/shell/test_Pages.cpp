@@ -1,8 +1,9 @@
 // Editor pages in a real main window: loading and saving byte for byte,
-// the modified state, backups, failures, the tab bar and the document
-// commands.
+// the modified state, saves and failures the window takes part in, the tab
+// bar and the document commands.  What a page does with its file alone:
+// tests/editor/test_PageFiles.cpp.
 
-#include "TestSupport.h"
+#include "FormTest.h"
 
 #include "editor/EditorOps.h"
 #include "editor/SearchOptions.h"
@@ -18,6 +19,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include "language/FileListBox.h"
+
 #include <QFileSystemModel>
 #include <QKeyEvent>
 #include <QLabel>
@@ -26,6 +29,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
@@ -90,16 +94,6 @@ TEST_F(Pages, OpenAndSaveUnchangedGivesIdenticalBytes)
         EXPECT_EQ(page->Caption(), QString::fromLatin1(c.name));
     }
     EXPECT_TRUE(dialogs_.requests().isEmpty()) << dialogs_.texts().join(QLatin1Char('|')).toStdString();
-}
-
-TEST_F(Pages, UmlautsShowForBothEncodings)
-{
-    TEd_Child *a = open(write("a.scp", QByteArray("Gr\xF6\xDF" "e")));
-    TEd_Child *b = open(write("b.scp", QByteArray("Gr\xC3\xB6\xC3\x9F" "e")));
-    EXPECT_EQ(a->Text(), QStringLiteral("Größe"));
-    EXPECT_EQ(b->Text(), QStringLiteral("Größe"));
-    EXPECT_EQ(a->Format().encoding, TextEncoding::Ansi);
-    EXPECT_EQ(b->Format().encoding, TextEncoding::Utf8);
 }
 
 TEST_F(Pages, InvalidBytesOfAFileWithAByteOrderMarkSurviveEveryEdit)
@@ -237,25 +231,6 @@ TEST_F(Pages, KeysDecideTheModifiedState)
     }
 }
 
-// Tab and Shift+Tab on a selection shift its lines; like commenting they
-// leave the place after a final line break alone (and empty lines too).
-TEST_F(Pages, BlockIndentLeavesTheFinalLineBreakAlone)
-{
-    const QString original = QStringLiteral("IF a\r\n\r\nENDIF\r\n");
-    TEd_Child *page = open(write("t.scp", original.toUtf8()));
-    page->SynEdit1->selectAll();
-    key(page, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
-    const QStringList lines = page->Text().split(QStringLiteral("\r\n"));
-    ASSERT_EQ(lines.size(), 4) << page->Text().toStdString();
-    EXPECT_TRUE(lines[0].endsWith(QStringLiteral(" IF a")));
-    EXPECT_EQ(lines[1], QString());
-    EXPECT_TRUE(lines[2].endsWith(QStringLiteral(" ENDIF")));
-    EXPECT_EQ(lines[3], QString());   // nothing after the final line break
-    page->SynEdit1->selectAll();
-    key(page, Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_EQ(page->Text(), original);
-}
-
 TEST_F(Pages, TypingUndoesTogetherButNotAcrossACaretMove)
 {
     form_->Neue_SeiteExecute();
@@ -295,20 +270,6 @@ TEST_F(Pages, WindowShortcutsWinOverTheEditorsKeys)
     }
 }
 
-TEST_F(Pages, CaptionRules)
-{
-    TEd_Child *page = form_->NewChild(QStringLiteral("x"));
-    page->SetFileName(QStringLiteral("/some/where/Test.scp"));
-    page->SetState(PageState::Modified);
-    page->UpdateCaption();
-    EXPECT_EQ(page->Caption(), QStringLiteral("Test.scp*"));
-    page->MarkModified();  // one "*" only
-    EXPECT_EQ(page->Caption(), QStringLiteral("Test.scp*"));
-    page->SetState(PageState::Saved);
-    page->UpdateCaption();
-    EXPECT_EQ(page->Caption(), QStringLiteral("Test.scp"));
-}
-
 // The state is the one record of a modified page: a "*" in a file's name is
 // no sign of one, and saving never cuts the name.
 TEST_F(Pages, AStarInTheFileNameIsNoModifiedSign)
@@ -342,50 +303,6 @@ TEST_F(Pages, SavingAPageThatIsNotSelectedRefreshesItsOwnTab)
     EXPECT_EQ(tabTexts(), QStringList({"one.scp", "two.scp*"}));
 }
 
-TEST_F(Pages, BackupKeepsTheTextBeforeTheLastSave)
-{
-    Settings.Backup = true;
-    const QString p = write("Test.scp", "first\r\n");
-    TEd_Child *page = open(p);
-    page->SetText(QStringLiteral("second\r\n"));
-    page->MarkModified();
-    ASSERT_TRUE(page->Save());
-    EXPECT_EQ(read(p + ".bak"), QByteArray("first\r\n"));
-    page->SetText(QStringLiteral("third\r\n"));
-    ASSERT_TRUE(page->Save());
-    EXPECT_EQ(read(p), QByteArray("third\r\n"));
-    EXPECT_EQ(read(p + ".bak"), QByteArray("second\r\n"));
-    Settings.Backup = false;
-    page->SetText(QStringLiteral("fourth\r\n"));
-    ASSERT_TRUE(page->Save());
-    EXPECT_EQ(read(p + ".bak"), QByteArray("second\r\n"));
-}
-
-TEST_F(Pages, FoldedTextIsPutBackBeforeWritingOrNothingIsWritten)
-{
-    const QString p = write("fold.scp", "[ITEMDEF a]\r\nHIDDEN=1\r\n[ITEMDEF b]\r\n");
-    TEd_Child *page = open(p);
-    ASSERT_TRUE(page->FoldAt(1));
-    ASSERT_EQ(page->FoldCount(), 1);
-    ASSERT_FALSE(page->Text().contains(QStringLiteral("HIDDEN")));
-    page->MarkModified();
-    ASSERT_TRUE(page->Save());
-    EXPECT_EQ(read(p), QByteArray("[ITEMDEF a]\r\nHIDDEN=1\r\n[ITEMDEF b]\r\n"));
-
-    // The folded header is gone: its section cannot be put back, so nothing
-    // is written, neither to the file nor under a new name.
-    page->SetText(QStringLiteral("[ITEMDEF b]\r\n"));
-    write("fold.scp", "old");
-    page->MarkModified();
-    EXPECT_FALSE(page->Save());
-    EXPECT_EQ(read(p), QByteArray("old"));
-    EXPECT_EQ(page->State(), PageState::Modified);
-    dialogs_.answerText(path("other.scp"));
-    EXPECT_FALSE(page->SaveAs());
-    EXPECT_FALSE(QFileInfo::exists(path("other.scp")));
-    EXPECT_EQ(page->FileName(), p);
-}
-
 TEST_F(Pages, FtpPagesGoTheFtpWay)
 {
     QList<TEd_Child *> sent;
@@ -407,77 +324,6 @@ TEST_F(Pages, FtpPagesGoTheFtpWay)
     EXPECT_EQ(page->Origin(), PageOrigin::FTP);
     EXPECT_EQ(read(path("local.scp")), QByteArray("changed"));
     form_->FtpSave = nullptr;
-}
-
-TEST_F(Pages, SaveKeepsTheFilesPermissions)
-{
-    const QString p = write("perm.scp", "A");
-    const auto perms = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
-    ASSERT_TRUE(QFile::setPermissions(p, perms));
-    TEd_Child *page = open(p);
-    page->SetText(QStringLiteral("B"));
-    ASSERT_TRUE(page->Save());
-    EXPECT_EQ(read(p), QByteArray("B"));
-    EXPECT_EQ(QFile::permissions(p) & 0x7077, perms & 0x7077);  // owner, group, others
-}
-
-TEST_F(Pages, FailedBackupIsReportedAndTheSaveGoesOn)
-{
-    Settings.Backup = true;
-    const QString p = write("Test.scp", "old");
-    QDir(files_.path()).mkpath("Test.scp.bak/inner");  // cannot be replaced
-    TEd_Child *page = open(p);
-    page->SetText(QStringLiteral("new"));
-    ASSERT_TRUE(page->Save());
-    EXPECT_EQ(read(p), QByteArray("new"));
-    ASSERT_EQ(dialogs_.requests().size(), 1);
-    EXPECT_EQ(dialogs_.requests()[0].kind, Dialogs::Kind::Error);
-    EXPECT_EQ(dialogs_.requests()[0].text, QStringLiteral("Backup von \"%1\" konnte nicht erstellt werden!").arg(p));
-}
-
-TEST_F(Pages, FailedWriteLeavesFileAndPageAsTheyWere)
-{
-    Settings.Backup = true;
-    // A file that exists but whose folder nobody can write into.
-    TEd_Child *page = form_->NewChild(QStringLiteral("version"));
-    const QByteArray before = read("/proc/version");
-    page->SetFileName(QStringLiteral("/proc/version"));
-    page->SetText(QStringLiteral("nothing"));
-    page->MarkModified();
-    EXPECT_FALSE(page->Save());
-    EXPECT_EQ(page->State(), PageState::Modified);
-    EXPECT_EQ(page->Caption(), QStringLiteral("version*"));
-    EXPECT_EQ(read("/proc/version"), before);
-    ASSERT_EQ(dialogs_.requests().size(), 1);
-    EXPECT_EQ(dialogs_.requests()[0].kind, Dialogs::Kind::Error);
-    EXPECT_TRUE(dialogs_.requests()[0].text.startsWith(
-        QStringLiteral("Die Datei \"/proc/version\" konnte nicht gespeichert werden.")));
-}
-
-TEST_F(Pages, SaveAsToPlacesThatCannotBeWritten)
-{
-    const QString p = write("keep.scp", "keep");
-    const QString targets[] = {
-        path("gone/sub.scp"),          // folder does not exist
-        p + "/under-a-file.scp",        // "folder" is a file
-        QStringLiteral("/proc/pendrake.scp"),
-    };
-    for (const QString &t : targets) {
-        SCOPED_TRACE(t.toStdString());
-        TEd_Child *page = open(p);
-        page->SetText(QStringLiteral("changed"));
-        page->MarkModified();
-        dialogs_.answerText(t);
-        EXPECT_FALSE(page->SaveAs());
-        EXPECT_EQ(page->FileName(), p);
-        EXPECT_EQ(page->State(), PageState::Modified);
-        EXPECT_EQ(page->Caption(), QStringLiteral("keep.scp*"));
-        EXPECT_FALSE(QFileInfo::exists(t));
-        EXPECT_EQ(read(p), QByteArray("keep"));
-        EXPECT_EQ(dialogs_.requests().last().kind, Dialogs::Kind::Error);
-    }
-    // No temporary file is left behind.
-    EXPECT_EQ(QDir(files_.path()).entryList(QDir::Files), QStringList({"keep.scp"}));
 }
 
 TEST_F(Pages, SaveOfANewPageAsksForAName)
@@ -503,19 +349,6 @@ TEST_F(Pages, SaveOfANewPageAsksForAName)
     EXPECT_EQ(page->FileName(), target);
     EXPECT_EQ(page->Caption(), QStringLiteral("neu.scp"));
     EXPECT_EQ(page->State(), PageState::Saved);
-}
-
-TEST_F(Pages, SaveOfAFileDeletedOutsideOpensTheDialogThere)
-{
-    const QString p = write("weg.scp", "x");
-    TEd_Child *page = open(p);
-    QFile::remove(p);
-    page->MarkModified();
-    EXPECT_FALSE(page->Save());
-    ASSERT_EQ(dialogs_.requests().size(), 1);
-    EXPECT_EQ(dialogs_.requests()[0].dir, p);
-    EXPECT_FALSE(QFileInfo::exists(p));
-    EXPECT_EQ(page->State(), PageState::Modified);
 }
 
 TEST_F(Pages, SaveAsOverwriteQuestion)
@@ -825,36 +658,9 @@ TEST_F(Pages, CloseAllGoesThroughEveryPage)
 
 TEST_F(Pages, CommandsHaveTheirCaptionsAndPlaces)
 {
-    struct {
-        const char *name, *caption;
-        QKeySequence key;
-        bool menu, tool, popup;
-    } cases[] = {
-        {"Neue_Seite", "Neue Seite", QKeySequence("Ctrl+N"), true, true, false},
-        {"Open_File", "Öffnen", QKeySequence("Ctrl+L"), true, true, false},
-        {"FTPOpen", "Öffnen vom FTP", QKeySequence(), true, false, false},
-        {"FTPSave", "Speichere auf FTP", QKeySequence(), true, false, false},
-        {"Save_File", "Speichern", QKeySequence("Ctrl+S"), true, true, true},
-        {"SaveAs_File", "Speichern unter...", QKeySequence(), true, false, true},
-        {"Close_Seite", "Seite Schließen", QKeySequence(), true, false, true},
-        {"Close_all_ausser_ak_Datei", "Alles außer aktuelle Seite Schließen", QKeySequence(), true, false, true},
-        {"Close_All_sides", "Alle Seiten schließen", QKeySequence(), true, false, false},
-        {"Clear_Seite", "Seite Löschen", QKeySequence(), false, false, true},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        QAction *a = form_->action(QString::fromLatin1(c.name));
-        ASSERT_NE(a, nullptr);
-        EXPECT_EQ(a->text(), QString::fromUtf8(c.caption));
-        EXPECT_EQ(a->shortcut(), c.key);
-        EXPECT_EQ(form_->Datei1->actions().contains(a), c.menu);
-        EXPECT_EQ(form_->ToolBar1->actions().contains(a), c.tool);
-        EXPECT_EQ(form_->MDIPopUp->actions().contains(a), c.popup);
-    }
-    EXPECT_EQ(form_->action("Open_File")->toolTip(), QStringLiteral("Datei öffnen"));
-    EXPECT_EQ(form_->action("Save_File")->toolTip(), QStringLiteral("Datei Speichern"));
-    EXPECT_EQ(form_->action("FTPOpen")->toolTip(), QStringLiteral("Datei vom FTP laden"));
-    EXPECT_EQ(form_->action("FTPSave")->toolTip(), QStringLiteral("Datei auf FTP speichern"));
+    for (const char *name : {"Neue_Seite", "Open_File", "FTPOpen", "FTPSave", "Save_File", "SaveAs_File",
+                             "Close_Seite", "Close_all_ausser_ak_Datei", "Close_All_sides", "Clear_Seite"})
+        ExpectActionAsInTable(*form_, name);
     ASSERT_NE(form_->NeuOeffnen1, nullptr);
     EXPECT_EQ(form_->Datei1->actions().value(3), form_->NeuOeffnen1->menuAction());
 }
@@ -926,9 +732,9 @@ TEST_F(Pages, ClearPageKeepsOriginAndPort)
     page->Document()->Ftp.Password = "pw";
     page->Document()->Ftp.Dir = "/scripts";
     page->SetFileName("remote.scp");
-    page->Document()->Folds[3] = "[ITEMDEF a]\rX";
-    page->Document()->Folds[40] = "[ITEMDEF b]\rY";
-    page->Document()->FoldCount = 2;
+    page->Document()->SetFold(3, "[ITEMDEF a]\rX");
+    page->Document()->SetFold(40, "[ITEMDEF b]\rY");
+    ASSERT_EQ(page->FoldCount(), 2);
     page->SetText("some text");
     page->MarkModified();
     form_->TreeView1->addTopLevelItem(new QTreeWidgetItem(QStringList("ITEMDEF")));
@@ -1096,22 +902,6 @@ TEST_F(Pages, DoubleClickInTheFileBrowserOpensTheFile)
     EXPECT_EQ(form_->ActiveChild()->FileName(), p);
 }
 
-TEST_F(Pages, LinesAndSetLines)
-{
-    TEd_Child *page = open(write("l.scp", "a\nb\n"));
-    EXPECT_EQ(page->Lines(), QStringList({"a", "b"}));
-    EXPECT_EQ(page->LineCount(), 2);
-    page->SetText(QStringLiteral("a\r\nb"));
-    EXPECT_EQ(page->LineCount(), 2);
-    page->SetText(QString());
-    EXPECT_EQ(page->LineCount(), 0);
-    EXPECT_EQ(page->Lines(), QStringList());
-    page->SetLines({"x", "", "y"});
-    EXPECT_EQ(page->SynEdit1->bytes(), QByteArray("x\n\ny\n"));
-    EXPECT_TRUE(page->SynEdit1->isUndoAvailable());
-    EXPECT_EQ(page->State(), PageState::Saved);  // the caller marks the page
-}
-
 TEST_F(Pages, NewPagesTakeTheWindowStateOfTheSettings)
 {
     Settings.ChildState = TWindowState::wsMaximized;
@@ -1122,28 +912,6 @@ TEST_F(Pages, NewPagesTakeTheWindowStateOfTheSettings)
     TEd_Child *normal = form_->NewChild("normal");
     settle();
     EXPECT_EQ(form_->ActiveChild(), normal);
-}
-
-TEST_F(Pages, CaretShapes)
-{
-    struct {
-        int setting;
-        TSynEdit::CaretShape shape;
-        long sciStyle;
-    } cases[] = {
-        {0, TSynEdit::Block, QsciScintilla::CARETSTYLE_BLOCK},
-        {1, TSynEdit::HalfBlock, QsciScintilla::CARETSTYLE_INVISIBLE},
-        {2, TSynEdit::HorizontalLine, QsciScintilla::CARETSTYLE_INVISIBLE},
-        {3, TSynEdit::VerticalLine, QsciScintilla::CARETSTYLE_LINE},
-        {7, TSynEdit::VerticalLine, QsciScintilla::CARETSTYLE_LINE},
-    };
-    for (const auto &c : cases) {
-        Settings.Cursor = c.setting;
-        TEd_Child *page = form_->NewChild("c");
-        EXPECT_EQ(page->SynEdit1->caretShape(), c.shape);
-        EXPECT_EQ(page->SynEdit1->SendScintilla(QsciScintilla::SCI_GETCARETSTYLE) & 0x0F, c.sciStyle);
-        page->SynEdit1->grab();  // paints the drawn carets without trouble
-    }
 }
 
 TEST(PagesHidden, NewestPageIsActiveWhileTheWindowIsHidden)
@@ -1181,4 +949,51 @@ TEST_F(Pages, NewPageShowsItsOwnStatus)
     settle();
     EXPECT_EQ(form_->StatusPanelText(0), QStringLiteral("Neu"));
     EXPECT_EQ(form_->StatusPanelText(2), QStringLiteral("Gefaltet:0"));
+}
+
+namespace {
+QStringList treeTexts(QTreeWidget *tree)
+{
+    QStringList t;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *root = tree->topLevelItem(i);
+        for (int k = 0; k < root->childCount(); ++k)
+            t << root->child(k)->text(0);
+    }
+    return t;
+}
+} // namespace
+
+// While the side panel shows its files page, switching pages leaves the
+// hidden section tree alone; once the tree shows, it holds the sections of
+// the page in front.
+TEST_F(Pages, HiddenSectionTreeCatchesUpWhenItShows)
+{
+    form_->show();
+    TEd_Child *a = open(write("a.scp", "[ITEMDEF eins]\r\nNAME=x\r\n"));
+    TEd_Child *b = open(write("b.scp", "[CHARDEF zwei]\r\n[CHARDEF drei]\r\n"));
+    QTabWidget *side = form_->PageControl_Inspector;
+    const int files = side->indexOf(side->findChild<QWidget *>(QStringLiteral("TabSheet_Dateien")));
+    const int tree = side->indexOf(side->findChild<QWidget *>(QStringLiteral("TabSheet_CodeExplorer")));
+    ASSERT_GE(files, 0);
+    ASSERT_GE(tree, 0);
+    side->setCurrentIndex(tree);
+    settle();
+    EXPECT_TRUE(treeTexts(form_->TreeView1).join(u' ').contains(QStringLiteral("zwei")));
+
+    side->setCurrentIndex(files);
+    settle();
+    form_->ActivatePage(a);
+    settle();
+    // Hidden: still the nodes it had.
+    EXPECT_TRUE(treeTexts(form_->TreeView1).join(u' ').contains(QStringLiteral("zwei")));
+    side->setCurrentIndex(tree);
+    settle();
+    settle();
+    EXPECT_TRUE(treeTexts(form_->TreeView1).join(u' ').contains(QStringLiteral("eins")));
+    EXPECT_FALSE(treeTexts(form_->TreeView1).join(u' ').contains(QStringLiteral("zwei")));
+    form_->ActivatePage(b);
+    settle();
+    settle();
+    EXPECT_TRUE(treeTexts(form_->TreeView1).join(u' ').contains(QStringLiteral("drei")));
 }

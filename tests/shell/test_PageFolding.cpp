@@ -1,8 +1,10 @@
 // Folding and gutter marks on real pages of a main window: saving folded
 // pages byte for byte, the refusal when a fold can't be placed, the page for
-// lost folds, the commands and their enabling, and the gutter glyphs.
+// lost folds, the commands and their enabling, and the error list.  The
+// page's own folds and glyphs: tests/editor/test_PageFoldMarks.cpp.
 
-#include "TestSupport.h"
+#include "FoldPages.h"
+#include "FormTest.h"
 
 #include "editor/BracketBalance.h"
 #include "editor/FoldEngine.h"
@@ -34,31 +36,15 @@
 
 namespace {
 
-class PageFolding : public FormTest
+class PageFolding : public FoldPages<FormTest>
 {
 protected:
-    void SetUp() override
-    {
-        FormTest::SetUp();
-        Settings.Tabweite = 4;
-        settle();
-    }
-    TEd_Child *open(const QByteArray &bytes, const QString &name = QStringLiteral("t.scp"))
-    {
-        file_ = write(name, bytes);
-        TEd_Child *page = form_->OpenPath(file_);
-        settle();
-        return page;
-    }
-    static void caret(TEd_Child *p, int line0, int col = 0) { p->SynEdit1->setCursorPosition(line0, col); }
     bool enabled(const char *action)
     {
         form_->UpdateActions();
         QAction *a = form_->action(QString::fromLatin1(action));
         return a && a->isEnabled();
     }
-
-    QString file_;
 };
 
 const QByteArray kScript =
@@ -78,16 +64,12 @@ const QByteArray kScript =
 
 TEST_F(PageFolding, ActionsExistWithTheirCaptions)
 {
-    const char *names[][2] = {{"Falten", "Falten"}, {"Entfalten", "Entfalten"},
-                              {"All_Falten", "Alles Falten"}, {"All_Entfalten", "Alles Entfalten"}};
-    for (const auto &n : names) {
-        QAction *a = form_->action(QString::fromLatin1(n[0]));
-        ASSERT_NE(a, nullptr) << n[0];
-        EXPECT_EQ(a->text(), QString::fromLatin1(n[1]));
-    }
+    const char *names[] = {"Falten", "Entfalten", "All_Falten", "All_Entfalten"};
+    for (const char *n : names)
+        ExpectActionAsInTable(*form_, n);
     // no page: all four are off
-    for (const auto &n : names)
-        EXPECT_FALSE(enabled(n[0])) << n[0];
+    for (const char *n : names)
+        EXPECT_FALSE(enabled(n)) << n;
     EXPECT_EQ(form_->FirstLineOf(QStringLiteral("[A]\rx")), QStringLiteral("[A]"));
     EXPECT_EQ(form_->FirstLineOf(QStringLiteral("abc")), QStringLiteral("abc"));
 }
@@ -127,27 +109,6 @@ TEST_F(PageFolding, FoldSaveReopenGivesTheFullText)
     EXPECT_EQ(page->FoldCount(), 0);
     EXPECT_EQ(page->SynEdit1->bytes(), expected);
     EXPECT_TRUE(form_->Pages().size() == 1);
-}
-
-// A Windows-1252 script with umlauts, a NUL, mixed line ends and no final
-// line break, saved while folded after an edit elsewhere: every byte the
-// user did not touch comes back, in the file's own encoding.
-TEST_F(PageFolding, FoldedAnsiScriptKeepsEveryUntouchedByte)
-{
-    const QByteArray script("[ITEMDEF i_t\xFCr]\r\nNAME=T\xFCr \x80\nDESC=a\0b\r"
-                            "[EOF]\r\n[x]\nGr\xF6\xDF" "e",
-                            53);
-    ASSERT_EQ(script.size(), 53);
-    TEd_Child *page = open(script);
-    ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->Format().encoding, TextEncoding::Ansi);
-    page->FoldAll();
-    EXPECT_EQ(page->FoldCount(), 2);
-    page->SynEdit1->insertAt(QStringLiteral("\u00C4"), 0, 0);  // "Ä" before the first header
-    page->MarkModified();
-    ASSERT_TRUE(page->Save());
-    EXPECT_EQ(read(file_), "\xC4" + script);
-    EXPECT_EQ(page->FoldCount(), 2);
 }
 
 TEST_F(PageFolding, EditedFoldedHeaderRefusesTheSaveAndKeepsTheFile)
@@ -229,45 +190,6 @@ TEST_F(PageFolding, FiftyFoldsAndTheHint)
     EXPECT_EQ(read(file_), text);
 }
 
-TEST_F(PageFolding, GutterGlyphsFollowKeysAndFolds)
-{
-    TEd_Child *page = open("[CHARDEF c_man]\nID=1\n[ITEMDEF i_x\nLOCAL.X=)(\nplain\n");
-    TGutterMarks *g = GutterOf(page);
-    ASSERT_NE(g, nullptr);
-    for (int l = 0; l < 5; ++l)
-        g->MarkLine(l, TGutterMarks::When::KeyUp);
-    EXPECT_EQ(g->GlyphAt(0), GlyphSection);
-    EXPECT_EQ(g->GlyphAt(1), GlyphNone);
-    EXPECT_EQ(g->GlyphAt(2), GlyphUnbalanced);
-    EXPECT_EQ(g->GlyphAt(3), GlyphUnbalanced);
-    EXPECT_TRUE(page->HasMark(1));
-    EXPECT_FALSE(page->HasMark(2));
-
-    page->FoldAt(1);
-    EXPECT_EQ(g->GlyphAt(0), GlyphFolded);
-    page->UnfoldAt(1);
-    EXPECT_EQ(g->GlyphAt(0), GlyphNone);
-
-    // change the header to a plain line and release a key on it
-    caret(page, 0, 15);
-    page->SynEdit1->setSelection(0, 0, 0, 15);
-    page->SynEdit1->replaceSelectedText(QStringLiteral("x"));
-    g->PlaceGlyph(0, GlyphSection);
-    key(page, Qt::Key_End);
-    EXPECT_EQ(g->GlyphAt(0), GlyphNone);
-
-    // backspace removes the caret line's marks before they are computed anew
-    caret(page, 2, 12);
-    key(page, Qt::Key_Backspace);
-    EXPECT_EQ(page->SynEdit1->text(2).trimmed(), QStringLiteral("[ITEMDEF i_"));
-    EXPECT_EQ(g->GlyphAt(2), GlyphUnbalanced);
-    QKeyEvent br(QEvent::KeyPress, Qt::Key_BracketRight, Qt::NoModifier, QStringLiteral("]"));
-    QApplication::sendEvent(page->SynEdit1, &br);
-    QKeyEvent brUp(QEvent::KeyRelease, Qt::Key_BracketRight, Qt::NoModifier, QStringLiteral("]"));
-    QApplication::sendEvent(page->SynEdit1, &brUp);
-    EXPECT_EQ(g->GlyphAt(2), GlyphSection);
-}
-
 TEST_F(PageFolding, GuardedStepsReportToTheErrorList)
 {
     TEd_Child *page = open("[ITEMDEF a]\n");
@@ -291,68 +213,6 @@ TEST_F(PageFolding, GuardedStepsReportToTheErrorList)
         ASSERT_EQ(form_->ErrLog->count(), 1) << c.text;
         EXPECT_EQ(form_->ErrLog->item(0)->text(), QString::fromLatin1(c.text));
     }
-}
-
-TEST_F(PageFolding, PaintingMarksOnlyTheLinesOnScreen)
-{
-    QByteArray text;
-    for (int i = 0; i < 5000; ++i)
-        text += "[ITEMDEF i_" + QByteArray::number(i) + "]\n";
-    TEd_Child *page = open(text);
-    page->showMaximized();
-    settle();
-    page->SynEdit1->repaint();
-    settle();
-    TGutterMarks *g = GutterOf(page);
-    EXPECT_EQ(g->GlyphAt(0), GlyphSection);
-    EXPECT_EQ(g->GlyphAt(4000), GlyphNone);
-    page->SynEdit1->setFirstVisibleLine(4000);
-    page->SynEdit1->repaint();
-    settle();
-    EXPECT_EQ(g->GlyphAt(4001), GlyphSection);
-    EXPECT_EQ(g->GlyphAt(2000), GlyphNone);
-}
-
-// Marks found while a line is painted must reach the screen: they are placed
-// after the paint, so the editor repaints the gutter for them (a mark placed
-// inside the paint is only seen at the next unrelated repaint).
-TEST_F(PageFolding, MarksFoundWhilePaintingAreShown)
-{
-    TEd_Child *page = open("x=1\r\n[ITEMDEF i_a]\r\nID=1\r\n");
-    settle();
-    TGutterMarks *g = GutterOf(page);
-
-    struct PaintProbe : QObject {
-        std::function<void()> onPaint;
-        bool eventFilter(QObject *, QEvent *ev) override
-        {
-            if (ev->type() == QEvent::Paint)
-                onPaint();
-            return false;
-        }
-    } probe;
-    bool hadMarkBefore = false;
-    bool paintedWithMark = false;
-    bool markedInsidePaint = false;
-    probe.onPaint = [&] {
-        hadMarkBefore = g->GlyphAt(1) == GlyphSection;
-        paintedWithMark = paintedWithMark || hadMarkBefore;
-    };
-    const auto c = QObject::connect(page->SynEdit1, &QsciScintillaBase::SCN_PAINTED, [&] {
-        if (!hadMarkBefore && g->GlyphAt(1) == GlyphSection)
-            markedInsidePaint = true;
-    });
-    page->SynEdit1->viewport()->installEventFilter(&probe);
-    g->RemoveAllMarks();
-    ASSERT_EQ(g->GlyphAt(1), GlyphNone);
-    page->SynEdit1->viewport()->update();
-    for (int i = 0; i < 5; ++i)
-        settle();
-    page->SynEdit1->viewport()->removeEventFilter(&probe);
-    QObject::disconnect(c);
-    EXPECT_EQ(g->GlyphAt(1), GlyphSection);
-    EXPECT_FALSE(markedInsidePaint);
-    EXPECT_TRUE(paintedWithMark);
 }
 
 // A line worked out to need no glyph is not worked out again on every

@@ -8,7 +8,7 @@
 #include "base/Settings.h"
 #include "shell/TForm1.h"
 
-#include "TestSupport.h"
+#include "FormTest.h"
 
 #include <QApplication>
 #include <QMdiArea>

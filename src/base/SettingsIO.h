@@ -33,17 +33,14 @@ public:
     // bounds are made usable by the window itself).  `win` comes in with the window's current values,
     // which are the defaults of Left, Top, Width, Height, Splitter1 and
     // Splitter2.  On the first run (no file yet) the game folder comes from
-    // `firstRunUODir`, else from the file.
+    // `firstRunUODir` (the registry's, see FirstRunUODir in shell/Routinen.h),
+    // else from the file.
     void read(TSettings &s, TWindowValues &win, bool firstRun,
               const QString &firstRunUODir = QStringLiteral("c:\\")) const;
 
     // Writes every key in the fixed order; false when any write failed (the
     // others are still attempted).
     bool write(const TSettings &s, const TWindowValues &win);
-
-    // The game folder on the first run: the installation folder of the game
-    // client from the registry, or "c:\" when it isn't there.
-    static QString FirstRunUODir();
 
     // Literal defaults.
     static QString DefaultHost();

@@ -1,8 +1,7 @@
-#include "shell/SettingsIO.h"
+#include "base/SettingsIO.h"
 
 #include "base/IniFile.h"
 #include "base/Strings.h"
-#include "shell/Routinen.h"
 
 #include <algorithm>
 
@@ -109,16 +108,6 @@ QString SettingsIO::DefaultHost() { return QStringLiteral("localhost"); }
 
 // Anonymous logins give an e-mail address as password.
 QString SettingsIO::DefaultPass() { return QStringLiteral("user@host.com"); }
-
-QString SettingsIO::FirstRunUODir()
-{
-    const QString dir = ReadRegString(TRegRoot::HKEY_LOCAL_MACHINE,
-                                      QStringLiteral("SOFTWARE\\Origin Worlds Online\\Ultima Online\\1.0"),
-                                      QStringLiteral("InstCDPath"));
-    if (dir == QLatin1String("N/A") || dir == QLatin1String("ERR"))
-        return QStringLiteral("c:\\");
-    return dir;
-}
 
 void SettingsIO::read(TSettings &s, TWindowValues &w, bool firstRun, const QString &firstRunUODir) const
 {

@@ -1,5 +1,6 @@
-#include "shell/LockKeys.h"
+#include "uikit/KitLockKeys.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
@@ -15,11 +16,11 @@
 #endif
 
 namespace {
-LockKeyReader g_reader = nullptr;
+TKitLockKeyReader g_reader = nullptr;
 
 // The last state read and when; `fresh` goes when it may have changed.
 struct LockKeyCache {
-    LockKeyState state;
+    TKitLockKeys state;
     QElapsedTimer age;
     bool fresh = false;
 };
@@ -118,7 +119,7 @@ bool keyHeld(const char keys[32], KeyCode code)
     return code != 0 && ((keys[code / 8] >> (code % 8)) & 1);
 }
 
-bool readX11(LockKeyState &s)
+bool readX11(TKitLockKeys &s)
 {
     Display *d = x11Display();
     if (!d)
@@ -126,48 +127,48 @@ bool readX11(LockKeyState &s)
     const X11Keys &k = x11Keys(d);
     unsigned state = 0;
     if (XkbGetIndicatorState(d, XkbUseCoreKbd, &state) == Success) {
-        s.capsOn = bitOn(state, k.capsNdx);
-        s.numOn = bitOn(state, k.numNdx);
-        s.scrollOn = bitOn(state, k.scrollNdx);
+        s.CapsLock = bitOn(state, k.capsNdx);
+        s.NumLock = bitOn(state, k.numNdx);
+        s.ScrollLock = bitOn(state, k.scrollNdx);
     }
     // Servers that name no indicators: the locked modifiers tell Caps and Num.
     if (k.capsNdx < 0 || k.numNdx < 0) {
         XkbStateRec st;
         if (XkbGetState(d, XkbUseCoreKbd, &st) == Success) {
             if (k.capsNdx < 0)
-                s.capsOn = st.locked_mods & LockMask;
+                s.CapsLock = st.locked_mods & LockMask;
             if (k.numNdx < 0)
-                s.numOn = k.numMask && (st.locked_mods & k.numMask);
+                s.NumLock = k.numMask && (st.locked_mods & k.numMask);
         }
     }
     char keys[32] = {};
     XQueryKeymap(d, keys);
-    s.capsHeld = keyHeld(keys, k.capsCode);
-    s.numHeld = keyHeld(keys, k.numCode);
-    s.scrollHeld = keyHeld(keys, k.scrollCode);
+    s.CapsHeld = keyHeld(keys, k.capsCode);
+    s.NumHeld = keyHeld(keys, k.numCode);
+    s.ScrollHeld = keyHeld(keys, k.scrollCode);
     return true;
 }
 #endif
 } // namespace
 
-LockKeyState ReadLockKeyState(bool *valid)
+TKitLockKeys KitReadLockKeys(bool *Valid)
 {
     if (g_reader) {
-        if (valid)
-            *valid = true;
+        if (Valid)
+            *Valid = true;
         return g_reader();
     }
-    LockKeyState s;
+    TKitLockKeys s;
     bool ok = false;
 #ifdef PENDRAKE_HAVE_X11
     ok = readX11(s);
 #endif
-    if (valid)
-        *valid = ok;
+    if (Valid)
+        *Valid = ok;
     return s;
 }
 
-LockKeyState CachedLockKeyState()
+TKitLockKeys KitCachedLockKeys()
 {
     static LockKeyWatch *watch = nullptr;
     if (!watch && qApp) {
@@ -175,15 +176,15 @@ LockKeyState CachedLockKeyState()
         qApp->installEventFilter(watch);
     }
     if (!g_cache.fresh || !g_cache.age.isValid() || g_cache.age.elapsed() > 1000) {
-        g_cache.state = ReadLockKeyState();
+        g_cache.state = KitReadLockKeys();
         g_cache.age.start();
         g_cache.fresh = true;
     }
     return g_cache.state;
 }
 
-void SetLockKeyReader(LockKeyReader reader)
+void KitSetLockKeyReader(TKitLockKeyReader Reader)
 {
-    g_reader = reader;
+    g_reader = Reader;
     g_cache.fresh = false;
 }

@@ -2,6 +2,7 @@
 // follow the settings, the tools menu is rebuilt and its tools run, and a
 // new completion shortcut works on pages opened afterwards.
 
+#include "FormTest.h"
 #include "PrefsFixture.h"
 
 #include "editor/SynEdit.h"

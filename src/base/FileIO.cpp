@@ -1,0 +1,458 @@
+#include "base/FileIO.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace FileIO {
+
+namespace {
+
+QString shown(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+// The system's reason for a failed call, in German where it is one the user
+// can do something about.
+QString systemReason(int error)
+{
+    switch (error) {
+    case ENOSPC:
+        return QStringLiteral("Der Datenträger ist voll.");
+    case EDQUOT:
+        return QStringLiteral("Der Speicherplatz des Benutzers ist erschöpft.");
+    case EROFS:
+        return QStringLiteral("Der Datenträger ist schreibgeschützt.");
+    case EFBIG:
+        return QStringLiteral("Die Datei ist zu groß für den Datenträger.");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("Keine Schreibberechtigung.");
+    case EIO:
+        return QStringLiteral("Ein- oder Ausgabefehler des Datenträgers.");
+    default:
+        break;
+    }
+    return QStringLiteral("Fehler beim Schreiben: %1").arg(QString::fromLocal8Bit(std::strerror(error)));
+}
+
+// The file a write changes: the final target of a symbolic link, so that the
+// link stays a link; otherwise the path itself.
+QString writeTarget(const QString &path)
+{
+    const QFileInfo fi(path);
+    if (!fi.isSymLink())
+        return path;
+    const QString target = fi.canonicalFilePath();
+    // A link to nothing: the file is made where it points.
+    return target.isEmpty() ? fi.symLinkTarget() : target;
+}
+
+// Owner, group and mode of an existing regular file.
+struct FileOwnership {
+    bool known = false;
+    uid_t uid = 0;
+    gid_t gid = 0;
+    mode_t mode = 0;
+};
+
+FileOwnership ownershipOf(const QString &path)
+{
+    FileOwnership o;
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode)) {
+        o.known = true;
+        o.uid = st.st_uid;
+        o.gid = st.st_gid;
+        o.mode = st.st_mode & 07777;
+    }
+    return o;
+}
+
+// Gives the open file the owner, group and mode, as far as the user may give
+// them (a plain user keeps his own name).
+void giveOwnership(int fd, const FileOwnership &o)
+{
+    struct stat st;
+    if (::fstat(fd, &st) != 0)
+        return;
+    if (st.st_uid != o.uid || st.st_gid != o.gid) {
+        if (::fchown(fd, o.uid, o.gid) != 0)
+            (void)::fchown(fd, uid_t(-1), o.gid);
+    }
+    // Also after fchown, which clears the set-id bits.
+    if (::fstat(fd, &st) == 0 && (st.st_mode & 07777) != o.mode)
+        (void)::fchmod(fd, o.mode);
+}
+
+// The mode a new file gets: readable and writable for all, less the umask.
+mode_t newFileMode()
+{
+    static const mode_t mask = [] {
+        const mode_t m = ::umask(0);
+        ::umask(m);
+        return m;
+    }();
+    return 0666 & ~mask;
+}
+
+// Writes all bytes at `offset`; false (errno set) on failure.  `touched`
+// turns true once any byte has reached the file.
+bool writeAllAt(int fd, const char *data, qint64 size, off_t offset, bool &touched)
+{
+    while (size > 0) {
+        const ssize_t n = ::pwrite(fd, data, size_t(std::min<qint64>(size, 1 << 20)), offset);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
+            return false;
+        }
+        touched = true;
+        data += n;
+        size -= n;
+        offset += n;
+    }
+    return true;
+}
+
+// A file descriptor closed when it goes.
+struct Fd {
+    int fd = -1;
+    ~Fd()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    // Closes now; false (errno set) when the close reported an error.
+    bool close()
+    {
+        const int f = fd;
+        fd = -1;
+        return f < 0 || ::close(f) == 0;
+    }
+};
+
+// Writes a file in place, for a file whose folder takes no temporary file.
+// The old bytes stay in memory until the new ones are known to be on the
+// disk; a failure puts them back, and where even that fails they go to a
+// copy in the temporary folder.
+class InPlaceWriter
+{
+public:
+    // Opens the file for writing and reads its bytes; false with the reason.
+    bool open(const QString &path, QString &problem)
+    {
+        path_ = path;
+        file_.fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+        if (file_.fd < 0) {
+            problem = writeFailureReason(path, errno);
+            return false;
+        }
+        QFile in;
+        if (!in.open(file_.fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
+            problem = writeFailureReason(path, EIO);
+            return false;
+        }
+        old_ = in.readAll();
+        if (in.error() != QFileDevice::NoError) {
+            problem = QStringLiteral("Die Datei konnte nicht gelesen werden: %1").arg(in.errorString());
+            return false;
+        }
+        return true;
+    }
+
+    // Replaces the file's bytes; false with the reason, and in `rescued` the
+    // copy of the old bytes if they could not go back into the file.
+    bool write(const QByteArray &bytes, QString &problem, QString &rescued)
+    {
+        bool touched = false;
+        if (put(bytes, touched))
+            return true;
+        problem = systemReason(errno);
+        if (!touched)
+            return false;  // the file is as it was
+        bool again = false;
+        if (!put(old_, again)) {
+            // A name of its own, so that no earlier copy is overwritten.
+            QTemporaryFile copy(QDir(QDir::tempPath()).filePath(QFileInfo(path_).fileName()
+                                                                + QStringLiteral(".XXXXXX.alt")));
+            copy.setAutoRemove(false);
+            if (copy.open() && copy.write(old_) == old_.size() && copy.flush())
+                rescued = copy.fileName();
+        }
+        return false;
+    }
+
+private:
+    bool put(const QByteArray &b, bool &touched) const
+    {
+        if (!writeAllAt(file_.fd, b.constData(), b.size(), 0, touched))
+            return false;
+        touched = true;   // the length changes too
+        return ::ftruncate(file_.fd, off_t(b.size())) == 0 && ::fsync(file_.fd) == 0;
+    }
+
+    QString path_;
+    Fd file_;
+    QByteArray old_;
+};
+
+WriteResult writeInPlace(const QString &path, const QString &target, const Producer &produce,
+                         const WriteOptions &options)
+{
+    WriteResult r;
+    r.inPlace = true;
+    // The whole text first: the file is written once.
+    QByteArray bytes;
+    if (!produce([&bytes](const char *p, qsizetype n) {
+            bytes.append(p, n);
+            return true;
+        })) {
+        r.cancelled = true;
+        return r;
+    }
+    InPlaceWriter file;
+    if (!file.open(target, r.problem))
+        return r;
+    // The file keeps its place, so the backup is a copy (where the folder
+    // takes one).
+    if (options.backup)
+        r.backupFailed = !backup(path, true);
+    r.ok = file.write(bytes, r.problem, r.rescuedTo);
+    return r;
+}
+
+bool openForReading(const QString &path, QFile &f, qint64 &size, QString *problem)
+{
+    const QFileInfo fi(path);
+    QString why;
+    if (!fi.exists())
+        why = QStringLiteral("Die Datei \"%1\" wurde nicht gefunden.").arg(shown(path));
+    else if (fi.isDir())
+        why = QStringLiteral("\"%1\" ist ein Ordner und keine Datei.").arg(shown(path));
+    else if (!fi.isFile())
+        why = QStringLiteral("\"%1\" ist keine gewöhnliche Datei und kann nicht geöffnet werden.").arg(shown(path));
+    else {
+        f.setFileName(path);
+        if (!f.open(QIODevice::ReadOnly))
+            why = QStringLiteral("Die Datei \"%1\" konnte nicht geöffnet werden (keine Leseberechtigung?).\n%2")
+                      .arg(shown(path), f.errorString());
+        size = fi.size();
+    }
+    if (problem)
+        *problem = why;
+    return why.isEmpty();
+}
+
+} // namespace
+
+// --- reading -----------------------------------------------------------------
+
+bool read(const QString &path, qint64 limit, QByteArray &bytes, QString *problem)
+{
+    bytes.clear();
+    QFile f;
+    qint64 size = 0;
+    if (!openForReading(path, f, size, problem))
+        return false;
+    if (size > limit) {
+        if (problem)
+            *problem = QStringLiteral("Die Datei \"%1\" ist zu groß (%2 MB). Es können nur Dateien bis %3 MB "
+                                      "geöffnet werden.")
+                           .arg(shown(path))
+                           .arg(size / (1024 * 1024))
+                           .arg(limit / (1024 * 1024));
+        return false;
+    }
+    bytes = f.read(std::min(size, limit));
+    if (f.error() != QFileDevice::NoError) {
+        if (problem)
+            *problem = QStringLiteral("Die Datei \"%1\" konnte nicht gelesen werden.\n%2").arg(shown(path), f.errorString());
+        bytes.clear();
+        return false;
+    }
+    return true;
+}
+
+bool readHead(const QString &path, qint64 limit, QByteArray &bytes, bool *cut)
+{
+    bytes.clear();
+    if (cut)
+        *cut = false;
+    QFile f;
+    qint64 size = 0;
+    if (!openForReading(path, f, size, nullptr))
+        return false;
+    bytes = f.read(limit);
+    if (f.error() != QFileDevice::NoError) {
+        bytes.clear();
+        return false;
+    }
+    if (cut)
+        *cut = size > limit;
+    return true;
+}
+
+bool readText(const QString &path, qint64 limit, TextCodec::DecodedText &text, QString *problem)
+{
+    QByteArray bytes;
+    if (!read(path, limit, bytes, problem)) {
+        text = {};
+        return false;
+    }
+    text = TextCodec::decodeText(bytes);
+    return true;
+}
+
+bool readLines(const QString &path, qint64 limit, QStringList &lines, QString *problem)
+{
+    QByteArray bytes;
+    if (!read(path, limit, bytes, problem)) {
+        lines.clear();
+        return false;
+    }
+    lines = TextCodec::decodeLines(bytes);
+    return true;
+}
+
+// --- writing -----------------------------------------------------------------
+
+QString writeFailureReason(const QString &path, int error)
+{
+    const QFileInfo fi(path);
+    const QString folder = shown(fi.absolutePath());
+    const QFileInfo dir(fi.absolutePath());
+    if (!dir.exists() || !dir.isDir())
+        return QStringLiteral("Der Ordner \"%1\" existiert nicht.").arg(folder);
+    if (fi.isDir())
+        return QStringLiteral("Unter diesem Namen gibt es bereits einen Ordner.");
+    if (fi.exists() && !fi.isWritable())
+        return QStringLiteral("Die Datei ist schreibgeschützt (keine Schreibberechtigung für die Datei).");
+    if (!fi.exists() && !dir.isWritable())
+        return QStringLiteral("Keine Schreibberechtigung im Ordner \"%1\".").arg(folder);
+    return systemReason(error);
+}
+
+bool backup(const QString &path, bool copy)
+{
+    const QString bak = path + QStringLiteral(".bak");
+    const QFileInfo old(bak);
+    if (old.exists() || old.isSymLink())
+        QFile::remove(bak);
+    return copy || QFileInfo(path).isSymLink() ? QFile::copy(path, bak) : QFile::rename(path, bak);
+}
+
+WriteResult writeAtomic(const QString &path, const QByteArray &bytes, const WriteOptions &options)
+{
+    return writeAtomic(path, [&bytes](const Sink &sink) { return bytes.isEmpty() || sink(bytes.constData(), bytes.size()); },
+                       options);
+}
+
+WriteResult writeAtomic(const QString &path, const Producer &produce, const WriteOptions &options)
+{
+    WriteResult r;
+    // Through a symbolic link the target is replaced, never the link.
+    const QString target = writeTarget(path);
+    const FileOwnership owner = ownershipOf(target);
+    if (options.refuseReadOnlyFile && owner.known && (owner.mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+        r.problem = QStringLiteral("Die Datei ist schreibgeschützt (keine Schreibberechtigung für die Datei).");
+        return r;
+    }
+    const QFileInfo targetInfo(target);
+    if (targetInfo.isDir()) {
+        r.problem = writeFailureReason(target, EISDIR);
+        return r;
+    }
+
+    // The temporary file beside the target, so that the rename stays on the
+    // same file system.
+    QByteArray tmpName = QFile::encodeName(target) + ".XXXXXX";
+    Fd tmp;
+    tmp.fd = ::mkostemp(tmpName.data(), O_CLOEXEC);
+    if (tmp.fd < 0) {
+        const int err = errno;
+        // No temporary file beside it (a read-only folder): an existing
+        // file is written in place.
+        if (options.inPlaceFallback && owner.known && (err == EACCES || err == EPERM || err == EROFS))
+            return writeInPlace(path, target, produce, options);
+        r.problem = writeFailureReason(target, err);
+        return r;
+    }
+    bool tmpExists = true;
+    const auto dropTemporary = [&] {
+        if (tmpExists)
+            ::unlink(tmpName.constData());
+        tmpExists = false;
+    };
+
+    int err = 0;
+    qint64 offset = 0;
+    const bool produced = produce([&](const char *p, qsizetype n) {
+        bool touched = false;
+        if (!writeAllAt(tmp.fd, p, n, off_t(offset), touched)) {
+            err = errno;
+            return false;
+        }
+        offset += n;
+        return true;
+    });
+    if (!produced) {
+        tmp.close();
+        dropTemporary();
+        if (err == 0)
+            r.cancelled = true;
+        else
+            r.problem = writeFailureReason(target, err);
+        return r;
+    }
+    if (options.keepOwnership && owner.known)
+        giveOwnership(tmp.fd, owner);
+    else
+        (void)::fchmod(tmp.fd, newFileMode());
+    if (::fsync(tmp.fd) != 0 || !tmp.close()) {
+        err = errno;
+        tmp.close();
+        dropTemporary();
+        r.problem = writeFailureReason(target, err);
+        return r;
+    }
+
+    // The new bytes are complete beside the target; only now does the old
+    // file move to its backup, and the new one takes its place.
+    const QString bak = path + QStringLiteral(".bak");
+    bool movedToBackup = false;
+    if (options.backup && owner.known) {
+        r.backupFailed = !backup(path);
+        movedToBackup = !QFileInfo::exists(path) && QFileInfo::exists(bak);
+    }
+    if (::rename(tmpName.constData(), QFile::encodeName(target).constData()) != 0) {
+        err = errno;
+        dropTemporary();
+        if (movedToBackup)
+            QFile::rename(bak, path);
+        r.problem = writeFailureReason(target, err);
+        return r;
+    }
+    tmpExists = false;
+    // The rename itself reaches the disk with the folder.
+    Fd dir;
+    dir.fd = ::open(QFile::encodeName(targetInfo.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir.fd >= 0)
+        (void)::fsync(dir.fd);
+    r.ok = true;
+    return r;
+}
+
+} // namespace FileIO

@@ -1,0 +1,276 @@
+// The file module: reading with the one decoding rule, and writes that
+// replace a file only once the new bytes are complete.  Real files in a
+// temporary folder; where the tests run as root (who may write anywhere)
+// the folder tests run as the plain user "nobody".
+
+#include "TestSupport.h"
+
+#include "base/FileIO.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+QStringList entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden, QDir::Name);
+}
+
+ino_t inodeOf(const QString &path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+class FileIOTest : public ::testing::Test
+{
+protected:
+    QString path(const QString &name) const { return QDir(dir_.path()).filePath(name); }
+
+    // A folder everybody may enter, read-only, holding one file everybody
+    // may write.
+    QString readOnlyFolderWith(const QString &name, const QByteArray &bytes)
+    {
+        QFile::setPermissions(dir_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                               | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+        const QString folder = path(QStringLiteral("ro"));
+        QDir().mkpath(folder);
+        const QString p = folder + QLatin1Char('/') + name;
+        EXPECT_TRUE(WriteTestFile(p, bytes));
+        QFile::setPermissions(p, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup
+                                     | QFile::ReadOther | QFile::WriteOther);
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+                                          | QFile::ReadOther | QFile::ExeOther);
+        return folder;
+    }
+
+    void TearDown() override
+    {
+        QFile::setPermissions(path(QStringLiteral("ro")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    QTemporaryDir dir_;
+};
+
+} // namespace
+
+// Every kind of script file comes back byte for byte when it is read,
+// decoded for the editor and written again in the format read.
+TEST_F(FileIOTest, LoadSaveRoundTripKeepsEveryByte)
+{
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        TextEncoding encoding;
+        LineEnd lineEnd;
+        int lines;
+    } cases[] = {
+        {"Windows-1252", QByteArray("[ITEMDEF i_m\xFC" "nze]\r\nNAME=Gr\xF6\xDF" "e \x80\r\n"), TextEncoding::Ansi,
+         LineEnd::CRLF, 2},
+        {"UTF-8 without mark", QByteArray("[ITEMDEF i_m\xC3\xBCnze]\nNAME=\xE2\x82\xAC\n"), TextEncoding::Utf8,
+         LineEnd::LF, 2},
+        {"UTF-8 with mark", QByteArray("\xEF\xBB\xBF[EOF]\r\n"), TextEncoding::Utf8Bom, LineEnd::CRLF, 1},
+        {"invalid bytes after the mark", QByteArray("\xEF\xBB\xBFok \xFF\xC3(\r\n"), TextEncoding::Utf8Bom,
+         LineEnd::CRLF, 1},
+        {"invalid UTF-8 is Windows-1252", QByteArray("a\xC3(b\r"), TextEncoding::Ansi, LineEnd::CR, 1},
+        {"CR only", QByteArray("a\rb\rc\r"), TextEncoding::Ansi, LineEnd::CR, 3},
+        {"mixed line ends", QByteArray("a\r\nb\nc\rd\r\ne"), TextEncoding::Ansi, LineEnd::CRLF, 5},
+        {"no final line break", QByteArray("[EOF]"), TextEncoding::Ansi, LineEnd::CRLF, 1},
+        {"empty file", QByteArray(), TextEncoding::Ansi, LineEnd::CRLF, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString p = path(QStringLiteral("t.scp"));
+        ASSERT_TRUE(WriteTestFile(p, c.bytes));
+        QByteArray read;
+        QString problem;
+        ASSERT_TRUE(FileIO::read(p, 1 << 20, read, &problem)) << problem.toStdString();
+        const TextCodec::Decoded d = TextCodec::decode(read);
+        EXPECT_EQ(d.format.encoding, c.encoding);
+        EXPECT_EQ(d.format.lineEnd, c.lineEnd);
+        QStringList lines;
+        ASSERT_TRUE(FileIO::readLines(p, 1 << 20, lines));
+        EXPECT_EQ(lines.size(), c.lines);
+
+        const QString out = path(QStringLiteral("out.scp"));
+        const FileIO::WriteResult w = FileIO::writeAtomic(
+            out, [&](const FileIO::Sink &sink) {
+                return TextCodec::writeEncoded(d.utf8.constData(), d.utf8.size(), d.format.encoding, sink);
+            });
+        ASSERT_TRUE(w.ok) << w.problem.toStdString();
+        EXPECT_EQ(ReadTestFile(out), c.bytes);
+        EXPECT_EQ(entries(dir_.path()), QStringList({"out.scp", "t.scp"}));
+    }
+}
+
+TEST_F(FileIOTest, ReadRefusesWhatIsNoReadableFile)
+{
+    ASSERT_TRUE(WriteTestFile(path(QStringLiteral("big.scp")), QByteArray(2048, 'x')));
+    QDir(dir_.path()).mkdir(QStringLiteral("folder"));
+    const struct {
+        const char *name;
+        QString reason;
+    } cases[] = {
+        {"missing.scp", QStringLiteral("wurde nicht gefunden")},
+        {"folder", QStringLiteral("ist ein Ordner und keine Datei")},
+        {"big.scp", QStringLiteral("ist zu groß")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray bytes("stale");
+        QString problem;
+        EXPECT_FALSE(FileIO::read(path(QString::fromLatin1(c.name)), 1024, bytes, &problem));
+        EXPECT_TRUE(bytes.isEmpty());
+        EXPECT_TRUE(problem.contains(c.reason)) << problem.toStdString();
+        EXPECT_TRUE(problem.contains(QDir::toNativeSeparators(path(QString::fromLatin1(c.name)))));
+    }
+    // The head of a file too big to read whole.
+    QByteArray head;
+    bool cut = false;
+    ASSERT_TRUE(FileIO::readHead(path(QStringLiteral("big.scp")), 1024, head, &cut));
+    EXPECT_EQ(head.size(), 1024);
+    EXPECT_TRUE(cut);
+}
+
+TEST_F(FileIOTest, WriteReplacesTheFileAndLeavesNothingBeside)
+{
+    const QString p = path(QStringLiteral("t.scp"));
+    ASSERT_TRUE(WriteTestFile(p, "old text, longer than the new one"));
+    ASSERT_TRUE(QFile::setPermissions(p, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    const FileIO::WriteResult w = FileIO::writeAtomic(p, QByteArray("new"));
+    ASSERT_TRUE(w.ok) << w.problem.toStdString();
+    EXPECT_FALSE(w.inPlace);
+    EXPECT_EQ(ReadTestFile(p), QByteArray("new"));
+    EXPECT_EQ(QFile::permissions(p) & 0x7077, (QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup) & 0x7077);
+    EXPECT_EQ(entries(dir_.path()), QStringList({"t.scp"}));
+
+    // With a backup: the old file becomes its ".bak".
+    FileIO::WriteOptions o;
+    o.backup = true;
+    ASSERT_TRUE(FileIO::writeAtomic(p, QByteArray("newer"), o).ok);
+    EXPECT_EQ(ReadTestFile(p), QByteArray("newer"));
+    EXPECT_EQ(ReadTestFile(p + ".bak"), QByteArray("new"));
+    EXPECT_EQ(entries(dir_.path()), QStringList({"t.scp", "t.scp.bak"}));
+}
+
+TEST_F(FileIOTest, SymbolicLinkStaysALink)
+{
+    QDir(dir_.path()).mkpath(QStringLiteral("real"));
+    const QString target = path(QStringLiteral("real/t.scp"));
+    const QString link = path(QStringLiteral("link.scp"));
+    ASSERT_TRUE(WriteTestFile(target, "old"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("real/t.scp"), link));
+    FileIO::WriteOptions o;
+    o.backup = true;
+    const FileIO::WriteResult w = FileIO::writeAtomic(link, QByteArray("new"), o);
+    ASSERT_TRUE(w.ok) << w.problem.toStdString();
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(ReadTestFile(target), QByteArray("new"));
+    // The backup beside the link is a real file with the old bytes.
+    EXPECT_FALSE(QFileInfo(link + ".bak").isSymLink());
+    EXPECT_EQ(ReadTestFile(link + ".bak"), QByteArray("old"));
+    EXPECT_EQ(entries(path(QStringLiteral("real"))), QStringList({"t.scp"}));
+}
+
+TEST_F(FileIOTest, FullDiskLeavesTheOldFile)
+{
+    const QString p = path(QStringLiteral("t.scp"));
+    ASSERT_TRUE(WriteTestFile(p, "old"));
+    const ino_t inode = inodeOf(p);
+    FileIO::WriteResult w;
+    {
+        FileSizeLimit limit(4096);
+        w = FileIO::writeAtomic(p, QByteArray(8192, 'x'));
+    }
+    EXPECT_FALSE(w.ok);
+    EXPECT_EQ(w.problem, QStringLiteral("Die Datei ist zu groß für den Datenträger."));
+    EXPECT_EQ(ReadTestFile(p), QByteArray("old"));
+    EXPECT_EQ(inodeOf(p), inode);
+    EXPECT_EQ(entries(dir_.path()), QStringList({"t.scp"}));
+}
+
+TEST_F(FileIOTest, ReadOnlyFolderIsWrittenInPlaceOnlyWhenAllowed)
+{
+    const QString folder = readOnlyFolderWith(QStringLiteral("t.scp"), "[ITEMDEF alt]\r\nNAME=ein langer alter Text\r\n");
+    const QString p = folder + QStringLiteral("/t.scp");
+    const ino_t inode = inodeOf(p);
+    PlainUser user;
+
+    FileIO::WriteOptions noFallback;
+    noFallback.inPlaceFallback = false;
+    FileIO::WriteResult w = FileIO::writeAtomic(p, QByteArray("neu"), noFallback);
+    EXPECT_FALSE(w.ok);
+    EXPECT_FALSE(w.problem.isEmpty());
+    EXPECT_EQ(ReadTestFile(p), QByteArray("[ITEMDEF alt]\r\nNAME=ein langer alter Text\r\n"));
+
+    // In place, shorter than before: nothing of the old bytes stays.
+    FileIO::WriteOptions withBackup;
+    withBackup.backup = true;
+    w = FileIO::writeAtomic(p, QByteArray("[ITEMDEF neu]\r\n"), withBackup);
+    EXPECT_TRUE(w.ok) << w.problem.toStdString();
+    EXPECT_TRUE(w.inPlace);
+    EXPECT_TRUE(w.backupFailed);   // no room for a ".bak" in this folder
+    EXPECT_EQ(ReadTestFile(p), QByteArray("[ITEMDEF neu]\r\n"));
+    EXPECT_EQ(inodeOf(p), inode);
+    EXPECT_EQ(entries(folder), QStringList({"t.scp"}));
+
+    // A new file cannot be made there, and the reason says so.
+    w = FileIO::writeAtomic(folder + QStringLiteral("/neu.scp"), QByteArray("x"));
+    EXPECT_FALSE(w.ok);
+    EXPECT_EQ(w.problem, QStringLiteral("Keine Schreibberechtigung im Ordner \"%1\".").arg(QDir::toNativeSeparators(folder)));
+    EXPECT_EQ(entries(folder), QStringList({"t.scp"}));
+}
+
+TEST_F(FileIOTest, FullDiskWhileWritingInPlacePutsTheOldBytesBack)
+{
+    const QByteArray old = "[ITEMDEF alt]\r\nNAME=alt\r\n";
+    const QString folder = readOnlyFolderWith(QStringLiteral("t.scp"), old);
+    const QString p = folder + QStringLiteral("/t.scp");
+    PlainUser user;
+    FileIO::WriteResult w;
+    {
+        FileSizeLimit limit(4096);
+        w = FileIO::writeAtomic(p, QByteArray(8192, 'x'));
+    }
+    EXPECT_FALSE(w.ok);
+    EXPECT_TRUE(w.inPlace);
+    EXPECT_EQ(w.problem, QStringLiteral("Die Datei ist zu groß für den Datenträger."));
+    EXPECT_TRUE(w.rescuedTo.isEmpty());
+    EXPECT_EQ(ReadTestFile(p), old);
+    EXPECT_EQ(entries(folder), QStringList({"t.scp"}));
+}
+
+TEST_F(FileIOTest, ReadOnlyFileIsRefusedWhenAsked)
+{
+    const QString p = path(QStringLiteral("Pendrake.ini"));
+    ASSERT_TRUE(WriteTestFile(p, "[Alt]\r\n"));
+    ASSERT_TRUE(QFile::setPermissions(p, QFile::ReadOwner | QFile::ReadGroup));
+    FileIO::WriteOptions o;
+    o.refuseReadOnlyFile = true;
+    const FileIO::WriteResult w = FileIO::writeAtomic(p, QByteArray("[Neu]\r\n"), o);
+    EXPECT_FALSE(w.ok);
+    EXPECT_EQ(w.problem, QStringLiteral("Die Datei ist schreibgeschützt (keine Schreibberechtigung für die Datei)."));
+    EXPECT_EQ(ReadTestFile(p), QByteArray("[Alt]\r\n"));
+}
+
+TEST_F(FileIOTest, ProducerThatGivesUpChangesNothing)
+{
+    const QString p = path(QStringLiteral("t.scp"));
+    ASSERT_TRUE(WriteTestFile(p, "old"));
+    const FileIO::WriteResult w = FileIO::writeAtomic(p, [](const FileIO::Sink &sink) {
+        sink("half", 4);
+        return false;
+    });
+    EXPECT_FALSE(w.ok);
+    EXPECT_TRUE(w.cancelled);
+    EXPECT_TRUE(w.problem.isEmpty());
+    EXPECT_EQ(ReadTestFile(p), QByteArray("old"));
+    EXPECT_EQ(entries(dir_.path()), QStringList({"t.scp"}));
+}

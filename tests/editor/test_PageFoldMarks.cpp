@@ -1,0 +1,154 @@
+// Folding and gutter marks of a page without the main window: a folded
+// script saved byte for byte, the gutter glyphs as keys and folds change
+// them, and the marks worked out while painting.
+
+#include "FoldPages.h"
+
+#include "editor/BracketBalance.h"
+#include "editor/FoldEngine.h"
+#include "editor/FoldModel.h"
+#include "editor/GutterMarks.h"
+#include "editor/PageFolding.h"
+#include "editor/SynEdit.h"
+#include "editor/TEd_Child.h"
+#include "base/Settings.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QKeyEvent>
+
+#include <Qsci/qsciscintillabase.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+class PageFoldMarks : public FoldPages<PageTest>
+{
+};
+
+} // namespace
+
+// A Windows-1252 script with umlauts, a NUL, mixed line ends and no final
+// line break, saved while folded after an edit elsewhere: every byte the
+// user did not touch comes back, in the file's own encoding.
+TEST_F(PageFoldMarks, FoldedAnsiScriptKeepsEveryUntouchedByte)
+{
+    const QByteArray script("[ITEMDEF i_t\xFCr]\r\nNAME=T\xFCr \x80\nDESC=a\0b\r"
+                            "[EOF]\r\n[x]\nGr\xF6\xDF" "e",
+                            53);
+    ASSERT_EQ(script.size(), 53);
+    TEd_Child *page = open(script);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->Format().encoding, TextEncoding::Ansi);
+    page->FoldAll();
+    EXPECT_EQ(page->FoldCount(), 2);
+    page->SynEdit1->insertAt(QStringLiteral("\u00C4"), 0, 0);  // "Ä" before the first header
+    page->MarkModified();
+    ASSERT_TRUE(page->Save());
+    EXPECT_EQ(read(file_), "\xC4" + script);
+    EXPECT_EQ(page->FoldCount(), 2);
+}
+
+TEST_F(PageFoldMarks, GutterGlyphsFollowKeysAndFolds)
+{
+    TEd_Child *page = open("[CHARDEF c_man]\nID=1\n[ITEMDEF i_x\nLOCAL.X=)(\nplain\n");
+    TGutterMarks *g = GutterOf(page);
+    ASSERT_NE(g, nullptr);
+    for (int l = 0; l < 5; ++l)
+        g->MarkLine(l, TGutterMarks::When::KeyUp);
+    EXPECT_EQ(g->GlyphAt(0), GlyphSection);
+    EXPECT_EQ(g->GlyphAt(1), GlyphNone);
+    EXPECT_EQ(g->GlyphAt(2), GlyphUnbalanced);
+    EXPECT_EQ(g->GlyphAt(3), GlyphUnbalanced);
+    EXPECT_TRUE(page->HasMark(1));
+    EXPECT_FALSE(page->HasMark(2));
+
+    page->FoldAt(1);
+    EXPECT_EQ(g->GlyphAt(0), GlyphFolded);
+    page->UnfoldAt(1);
+    EXPECT_EQ(g->GlyphAt(0), GlyphNone);
+
+    // change the header to a plain line and release a key on it
+    caret(page, 0, 15);
+    page->SynEdit1->setSelection(0, 0, 0, 15);
+    page->SynEdit1->replaceSelectedText(QStringLiteral("x"));
+    g->PlaceGlyph(0, GlyphSection);
+    key(page, Qt::Key_End);
+    EXPECT_EQ(g->GlyphAt(0), GlyphNone);
+
+    // backspace removes the caret line's marks before they are computed anew
+    caret(page, 2, 12);
+    key(page, Qt::Key_Backspace);
+    EXPECT_EQ(page->SynEdit1->text(2).trimmed(), QStringLiteral("[ITEMDEF i_"));
+    EXPECT_EQ(g->GlyphAt(2), GlyphUnbalanced);
+    QKeyEvent br(QEvent::KeyPress, Qt::Key_BracketRight, Qt::NoModifier, QStringLiteral("]"));
+    QApplication::sendEvent(page->SynEdit1, &br);
+    QKeyEvent brUp(QEvent::KeyRelease, Qt::Key_BracketRight, Qt::NoModifier, QStringLiteral("]"));
+    QApplication::sendEvent(page->SynEdit1, &brUp);
+    EXPECT_EQ(g->GlyphAt(2), GlyphSection);
+}
+
+TEST_F(PageFoldMarks, PaintingMarksOnlyTheLinesOnScreen)
+{
+    QByteArray text;
+    for (int i = 0; i < 5000; ++i)
+        text += "[ITEMDEF i_" + QByteArray::number(i) + "]\n";
+    TEd_Child *page = open(text);
+    page->showMaximized();
+    settle();
+    page->SynEdit1->repaint();
+    settle();
+    TGutterMarks *g = GutterOf(page);
+    EXPECT_EQ(g->GlyphAt(0), GlyphSection);
+    EXPECT_EQ(g->GlyphAt(4000), GlyphNone);
+    page->SynEdit1->setFirstVisibleLine(4000);
+    page->SynEdit1->repaint();
+    settle();
+    EXPECT_EQ(g->GlyphAt(4001), GlyphSection);
+    EXPECT_EQ(g->GlyphAt(2000), GlyphNone);
+}
+
+// Marks found while a line is painted must reach the screen: they are placed
+// after the paint, so the editor repaints the gutter for them (a mark placed
+// inside the paint is only seen at the next unrelated repaint).
+TEST_F(PageFoldMarks, MarksFoundWhilePaintingAreShown)
+{
+    TEd_Child *page = open("x=1\r\n[ITEMDEF i_a]\r\nID=1\r\n");
+    settle();
+    TGutterMarks *g = GutterOf(page);
+
+    struct PaintProbe : QObject {
+        std::function<void()> onPaint;
+        bool eventFilter(QObject *, QEvent *ev) override
+        {
+            if (ev->type() == QEvent::Paint)
+                onPaint();
+            return false;
+        }
+    } probe;
+    bool hadMarkBefore = false;
+    bool paintedWithMark = false;
+    bool markedInsidePaint = false;
+    probe.onPaint = [&] {
+        hadMarkBefore = g->GlyphAt(1) == GlyphSection;
+        paintedWithMark = paintedWithMark || hadMarkBefore;
+    };
+    const auto c = QObject::connect(page->SynEdit1, &QsciScintillaBase::SCN_PAINTED, [&] {
+        if (!hadMarkBefore && g->GlyphAt(1) == GlyphSection)
+            markedInsidePaint = true;
+    });
+    page->SynEdit1->viewport()->installEventFilter(&probe);
+    g->RemoveAllMarks();
+    ASSERT_EQ(g->GlyphAt(1), GlyphNone);
+    page->SynEdit1->viewport()->update();
+    for (int i = 0; i < 5; ++i)
+        settle();
+    page->SynEdit1->viewport()->removeEventFilter(&probe);
+    QObject::disconnect(c);
+    EXPECT_EQ(g->GlyphAt(1), GlyphSection);
+    EXPECT_FALSE(markedInsidePaint);
+    EXPECT_TRUE(paintedWithMark);
+}

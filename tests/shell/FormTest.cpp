@@ -1,0 +1,85 @@
+#include "FormTest.h"
+
+#include "editor/TEd_Child.h"
+#include "shell/CommandTable.h"
+#include "shell/DialogWindows.h"
+#include "shell/TForm1.h"
+#include "shell/WineRegistry.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFrame>
+#include <QTimer>
+
+#include <algorithm>
+
+FormTest::FormTest() = default;
+FormTest::~FormTest() = default;
+
+void FormTest::SetUp()
+{
+    WineRegistry::setPrefixOverride(prefix_.path());
+    form_ = std::make_unique<TForm1>();
+    CreateDialogWindows(form_.get());
+    form_->LoadRunner->stop();
+    form_->StartPanel->hide();
+    form_->show();
+    // After the window read its settings.
+    Settings.Backup = false;
+    Settings.Autosave = false;
+    settle();
+}
+
+void FormTest::TearDown()
+{
+    form_.reset();
+    PageTest::TearDown();
+    WineRegistry::setPrefixOverride(QString());
+}
+
+TEd_Child *FormTest::open(const QString &path)
+{
+    TEd_Child *page = form_->OpenPath(path);
+    settle();
+    return page;
+}
+
+void ExpectActionAsInTable(TForm1 &form, const char *name)
+{
+    SCOPED_TRACE(name);
+    const auto &table = CommandTable();
+    const auto row = std::find_if(table.begin(), table.end(),
+                                  [&](const TCommand &c) { return qstrcmp(c.name, name) == 0; });
+    ASSERT_NE(row, table.end()) << "no row in the command table";
+    QAction *a = form.action(QString::fromLatin1(name));
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->text(), QString::fromUtf8(row->caption));
+    EXPECT_EQ(a->shortcut(), row->shortcut);
+    if (*row->hint) {
+        EXPECT_EQ(a->toolTip(), QString::fromUtf8(row->hint));
+    }
+    for (int m = 0; m <= int(TMenuId::ToolBar); ++m) {
+        const auto menu = TMenuId(m);
+        QWidget *bar = form.commandBar(menu);
+        const bool placed = std::any_of(row->places.begin(), row->places.end(),
+                                        [&](const TMenuPlace &p) { return p.menu == menu; });
+        if (!bar) {
+            EXPECT_FALSE(placed) << MenuObjectName(menu) << " is missing";
+            continue;
+        }
+        EXPECT_EQ(bar->actions().contains(a), placed) << MenuObjectName(menu);
+    }
+}
+
+void discardForm(std::unique_ptr<TForm1> &form)
+{
+    if (form) {
+        for (TEd_Child *p : form->Pages()) {
+            p->SetState(PageState::Saved);
+        }
+    }
+    DialogScript quiet;
+    quiet.setDefault(Dialogs::Answer{Dialogs::No, {}});
+    form.reset();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The main window for a test: only the tests of the shell build it.
+
+#include "PageFixture.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+class TEd_Child;
+class TForm1;
+
+// A main window built offscreen for one test, as the program builds it but
+// without the start-up loader: program folder, Wine prefix and settings are
+// the test's own and restored afterwards.  The helpers for files, keys and
+// dialogs are those of the pages without a window (PageTest).
+class FormTest : public PageTest
+{
+protected:
+    FormTest();
+    ~FormTest() override;
+    void SetUp() override;
+    void TearDown() override;
+
+    // Opens a file as the open command does and lets the page settle; null
+    // when it cannot be opened.
+    TEd_Child *open(const QString &path);
+
+    QTemporaryDir prefix_;
+    std::unique_ptr<TForm1> form_;
+};
+
+// The window's action of the command table's row `name` as the row says:
+// caption, shortcut, hint (as tool tip), in each of its menus and bars and
+// in no other.  A failure names the command.
+void ExpectActionAsInTable(TForm1 &form, const char *name);
+
+// Frees a main window without save questions: its pages count as saved, and
+// a question that still comes is answered No.
+void discardForm(std::unique_ptr<TForm1> &form);
