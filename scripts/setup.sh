@@ -10,6 +10,7 @@ PACKAGES=(
   libcurl4-openssl-dev libx11-dev libgl-dev
   libgtest-dev libbenchmark-dev python3-pyftpdlib
   fonts-liberation xvfb xauth
+  dbus at-spi2-core  # the accessibility bus for the screen-reader tests (scripts/test.sh)
   xdg-utils  # the desktop opener: documents, folders and links of the tools and links menus
   poppler-utils
   clang libclang-rt-14-dev llvm  # the sanitizer build and the fuzz targets (scripts/test-sanitized.sh)

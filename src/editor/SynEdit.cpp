@@ -230,6 +230,25 @@ void TSynEdit::setBytes(const QByteArray &utf8)
         SendScintilla(SCI_SETREADONLY, 1L);
 }
 
+void TSynEdit::addUndoMarker(std::function<void()> onUndone)
+{
+    if (undoMarkers_.isEmpty()) {
+        const long mask = SendScintilla(SCI_GETMODEVENTMASK);
+        SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(mask | SC_MOD_CONTAINER));
+        connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
+                [this](int, int type, const char *, int, int, int, int, int, int token, int) {
+                    if ((type & SC_MOD_CONTAINER) && (type & SC_PERFORMED_UNDO)) {
+                        const auto it = undoMarkers_.constFind(token);
+                        if (it != undoMarkers_.constEnd() && *it)
+                            (*it)();
+                    }
+                });
+    }
+    const int token = ++lastUndoMarker_;
+    undoMarkers_.insert(token, std::move(onUndone));
+    SendScintilla(SCI_ADDUNDOACTION, static_cast<unsigned long>(token), 0L);
+}
+
 void TSynEdit::replaceAllBytes(const QByteArray &utf8)
 {
     const bool ro = isReadOnly();

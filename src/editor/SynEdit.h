@@ -7,6 +7,10 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <QHash>
+
+#include <functional>
+
 class QTimer;
 
 class TSynEdit : public QsciScintilla
@@ -46,6 +50,11 @@ public:
     // the editor is read-only).  Listeners hear of it as one textChanged,
     // as with setBytes.
     void replaceAllBytes(const QByteArray &utf8);
+
+    // Puts a marker into the undo step being built; whenever that step is
+    // undone, `onUndone` runs (from the editor's change notification, before
+    // the editor places its caret).
+    void addUndoMarker(std::function<void()> onUndone);
 
     // The line end given to new lines: 0 CR LF, 1 CR, 2 LF (Scintilla's).
     void setNewLineMode(int sciEolMode);
@@ -89,4 +98,7 @@ private:
     // blink period otherwise.
     bool steadyCaret_ = false;
     long caretPeriod_ = 500;
+    // The undo markers by their token (watched from the first one on).
+    QHash<int, std::function<void()>> undoMarkers_;
+    int lastUndoMarker_ = 0;
 };

@@ -43,8 +43,6 @@
 #include <algorithm>
 #include <type_traits>
 
-TForm1 *Form1 = nullptr;
-
 namespace {
 // Lists, trees and editors have no visible text of their own: give them
 // their name as accessible name too.
@@ -62,7 +60,6 @@ W *named(W *w, const QString &name, bool accessible = false)
 
 TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
 {
-    Form1 = this;
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Pendrake (Beta Version)"));
     resize(717, 550);
@@ -97,7 +94,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
 
     documents_ = new TDocumentController(this);
     search_ = new TSearchController(this);
-    foldJobs_ = new TFoldJobController(this);
+    foldJobs_ = new TFoldJobController(this, search_);
     layout_ = new TWindowLayoutController(this);
     settings_ = new TSettingsController(this);
     SynEditPrint1 = std::make_unique<ScriptPrinter>();
@@ -122,15 +119,18 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
 
 TForm1::~TForm1()
 {
+    tearingDown_ = true;
     // The preview shows the printer's pages: let go of it before it goes.
-    if (PrintForm && PrintForm->ConnectedPrinter() == SynEditPrint1.get())
-        PrintForm->Connect(nullptr);
+    if (TPrintForm *preview = dialogs_.PrintForm; preview && preview->ConnectedPrinter() == SynEditPrint1.get())
+        preview->Connect(nullptr);
     // The tree's nodes belong to their pages, which may outlive the tree
     // while the children go: hand them back first.
     if (TreeView1)
         ClearSectionTree();
-    if (Form1 == this)
-        Form1 = nullptr;
+    // The pages' nodes go with their pages, after this window's index of them.
+    for (QObject *nodes : std::as_const(sectionNodes_))
+        QObject::disconnect(nodes, &QObject::destroyed, this, nullptr);
+    sectionNodes_.clear();
     // The pages and their tabs go after this window's own parts: their last
     // activation and tab changes must not reach its handlers any more.
     if (MdiArea)
@@ -142,9 +142,14 @@ TForm1::~TForm1()
         QObject::disconnect(qApp, nullptr, this, nullptr);
 }
 
+TSearchController *TForm1::searchController() const
+{
+    return search_;
+}
+
 QAction *TForm1::action(const QString &name) const
 {
-    return findChild<QAction *>(name, Qt::FindDirectChildrenOnly);
+    return commands_.value(name);
 }
 
 QAction *TForm1::addAction_(const QString &name, const QString &caption, const QKeySequence &shortcut)
@@ -158,6 +163,7 @@ QAction *TForm1::addAction_(const QString &name, const QString &caption, const Q
         a->setShortcutContext(Qt::WindowShortcut);
     }
     QMainWindow::addAction(a);
+    commands_.insert(name, a);
     return a;
 }
 

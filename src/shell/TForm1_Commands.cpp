@@ -18,11 +18,12 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDialog>
 #include <QIcon>
 #include <QMenu>
 #include <QStyle>
 #include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
 #include <QListView>
 #include <QMdiArea>
 #include <QMimeData>
@@ -36,15 +37,13 @@
 
 QObject *TForm1::ownObject(const QString &name) const
 {
-    // Dialogs of the window may use the same names for widgets of their own.
-    for (QObject *o : findChildren<QObject *>(name)) {
-        bool inDialog = false;
-        for (QObject *p = o->parent(); p && p != this; p = p->parent())
-            inDialog = inDialog || qobject_cast<QDialog *>(p);
-        if (!inDialog)
-            return o;
-    }
-    return nullptr;
+    return parts_.value(name).data();
+}
+
+void TForm1::addPart(QObject *part)
+{
+    if (part)
+        parts_.insert(part->objectName(), part);
 }
 
 namespace {
@@ -214,7 +213,7 @@ void TForm1::UpdateActions()
 {
     // Pages closing while the window is destroyed report tab changes; the
     // window's children are half gone by then.
-    if (Form1 != this)
+    if (tearingDown_)
         return;
     TStatusExitState *st = statusExitState(this);
     if (st->updatingActions)
@@ -325,6 +324,12 @@ QWidget *TForm1::commandBar(TMenuId menu) const
 
 void TForm1::BuildCommandMenus()
 {
+    // The window's own parts the table places commands into or enables.
+    for (QObject *part : std::initializer_list<QObject *>{
+             Datei1, NeuOeffnen1, Bearbeiten1, Suchen1, Ansicht1, Script1, ScriptVorlagen1, Makro1, Tools1,
+             Fenster1, Hilfe1, Links1, EditFeldPopup, MDIPopUp, PopupMenu1, FileListPopup, ToolBar1, Inspector,
+             MDITab1, ComboBox1, SuchenLabel})
+        addPart(part);
     struct Entry {
         int position;
         QAction *action = nullptr;   // a command

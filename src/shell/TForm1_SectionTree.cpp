@@ -112,11 +112,16 @@ public:
     }
     ~TPageSectionNodes() override { qDeleteAll(roots); }   // out of the tree too
 
-    static TPageSectionNodes *of(TEd_Child *page)
+    // The page's nodes, made on first use; `byPage` is the window's index of
+    // them, which each leaves when it goes.
+    static TPageSectionNodes *of(TEd_Child *page, QObject *window, QHash<const QObject *, QObject *> &byPage)
     {
-        auto *n = page->findChild<TPageSectionNodes *>(QStringLiteral("PageSectionNodes"),
-                                                       Qt::FindDirectChildrenOnly);
-        return n ? n : new TPageSectionNodes(page);
+        if (QObject *n = byPage.value(page))
+            return static_cast<TPageSectionNodes *>(n);
+        auto *n = new TPageSectionNodes(page);
+        byPage.insert(page, n);
+        QObject::connect(n, &QObject::destroyed, window, [&byPage, page] { byPage.remove(page); });
+        return n;
     }
 
     void build(TEd_Child *page)
@@ -216,7 +221,7 @@ void TForm1::ClearSectionTree()
 void TForm1::BuildSectionTree()
 {
     TEd_Child *page = ActiveChild();
-    TPageSectionNodes *nodes = page && Settings.Objins && page->LineCount() > 0 ? TPageSectionNodes::of(page) : nullptr;
+    TPageSectionNodes *nodes = page && Settings.Objins && page->LineCount() > 0 ? TPageSectionNodes::of(page, this, sectionNodes_) : nullptr;
     // Shown already and still true to the text: nothing to do.
     if (nodes && nodes == shownSectionNodes_ && nodes->current(page))
         return;

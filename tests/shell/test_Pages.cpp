@@ -9,7 +9,6 @@
 #include "editor/SearchOptions.h"
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
-#include "base/AbortFlag.h"
 #include "shell/MDITab.h"
 #include "base/Settings.h"
 #include "shell/TForm1.h"
@@ -392,13 +391,14 @@ TEST_F(Pages, NothingHappensWhileAJobRunsOnThePage)
     EXPECT_FALSE(page->LoadFile(p));
     EXPECT_EQ(read(p), QByteArray("A"));
     EXPECT_TRUE(dialogs_.requests().isEmpty());
-    // While the progress panel shows, the busy page refuses to close.
-    form_->StartPanel->show();
-    AbortRequested = 0;
+    // While a job runs on it, the busy page refuses to close and asks that
+    // job to stop.
+    TPageJob job;
+    job.cancel = std::make_shared<TCancelToken>();
+    form_->JobStarted(page, job);
     EXPECT_FALSE(page->close());
-    EXPECT_EQ(AbortRequested.load(), 1);
-    AbortRequested = 0;
-    form_->StartPanel->hide();
+    EXPECT_TRUE(job.cancel->cancelled());
+    form_->JobFinished(page);
     page->SynEdit1->setReadOnly(false);
 }
 

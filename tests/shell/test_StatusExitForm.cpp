@@ -5,7 +5,6 @@
 #include "editor/TEd_Child.h"
 #include "base/AppPaths.h"
 #include "shell/CrashGuard.h"
-#include "base/AbortFlag.h"
 #include "uikit/KitLockKeys.h"
 #include "shell/MDITab.h"
 #include "shell/StatusExitState.h"
@@ -44,7 +43,6 @@ protected:
     void SetUp() override
     {
         Settings = TSettings{};
-        AbortRequested = 0;
         CrashGuard::resetCrashing();
         form = std::make_unique<TForm1>();
         form->LoadRunner->stop();  // no start-up loader in these tests
@@ -321,19 +319,35 @@ TEST_F(StatusExitForm, QuitCommandAndAbortButton)
     EXPECT_EQ(quit->text(), QStringLiteral("Beenden"));
     EXPECT_TRUE(form->Datei1->actions().contains(quit));
 
+    // "Abbrechen" asks the running job to stop, and only that job.
+    TPageJob job;
+    job.cancel = std::make_shared<TCancelToken>();
+    form->JobStarted(nullptr, job);
+    ASSERT_TRUE(form->Button1->isEnabled());
+    form->Button1->click();
+    EXPECT_TRUE(job.cancel->cancelled());
+    form->JobFinished(nullptr);
+    TPageJob next;
+    next.cancel = std::make_shared<TCancelToken>();
+    form->JobStarted(nullptr, next);
+    EXPECT_FALSE(next.cancel->cancelled());
+    form->JobFinished(nullptr);
+    // With no job running there is nothing to stop.
     form->Button1->setEnabled(true);
     form->Button1->click();
-    EXPECT_EQ(AbortRequested.load(), 1);
+    EXPECT_FALSE(next.cancel->cancelled());
 }
 
 TEST_F(StatusExitForm, QuitWhileBusyIsRefusedAndRequestsAbort)
 {
     Settings.Close = true;
     page(QStringLiteral("a.scp"), true);
-    form->StartPanel->show();
+    TPageJob job;
+    job.cancel = std::make_shared<TCancelToken>();
+    form->JobStarted(nullptr, job);
     DialogScript ds;
     EXPECT_FALSE(form->close());
-    EXPECT_EQ(AbortRequested.load(), 1);
+    EXPECT_TRUE(job.cancel->cancelled());
     EXPECT_TRUE(ds.requests().isEmpty());
     EXPECT_FALSE(QFile::exists(dir.file("Pendrake.ini")));
     EXPECT_EQ(form->Pages().size(), 1);
