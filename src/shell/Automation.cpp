@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -158,6 +159,15 @@ long residentKb()
     return fields.size() > 1 ? fields.at(1).toLong() * pageKb : -1;
 }
 
+// The heap the program holds in KB: what malloc's main arena has handed out
+// and not got back (the main thread's allocations), apart from code pages,
+// mapped fonts and the other threads' arenas that also count as resident.
+long heapKb()
+{
+    const struct mallinfo2 mi = mallinfo2();
+    return long((mi.uordblks + mi.hblkhd) / 1024);
+}
+
 double cpuMs()
 {
     rusage ru{};
@@ -171,7 +181,8 @@ void mark(const QString &path)
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
         fail(QStringLiteral("cannot write %1").arg(path));
-    f.write(QByteArray::number(qlonglong(residentKb())) + ' ' + QByteArray::number(cpuMs(), 'f', 1) + '\n');
+    f.write(QByteArray::number(qlonglong(residentKb())) + ' ' + QByteArray::number(cpuMs(), 'f', 1) + ' '
+            + QByteArray::number(qlonglong(heapKb())) + '\n');
 }
 
 void runStep(TForm1 *form, QStringList steps);
