@@ -148,15 +148,20 @@ bool chooseEntry(QMenu *menu, QAction *entry)
     return true;
 }
 
-// Resident memory in KB, from the kernel's own count.
+// Resident memory in KB, from the kernel's own count; read without the
+// heap, so that marking leaves nothing in what it measures.
 long residentKb()
 {
-    QFile f(QStringLiteral("/proc/self/statm"));
-    if (!f.open(QIODevice::ReadOnly))
+    std::FILE *f = std::fopen("/proc/self/statm", "r");
+    if (!f)
         return -1;
-    const QList<QByteArray> fields = f.readAll().split(' ');
+    long size = 0;
+    long resident = -1;
+    if (std::fscanf(f, "%ld %ld", &size, &resident) != 2)
+        resident = -1;
+    std::fclose(f);
     const long pageKb = sysconf(_SC_PAGESIZE) / 1024;
-    return fields.size() > 1 ? fields.at(1).toLong() * pageKb : -1;
+    return resident < 0 ? -1 : resident * pageKb;
 }
 
 // The heap the program holds in KB: what malloc's main arena has handed out
