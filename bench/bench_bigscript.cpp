@@ -5,6 +5,13 @@
 // preview (open, last page, memory after closing it) and "Abbrechen" of a
 // print of every page (Pendrake alone).
 //
+// The rows marked "program" start the real `pendrake` executable as a user
+// does (its own program folder, menus, tool bar, status bar, file browser)
+// and the bare window (bench_bare_loader serve) on a private Xvfb display
+// with a window manager, type into them through the X server (xdotool) and
+// read their CPU time and peak memory from /proc (RealProgram.h).  They are
+// skipped when Xvfb or xdotool is missing.
+//
 // Each comparison starts both programs as fresh processes (one scenario
 // each, bigscript/Probe.h) PENDRAKE_BENCH_REPS times (default 3) and takes
 // the medians of their CPU times and peak memory; the ratio and its goal
@@ -15,8 +22,10 @@
 //                             (repeatable on a busy machine; slow; the 5 MB
 //                             line rows stay in CPU time)
 //   PENDRAKE_BENCH_FIXTURES   folder to write the scripts to (and keep them)
-//   QT_QPA_PLATFORM           offscreen unless set (xcb under Xvfb works)
+//   QT_QPA_PLATFORM           offscreen unless set (xcb under Xvfb works);
+//                             the program rows always use their own Xvfb
 
+#include "RealProgram.h"
 #include "bigscript/BigScript.h"
 
 #include <QCoreApplication>
@@ -26,12 +35,14 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -89,10 +100,217 @@ QString probePath(bool pendrake)
 
 using Results = QMap<QString, double>;
 
+double medianOf(std::vector<double> v)
+{
+    if (v.empty())
+        return NAN;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// --- the real program --------------------------------------------------------
+
+// The display, a program folder with the executable, its data files and an
+// INI file that has seen the beta notice, and the browser folders.
+struct RealSetup {
+    RealProgram::Display display;
+    // Under /var/tmp: the folder tree watches the browser folder's parents,
+    // and /tmp is where compilers on a busy machine keep writing.
+    QTemporaryDir programDir{quiet(QStringLiteral("prog"))}, homeEmpty{quiet(QStringLiteral("leer"))},
+        home3k{quiet(QStringLiteral("3k"))}, home20k{quiet(QStringLiteral("20k"))};
+    static QString quiet(const QString &name)
+    {
+        const QString root = QDir(QStringLiteral("/var/tmp")).exists() ? QStringLiteral("/var/tmp") : QDir::tempPath();
+        return QDir(root).filePath(QStringLiteral("pendrake-bench-%1-XXXXXX").arg(name));
+    }
+    QString pendrake, bare;
+    bool ok = false;
+    RealSetup()
+    {
+        if (!display.ok() || !RealProgram::available(QStringLiteral("xdotool"))) {
+            std::fprintf(stderr, "program rows: needs Xvfb and xdotool (and openbox or xfwm4)\n");
+            return;
+        }
+        const QDir bin(QCoreApplication::applicationDirPath());
+        const QDir prog(programDir.path());
+        pendrake = prog.filePath(QStringLiteral("pendrake"));
+        bare = bin.filePath(QStringLiteral("bench_bare_loader"));
+        if (!QFile::copy(bin.filePath(QStringLiteral("pendrake")), pendrake)) {
+            std::fprintf(stderr, "program rows: cannot copy pendrake\n");
+            return;
+        }
+        for (const QString &name : bin.entryList({QStringLiteral("*.dat")}, QDir::Files))
+            QFile::copy(bin.filePath(name), prog.filePath(name));
+        for (const QString &sub : {QStringLiteral("Profile"), QStringLiteral("Template")}) {
+            prog.mkdir(sub);
+            const QDir from(bin.filePath(sub));
+            for (const QString &name : from.entryList(QDir::Files))
+                QFile::copy(from.filePath(name), prog.filePath(sub + QLatin1Char('/') + name));
+        }
+        auto fill = [](const QTemporaryDir &d, int n) {
+            for (int i = 0; i < n; ++i) {
+                QFile f(QDir(d.path()).filePath(QStringLiteral("skript%1.scp").arg(i, 5, 10, QLatin1Char('0'))));
+                if (!f.open(QIODevice::WriteOnly))
+                    return false;
+            }
+            return true;
+        };
+        ok = fill(home3k, 3000) && fill(home20k, 20000);
+    }
+    // A fresh INI file for every start: each run begins as the first did.
+    void resetIni() const
+    {
+        const QDir prog(programDir.path());
+        for (const QString &name : prog.entryList({QStringLiteral("*.sav"), QStringLiteral("*.ini")}, QDir::Files))
+            QFile::remove(prog.filePath(name));
+        QFile ini(prog.filePath(QStringLiteral("Pendrake.ini")));
+        if (ini.open(QIODevice::WriteOnly))
+            ini.write("[Allgemein]\r\nInfo=1\r\n");
+    }
+};
+
+// Made on first use; ended in main() while Qt still runs (the display's
+// processes are stopped then).
+std::unique_ptr<RealSetup> &realSetupPtr()
+{
+    static std::unique_ptr<RealSetup> s;
+    return s;
+}
+
+RealSetup &realSetup()
+{
+    if (!realSetupPtr())
+        realSetupPtr() = std::make_unique<RealSetup>();
+    return *realSetupPtr();
+}
+
+
+// One run of a program scenario: "real_start" (Pendrake's start-up with an
+// empty folder, 3,000 and 20,000 files in the browser's folder, then files
+// created and deleted there), "real_type" (200 characters near the top,
+// then 60 on a short line), "real_peak" (40 characters at the end, then the
+// peak memory), "real_switch" (two big pages, Ctrl+Tab between them).
+Results runReal(bool pendrake, const QString &scenario, const QString &file, const QString &file2)
+{
+    Results r;
+    RealSetup &s = realSetup();
+    if (!s.ok) {
+        std::fprintf(stderr, "program rows: no display or program folder\n");
+        r.insert(QStringLiteral("failed"), 1);
+        return r;
+    }
+    using RealProgram::Program;
+    const QString title = pendrake ? QStringLiteral("Pendrake") : QStringLiteral("bare QScintilla");
+    auto start = [&](const QStringList &args, const QString &home) {
+        s.resetIni();
+        return std::make_unique<Program>(s.display, pendrake ? s.pendrake : s.bare,
+                                         pendrake ? args : QStringList{QStringLiteral("serve")} + args,
+                                         s.programDir.path(),
+                                         QMap<QString, QString>{{QStringLiteral("HOME"), home},
+                                          // its own single-instance lock: other Pendrakes may run
+                                          {QStringLiteral("PENDRAKE_INSTANCE_LOCK"),
+                                           QDir(s.programDir.path()).filePath(QStringLiteral("instance.lock"))}});
+    };
+    auto fail = [&] {
+        std::fprintf(stderr, "program rows: %s did not show its window\n", qPrintable(title));
+        r.insert(QStringLiteral("failed"), 1);
+        return r;
+    };
+
+    if (scenario == QLatin1String("real_start")) {
+        const std::pair<const char *, const QTemporaryDir *> homes[] = {
+            {"empty", &s.homeEmpty}, {"3k", &s.home3k}, {"20k", &s.home20k}};
+        for (const auto &[name, home] : homes) {
+            auto p = start({}, home->path());
+            if (!p->waitForWindow(title))
+                return fail();
+            p->waitIdle();
+            r.insert(QStringLiteral("start_%1_cpu_ms").arg(QLatin1String(name)), p->cpu());
+            if (home != &s.home20k)
+                continue;
+            // Files created and deleted in the browser's folder.
+            const double rate = p->idleRate();
+            std::vector<double> created, deleted;
+            for (int i = 0; i < 5; ++i) {
+                const QString path = QDir(home->path()).filePath(QStringLiteral("neu%1.scp").arg(i));
+                created.push_back(p->measure([&] { QFile f(path); f.open(QIODevice::WriteOnly); }, rate));
+                deleted.push_back(p->measure([&] { QFile::remove(path); }, rate));
+            }
+            r.insert(QStringLiteral("created_cpu_ms"), medianOf(created));
+            r.insert(QStringLiteral("deleted_cpu_ms"), medianOf(deleted));
+        }
+        r.insert(QStringLiteral("start_3k_over_empty_ms"),
+                 r.value(QStringLiteral("start_3k_cpu_ms")) - r.value(QStringLiteral("start_empty_cpu_ms")));
+        r.insert(QStringLiteral("start_20k_over_empty_ms"),
+                 r.value(QStringLiteral("start_20k_cpu_ms")) - r.value(QStringLiteral("start_empty_cpu_ms")));
+        return r;
+    }
+
+    auto p = start({file}, s.homeEmpty.path());
+    if (!p->waitForWindow(title))
+        return fail();
+    p->waitIdle();
+    static const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyz");
+    auto text = [](int n) {
+        QString t;
+        for (int i = 0; i < n; ++i)
+            t += letters.at(i % 26);
+        return t;
+    };
+    if (scenario == QLatin1String("real_type")) {
+        p->keys({QStringLiteral("ctrl+Home")});
+        p->keys(QStringList(10, QStringLiteral("Down")) + QStringList{QStringLiteral("End")});
+        p->waitIdle();
+        const double rate = p->idleRate();
+        r.insert(QStringLiteral("type200_cpu_ms"), p->measure([&] { p->type(text(200)); }, rate) / 200);
+        // The recovery snapshot the typing brings (after a pause) is taken
+        // before the next stretch, not in it.
+        RealProgram::sleepMs(1500);
+        p->waitIdle();
+        // A short line further down: no sideways scrolling.
+        p->keys(QStringList(12, QStringLiteral("Down")) + QStringList{QStringLiteral("Home")});
+        p->waitIdle();
+        r.insert(QStringLiteral("type60_cpu_ms"), p->measure([&] { p->type(text(60)); }, rate) / 60);
+        r.insert(QStringLiteral("idle_cpu_ms_per_s"), rate * 1000);
+        return r;
+    }
+    if (scenario == QLatin1String("real_peak")) {
+        p->keys({QStringLiteral("ctrl+End")});
+        p->waitIdle();
+        p->type(text(40), 20);
+        p->waitIdle();
+        RealProgram::sleepMs(1500);  // snapshots and other deferred work
+        p->waitIdle();
+        r.insert(QStringLiteral("peak_mb"), p->peak());
+        return r;
+    }
+    if (scenario == QLatin1String("real_switch")) {
+        // The second file through "Öffnen" (Ctrl+L) and its file dialog.
+        p->keys({QStringLiteral("ctrl+l")});
+        RealProgram::sleepMs(1000);
+        p->type(file2, 2);
+        p->keys({QStringLiteral("Return")});
+        p->waitIdle();
+        RealProgram::sleepMs(500);
+        p->waitIdle();
+        const double rate = p->idleRate();
+        std::vector<double> ms;
+        for (int i = 0; i < 20; ++i)
+            ms.push_back(p->measure([&] { p->keys({QStringLiteral("ctrl+Tab")}); }, rate));
+        r.insert(QStringLiteral("switch_cpu_ms"), medianOf(ms));
+        std::sort(ms.begin(), ms.end());
+        r.insert(QStringLiteral("switch_worst_cpu_ms"), ms.back());
+        return r;
+    }
+    return fail();
+}
+
 // One run of a probe; with `span` under callgrind, "<span>_instr" holds the
 // instructions of that stretch per operation.
 Results runProbe(bool pendrake, const QString &scenario, const QStringList &files, const QString &span = {})
 {
+    if (scenario.startsWith(QLatin1String("real_")))
+        return runReal(pendrake, scenario, files.value(0), files.value(1));
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
@@ -133,14 +351,6 @@ Results runProbe(bool pendrake, const QString &scenario, const QStringList &file
         }
     }
     return r;
-}
-
-double median(std::vector<double> v)
-{
-    if (v.empty())
-        return NAN;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 struct Row {
@@ -187,7 +397,7 @@ double measure(bool pendrake, const QString &scenario, const QStringList &files,
         }
         v.push_back(r.value(key));
     }
-    return median(v);
+    return medianOf(v);
 }
 
 // A row: Pendrake against the bare loader (when `withBare`), the ratio and
@@ -252,7 +462,7 @@ void registerRows()
         const char *name;
         const char *what;
         const char *scenario;
-        int files;  // 0 big, 1 big + big2, 2 faulty, 3 long line
+        int files;  // 0 big, 1 big + big2, 2 faulty, 3 long line, 4 none
         const char *key;
         const char *unit;
         double goal;
@@ -283,6 +493,15 @@ void registerRows()
         {"PreviewPeak", "peak memory with the preview open", "preview", 0, "peak_mb", "MB", NAN, false},
         {"PreviewClosed", "memory after closing the preview, over the page's own", "preview", 0, "closed_over_page", "×", 1.3, false},
         {"AbortPrint", "\"Abbrechen\" while printing every page", "print_abort", 0, "print_abort_ms", "ms", 100, false},
+        {"ProgramTypeTop", "program: typing near the top, per key (200 characters)", "real_type", 0, "type200_cpu_ms", "ms", 1.3, true},
+        {"ProgramType60", "program: typing 60 characters on a short line, per key", "real_type", 0, "type60_cpu_ms", "ms", 1.3, true},
+        {"ProgramSwitch", "program: switching between two big unchanged pages (Ctrl+Tab)", "real_switch", 1, "switch_cpu_ms", "ms", 10, false},
+        {"ProgramPeakTypeEnd", "program: peak memory after 40 characters typed at the end", "real_peak", 0, "peak_mb", "MB", 1.3, true},
+        {"ProgramStartEmpty", "program: start-up, empty browser folder", "real_start", 4, "start_empty_cpu_ms", "ms", NAN, false},
+        {"ProgramStart3k", "program: start-up, 3,000 files in the browser's folder, over an empty one", "real_start", 4, "start_3k_over_empty_ms", "ms", 50, false},
+        {"ProgramStart20k", "program: start-up, 20,000 files in the browser's folder, over an empty one", "real_start", 4, "start_20k_over_empty_ms", "ms", 50, false},
+        {"ProgramFileCreated", "program: one file created in that folder (20,000 files)", "real_start", 4, "created_cpu_ms", "ms", 2, false},
+        {"ProgramFileDeleted", "program: one file deleted in that folder (20,000 files)", "real_start", 4, "deleted_cpu_ms", "ms", 2, false},
     };
     for (const Def &d : defs) {
         benchmark::RegisterBenchmark(d.name, [d](benchmark::State &state) {
@@ -292,13 +511,15 @@ void registerRows()
             case 0: files = {f.big}; break;
             case 1: files = {f.big, f.big2}; break;
             case 2: files = {f.faulty}; break;
+            case 4: files = {QStringLiteral("-")}; break;
             default: files = {f.longLine}; break;
             }
             // The 5 MB line stays in CPU time under callgrind: there the bare
             // control's caret blink lays the line out for longer than the blink
             // interval, and it never goes idle.
             compare(state, QString::fromUtf8(d.what), QString::fromLatin1(d.scenario), files,
-                    QString::fromLatin1(d.key), QString::fromLatin1(d.unit), d.goal, d.withBare, d.files != 3);
+                    QString::fromLatin1(d.key), QString::fromLatin1(d.unit), d.goal, d.withBare,
+                    d.files != 3 && !QByteArray(d.scenario).startsWith("real_"));
         })->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
     }
 }
@@ -314,6 +535,7 @@ int main(int argc, char **argv)
     registerRows();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    realSetupPtr().reset();
     printTable();
     return 0;
 }

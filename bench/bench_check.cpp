@@ -11,13 +11,13 @@
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
 #include "base/AppPaths.h"
-#include "base/AbortFlag.h"
 #include "base/Settings.h"
 #include "shell/TForm1.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFrame>
+#include <QProgressBar>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -196,7 +196,8 @@ void BM_AbortLatency(benchmark::State &state)
         else
             CheckScript(w.page);
         const double latency = double(clock.elapsed() - pressAt);
-        aborted += AbortRequested.load() == 1;
+        // A stopped job leaves the bar short of its end.
+        aborted += w.form->PBar1->value() < w.form->PBar1->maximum();
         worst = std::max(worst, latency);
         sum += latency;
         QApplication::processEvents();

@@ -10,24 +10,13 @@ PACKAGES=(
   libcurl4-openssl-dev libx11-dev libgl-dev
   libgtest-dev libbenchmark-dev python3-pyftpdlib
   fonts-liberation xvfb xauth
+  dbus at-spi2-core  # the accessibility bus for the screen-reader tests (scripts/test.sh)
   xdg-utils  # the desktop opener: documents, folders and links of the tools and links menus
   poppler-utils
   clang libclang-rt-14-dev llvm  # the sanitizer build and the fuzz targets (scripts/test-sanitized.sh)
 )
 
-missing=()
-for p in "${PACKAGES[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
-done
-if ((${#missing[@]})); then
-  echo "Installing missing packages: ${missing[*]}"
-  SUDO=""
-  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+scripts/install-packages.sh "${PACKAGES[@]}"
 
 BUILD_DIR="${BUILD_DIR:-build}"
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" >/dev/null

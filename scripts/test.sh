@@ -13,4 +13,15 @@ scripts/setup.sh
   cd "${BUILD_DIR:-build}"
   ctest --output-on-failure -j"$(nproc)" --timeout 600
 )
+# The accessibility tests once more where assistive technology is active: a
+# real X display (Xvfb) with the accessibility bus, so the announcements of
+# changed texts, which the offscreen run skips, are heard too.
+(
+  cd "${BUILD_DIR:-build}"
+  xvfb-run -a env QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
+    dbus-run-session -- sh -c '
+      dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null &&
+      bin/test_uikit --gtest_filter="KitAccessible.*" --gtest_brief=1 &&
+      bin/test_shell --gtest_filter="StatusAccessibility.*" --gtest_brief=1'
+)
 scripts/test-sanitized.sh

@@ -2,6 +2,7 @@
 // only loads the file (UTF-8, the page's font) and lets the user type.
 //
 //   bench_bare_loader <scenario> <file> [<second file>]
+//   bench_bare_loader serve <file>
 
 #include "Probe.h"
 
@@ -42,5 +43,13 @@ int main(int argc, char **argv)
         editor.setFocus();
         return &editor;
     };
+    // "serve": the window with the file, driven from outside like a program
+    // a user started (bench_bigscript types into it through the X server).
+    if (args.at(0) == QLatin1String("serve")) {
+        editor.setWindowTitle(QStringLiteral("bare QScintilla"));
+        if (!t.open(args.at(1)))
+            return 3;
+        return app.exec();
+    }
     return Probe::run(args.at(0), args.mid(1), t) ? 0 : 3;
 }

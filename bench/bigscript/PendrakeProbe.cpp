@@ -6,7 +6,6 @@
 
 #include "Probe.h"
 
-#include "base/AbortFlag.h"
 #include "base/AppPaths.h"
 #include "base/Dialogs.h"
 #include "base/Settings.h"
@@ -67,8 +66,12 @@ int main(int argc, char **argv)
     form->resize(1200, 800);
     // The preview window, as the program creates it at start (only where a
     // scenario uses it, so the others measure what they always did).
-    if (args.at(0).startsWith(QLatin1String("preview")))
-        new TPrintForm(form.get());
+    QPointer<TPrintForm> preview;
+    if (args.at(0).startsWith(QLatin1String("preview"))) {
+        TDialogWindows dialogs;
+        dialogs.PrintForm = preview = new TPrintForm(form.get());
+        form->setDialogWindows(dialogs);
+    }
     form->show();
     Settings.Info = true;
     Probe::idle(200);
@@ -111,18 +114,18 @@ int main(int argc, char **argv)
         QTimer poll;
         poll.setInterval(1);
         QObject::connect(&poll, &QTimer::timeout, form.get(), [&] {
-            if (!PrintForm || !PrintForm->isVisible())
+            if (!preview || !preview->isVisible())
                 return;
             poll.stop();
             whileShown();
-            PrintForm->reject();
+            preview->reject();
         });
         poll.start();
         form->DruckVorschauExecute();
     };
     t.previewLastPage = [&] {
-        if (PrintForm)
-            PrintForm->ToolButton4->click();
+        if (preview)
+            preview->ToolButton4->click();
     };
     t.abortPrint = [&](int afterMs) {
         return Probe::msFromClickToEnd(

@@ -12,7 +12,7 @@
 #include <utility>
 
 
-void CheckScript(TEd_Child *page)
+void CheckScript(TEd_Child *page, const TSearchOptions &eofOptions)
 {
     if (!page || page->Host()->JobRunning())
         return;
@@ -43,7 +43,7 @@ void CheckScript(TEd_Child *page)
         report(checker.step());
     }
     if (frame.page())
-        report(checker.finish(LastSearchOptions));
+        report(checker.finish(eofOptions));
     frame.finish();
 }
 

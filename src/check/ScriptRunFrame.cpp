@@ -1,6 +1,5 @@
 #include "check/ScriptRunFrame.h"
 
-#include "base/AbortFlag.h"
 #include "base/Paths.h"
 #include "base/Settings.h"
 #include "editor/PageHost.h"
@@ -29,7 +28,7 @@ void TScriptRunFrame::start()
     job.abortOffAtEnd = check;
     job.abortable = !Settings.NOPM;
     processMessages_ = !Settings.NOPM;
-    AbortRequested = 0;
+    job.cancel = cancel_;
 
     if (check) {
         page_->Document()->SetReadOnly(true);
@@ -59,7 +58,7 @@ bool TScriptRunFrame::poll(int index)
     // the same, stop as if asked to.
     if (!page_)
         return false;
-    return AbortRequested.load() != 1;
+    return !cancel_->cancelled();
 }
 
 void TScriptRunFrame::finish()

@@ -69,8 +69,7 @@ TCompletion::TCompletion(TEd_Child *page) : QObject(page), page_(page), ed_(page
 
 TCompletion *CompletionOf(const TEd_Child *page)
 {
-    return page ? page->findChild<TCompletion *>(QStringLiteral("Completion"), Qt::FindDirectChildrenOnly)
-                : nullptr;
+    return page ? page->completion() : nullptr;
 }
 
 // --- editor access ----------------------------------------------------------------

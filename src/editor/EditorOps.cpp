@@ -7,7 +7,6 @@
 
 #include "editor/SynEdit.h"
 
-#include <QHash>
 #include <QTimer>
 
 #include <Qsci/qsciscintilla.h>
@@ -269,71 +268,6 @@ char firstNonBlankByte(QsciScintilla *e, int line)
     return 0;
 }
 
-namespace {
-
-// Undoing a whole-text replacement (the re-indent's) restores the whole
-// text, and the editor would leave the caret at the end of the script.  Each
-// replacement puts a marker into its undo step; when the step is undone, the caret and the view go back to where they
-// were before the re-indent.
-class ReplaceUndoCaret : public QObject
-{
-public:
-    explicit ReplaceUndoCaret(QsciScintilla *ed) : QObject(ed), ed_(ed)
-    {
-        setObjectName(QString::fromLatin1(kName));
-        const long mask = ed->SendScintilla(QsciScintillaBase::SCI_GETMODEVENTMASK);
-        ed->SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK,
-                          static_cast<unsigned long>(mask | QsciScintillaBase::SC_MOD_CONTAINER));
-        connect(ed, &QsciScintillaBase::SCN_MODIFIED, this,
-                [this](int, int type, const char *, int, int, int, int, int, int token, int) {
-                    if ((type & QsciScintillaBase::SC_MOD_CONTAINER) &&
-                        (type & QsciScintillaBase::SC_PERFORMED_UNDO))
-                        restore(token);
-                });
-    }
-
-    static ReplaceUndoCaret *of(QsciScintilla *ed)
-    {
-        // No meta object of its own: found by its name.
-        if (QObject *w = ed->findChild<QObject *>(QString::fromLatin1(kName), Qt::FindDirectChildrenOnly))
-            return static_cast<ReplaceUndoCaret *>(w);
-        return new ReplaceUndoCaret(ed);
-    }
-
-    // A marker for the undo step being built, remembering the caret.
-    void mark(int line, int index, int top)
-    {
-        const int token = ++lastToken_;
-        places_.insert(token, {line, index, top});
-        ed_->SendScintilla(QsciScintillaBase::SCI_ADDUNDOACTION, static_cast<unsigned long>(token), 0L);
-    }
-
-private:
-    static constexpr const char *kName = "ReplaceUndoCaret";
-    struct Place {
-        int line, index, top;
-    };
-
-    void restore(int token)
-    {
-        const auto it = places_.constFind(token);
-        if (it == places_.constEnd())
-            return;
-        const Place p = *it;
-        // The editor sets its own caret once the undo is done: come after it.
-        QTimer::singleShot(0, ed_, [ed = ed_, p] {
-            ed->setCursorPosition(qMin(p.line, ed->lines() - 1), p.index);
-            ed->setFirstVisibleLine(p.top);
-        });
-    }
-
-    QsciScintilla *ed_;
-    int lastToken_ = 0;
-    QHash<int, Place> places_;
-};
-
-} // namespace
-
 void replaceAllKeepingView(TSynEdit *ed, const QByteArray &bytes)
 {
     int line = 0;
@@ -341,7 +275,15 @@ void replaceAllKeepingView(TSynEdit *ed, const QByteArray &bytes)
     ed->getCursorPosition(&line, &index);
     const int top = ed->firstVisibleLine();
     ed->SendScintilla(QsciScintillaBase::SCI_BEGINUNDOACTION);
-    ReplaceUndoCaret::of(ed)->mark(line, index, top);
+    // Undoing the replacement restores the whole text, and the editor would
+    // leave the caret at the end of the script: the caret and the view go
+    // back to where they were before, once the editor has placed its caret.
+    ed->addUndoMarker([ed, line, index, top] {
+        QTimer::singleShot(0, ed, [ed, line, index, top] {
+            ed->setCursorPosition(qMin(line, ed->lines() - 1), index);
+            ed->setFirstVisibleLine(top);
+        });
+    });
     ed->replaceAllBytes(bytes);
     ed->SendScintilla(QsciScintillaBase::SCI_ENDUNDOACTION);
     const long start = ed->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line);

@@ -79,6 +79,19 @@ void TGutterMarks::textChangedAt(int pos, int added)
     deleteMarker(line, CheckedMarker);
     if (added > 0)
         deleteMarker(line + added, CheckedMarker);
+    // Marked again before the editor paints the change (its paint is posted
+    // with low priority, after this): a typed key is drawn in one pass,
+    // gutter included, not once for the text and once more for the marks.
+    if (!markPending_) {
+        markPending_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                markPending_ = false;
+                MarkVisibleLines();
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 bool TGutterMarks::HasMark(int lineNo) const

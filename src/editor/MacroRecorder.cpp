@@ -79,8 +79,5 @@ bool TSynMacroRecorder::handleKey(int qtKey, Qt::KeyboardModifiers mods)
 
 TSynMacroRecorder *TSynMacroRecorder::of(const TEd_Child *page)
 {
-    if (!page || !page->SynEdit1)
-        return nullptr;
-    return dynamic_cast<TSynMacroRecorder *>(
-        page->SynEdit1->findChild<QsciMacro *>(QStringLiteral("SynMacro"), Qt::FindDirectChildrenOnly));
+    return page ? page->macroRecorder() : nullptr;
 }

@@ -4,6 +4,8 @@
 // does nothing.  Pages, the script jobs and the later FTP save, printing
 // and pickers reach the window only through this interface.
 
+#include "base/CancelToken.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -21,6 +23,7 @@ struct TPageJob {
     bool locksTabs = false;   // the tab bar is locked as well
     bool abortable = true;    // "Abbrechen" may be pressed
     bool abortOffAtEnd = false; // "Abbrechen" is disabled again at the end
+    TCancelTokenPtr cancel;   // the job polls it (nullptr: nothing to ask)
 };
 
 class TPageHost
@@ -80,6 +83,9 @@ public:
     virtual void JobProgress(int index) = 0;
     // The job ended; the window unlocks and hides its panel.
     virtual void JobFinished(TEd_Child *page) = 0;
+    // Asks the running job to stop (cancels its token); nothing when none
+    // runs.
+    virtual void StopJob() = 0;
 };
 
 // The host of a page on its own: nothing around it to tell or to lock.
@@ -109,6 +115,7 @@ public:
     void JobStarted(TEd_Child *, const TPageJob &) override {}
     void JobProgress(int) override {}
     void JobFinished(TEd_Child *) override {}
+    void StopJob() override {}
 };
 
 // The host of a page made without one: does nothing, opens nothing, and

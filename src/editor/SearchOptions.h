@@ -1,10 +1,9 @@
 #pragma once
-// The options of the last search.  The find and replace dialogs set them;
-// find next, replace all and the script check's "[EOF]" count use them.
+// The options of a search.  The search keeps those of its last search (the
+// find and replace dialogs set them); find next, replace all and the script
+// check's "[EOF]" count use them.
 
 struct TSearchOptions {
     bool MatchCase = false;
     bool WholeWord = false;
 };
-
-extern TSearchOptions LastSearchOptions;

@@ -3,6 +3,8 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QAction>
+#include <QHash>
+#include <QPointer>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFocusEvent>
@@ -13,6 +15,67 @@
 #include <QUrl>
 
 namespace {
+
+// The shortcuts of a window's own actions by key, so that a typed key is not
+// compared with every action: gathered again after actions came, went or
+// changed.
+class WindowShortcuts : public QObject
+{
+public:
+    static WindowShortcuts *of(QWidget *window)
+    {
+        auto *c = window->property("pendrakeShortcuts").value<QObject *>();
+        if (auto *cache = dynamic_cast<WindowShortcuts *>(c))
+            return cache;
+        auto *cache = new WindowShortcuts(window);
+        window->setProperty("pendrakeShortcuts", QVariant::fromValue<QObject *>(cache));
+        return cache;
+    }
+
+    bool taken(QKeyCombination key)
+    {
+        if (dirty_)
+            gather();
+        const QKeySequence seq(key);
+        for (const QPointer<QAction> &a : byKey_.value(key.toCombined())) {
+            if (a && a->isEnabled() && a->shortcut() == seq)
+                return true;
+        }
+        return false;
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildRemoved)
+            dirty_ = true;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void invalidate() { dirty_ = true; }
+
+    explicit WindowShortcuts(QWidget *window) : QObject(window), window_(window)
+    {
+        window->installEventFilter(this);
+    }
+
+    void gather()
+    {
+        byKey_.clear();
+        for (QAction *a : window_->findChildren<QAction *>(QString(), Qt::FindDirectChildrenOnly)) {
+            connect(a, &QAction::changed, this, &WindowShortcuts::invalidate, Qt::UniqueConnection);
+            const QKeySequence k = a->shortcut();
+            if (!k.isEmpty())
+                byKey_[k[0].toCombined()].append(a);
+        }
+        dirty_ = false;
+    }
+
+    QWidget *window_;
+    QHash<int, QList<QPointer<QAction>>> byKey_;
+    bool dirty_ = true;
+};
+
 
 // QScintilla's own accessibility object counts the characters from the
 // start of the text up to the caret on every caret move and every repaint
@@ -167,6 +230,25 @@ void TSynEdit::setBytes(const QByteArray &utf8)
         SendScintilla(SCI_SETREADONLY, 1L);
 }
 
+void TSynEdit::addUndoMarker(std::function<void()> onUndone)
+{
+    if (undoMarkers_.isEmpty()) {
+        const long mask = SendScintilla(SCI_GETMODEVENTMASK);
+        SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(mask | SC_MOD_CONTAINER));
+        connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
+                [this](int, int type, const char *, int, int, int, int, int, int token, int) {
+                    if ((type & SC_MOD_CONTAINER) && (type & SC_PERFORMED_UNDO)) {
+                        const auto it = undoMarkers_.constFind(token);
+                        if (it != undoMarkers_.constEnd() && *it)
+                            (*it)();
+                    }
+                });
+    }
+    const int token = ++lastUndoMarker_;
+    undoMarkers_.insert(token, std::move(onUndone));
+    SendScintilla(SCI_ADDUNDOACTION, static_cast<unsigned long>(token), 0L);
+}
+
 void TSynEdit::replaceAllBytes(const QByteArray &utf8)
 {
     const bool ro = isReadOnly();
@@ -203,14 +285,9 @@ bool TSynEdit::event(QEvent *e)
     // bindings (Ctrl+L opens a file rather than cutting the line).
     if (e->type() == QEvent::ShortcutOverride) {
         auto *ke = static_cast<QKeyEvent *>(e);
-        const QKeySequence seq(ke->keyCombination());
-        if (QWidget *w = window(); w && w != this) {
-            for (QAction *a : w->findChildren<QAction *>(QString(), Qt::FindDirectChildrenOnly)) {
-                if (a->isEnabled() && !a->shortcut().isEmpty() && a->shortcut() == seq) {
-                    ke->ignore();
-                    return false;
-                }
-            }
+        if (QWidget *w = window(); w && w != this && WindowShortcuts::of(w)->taken(ke->keyCombination())) {
+            ke->ignore();
+            return false;
         }
     }
     return QsciScintilla::event(e);
@@ -220,6 +297,7 @@ void TSynEdit::keyPressEvent(QKeyEvent *e)
 {
     emit keyDown(e);
     QsciScintilla::keyPressEvent(e);
+    emit keyDone(e);
 }
 
 void TSynEdit::keyReleaseEvent(QKeyEvent *e)

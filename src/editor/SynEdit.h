@@ -7,6 +7,10 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <QHash>
+
+#include <functional>
+
 class QTimer;
 
 class TSynEdit : public QsciScintilla
@@ -47,6 +51,11 @@ public:
     // as with setBytes.
     void replaceAllBytes(const QByteArray &utf8);
 
+    // Puts a marker into the undo step being built; whenever that step is
+    // undone, `onUndone` runs (from the editor's change notification, before
+    // the editor places its caret).
+    void addUndoMarker(std::function<void()> onUndone);
+
     // The line end given to new lines: 0 CR LF, 1 CR, 2 LF (Scintilla's).
     void setNewLineMode(int sciEolMode);
 
@@ -58,6 +67,8 @@ public:
 
 signals:
     void keyDown(QKeyEvent *e);
+    // After the editor handled a key press (the caret is where the key put it).
+    void keyDone(QKeyEvent *e);
     void keyUp(QKeyEvent *e);
     void filesDropped(const QStringList &paths);
 
@@ -87,4 +98,7 @@ private:
     // blink period otherwise.
     bool steadyCaret_ = false;
     long caretPeriod_ = 500;
+    // The undo markers by their token (watched from the first one on).
+    QHash<int, std::function<void()>> undoMarkers_;
+    int lastUndoMarker_ = 0;
 };

@@ -1,6 +1,5 @@
 #include "editor/TEd_Child.h"
 
-#include "base/AbortFlag.h"
 #include "base/Dialogs.h"
 #include "base/Paths.h"
 #include "base/Settings.h"
@@ -25,7 +24,6 @@
 
 #include <Qsci/qsciscintilla.h>
 
-int KeyDownLineCount = 0;
 
 namespace {
 
@@ -125,6 +123,14 @@ TEd_Child::TEd_Child(TPageHost *host, QWidget *parent)
     connect(SynEdit1, &TSynEdit::keyDown, this, [this](QKeyEvent *e) {
         SynEdit1KeyDown(QtKeyToVirtualKey(e->key(), e->text()), e->modifiers());
     });
+    // The caret position reaches the status bar with the key, not only when
+    // the editor reports it while it paints: the status bar is then drawn in
+    // the same pass as the typed character.
+    connect(SynEdit1, &TSynEdit::keyDone, this, [this] {
+        int line = 0, col = 0;
+        SynEdit1->getCursorPosition(&line, &col);
+        host_->PageCaretMoved(this, line + 1, col + 1);
+    });
     connect(SynEdit1, &TSynEdit::keyUp, this, [this](QKeyEvent *e) {
         SynEdit1KeyUp(QtKeyToVirtualKey(e->key(), e->text()), e->modifiers());
     });
@@ -155,8 +161,18 @@ TEd_Child::TEd_Child(TPageHost *host, QWidget *parent)
     // Folds and gutter first, then completion, then the macro recorder: each
     // watches the editor's keys in this order.
     attachFolding();
-    new TCompletion(this);
-    new TSynMacroRecorder(this);
+    completion_ = new TCompletion(this);
+    macroRecorder_ = new TSynMacroRecorder(this);
+}
+
+TCompletion *TEd_Child::completion() const
+{
+    return completion_;
+}
+
+TSynMacroRecorder *TEd_Child::macroRecorder() const
+{
+    return macroRecorder_;
 }
 
 TEd_Child::~TEd_Child()
@@ -355,7 +371,7 @@ void TEd_Child::FormActivate()
 bool TEd_Child::FormCloseQuery()
 {
     if (host_->JobRunning() && SynEdit1->isReadOnly()) {
-        AbortRequested = 1;
+        host_->StopJob();
         return false;
     }
     // The text is on its way to the server; the page stays until it is.
@@ -393,7 +409,7 @@ void TEd_Child::closeEvent(QCloseEvent *e)
 
 void TEd_Child::SynEdit1KeyDown(int Key, Qt::KeyboardModifiers)
 {
-    KeyDownLineCount = SynEdit1->lines();
+    keyDownLineCount_ = SynEdit1->lines();
     if (KeyDownMarksModified(Key))
         MarkModified();
 }
@@ -409,7 +425,7 @@ void TEd_Child::SynEdit1KeyUp(int Key, Qt::KeyboardModifiers)
         return;
     if (Key == VK::Return || Key == VK::Space)
         MarkModified();
-    if (SynEdit1->lines() != KeyDownLineCount)
+    if (SynEdit1->lines() != keyDownLineCount_)
         MarkModified();
     UpdateCaretLineMarks();
 }

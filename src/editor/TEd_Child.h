@@ -9,6 +9,7 @@
 #include "editor/SearchOptions.h"
 
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QStringList>
 
 #include <array>
@@ -17,6 +18,9 @@
 class QsciScintilla;
 class TSynEdit;
 class TPageHost;
+class TCompletion;
+class TPageFolds;
+class TSynMacroRecorder;
 
 class TEd_Child : public QMdiSubWindow
 {
@@ -169,6 +173,12 @@ public:
     // bytes; false (after telling the user) when a fold cannot be put back.
     bool UnfoldedBytes(QByteArray &utf8);
 
+    // The page's parts, made with it (nullptr once gone): completion, the
+    // macro recorder, folds with gutter marks (TEd_Child_Folding.cpp).
+    TCompletion *completion() const;
+    TSynMacroRecorder *macroRecorder() const;
+    TPageFolds *pageFolds() const;
+
     // True once the page's close has been accepted (it is freed soon).
     bool isClosing() const { return closing_; }
     // Window activation raised by the tab bar's chaining.
@@ -187,10 +197,13 @@ private:
 
     TPageHost *host_;
     TPageDocument *doc_;
+    // The parts (children of the page or of its editor).
+    QPointer<TCompletion> completion_;
+    QPointer<TSynMacroRecorder> macroRecorder_;
+    QPointer<TPageFolds> folds_;
     bool closing_ = false;
     bool editedSinceCaretMove_ = false;
     bool treeBuildPending_ = false;
+    // The editor's line count at the last key down.
+    int keyDownLineCount_ = 0;
 };
-
-// The line count recorded at key down; one value shared by all pages.
-extern int KeyDownLineCount;

@@ -11,8 +11,7 @@
 #include "editor/PageHost.h"
 #include "editor/SynEdit.h"
 
-namespace {
-
+// The page's fold engine and gutter marks, working together.
 class TPageFolds : public QObject
 {
 public:
@@ -32,10 +31,11 @@ public:
     TGutterMarks *gutter = nullptr;
 };
 
+namespace {
+
 TPageFolds *foldsOf(const TEd_Child *page)
 {
-    return page ? page->findChild<TPageFolds *>(QStringLiteral("PageFolds"), Qt::FindDirectChildrenOnly)
-                : nullptr;
+    return page ? page->pageFolds() : nullptr;
 }
 
 int caretLine(const TEd_Child *page)
@@ -59,10 +59,15 @@ TGutterMarks *GutterOf(const TEd_Child *page)
     return f ? f->gutter : nullptr;
 }
 
+TPageFolds *TEd_Child::pageFolds() const
+{
+    return folds_;
+}
+
 void TEd_Child::attachFolding()
 {
-    if (SynEdit1 && !foldsOf(this))
-        new TPageFolds(this);
+    if (SynEdit1 && !folds_)
+        folds_ = new TPageFolds(this);
 }
 
 void TEd_Child::RemoveCaretLineMarks()

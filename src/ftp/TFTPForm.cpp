@@ -35,7 +35,6 @@
 #include <climits>
 #include <cmath>
 
-TFTPForm *FTPForm = nullptr;
 
 namespace {
 
@@ -81,7 +80,6 @@ bool captionLess(const QString &a, const QString &b)
 TFTPForm::TFTPForm(QWidget *parent, FtpHost *host)
     : QDialog(parent), IdAntiFreeze1(IdFTP1), host_(host)
 {
-    FTPForm = this;
     setObjectName(QStringLiteral("FTPForm"));
     setWindowTitle(QStringLiteral("Pendrake - FTP"));
     setModal(true);
@@ -100,8 +98,6 @@ TFTPForm::TFTPForm(QWidget *parent, FtpHost *host)
 
 TFTPForm::~TFTPForm()
 {
-    if (FTPForm == this)
-        FTPForm = nullptr;
 }
 
 void TFTPForm::buildControls()

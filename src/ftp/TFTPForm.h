@@ -186,5 +186,3 @@ private:
     qint64 progressMaximum_ = 0;
     int progressShift_ = 0;
 };
-
-extern TFTPForm *FTPForm;

@@ -6,9 +6,15 @@
 // "*.profil"; the profile editor takes the profile folder from its
 // directory.
 
+#include <QAbstractListModel>
+#include <QFile>
+#include <QIcon>
 #include <QObject>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
+
+#include <vector>
 
 class TFileListBox : public QObject
 {
@@ -30,4 +36,91 @@ private:
     QString mask_ = QStringLiteral("*.*");
     QString dir_;
     QStringList items_;
+};
+
+// The file browser's list (JvFileListBox1): the files of one folder that
+// match a mask, sorted by name without regard to case.  The names are read
+// once with the folder's own entry types (no per-file look-ups), the view
+// gets them in chunks as it scrolls, and the folder is watched: on Linux
+// each created, deleted or renamed name is put in or taken out by itself;
+// elsewhere a change reads the folder again after a short pause.
+
+class TFileListModel : public QAbstractListModel
+{
+    Q_OBJECT
+public:
+    explicit TFileListModel(QObject *parent = nullptr);
+    ~TFileListModel() override;
+
+    // The folder (cleaned, absolute); empty before the first one is set.
+    QString rootPath() const { return dir_; }
+    // Lists and watches `dir`; returns the list's root index (the invalid one).
+    QModelIndex setRootPath(const QString &dir);
+    // Reads the folder again when the patterns differ from the current ones.
+    void setNameFilters(const QStringList &patterns);
+    QStringList nameFilters() const { return patterns_; }
+    // The icon every entry shows.
+    void setFileIcon(const QIcon &icon) { icon_ = icon; }
+    // Reads the folder again.
+    void refresh();
+
+    // The row of that file (fetched into the view when it was not yet).
+    QModelIndex index(const QString &path);
+    using QAbstractListModel::index;
+    QString fileName(const QModelIndex &index) const;
+    QString filePath(const QModelIndex &index) const;
+    bool isDir(const QModelIndex &) const { return false; }
+    // All matching names (also those the view has not fetched yet).
+    int fileCount() const { return int(names_.size()); }
+    // Takes a name out of the list (the file may still exist).
+    void removeRow(int row);
+    // Gives the entry at `row` the name `name` (kept in order).
+    void renameRow(int row, const QString &name);
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    bool canFetchMore(const QModelIndex &parent) const override;
+    void fetchMore(const QModelIndex &parent) override;
+
+    // How many rows the view gets at a time.
+    static constexpr int Chunk = 150;
+
+    // Whether `name` matches `pattern` (without regard to case; "*" and "?"
+    // as wildcards).
+    static bool matchesPattern(QStringView name, QStringView pattern);
+
+private:
+    // One entry: the case-folded name in UTF-8, a NUL, then the name as the
+    // file system has it.  Plain byte order of these is the list's order
+    // (without regard to case, equal ones by their own bytes), and only the
+    // rows shown are ever decoded.
+    using Entry = QByteArray;
+    static Entry entryFor(const QByteArray &raw);
+    static Entry entryFor(const QString &name) { return entryFor(QFile::encodeName(name)); }
+    static QString nameOf(const Entry &e);
+    static QByteArrayView rawOf(const Entry &e);
+    bool matches(const QByteArray &raw) const;
+    void listFolder();
+    void watch();
+    void unwatch();
+    void readEvents();
+    void nameAppeared(const QByteArray &raw);
+    void nameGone(const QByteArray &raw);
+    int lowerBound(const Entry &e) const;
+    void insertEntry(Entry e);
+    void eraseRow(int row);
+
+    QString dir_;
+    QStringList patterns_{QStringLiteral("*")};
+    bool everything_ = true;
+    std::vector<QRegularExpression> complex_;  // patterns with "[" ... "]"
+    std::vector<Entry> names_;
+    int fetched_ = 0;
+    QIcon icon_;
+    // The watch: inotify where there is one, QFileSystemWatcher elsewhere.
+    int inotify_ = -1;
+    int watchId_ = -1;
+    class QSocketNotifier *notifier_ = nullptr;
+    class QFileSystemWatcher *watcher_ = nullptr;
+    class QTimer *relist_ = nullptr;
 };

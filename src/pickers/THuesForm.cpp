@@ -15,7 +15,6 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
-THuesForm *HuesForm = nullptr;
 
 namespace {
 // A list item: a rounded swatch of the hue's colour (the item's text is the
@@ -60,7 +59,6 @@ THuesForm::THuesForm(QWidget *parent, PickerHost *host)
       Label2(label_), RadioButton1(hexButton_), RadioButton2(decButton_), InsertButton(insertButton_),
       BitBtn1(clipboardButton_), CancelButton(cancelButton_)
 {
-    HuesForm = this;
     setObjectName(QStringLiteral("HuesForm"));
     setWindowTitle(caption());
 
@@ -124,8 +122,6 @@ THuesForm::THuesForm(QWidget *parent, PickerHost *host)
 
 THuesForm::~THuesForm()
 {
-    if (HuesForm == this)
-        HuesForm = nullptr;
 }
 
 QString THuesForm::huesPath() const { return GameFilePath(gameFolder(), QStringLiteral("Hues.mul")); }

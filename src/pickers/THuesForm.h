@@ -49,5 +49,3 @@ private:
     HuesTable table_;
     bool loaded_ = false; // a table was read: the grids paint
 };
-
-extern THuesForm *HuesForm;

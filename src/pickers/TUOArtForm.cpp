@@ -12,7 +12,6 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-TUOArtForm *UOArtForm = nullptr;
 
 TUOArtForm::TUOArtForm(QWidget *parent, PickerHost *host)
     : PickerDialog(parent, host, 2,
@@ -21,7 +20,6 @@ TUOArtForm::TUOArtForm(QWidget *parent, PickerHost *host)
       Label2(label_), RadioButton2(hexButton_), RadioButton1(decButton_), InsertButton(insertButton_),
       BitBtn2(clipboardButton_), BitBtn1(cancelButton_)
 {
-    UOArtForm = this;
     setObjectName(QStringLiteral("UOArtForm"));
     setWindowTitle(QStringLiteral("Art-Auswahl (ActiveX Version)"));
 
@@ -58,8 +56,6 @@ TUOArtForm::TUOArtForm(QWidget *parent, PickerHost *host)
 
 TUOArtForm::~TUOArtForm()
 {
-    if (UOArtForm == this)
-        UOArtForm = nullptr;
 }
 
 void TUOArtForm::showEvent(QShowEvent *event)

@@ -50,5 +50,3 @@ protected:
 private:
     void DrawGrid1DrawCell(QPainter &p, int col, int row, const QRect &rect, bool current);
 };
-
-extern TUOArtForm *UOArtForm;

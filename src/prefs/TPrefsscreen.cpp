@@ -34,7 +34,6 @@
 
 #include <algorithm>
 
-TPrefsscreen *Prefsscreen = nullptr;
 
 namespace {
 constexpr int kClientWidth = 421;
@@ -93,7 +92,6 @@ int pointSizeOf(const QFont &f, int fallback)
 
 TPrefsscreen::TPrefsscreen(QWidget *parent) : QDialog(parent), edit_(std::make_unique<TSettings>())
 {
-    Prefsscreen = this;
     setObjectName(QStringLiteral("Prefsscreen"));
     setModal(true);
     const QString owner = parent ? parent->window()->windowTitle() : QString();
@@ -152,8 +150,6 @@ TPrefsscreen::TPrefsscreen(QWidget *parent) : QDialog(parent), edit_(std::make_u
 
 TPrefsscreen::~TPrefsscreen()
 {
-    if (Prefsscreen == this)
-        Prefsscreen = nullptr;
 }
 
 void TPrefsscreen::buildGeneralPage()

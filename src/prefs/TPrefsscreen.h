@@ -176,5 +176,3 @@ private:
     PrefsHost *host_ = nullptr;
     std::unique_ptr<TSettings> edit_;   // the copy the dialog edits
 };
-
-extern TPrefsscreen *Prefsscreen;

@@ -10,10 +10,13 @@
 
 void CreateDialogWindows(TForm1 *form1)
 {
-    (new TPrefsscreen(form1))->setHost(form1);
-    new TUOArtForm(form1, form1);
-    new THuesForm(form1, form1);
-    new TInfoScreen(form1);
-    new TPrintForm(form1);
-    CreateFTPForm(form1);
+    TDialogWindows d;
+    d.Prefsscreen = new TPrefsscreen(form1);
+    d.Prefsscreen->setHost(form1);
+    d.UOArtForm = new TUOArtForm(form1, form1);
+    d.HuesForm = new THuesForm(form1, form1);
+    d.InfoScreen = new TInfoScreen(form1);
+    d.PrintForm = new TPrintForm(form1);
+    d.FTPForm = CreateFTPForm(form1);
+    form1->setDialogWindows(d);
 }

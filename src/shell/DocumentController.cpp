@@ -1,5 +1,6 @@
 #include "shell/DocumentController.h"
 
+#include "language/FileListBox.h"
 #include "shell/TForm1.h"
 #include "base/Dialogs.h"
 #include "base/Paths.h"
@@ -14,7 +15,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
-#include <QFileSystemModel>
 #include <QListView>
 #include <QMdiArea>
 #include <QMenu>
@@ -242,8 +242,13 @@ void TDocumentController::setupFileBrowser()
 
 void TDocumentController::MaskEditKeyUp(int key)
 {
-    if (key == 13)
-        f_->setBrowserMask(f_->MaskEdit->text());
+    if (key != 13)
+        return;
+    // The list is read again also when the mask stays as it was.
+    const QStringList before = f_->FileModel->nameFilters();
+    f_->setBrowserMask(f_->MaskEdit->text());
+    if (f_->FileModel->nameFilters() == before)
+        f_->FileModel->refresh();
 }
 
 void TDocumentController::FileRenameExecute()
@@ -276,6 +281,8 @@ void TDocumentController::FileRenameExecute()
                             Dialogs::Cancel);
         return;
     }
+    // The entry takes the new name (the folder is not read again).
+    f_->FileModel->renameRow(idx.row(), newName);
     const QModelIndex renamed = f_->FileModel->index(dir + newName);
     if (renamed.isValid())
         f_->JvFileListBox1->setCurrentIndex(renamed);
@@ -293,9 +300,8 @@ void TDocumentController::FileDeleteExecute()
         return;
     QFile::remove(path);
     // The entry leaves the list also when the file could not be deleted.
-    if (QFileInfo::exists(path))
-        f_->JvFileListBox1->setRowHidden(idx.row(), true);
     f_->JvFileListBox1->setCurrentIndex(QModelIndex());
+    f_->FileModel->removeRow(idx.row());
     f_->UpdateActions();
 }
 

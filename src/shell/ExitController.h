@@ -43,7 +43,7 @@ QString AskSaveText(const QString &caption);
 // The steps of the close query, supplied by the main window.
 struct CloseQueryHooks {
     std::function<bool()> busy;            // the progress panel shows
-    std::function<void()> requestAbort;    // AbortRequested := 1
+    std::function<void()> requestAbort;    // asks the running job to stop
     std::function<bool()> confirmQuit;     // "Wirklich beenden?", true for Yes
     std::function<bool()> askSaveAll;      // false on Cancel
     std::function<void()> closeAllPages;   // the tab bar's CloseAll

@@ -1,5 +1,6 @@
 #include "shell/FoldJobController.h"
 
+#include "shell/SearchController.h"
 #include "shell/TForm1.h"
 #include "base/Strings.h"
 #include "check/ScriptJobs.h"
@@ -17,7 +18,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-TFoldJobController::TFoldJobController(TForm1 *form) : QObject(form), f_(form)
+TFoldJobController::TFoldJobController(TForm1 *form, TSearchController *search)
+    : QObject(form), f_(form), search_(search)
 {
     setObjectName(QStringLiteral("FoldJobController"));
 }
@@ -53,7 +55,7 @@ void TFoldJobController::All_EntfaltenExecute()
 
 void TFoldJobController::ScriptCheckExecute()
 {
-    CheckScript(f_->ActiveChild());
+    CheckScript(f_->ActiveChild(), search_ ? search_->LastOptions() : TSearchOptions());
 }
 
 void TFoldJobController::ScriptSortExecute()
@@ -107,8 +109,15 @@ void TFoldJobController::JobFinished(TEd_Child *page)
         f_->Button1->setEnabled(false);
     f_->StartPanel->hide();
     jobActive_ = false;
+    job_.cancel.reset();
     f_->UpdateActions();
     f_->Statusbar_AktExecute();
+}
+
+void TFoldJobController::StopJob()
+{
+    if (jobActive_ && job_.cancel)
+        job_.cancel->cancel();
 }
 
 bool TFoldJobController::JobLocksWindow() const

@@ -7,17 +7,20 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 class QAction;
 class TEd_Child;
 class TForm1;
+class TSearchController;
 
 class TFoldJobController : public QObject
 {
     Q_OBJECT
 public:
-    explicit TFoldJobController(TForm1 *form);
+    // The search's last options go with the script check.
+    TFoldJobController(TForm1 *form, TSearchController *search);
 
     QString FirstLineOf(const QString &Text) const;
     void FaltenExecute();
@@ -31,11 +34,13 @@ public:
     void JobStarted(TEd_Child *page, const TPageJob &job);
     void JobProgress(int index);
     void JobFinished(TEd_Child *page);
+    void StopJob();
     bool JobLocksWindow() const;
     bool JobLocksTabs() const;
 
 private:
     TForm1 *f_;
+    QPointer<TSearchController> search_;
     // The long job that runs, if any.
     bool jobActive_ = false;
     TPageJob job_;

@@ -149,12 +149,12 @@ TFTPForm *CreateFTPForm(TForm1 *form)
 
 void TForm1::FTPOpenExecute()
 {
-    if (FTPForm)
-        FTPForm->FTPOpenExecute();
+    if (TFTPForm *d = dialogs_.FTPForm)
+        d->FTPOpenExecute();
 }
 
 void TForm1::FTPSaveExecute()
 {
-    if (FTPForm && ActiveChild())
-        FTPForm->FTPSaveExecute();
+    if (TFTPForm *d = dialogs_.FTPForm; d && ActiveChild())
+        d->FTPSaveExecute();
 }

@@ -49,6 +49,6 @@ FtpPageOrigin FtpOriginOf(const TEd_Child *page);
 // Makes a page an FTP page of that origin, saved.
 void SetFtpOrigin(TEd_Child *page, const FtpPageOrigin &origin);
 
-// Creates the FTP dialog `FTPForm` (hidden, owned by the main window) with
+// Creates the FTP dialog (hidden, owned by the main window) with
 // the main window as its host, and makes it the main window's FTP save.
 TFTPForm *CreateFTPForm(TForm1 *form);

@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TInfoScreen *InfoScreen = nullptr;
 
 namespace {
 // The program's people.  The addresses lie in a domain reserved for
@@ -68,7 +67,6 @@ TInfoScreen::TInfoScreen(QWidget *Parent) : QDialog(Parent)
 {
     setObjectName(QStringLiteral("InfoScreen"));
     setWindowTitle(QStringLiteral("Info"));
-    InfoScreen = this;
 
     auto named = [](auto *w, const char *name) {
         w->setObjectName(QString::fromLatin1(name));
@@ -143,8 +141,6 @@ TInfoScreen::TInfoScreen(QWidget *Parent) : QDialog(Parent)
 
 TInfoScreen::~TInfoScreen()
 {
-    if (InfoScreen == this)
-        InfoScreen = nullptr;
 }
 
 QString TInfoScreen::Link1Target() { return QStringLiteral("Mailto:") + QString::fromLatin1(Author1Mail); }

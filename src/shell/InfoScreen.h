@@ -78,6 +78,3 @@ protected:
 private:
     void open(const QString &Target);
 };
-
-// The program's one info window (nullptr until it is made).
-extern TInfoScreen *InfoScreen;

@@ -64,23 +64,6 @@ void pushHistory(QComboBox *box, const QString &text)
     box->setEditText(text);
 }
 
-// Searches the active page from its caret; tells the user when nothing
-// more is found.  The editor gets the focus either way.
-void findInActivePage(TForm1 *f, const QString &text, const TSearchOptions &opts)
-{
-    TEd_Child *page = f->ActiveChild();
-    if (!page)
-        return;
-    LastSearchOptions = opts;
-    if (!page->FindNext(text, opts))
-        Dialogs::information(f, QStringLiteral("Kein weiterer Suchtext gefunden"));
-    // Back to the main window (a closed find dialog leaves it inactive on
-    // some desktops, and its shortcuts such as F3 would not answer).
-    if (!f->FindDialog1->isVisible() && !f->ReplaceDialog1->isVisible())
-        f->activateWindow();
-    page->FocusEditor();
-}
-
 } // namespace
 
 TSearchController::TSearchController(TForm1 *form) : QObject(form), f_(form)
@@ -113,6 +96,23 @@ void TSearchController::setupSearch()
     f_->ComboBox1->lineEdit()->installEventFilter(keyUp);
 }
 
+// Searches the active page from its caret; tells the user when nothing
+// more is found.  The editor gets the focus either way.
+void TSearchController::findInActivePage(const QString &text, const TSearchOptions &opts)
+{
+    TEd_Child *page = f_->ActiveChild();
+    if (!page)
+        return;
+    lastOptions_ = opts;
+    if (!page->FindNext(text, opts))
+        Dialogs::information(f_, QStringLiteral("Kein weiterer Suchtext gefunden"));
+    // Back to the main window (a closed find dialog leaves it inactive on
+    // some desktops, and its shortcuts such as F3 would not answer).
+    if (!f_->FindDialog1->isVisible() && !f_->ReplaceDialog1->isVisible())
+        f_->activateWindow();
+    page->FocusEditor();
+}
+
 void TSearchController::SuchenExecute()
 {
     f_->FindDialog1->Execute();
@@ -120,7 +120,7 @@ void TSearchController::SuchenExecute()
 
 void TSearchController::WeitersuchenExecute()
 {
-    findInActivePage(f_, f_->FindDialog1->FindText(), f_->FindDialog1->Options());
+    findInActivePage(f_->FindDialog1->FindText(), f_->FindDialog1->Options());
 }
 
 void TSearchController::ErsetzenExecute()
@@ -131,12 +131,12 @@ void TSearchController::ErsetzenExecute()
 void TSearchController::FindDialog1Find()
 {
     f_->FindDialog1->CloseDialog();
-    findInActivePage(f_, f_->FindDialog1->FindText(), f_->FindDialog1->Options());
+    findInActivePage(f_->FindDialog1->FindText(), f_->FindDialog1->Options());
 }
 
 void TSearchController::ReplaceDialog1Find()
 {
-    findInActivePage(f_, f_->ReplaceDialog1->FindText(), f_->ReplaceDialog1->Options());
+    findInActivePage(f_->ReplaceDialog1->FindText(), f_->ReplaceDialog1->Options());
 }
 
 void TSearchController::ReplaceDialog1Replace()
@@ -144,7 +144,7 @@ void TSearchController::ReplaceDialog1Replace()
     TEd_Child *page = f_->ActiveChild();
     if (!page)
         return;
-    LastSearchOptions = f_->ReplaceDialog1->Options();
+    lastOptions_ = f_->ReplaceDialog1->Options();
     // A replacement is a change of the text: the page becomes modified.
     page->ReplaceSelection(f_->ReplaceDialog1->ReplaceText());
     page->FocusEditor();
@@ -154,7 +154,7 @@ void TSearchController::ReplaceDialog1ReplaceAll()
 {
     TEd_Child *page = f_->ActiveChild();
     if (page) {
-        LastSearchOptions = f_->ReplaceDialog1->Options();
+        lastOptions_ = f_->ReplaceDialog1->Options();
         page->ReplaceAll(f_->ReplaceDialog1->FindText(), f_->ReplaceDialog1->ReplaceText(),
                          f_->ReplaceDialog1->Options());
     }

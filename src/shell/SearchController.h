@@ -3,6 +3,8 @@
 // quick-search box with its history in the tool bar.  The main window's
 // handlers forward here.
 
+#include "editor/SearchOptions.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -28,6 +30,15 @@ public:
     void ComboBox1KeyUp(int key, Qt::KeyboardModifiers shift);
     void QuickSearch();
 
+    // The options of the last search through the find or replace dialog
+    // (the script check counts "[EOF]" with them).
+    const TSearchOptions &LastOptions() const { return lastOptions_; }
+
 private:
+    // Searches the active page from its caret with these options, which
+    // become the last ones.
+    void findInActivePage(const QString &text, const TSearchOptions &opts);
+
     TForm1 *f_;
+    TSearchOptions lastOptions_;
 };

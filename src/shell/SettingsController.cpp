@@ -31,6 +31,8 @@ constexpr int kMinHeight = 240;
 constexpr int kMinPane = 30;     // smallest folder list / side panel
 constexpr int kMaxCoord = 100000;
 
+} // namespace
+
 // What the settings code keeps per main window: the INI object and the
 // bounds it applied, so that a window the user did not move or size writes
 // back exactly what was read, whatever frame the window manager adds.
@@ -138,12 +140,7 @@ private:
     TForm1 *form_;
 };
 
-TSettingsState *settingsState(TForm1 *f)
-{
-    auto *st = f->findChild<TSettingsState *>(QStringLiteral("SettingsState"),
-                                              Qt::FindDirectChildrenOnly);
-    return st ? st : new TSettingsState(f);
-}
+namespace {
 
 // Bounds that keep the window usable: at least the minimum size, no larger
 // than the desktop, and its title bar on a screen.
@@ -255,6 +252,13 @@ TWindowValues currentWindowValues(TForm1 *f, TSettingsState *st)
 
 } // namespace
 
+TSettingsState *TSettingsController::state()
+{
+    if (!state_)
+        state_ = new TSettingsState(f_);
+    return state_;
+}
+
 TSettingsController::TSettingsController(TForm1 *form) : QObject(form), f_(form)
 {
     setObjectName(QStringLiteral("SettingsController"));
@@ -269,7 +273,7 @@ void TSettingsController::FormCreate()
     if (QCoreApplication::instance())
         f_->VersionText = GetFileVersionString(QCoreApplication::applicationFilePath());
 
-    TSettingsState *st = settingsState(f_);
+    TSettingsState *st = state();
     f_->action(QStringLiteral("ShowTreeview"))->setChecked(true);
 
     f_->IniPath = AppPaths::file(QStringLiteral("Pendrake.ini"));
@@ -306,7 +310,7 @@ void TSettingsController::FormCreate()
 
 void TSettingsController::ShowTreeviewExecute()
 {
-    TSettingsState *st = settingsState(f_);
+    TSettingsState *st = state();
     const bool on = f_->action(QStringLiteral("ShowTreeview"))->isChecked();
     if (!on)
         st->rememberSplitters();
@@ -317,7 +321,7 @@ void TSettingsController::ShowTreeviewExecute()
 
 bool TSettingsController::WriteSettings()
 {
-    TSettingsState *st = settingsState(f_);
+    TSettingsState *st = state();
     if (st->iniTooLarge) {
         // Said at the start: the file stays as it is.
         st->ini.reset();

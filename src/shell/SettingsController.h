@@ -6,11 +6,13 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 class QAction;
 class TEd_Child;
 class TForm1;
+class TSettingsState;
 
 class TSettingsController : public QObject
 {
@@ -23,5 +25,9 @@ public:
     bool WriteSettings();
 
 private:
+    // What the settings code keeps for the window (made on first use).
+    TSettingsState *state();
+
     TForm1 *f_;
+    QPointer<TSettingsState> state_;
 };

@@ -27,6 +27,8 @@ public:
     bool clipboardHasText = false; // cached; refreshed on clipboard changes
     bool updatingActions = false;
     bool actionUpdatePending = false;  // one update is queued for the next turn
+    bool editorCheckPending = false;   // a look at the page's inputs is queued
+    quint64 enablingPasses = 0;        // how often the enabling ran (for tests)
     bool lastHasSelection = false;     // what the last update saw
     // The situation of the last update and the states worked out for it.
     std::optional<CommandContext> lastSituation;

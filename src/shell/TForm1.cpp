@@ -8,6 +8,7 @@
 #include "shell/SettingsController.h"
 #include "shell/WindowLayoutController.h"
 #include "base/Paths.h"
+#include "language/FileListBox.h"
 #include "uikit/KitShapeHint.h"
 #include "shell/StatusTexts.h"
 #include "shell/TPrintForm.h"
@@ -15,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFileIconProvider>
 #include <QFileSystemModel>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -41,8 +43,6 @@
 #include <algorithm>
 #include <type_traits>
 
-TForm1 *Form1 = nullptr;
-
 namespace {
 // Lists, trees and editors have no visible text of their own: give them
 // their name as accessible name too.
@@ -60,7 +60,6 @@ W *named(W *w, const QString &name, bool accessible = false)
 
 TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
 {
-    Form1 = this;
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Pendrake (Beta Version)"));
     resize(717, 550);
@@ -95,7 +94,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
 
     documents_ = new TDocumentController(this);
     search_ = new TSearchController(this);
-    foldJobs_ = new TFoldJobController(this);
+    foldJobs_ = new TFoldJobController(this, search_);
     layout_ = new TWindowLayoutController(this);
     settings_ = new TSettingsController(this);
     SynEditPrint1 = std::make_unique<ScriptPrinter>();
@@ -120,15 +119,18 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
 
 TForm1::~TForm1()
 {
+    tearingDown_ = true;
     // The preview shows the printer's pages: let go of it before it goes.
-    if (PrintForm && PrintForm->ConnectedPrinter() == SynEditPrint1.get())
-        PrintForm->Connect(nullptr);
+    if (TPrintForm *preview = dialogs_.PrintForm; preview && preview->ConnectedPrinter() == SynEditPrint1.get())
+        preview->Connect(nullptr);
     // The tree's nodes belong to their pages, which may outlive the tree
     // while the children go: hand them back first.
     if (TreeView1)
         ClearSectionTree();
-    if (Form1 == this)
-        Form1 = nullptr;
+    // The pages' nodes go with their pages, after this window's index of them.
+    for (QObject *nodes : std::as_const(sectionNodes_))
+        QObject::disconnect(nodes, &QObject::destroyed, this, nullptr);
+    sectionNodes_.clear();
     // The pages and their tabs go after this window's own parts: their last
     // activation and tab changes must not reach its handlers any more.
     if (MdiArea)
@@ -140,9 +142,14 @@ TForm1::~TForm1()
         QObject::disconnect(qApp, nullptr, this, nullptr);
 }
 
+TSearchController *TForm1::searchController() const
+{
+    return search_;
+}
+
 QAction *TForm1::action(const QString &name) const
 {
-    return findChild<QAction *>(name, Qt::FindDirectChildrenOnly);
+    return commands_.value(name);
 }
 
 QAction *TForm1::addAction_(const QString &name, const QString &caption, const QKeySequence &shortcut)
@@ -156,6 +163,7 @@ QAction *TForm1::addAction_(const QString &name, const QString &caption, const Q
         a->setShortcutContext(Qt::WindowShortcut);
     }
     QMainWindow::addAction(a);
+    commands_.insert(name, a);
     return a;
 }
 
@@ -193,6 +201,29 @@ void TForm1::buildMenus()
     addToolBar(Qt::TopToolBarArea, ToolBar1);
 }
 
+namespace {
+
+class FolderIconProvider : public QAbstractFileIconProvider
+{
+public:
+    QIcon icon(IconType type) const override { return type == File ? file_ : folder_; }
+    QIcon icon(const QFileInfo &info) const override { return info.isDir() ? folder_ : file_; }
+
+private:
+    QIcon folder_ = QFileIconProvider().icon(QFileIconProvider::Folder);
+    QIcon file_ = QFileIconProvider().icon(QFileIconProvider::File);
+};
+
+// Made once and kept to the end of the process (the models of every main
+// window use it; icons are not to outlive the application object).
+QAbstractFileIconProvider &folderIcons()
+{
+    static auto *provider = new FolderIconProvider;
+    return *provider;
+}
+
+} // namespace
+
 void TForm1::buildSidePanel()
 {
     Inspector = named(new QWidget, QStringLiteral("Inspector"));
@@ -210,6 +241,10 @@ void TForm1::buildSidePanel()
 
     DirModel = new QFileSystemModel(this);
     DirModel->setObjectName(QStringLiteral("DirModel"));
+    // One folder icon for every entry: the default provider looks up each
+    // entry's file type (and so reads the MIME database) whenever a watched
+    // folder changes.
+    DirModel->setIconProvider(&folderIcons());
     DirModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
     DirModel->setRootPath(QString());
     JvDirectoryListBox1 = named(new QTreeView, QStringLiteral("JvDirectoryListBox1"), true);
@@ -218,11 +253,14 @@ void TForm1::buildSidePanel()
         JvDirectoryListBox1->hideColumn(c);
     JvDirectoryListBox1->header()->hide();
 
-    FileModel = new QFileSystemModel(this);
+    // The files are listed by a model of their own: the folder's entries
+    // are read once without a look-up per file, the view fetches them in
+    // chunks, and a change in the folder touches only the names it concerns.
+    FileModel = new TFileListModel(this);
     FileModel->setObjectName(QStringLiteral("FileModel"));
-    FileModel->setFilter(QDir::Files);
-    FileModel->setNameFilterDisables(false);
+    FileModel->setFileIcon(folderIcons().icon(QAbstractFileIconProvider::File));
     JvFileListBox1 = named(new QListView, QStringLiteral("JvFileListBox1"), true);
+    JvFileListBox1->setUniformItemSizes(true);
     JvFileListBox1->setModel(FileModel);
 
     auto *bottom = new QWidget;

@@ -9,9 +9,11 @@
 // of the preferences dialog (PrefsHost, TForm1_Prefs.cpp).
 
 #include "editor/PageHost.h"
+#include "shell/DialogWindows.h"
 #include "prefs/PrefsHost.h"
 #include "pickers/PickerHost.h"
 
+#include <QHash>
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
@@ -38,6 +40,7 @@ class QTreeWidget;
 class QWidget;
 class QsciScintilla;
 class QFileSystemModel;
+class TFileListModel;
 class ScriptPrinter;
 class TMDITab;
 class TEd_Child;
@@ -45,6 +48,7 @@ class TIniFile;
 class TKitInformationLabel;
 class TKitStatusBar;
 class TKitStatusPanel;
+class TStatusExitState;
 enum class TMenuId;
 
 class TForm1 : public QMainWindow, public TPageHost, public PrefsHost, public PickerHost
@@ -53,6 +57,11 @@ class TForm1 : public QMainWindow, public TPageHost, public PrefsHost, public Pi
 public:
     explicit TForm1(QWidget *parent = nullptr);
     ~TForm1() override;
+
+    // The dialog windows it shows (created hidden right after it, see
+    // CreateDialogWindows); each is nullptr until handed over.
+    const TDialogWindows &dialogWindows() const { return dialogs_; }
+    void setDialogWindows(const TDialogWindows &dialogs) { dialogs_ = dialogs; }
 
     // --- menus and commands (TForm1_Commands.cpp, shell/CommandTable.cpp) ----
     QMenu *Datei1 = nullptr;          // "Datei"
@@ -74,9 +83,11 @@ public:
 
     // All commands of the main window by their names ("Neue_Seite", ...).
     QAction *action(const QString &name) const;
-    // A menu, submenu or widget of the window itself by its name (not one
-    // of a dialog's).
+    // A menu, submenu or widget of the window itself that the command table
+    // names (not one of a dialog's), by its name.
     QObject *ownObject(const QString &name) const;
+    // Makes a part of the window known to the command table by its name.
+    void addPart(QObject *part);
     // The menu or bar a command table place names.
     QWidget *commandBar(TMenuId menu) const;
     // Creates (once) an action with object name, caption and shortcut and
@@ -93,7 +104,7 @@ public:
     QListView *JvFileListBox1 = nullptr;
     QLineEdit *MaskEdit = nullptr;
     QFileSystemModel *DirModel = nullptr;
-    QFileSystemModel *FileModel = nullptr;
+    TFileListModel *FileModel = nullptr;
     QTreeWidget *TreeView1 = nullptr;
 
     // File browser: current folder and mask ("*.scp;*.txt").
@@ -252,6 +263,8 @@ public:
     void WeitersuchenExecute();
     void ErsetzenExecute();
     void FindDialog1Find();
+    // Search and replace, with the options of the last search.
+    class TSearchController *searchController() const;
     void ReplaceDialog1Find();
     void ReplaceDialog1Replace();
     void ReplaceDialog1ReplaceAll();
@@ -373,6 +386,7 @@ public:
     void JobStarted(TEd_Child *page, const TPageJob &job) override;
     void JobProgress(int index) override;
     void JobFinished(TEd_Child *page) override;
+    void StopJob() override;
     // Where the FTP part plugs in its save of a page that came from a
     // server; without it such a page cannot be sent and the user is told.
     std::function<bool(TEd_Child *)> FtpSave;
@@ -391,6 +405,11 @@ protected:
     void closeEvent(QCloseEvent *e) override;
 
 private:
+    // The window's run-time state of status bar, command enabling and exit
+    // (StatusExitState.h), made on first use.
+    friend TStatusExitState *statusExitState(TForm1 *form);
+    QPointer<TStatusExitState> statusState_;
+
     // Actions from the command table; menus and tool bar from its places;
     // the table's check (a mismatch stops the program at start).
     void createCommands();
@@ -403,6 +422,13 @@ private:
     void buildStartPanel();
 
     QWidget *central_ = nullptr;
+    TDialogWindows dialogs_;
+    // The commands by name, and the window's parts the command table names.
+    QHash<QString, QAction *> commands_;
+    QHash<QString, QPointer<QObject>> parts_;
+    // Set when the destructor starts: the pages closing then report tab
+    // changes while the window's children are half gone.
+    bool tearingDown_ = false;
     QString browserMask_;
     // The controllers the handlers forward to.
     QPointer<class TDocumentController> documents_;
@@ -410,10 +436,11 @@ private:
     QPointer<class TFoldJobController> foldJobs_;
     QPointer<class TWindowLayoutController> layout_;
     QPointer<class TSettingsController> settings_;
-    // The page nodes the section tree shows now (TForm1_SectionTree.cpp).
+    // The page nodes the section tree shows now, and those kept with each
+    // page (TForm1_SectionTree.cpp).
     QPointer<QObject> shownSectionNodes_;
+    QHash<const QObject *, QObject *> sectionNodes_;
+    // The tree was not brought up to the active page while it was hidden.
+    bool sectionTreeStale_ = false;
 };
-
-// The one main window, assigned before its constructor builds anything.
-extern TForm1 *Form1;
 

@@ -2,6 +2,7 @@
 // command table, the check of the table at start, and the one enabling
 // update that gathers the situation and applies every rule.
 
+#include "language/FileListBox.h"
 #include "shell/TForm1.h"
 
 #include "base/Settings.h"
@@ -17,12 +18,12 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDialog>
 #include <QIcon>
 #include <QMenu>
 #include <QStyle>
 #include <QClipboard>
-#include <QFileSystemModel>
+#include <QComboBox>
+#include <QLabel>
 #include <QListView>
 #include <QMdiArea>
 #include <QMimeData>
@@ -36,18 +37,79 @@
 
 QObject *TForm1::ownObject(const QString &name) const
 {
-    // Dialogs of the window may use the same names for widgets of their own.
-    for (QObject *o : findChildren<QObject *>(name)) {
-        bool inDialog = false;
-        for (QObject *p = o->parent(); p && p != this; p = p->parent())
-            inDialog = inDialog || qobject_cast<QDialog *>(p);
-        if (!inDialog)
-            return o;
-    }
-    return nullptr;
+    return parts_.value(name).data();
+}
+
+void TForm1::addPart(QObject *part)
+{
+    if (part)
+        parts_.insert(part->objectName(), part);
 }
 
 namespace {
+
+// What the rules read of the active page (its editor and its folds).
+void pageSituation(TForm1 *f, TEd_Child *page, CommandContext &c)
+{
+    TStatusExitState *st = statusExitState(f);
+    if (QsciScintilla *ed = page->SynEdit1) {
+        c.hasSelection = ed->hasSelectedText();
+        c.readOnly = ed->isReadOnly();
+        c.canUndo = ed->isUndoAvailable();
+        c.canRedo = ed->isRedoAvailable();
+        // The caret line is looked at again only when it, the text or
+        // the folds changed: the update also runs on a timer, and a line
+        // can be megabytes long.
+        const long pos = ed->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+        const int line = int(ed->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(pos)));
+        TStatusExitState::CaretLine &cl = st->caretLine;
+        if (cl.page != page || cl.line != line || cl.textVersion != page->TextVersion()
+            || cl.foldCount != page->FoldCount()) {
+            cl.page = page;
+            cl.line = line;
+            cl.textVersion = page->TextVersion();
+            cl.foldCount = page->FoldCount();
+            cl.header = EditorOps::firstNonBlankByte(ed, line) == '[';
+            cl.folded = page->IsLineFolded(line + 1);
+        }
+        c.caretLineIsHeader = cl.header;
+        c.caretLineFolded = cl.folded;
+    }
+    c.foldCount = page->FoldCount();
+}
+
+// A key changes the text and moves the caret, and mostly nothing the rules
+// read: once per turn of the event loop the page's part of the situation is
+// looked at, and the enabling runs only when that part changed.
+void checkEditorInputs(TForm1 *f)
+{
+    TStatusExitState *st = statusExitState(f);
+    st->editorCheckPending = false;
+    TEd_Child *page = activePage(f);
+    if (!page || !st->lastSituation) {
+        f->UpdateActions();
+        return;
+    }
+    CommandContext c = *st->lastSituation;
+    pageSituation(f, page, c);
+    if (!(c == *st->lastSituation))
+        f->UpdateActions();
+}
+
+void scheduleEditorCheck(TForm1 *f)
+{
+    TStatusExitState *st = statusExitState(f);
+    if (st->editorCheckPending || st->actionUpdatePending)
+        return;
+    st->editorCheckPending = true;
+    QMetaObject::invokeMethod(
+        f,
+        [f] {
+            if (statusExitState(f)->editorCheckPending)
+                checkEditorInputs(f);
+        },
+        Qt::QueuedConnection);
+}
 
 // The editor's changes reach the enabling once per turn of the event loop,
 // however many of them a key brings; a selection that appears or goes does
@@ -61,10 +123,10 @@ void connectEditor(TForm1 *f, QsciScintilla *ed)
         if (ed->hasSelectedText() != statusExitState(f)->lastHasSelection)
             f->UpdateActions();
         else
-            f->ScheduleActionUpdate();
+            scheduleEditorCheck(f);
     });
-    QObject::connect(ed, &QsciScintilla::textChanged, f, [f] { f->ScheduleActionUpdate(); });
-    QObject::connect(ed, &QsciScintilla::cursorPositionChanged, f, [f] { f->ScheduleActionUpdate(); });
+    QObject::connect(ed, &QsciScintilla::textChanged, f, [f] { scheduleEditorCheck(f); });
+    QObject::connect(ed, &QsciScintilla::cursorPositionChanged, f, [f] { scheduleEditorCheck(f); });
 }
 } // namespace
 
@@ -126,31 +188,8 @@ CommandContext TForm1::CommandSituation()
         c.browserHasSelection = JvFileListBox1->currentIndex().isValid();
     }
     if (TEd_Child *page = activePage(this)) {
-        if (QsciScintilla *ed = page->SynEdit1) {
-            connectEditor(this, ed);
-            c.hasSelection = ed->hasSelectedText();
-            c.readOnly = ed->isReadOnly();
-            c.canUndo = ed->isUndoAvailable();
-            c.canRedo = ed->isRedoAvailable();
-            // The caret line is looked at again only when it, the text or
-            // the folds changed: the update also runs on a timer, and a line
-            // can be megabytes long.
-            const long pos = ed->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
-            const int line = int(ed->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(pos)));
-            TStatusExitState::CaretLine &cl = st->caretLine;
-            if (cl.page != page || cl.line != line || cl.textVersion != page->TextVersion()
-                || cl.foldCount != page->FoldCount()) {
-                cl.page = page;
-                cl.line = line;
-                cl.textVersion = page->TextVersion();
-                cl.foldCount = page->FoldCount();
-                cl.header = EditorOps::firstNonBlankByte(ed, line) == '[';
-                cl.folded = page->IsLineFolded(line + 1);
-            }
-            c.caretLineIsHeader = cl.header;
-            c.caretLineFolded = cl.folded;
-        }
-        c.foldCount = page->FoldCount();
+        connectEditor(this, page->SynEdit1);
+        pageSituation(this, page, c);
     }
     return c;
 }
@@ -174,13 +213,15 @@ void TForm1::UpdateActions()
 {
     // Pages closing while the window is destroyed report tab changes; the
     // window's children are half gone by then.
-    if (Form1 != this)
+    if (tearingDown_)
         return;
     TStatusExitState *st = statusExitState(this);
     if (st->updatingActions)
         return;
     st->updatingActions = true;
     st->actionUpdatePending = false;
+    st->editorCheckPending = false;
+    ++st->enablingPasses;
 
     const CommandContext situation = CommandSituation();
     st->lastHasSelection = situation.hasSelection;
@@ -283,6 +324,12 @@ QWidget *TForm1::commandBar(TMenuId menu) const
 
 void TForm1::BuildCommandMenus()
 {
+    // The window's own parts the table places commands into or enables.
+    for (QObject *part : std::initializer_list<QObject *>{
+             Datei1, NeuOeffnen1, Bearbeiten1, Suchen1, Ansicht1, Script1, ScriptVorlagen1, Makro1, Tools1,
+             Fenster1, Hilfe1, Links1, EditFeldPopup, MDIPopUp, PopupMenu1, FileListPopup, ToolBar1, Inspector,
+             MDITab1, ComboBox1, SuchenLabel})
+        addPart(part);
     struct Entry {
         int position;
         QAction *action = nullptr;   // a command

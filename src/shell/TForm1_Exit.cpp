@@ -10,7 +10,6 @@
 #include "shell/CrashGuard.h"
 #include "base/Dialogs.h"
 #include "shell/ExitController.h"
-#include "base/AbortFlag.h"
 #include "shell/HistoryFiles.h"
 #include "base/Settings.h"
 #include "shell/StatusExitState.h"
@@ -58,15 +57,6 @@ SaveAnswer toAnswer(unsigned button)
     }
 }
 
-// The quick-search box of the main window (not the preferences dialog's).
-QComboBox *quickSearchBox(TForm1 *f)
-{
-    for (QComboBox *c : f->findChildren<QComboBox *>(QStringLiteral("ComboBox1"))) {
-        if (c->window() == f)
-            return c;
-    }
-    return nullptr;
-}
 } // namespace
 
 void TForm1::setupExit()
@@ -91,7 +81,7 @@ bool TForm1::FormCloseQuery()
 {
     CloseQueryHooks h;
     h.busy = [this] { return StartPanel && StartPanel->isVisibleTo(this); };
-    h.requestAbort = [] { AbortRequested = 1; };
+    h.requestAbort = [this] { StopJob(); };
     h.confirmQuit = [this] {
         return Dialogs::confirm(this, QStringLiteral("Wirklich beenden?"), Dialogs::Yes | Dialogs::No) == Dialogs::Yes;
     };
@@ -137,7 +127,7 @@ bool TForm1::AskSaveAll(TEd_Child *keep)
 void TForm1::FormClose()
 {
     QStringList failed;
-    if (QComboBox *box = quickSearchBox(this)) {
+    if (QComboBox *box = ComboBox1) {
         QStringList entries;
         for (int i = 0; i < box->count(); ++i)
             entries << box->itemText(i);
@@ -164,7 +154,7 @@ void TForm1::Pendrake_CloseExecute()
 
 void TForm1::Button1Click()
 {
-    AbortRequested = 1;
+    StopJob();
 }
 
 void TForm1::ApplicationEvents1Exception(const QString &message)

@@ -263,6 +263,12 @@ void TForm1::JobFinished(TEd_Child *page)
         foldJobs_->JobFinished(page);
 }
 
+void TForm1::StopJob()
+{
+    if (foldJobs_)
+        foldJobs_->StopJob();
+}
+
 bool TForm1::JobLocksWindow() const
 {
     return foldJobs_ ? foldJobs_->JobLocksWindow() : bool();

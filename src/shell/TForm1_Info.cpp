@@ -19,8 +19,9 @@ QStringList InfoScrollLines(const TSynInfo &Info)
 
 void TForm1::ShowInfoScreenExecute()
 {
-    if (!InfoScreen)
+    TInfoScreen *info = dialogs_.InfoScreen;
+    if (!info)
         return;
     // Rebuilt at every showing, from the highlighter as it is now.
-    InfoScreen->ShowScrolling(InfoScrollLines(SynUniSyn1->Info));
+    info->ShowScrolling(InfoScrollLines(SynUniSyn1->Info));
 }

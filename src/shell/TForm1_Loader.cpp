@@ -265,8 +265,8 @@ void TForm1::LoadRunnerTimer()
     DecodeCompletionShortCuts(Settings.ShortkeyAC, Settings.ShortkeyAIO);
 
     // 16. The version line of the info window.
-    if (InfoScreen)
-        InfoScreen->Label3->setText(QStringLiteral("Version ") + VersionText);
+    if (TInfoScreen *info = dialogs_.InfoScreen)
+        info->Label3->setText(QStringLiteral("Version ") + VersionText);
 
     // 17.
     BuildToolsMenu();

@@ -11,14 +11,14 @@
 
 void TForm1::HuesFormStartExecute()
 {
-    if (HuesForm)
-        HuesForm->exec();
+    if (THuesForm *d = dialogs_.HuesForm)
+        d->exec();
 }
 
 void TForm1::ArtFormStartExecute()
 {
-    if (UOArtForm)
-        UOArtForm->exec();
+    if (TUOArtForm *d = dialogs_.UOArtForm)
+        d->exec();
 }
 
 QString TForm1::gameFolder() const { return Settings.UODir; }

@@ -13,8 +13,8 @@
 
 void TForm1::Open_SettingsExecute()
 {
-    if (Prefsscreen)
-        Prefsscreen->Open();
+    if (TPrefsscreen *d = dialogs_.Prefsscreen)
+        d->Open();
 }
 
 TSettings &TForm1::settings()

@@ -28,12 +28,13 @@ bool printActivePage(TForm1 *f)
 
 void TForm1::DruckVorschauExecute()
 {
-    if (!printActivePage(this) || !PrintForm)
+    TPrintForm *preview = dialogs_.PrintForm;
+    if (!printActivePage(this) || !preview)
         return;
     QApplication::processEvents();
-    PrintForm->Connect(SynEditPrint1.get());
-    PrintForm->Refresh();
-    PrintForm->Execute();
+    preview->Connect(SynEditPrint1.get());
+    preview->Refresh();
+    preview->Execute();
 }
 
 void TForm1::DruckSettingsExecute() { SynEditPrint1->setupPrinter(this); }

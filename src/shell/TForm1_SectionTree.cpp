@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -56,20 +57,28 @@ QIcon treeImage(int index)
     return index >= 0 && index < icons.size() ? icons.at(index) : QIcon();
 }
 
-// The tree's click handler sees every click, also on empty space.
-class TreeClickFilter : public QObject
+// Runs `on` when the watched object gets an event of type `type`: the
+// tree's click handler sees every click, also on empty space; a tree shown
+// again catches up.
+class TreeEventFilter : public QObject
 {
 public:
-    using QObject::QObject;
-    std::function<void()> onClick;
+    TreeEventFilter(QObject *parent, QEvent::Type type, std::function<void()> on)
+        : QObject(parent), type_(type), on_(std::move(on))
+    {
+    }
 
 protected:
     bool eventFilter(QObject *obj, QEvent *ev) override
     {
-        if (ev->type() == QEvent::MouseButtonRelease && onClick)
-            onClick();
+        if (ev->type() == type_ && on_)
+            on_();
         return QObject::eventFilter(obj, ev);
     }
+
+private:
+    QEvent::Type type_;
+    std::function<void()> on_;
 };
 
 // A section's node: its text and, for its icon, its root's (a big script
@@ -103,11 +112,16 @@ public:
     }
     ~TPageSectionNodes() override { qDeleteAll(roots); }   // out of the tree too
 
-    static TPageSectionNodes *of(TEd_Child *page)
+    // The page's nodes, made on first use; `byPage` is the window's index of
+    // them, which each leaves when it goes.
+    static TPageSectionNodes *of(TEd_Child *page, QObject *window, QHash<const QObject *, QObject *> &byPage)
     {
-        auto *n = page->findChild<TPageSectionNodes *>(QStringLiteral("PageSectionNodes"),
-                                                       Qt::FindDirectChildrenOnly);
-        return n ? n : new TPageSectionNodes(page);
+        if (QObject *n = byPage.value(page))
+            return static_cast<TPageSectionNodes *>(n);
+        auto *n = new TPageSectionNodes(page);
+        byPage.insert(page, n);
+        QObject::connect(n, &QObject::destroyed, window, [&byPage, page] { byPage.remove(page); });
+        return n;
     }
 
     void build(TEd_Child *page)
@@ -173,9 +187,16 @@ void TForm1::setupSectionTree()
     connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, [this] { TreeView1DblClick(); });
     connect(TreeView1, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem *n) { TreeView1Collapsed(n); });
     connect(TreeView1, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *n) { TreeView1Expanded(n); });
-    auto *clicks = new TreeClickFilter(TreeView1);
-    clicks->onClick = [this] { TreeView1Click(); };
-    TreeView1->viewport()->installEventFilter(clicks);
+    TreeView1->viewport()->installEventFilter(
+        new TreeEventFilter(TreeView1, QEvent::MouseButtonRelease, [this] { TreeView1Click(); }));
+    // A tree left behind while it was hidden catches up when it shows.
+    TreeView1->installEventFilter(new TreeEventFilter(TreeView1, QEvent::Show, [this] {
+        if (sectionTreeStale_)
+            QTimer::singleShot(0, this, [this] {
+                if (sectionTreeStale_)
+                    BuildSectionTree();
+            });
+    }));
 }
 
 void TForm1::ClearSectionRoots()
@@ -200,10 +221,18 @@ void TForm1::ClearSectionTree()
 void TForm1::BuildSectionTree()
 {
     TEd_Child *page = ActiveChild();
-    TPageSectionNodes *nodes = page && Settings.Objins && page->LineCount() > 0 ? TPageSectionNodes::of(page) : nullptr;
+    TPageSectionNodes *nodes = page && Settings.Objins && page->LineCount() > 0 ? TPageSectionNodes::of(page, this, sectionNodes_) : nullptr;
     // Shown already and still true to the text: nothing to do.
     if (nodes && nodes == shownSectionNodes_ && nodes->current(page))
         return;
+    // While the window shows another side-panel page (or no side panel),
+    // switching pages does not put nodes in and out of the hidden tree: it
+    // catches up when it shows.
+    if (isVisible() && !TreeView1->isVisible()) {
+        sectionTreeStale_ = true;
+        return;
+    }
+    sectionTreeStale_ = false;
     ClearSectionTree();
     if (!nodes)
         return;

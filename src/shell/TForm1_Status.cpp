@@ -34,14 +34,9 @@ TStatusExitState::TStatusExitState(TForm1 *form) : QObject(form)
 
 TStatusExitState *statusExitState(TForm1 *form)
 {
-    // Asked on every caret move: remember the last one found.
-    static QPointer<TStatusExitState> last;
-    if (last && last->parent() == form)
-        return last;
-    auto *st = form->findChild<TStatusExitState *>(QStringLiteral("StatusExitState"),
-                                                   Qt::FindDirectChildrenOnly);
-    last = st ? st : new TStatusExitState(form);
-    return last;
+    if (!form->statusState_)
+        form->statusState_ = new TStatusExitState(form);
+    return form->statusState_;
 }
 
 TEd_Child *activePage(const TForm1 *form)

@@ -45,6 +45,7 @@ void TForm1::setupTemplates()
     // (placed by the command table).
     auto *m = new QMenu(kTemplateMenu, this);
     m->setObjectName(QStringLiteral("ScriptVorlagen2"));
+    addPart(m);
 }
 
 void TForm1::LoadTemplates()

@@ -20,7 +20,6 @@
 #include <malloc.h>
 #endif
 
-TPrintForm *PrintForm = nullptr;
 
 namespace {
 constexpr int kMinZoom = 25;
@@ -41,7 +40,6 @@ std::optional<int> ZoomAfterClick(bool wholePage, int percent, Qt::MouseButton b
 
 TPrintForm::TPrintForm(QWidget *parent) : QDialog(parent)
 {
-    PrintForm = this;
     setObjectName(QStringLiteral("PrintForm"));
     setWindowTitle(QStringLiteral("Druckvorschau"));
     setModal(true);
@@ -119,8 +117,6 @@ TPrintForm::TPrintForm(QWidget *parent) : QDialog(parent)
 
 TPrintForm::~TPrintForm()
 {
-    if (PrintForm == this)
-        PrintForm = nullptr;
 }
 
 QToolButton *TPrintForm::addButton(const char *name, const QString &caption, int icon)

@@ -90,5 +90,3 @@ private:
     ScriptPrinter *printer_ = nullptr;
     int customPercent_ = 100;   // the zoom outside the two fitting modes
 };
-
-extern TPrintForm *PrintForm;

@@ -55,7 +55,6 @@ protected:
 TEST_F(HuesFormTest, ControlsCarryTheirNamesAndCaptions)
 {
     EXPECT_EQ(form_.objectName(), "HuesForm");
-    EXPECT_EQ(HuesForm, &form_);
     EXPECT_EQ(form_.windowTitle(), "Farbcode Auswahl");
     EXPECT_EQ(form_.RadioButton1->text(), "Hex");
     EXPECT_EQ(form_.RadioButton2->text(), "Dec");

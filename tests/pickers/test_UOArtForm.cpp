@@ -83,7 +83,6 @@ bool hasDarkPixels(const QImage &img, const QRect &area)
 TEST_F(UOArtFormTest, ControlsCarryTheirNamesAndCaptions)
 {
     EXPECT_EQ(form_.objectName(), "UOArtForm");
-    EXPECT_EQ(UOArtForm, &form_);
     EXPECT_EQ(form_.windowTitle(), "Art-Auswahl (ActiveX Version)");
     EXPECT_EQ(form_.RadioButton2->text(), "Hex");
     EXPECT_EQ(form_.RadioButton1->text(), "Dec");

@@ -4,13 +4,13 @@
 #include "editor/EditorOps.h"
 #include "editor/SearchDialogs.h"
 #include "editor/SearchOptions.h"
+#include "shell/SearchController.h"
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
 #include "language/ColourProfiles.h"
 #include "language/FileListBox.h"
 #include "language/SynUniSyn.h"
 #include "language/WordLists.h"
-#include "base/AbortFlag.h"
 #include "base/IniFile.h"
 #include "base/Settings.h"
 #include "shell/TForm1.h"
@@ -47,7 +47,6 @@ protected:
     void SetUp() override
     {
         Settings = TSettings{};
-        LastSearchOptions = TSearchOptions{};
         form = std::make_unique<TForm1>();
         form->LoadRunner->stop();
         form->StartPanel->hide();
@@ -452,8 +451,8 @@ TEST_F(EditSearchForm, FindClosesDialogSelectsAndReportsTheEnd)
     EXPECT_FALSE(f->isVisible());
     EXPECT_EQ(caret(p), 19);   // not inside ITEMDEF
     EXPECT_EQ(ed(p)->selectedText(), QStringLiteral("ITEM"));
-    EXPECT_TRUE(LastSearchOptions.WholeWord);
-    EXPECT_FALSE(LastSearchOptions.MatchCase);
+    EXPECT_TRUE(form->searchController()->LastOptions().WholeWord);
+    EXPECT_FALSE(form->searchController()->LastOptions().MatchCase);
     run("Weitersuchen");
     EXPECT_EQ(caret(p), 27);
     EXPECT_TRUE(ds.requests().isEmpty());
@@ -468,7 +467,7 @@ TEST_F(EditSearchForm, FindClosesDialogSelectsAndReportsTheEnd)
     EXPECT_EQ(caret(p), 19);
     run("Weitersuchen");
     EXPECT_EQ(ds.requests().size(), 2);
-    EXPECT_TRUE(LastSearchOptions.MatchCase);
+    EXPECT_TRUE(form->searchController()->LastOptions().MatchCase);
 }
 
 TEST_F(EditSearchForm, ReplaceDialogFindReplaceAndReplaceAll)

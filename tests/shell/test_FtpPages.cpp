@@ -35,7 +35,7 @@ protected:
     {
         FormTest::SetUp();
         startServer(FtpTestServer::Options());
-        dialog_ = FTPForm;   // made with the other dialog windows
+        dialog_ = form_->dialogWindows().FTPForm;   // made with the other dialog windows
     }
 
     void startServer(const FtpTestServer::Options &o)

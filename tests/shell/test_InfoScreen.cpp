@@ -37,6 +37,7 @@ bool waitFor(const std::function<bool()> &done, int ms = 10000)
 class InfoScreenTest : public FormTest
 {
 protected:
+    TInfoScreen *infoScreen() const { return form_->dialogWindows().InfoScreen; }
     // Loads a "Syntax.dat" made of these lines into the main window's
     // highlighter.
     void loadSyntax(const QByteArray &text)
@@ -49,7 +50,7 @@ protected:
     {
         QTimer::singleShot(0, [&] {
             While();
-            InfoScreen->close();
+            infoScreen()->close();
         });
         form_->ShowInfoScreenExecute();
     }
@@ -64,7 +65,7 @@ TEST_F(InfoScreenTest, EightLinesFromTheInformationBlock)
     loadSyntax("[INFO]\r\nAUTHOR=Anna\r\nemail=anna@example.org\r\nWEB=never shown\r\n"
                "COPYRIGHT=(c) 2004\r\nCOMPANY=never shown either\r\nREMARK=F\xc3\xbcr Vandorserver\r\n");
     QStringList shown;
-    showAndClose([&] { shown = InfoScreen->KitScrollText1->Lines(); });
+    showAndClose([&] { shown = infoScreen()->KitScrollText1->Lines(); });
     EXPECT_EQ(shown, (QStringList{"Syntax Definition von:", "Name: Anna", "Email: anna@example.org",
                                   "Copyright: (c) 2004", "", QString::fromUtf8("Für Vandorserver"), "", ""}));
 }
@@ -73,7 +74,7 @@ TEST_F(InfoScreenTest, ADefinitionWithoutEmailLeavesTheLabelAlone)
 {
     loadSyntax("[INFO]\r\nAUTHOR=Bert\r\nCOPYRIGHT=frei\r\nREMARK=Test\r\n[KEYWORD]\r\nNAME=K\r\n");
     QStringList shown;
-    showAndClose([&] { shown = InfoScreen->KitScrollText1->Lines(); });
+    showAndClose([&] { shown = infoScreen()->KitScrollText1->Lines(); });
     ASSERT_EQ(shown.size(), 8);
     EXPECT_EQ(shown[1], QStringLiteral("Name: Bert"));
     EXPECT_EQ(shown[2], QStringLiteral("Email: "));
@@ -88,8 +89,8 @@ TEST_F(InfoScreenTest, TheTextScrollsWhileShownAndStopsWhenClosed)
     bool shownAndRunning = false;
     int stepsSeen = 0;
     showAndClose([&] {
-        text = InfoScreen->KitScrollText1;
-        shownAndRunning = InfoScreen->isVisible() && InfoScreen->isModal() && text->Scroll() &&
+        text = infoScreen()->KitScrollText1;
+        shownAndRunning = infoScreen()->isVisible() && infoScreen()->isModal() && text->Scroll() &&
                           text->NormalTimer()->Enabled() && text->NormalTimer()->Interval() == 150;
         waitFor([&] { return text->CurrentStep() >= 2; });
         stepsSeen = text->CurrentStep();
@@ -97,7 +98,7 @@ TEST_F(InfoScreenTest, TheTextScrollsWhileShownAndStopsWhenClosed)
     ASSERT_NE(text, nullptr);
     EXPECT_TRUE(shownAndRunning);
     EXPECT_GE(stepsSeen, 2);
-    EXPECT_FALSE(InfoScreen->isVisible());
+    EXPECT_FALSE(infoScreen()->isVisible());
     EXPECT_FALSE(text->Scroll());
     EXPECT_FALSE(text->NormalTimer()->Enabled());
     // Nothing moves while the window is closed (two intervals' time).
@@ -105,7 +106,7 @@ TEST_F(InfoScreenTest, TheTextScrollsWhileShownAndStopsWhenClosed)
     EXPECT_EQ(text->CurrentStep(), 0);
 
     // "Ok" closes it as well.
-    QTimer::singleShot(0, [&] { InfoScreen->Button1->click(); });
+    QTimer::singleShot(0, [&] { infoScreen()->Button1->click(); });
     form_->ShowInfoScreenExecute();
     EXPECT_FALSE(text->Scroll());
 }
@@ -114,9 +115,9 @@ TEST_F(InfoScreenTest, EveryShowingTakesTheHighlighterAsItIsNow)
 {
     loadSyntax("[INFO]\r\nAUTHOR=Bert\r\nEMAIL=bert@example.org\r\n");
     QStringList first, second;
-    showAndClose([&] { first = InfoScreen->KitScrollText1->Lines(); });
+    showAndClose([&] { first = infoScreen()->KitScrollText1->Lines(); });
     loadSyntax("[INFO]\r\nAUTHOR=Carla\r\nEMAIL=bert@example.org\r\n");
-    showAndClose([&] { second = InfoScreen->KitScrollText1->Lines(); });
+    showAndClose([&] { second = infoScreen()->KitScrollText1->Lines(); });
     EXPECT_EQ(first.value(1), QStringLiteral("Name: Bert"));
     EXPECT_EQ(second.value(1), QStringLiteral("Name: Carla"));
     EXPECT_EQ(second.value(2), QStringLiteral("Email: bert@example.org"));
@@ -125,14 +126,14 @@ TEST_F(InfoScreenTest, EveryShowingTakesTheHighlighterAsItIsNow)
 TEST_F(InfoScreenTest, TheWindowShowsNameVersionAndItsLinks)
 {
     showAndClose([] {});
-    ASSERT_NE(InfoScreen, nullptr);
-    EXPECT_EQ(InfoScreen->windowTitle(), QStringLiteral("Info"));
-    EXPECT_TRUE(InfoScreen->Label3->text().startsWith(QStringLiteral("Version ")));
-    EXPECT_EQ(InfoScreen->Button1->text(), QStringLiteral("Ok"));
-    EXPECT_EQ(InfoScreen->JvReversedLabel3->text(), QStringLiteral("QScintilla"));
-    EXPECT_EQ(InfoScreen->KitScrollText1->size(), QSize(409, 51));
-    EXPECT_TRUE(InfoScreen->KitScrollText1->Transparent());
-    EXPECT_EQ(InfoScreen->KitScrollText1->Alignment(), taLeftJustify);
+    ASSERT_NE(infoScreen(), nullptr);
+    EXPECT_EQ(infoScreen()->windowTitle(), QStringLiteral("Info"));
+    EXPECT_TRUE(infoScreen()->Label3->text().startsWith(QStringLiteral("Version ")));
+    EXPECT_EQ(infoScreen()->Button1->text(), QStringLiteral("Ok"));
+    EXPECT_EQ(infoScreen()->JvReversedLabel3->text(), QStringLiteral("QScintilla"));
+    EXPECT_EQ(infoScreen()->KitScrollText1->size(), QSize(409, 51));
+    EXPECT_TRUE(infoScreen()->KitScrollText1->Transparent());
+    EXPECT_EQ(infoScreen()->KitScrollText1->Alignment(), taLeftJustify);
     EXPECT_TRUE(TInfoScreen::Link1Target().startsWith(QStringLiteral("Mailto:")));
     EXPECT_TRUE(TInfoScreen::Link2Target().startsWith(QStringLiteral("Mailto:")));
     EXPECT_EQ(TInfoScreen::Link3Target(), QStringLiteral("https://www.riverbankcomputing.com/software/qscintilla/"));
@@ -157,11 +158,11 @@ TEST_F(InfoScreenTest, TheLinksOpenThroughTheDesktop)
     qputenv("PATH", QFile::encodeName(bin) + ":/usr/bin:/bin");
 
     showAndClose([] {});
-    InfoScreen->JvReversedLabel1Click();
-    EXPECT_EQ(InfoScreen->KitStarter1->Command(), TInfoScreen::Link1Target());
-    InfoScreen->JvReversedLabel2Click();
-    InfoScreen->JvReversedLabel3Click();
-    EXPECT_EQ(InfoScreen->KitStarter1->Command(), TInfoScreen::Link3Target());
+    infoScreen()->JvReversedLabel1Click();
+    EXPECT_EQ(infoScreen()->KitStarter1->Command(), TInfoScreen::Link1Target());
+    infoScreen()->JvReversedLabel2Click();
+    infoScreen()->JvReversedLabel3Click();
+    EXPECT_EQ(infoScreen()->KitStarter1->Command(), TInfoScreen::Link3Target());
     const bool three = waitFor([&] {
         QFile f(log);
         return f.open(QIODevice::ReadOnly) && f.readAll().count('\n') >= 3;

@@ -153,11 +153,11 @@ TEST_F(Loader, AcceptedNoticeIsNotShownAgain)
 TEST_F(Loader, PutsTheVersionOnTheInfoWindow)
 {
     CreateDialogWindows(form.get());
-    ASSERT_NE(InfoScreen, nullptr);
+    ASSERT_NE(form->dialogWindows().InfoScreen, nullptr);
     Settings.Info = true;
     form->LoadRunnerTimer();
     EXPECT_FALSE(form->VersionText.isEmpty());
-    EXPECT_EQ(InfoScreen->Label3->text(), QStringLiteral("Version ") + form->VersionText);
+    EXPECT_EQ(form->dialogWindows().InfoScreen->Label3->text(), QStringLiteral("Version ") + form->VersionText);
 }
 
 TEST_F(Loader, MissingFilesGiveWarningsInLoadingOrder)

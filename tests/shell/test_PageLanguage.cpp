@@ -38,6 +38,10 @@ protected:
     {
         FormTest::SetUp();
         Settings.Objins = true;
+        // The section tree in view ("Code Explorer"): a hidden tree is only
+        // brought up to the page in front when it shows.
+        if (form_->SpeedButton5)
+            form_->PageControl_Inspector->setCurrentWidget(form_->SpeedButton5->parentWidget());
         settle();
     }
     TEd_Child *open(const QByteArray &bytes, const QString &name)

@@ -18,6 +18,8 @@
 #include <QApplication>
 #include <QMap>
 #include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTreeWidget>
 
 #include <Qsci/qscilexer.h>
@@ -65,6 +67,9 @@ protected:
     {
         FormTest::SetUp();
         Settings.Objins = true;   // the section tree is built for every page
+        // ... that "Code Explorer" shows (a hidden tree catches up when it shows)
+        if (form_->SpeedButton5)
+            form_->PageControl_Inspector->setCurrentWidget(form_->SpeedButton5->parentWidget());
         QByteArray text;
         for (int i = 0; i < 300; ++i)
             text += "[ITEMDEF i_" + QByteArray::number(i) + "]\r\nNAME=Ding " + QByteArray::number(i)

@@ -9,7 +9,6 @@
 #include "editor/SearchOptions.h"
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
-#include "base/AbortFlag.h"
 #include "shell/MDITab.h"
 #include "base/Settings.h"
 #include "shell/TForm1.h"
@@ -20,6 +19,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include "language/FileListBox.h"
+
 #include <QFileSystemModel>
 #include <QKeyEvent>
 #include <QLabel>
@@ -29,6 +30,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
@@ -390,13 +392,14 @@ TEST_F(Pages, NothingHappensWhileAJobRunsOnThePage)
     EXPECT_FALSE(page->LoadFile(p));
     EXPECT_EQ(read(p), QByteArray("A"));
     EXPECT_TRUE(dialogs_.requests().isEmpty());
-    // While the progress panel shows, the busy page refuses to close.
-    form_->StartPanel->show();
-    AbortRequested = 0;
+    // While a job runs on it, the busy page refuses to close and asks that
+    // job to stop.
+    TPageJob job;
+    job.cancel = std::make_shared<TCancelToken>();
+    form_->JobStarted(page, job);
     EXPECT_FALSE(page->close());
-    EXPECT_EQ(AbortRequested.load(), 1);
-    AbortRequested = 0;
-    form_->StartPanel->hide();
+    EXPECT_TRUE(job.cancel->cancelled());
+    form_->JobFinished(page);
     page->SynEdit1->setReadOnly(false);
 }
 
@@ -971,4 +974,51 @@ TEST_F(Pages, NewPageShowsItsOwnStatus)
     settle();
     EXPECT_EQ(form_->StatusPanelText(0), QStringLiteral("Neu"));
     EXPECT_EQ(form_->StatusPanelText(2), QStringLiteral("Gefaltet:0"));
+}
+
+namespace {
+QStringList treeTexts(QTreeWidget *tree)
+{
+    QStringList t;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *root = tree->topLevelItem(i);
+        for (int k = 0; k < root->childCount(); ++k)
+            t << root->child(k)->text(0);
+    }
+    return t;
+}
+} // namespace
+
+// While the side panel shows its files page, switching pages leaves the
+// hidden section tree alone; once the tree shows, it holds the sections of
+// the page in front.
+TEST_F(Pages, HiddenSectionTreeCatchesUpWhenItShows)
+{
+    form_->show();
+    TEd_Child *a = open(write("a.scp", "[ITEMDEF eins]\r\nNAME=x\r\n"));
+    TEd_Child *b = open(write("b.scp", "[CHARDEF zwei]\r\n[CHARDEF drei]\r\n"));
+    QTabWidget *side = form_->PageControl_Inspector;
+    const int files = side->indexOf(side->findChild<QWidget *>(QStringLiteral("TabSheet_Dateien")));
+    const int tree = side->indexOf(side->findChild<QWidget *>(QStringLiteral("TabSheet_CodeExplorer")));
+    ASSERT_GE(files, 0);
+    ASSERT_GE(tree, 0);
+    side->setCurrentIndex(tree);
+    settle();
+    EXPECT_TRUE(treeTexts(form_->TreeView1).join(u' ').contains(QStringLiteral("zwei")));
+
+    side->setCurrentIndex(files);
+    settle();
+    form_->ActivatePage(a);
+    settle();
+    // Hidden: still the nodes it had.
+    EXPECT_TRUE(treeTexts(form_->TreeView1).join(u' ').contains(QStringLiteral("zwei")));
+    side->setCurrentIndex(tree);
+    settle();
+    settle();
+    EXPECT_TRUE(treeTexts(form_->TreeView1).join(u' ').contains(QStringLiteral("eins")));
+    EXPECT_FALSE(treeTexts(form_->TreeView1).join(u' ').contains(QStringLiteral("zwei")));
+    form_->ActivatePage(b);
+    settle();
+    settle();
+    EXPECT_TRUE(treeTexts(form_->TreeView1).join(u' ').contains(QStringLiteral("drei")));
 }

@@ -27,6 +27,8 @@ namespace {
 class PickerWiring : public FormTest
 {
 protected:
+    THuesForm *hues() const { return form_->dialogWindows().HuesForm; }
+    TUOArtForm *uoArt() const { return form_->dialogWindows().UOArtForm; }
     // The window started anew, as the program starts it, with the game
     // folder set in "Pendrake.ini".
     void restartWith(const QString &gameFolder)
@@ -91,12 +93,12 @@ TEST_F(PickerWiring, EntriesShowTheirPickers)
     EXPECT_EQ(act("ArtFormStart")->text(), QStringLiteral("Art-Auswahl"));
     EXPECT_EQ(act("ArtFormStart")->toolTip(), QStringLiteral("Artauswahl"));
     // Created hidden with the window, in their order, as its children.
-    ASSERT_TRUE(UOArtForm && HuesForm);
-    EXPECT_EQ(UOArtForm->parent(), form_.get());
-    EXPECT_EQ(HuesForm->parent(), form_.get());
-    EXPECT_FALSE(HuesForm->isVisible());
+    ASSERT_TRUE(uoArt() && hues());
+    EXPECT_EQ(uoArt()->parent(), form_.get());
+    EXPECT_EQ(hues()->parent(), form_.get());
+    EXPECT_FALSE(hues()->isVisible());
     const QObjectList kids = form_->children();
-    EXPECT_LT(kids.indexOf(UOArtForm), kids.indexOf(HuesForm));
+    EXPECT_LT(kids.indexOf(uoArt()), kids.indexOf(hues()));
 }
 
 TEST_F(PickerWiring, PickedNumberReplacesTheSelectionAndMarksThePageModified)
@@ -126,17 +128,17 @@ TEST_F(PickerWiring, PickedNumberReplacesTheSelectionAndMarksThePageModified)
         page->SynEdit1->setSelection(0, 6, 0, 10);
 
         bool picked = false;
-        PickerDialog *dialog = c.picker == Hue ? static_cast<PickerDialog *>(HuesForm) : UOArtForm;
+        PickerDialog *dialog = c.picker == Hue ? static_cast<PickerDialog *>(hues()) : uoArt();
         ASSERT_TRUE(dialog);
         OnModalDialog(dialog, [&] {
             if (c.picker == Hue) {
-                HuesForm->ListBox1->setCurrentRow(32);
-                (c.dec ? HuesForm->RadioButton2 : HuesForm->RadioButton1)->click();
-                HuesForm->InsertButton->click();
+                hues()->ListBox1->setCurrentRow(32);
+                (c.dec ? hues()->RadioButton2 : hues()->RadioButton1)->click();
+                hues()->InsertButton->click();
             } else {
-                UOArtForm->DrawGrid1->setCurrentCell(5, 2);
-                (c.dec ? UOArtForm->RadioButton1 : UOArtForm->RadioButton2)->click();
-                UOArtForm->InsertButton->click();
+                uoArt()->DrawGrid1->setCurrentCell(5, 2);
+                (c.dec ? uoArt()->RadioButton1 : uoArt()->RadioButton2)->click();
+                uoArt()->InsertButton->click();
             }
             picked = !dialog->isVisible();
         });
@@ -171,13 +173,13 @@ TEST_F(PickerWiring, MissingHueFileNamesThePathOfTheGameFolder)
 {
     restartWith(game_.path());
     form_->NewChild(QStringLiteral("a.scp"));
-    ASSERT_TRUE(HuesForm);
-    OnModalDialog(HuesForm, [] {});
+    ASSERT_TRUE(hues());
+    OnModalDialog(hues(), [] {});
     act("HuesFormStart")->trigger();
     ASSERT_EQ(dialogs_.requests().size(), 1);
     EXPECT_TRUE(dialogs_.requests()[0].text.endsWith(QDir(game_.path()).filePath(QStringLiteral("Hues.mul"))))
         << dialogs_.requests()[0].text.toStdString();
-    EXPECT_FALSE(HuesForm->InsertButton->isEnabled());
+    EXPECT_FALSE(hues()->InsertButton->isEnabled());
 }
 
 } // namespace

@@ -44,7 +44,7 @@ protected:
     {
         FormTest::SetUp();
         // Made with the other dialog windows, the main window as its host.
-        dlg_ = Prefsscreen;
+        dlg_ = form_->dialogWindows().Prefsscreen;
         ASSERT_NE(dlg_, nullptr);
     }
     void TearDown() override

@@ -913,15 +913,16 @@ TEST_F(PrintCommands, PreviewShowsTheActivePage)
             ASSERT_GE(expected, 2);
         int shown = -1;
         QString status;
-        ASSERT_TRUE(PrintForm);
-        OnModalDialog(PrintForm, [&] {
-            shown = PrintForm->PageCount();
-            status = PrintForm->StatusPanel1->text();
+        TPrintForm *preview = form_->dialogWindows().PrintForm;
+        ASSERT_TRUE(preview);
+        OnModalDialog(preview, [&] {
+            shown = preview->PageCount();
+            status = preview->StatusPanel1->text();
         });
         act("DruckVorschau")->trigger();
         EXPECT_EQ(shown, expected);
-        EXPECT_FALSE(PrintForm->isVisible());
-        EXPECT_FALSE(PrintForm->SynEditPrintPreview1->holdsPage());
+        EXPECT_FALSE(preview->isVisible());
+        EXPECT_FALSE(preview->SynEditPrintPreview1->holdsPage());
         EXPECT_EQ(status, QStringLiteral("Seite: 1 von %1").arg(expected));
     }
     EXPECT_TRUE(requests_.isEmpty());

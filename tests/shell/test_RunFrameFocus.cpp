@@ -4,7 +4,6 @@
 #include "check/ScriptRunFrame.h"
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
-#include "base/AbortFlag.h"
 #include "shell/MDITab.h"
 #include "base/Settings.h"
 #include "shell/TForm1.h"
@@ -49,7 +48,6 @@ protected:
             p->SetState(PageState::Saved);
         FormTest::TearDown();
         TScriptRunFrame::RefreshIntervalMs = savedInterval_;
-        AbortRequested = 0;
     }
 
     int savedInterval_ = 16;

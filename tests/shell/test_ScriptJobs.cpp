@@ -3,10 +3,10 @@
 
 #include "check/ScriptJobs.h"
 #include "check/ScriptRunFrame.h"
+#include "editor/SearchDialogs.h"
 #include "editor/SearchOptions.h"
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
-#include "base/AbortFlag.h"
 #include "shell/MDITab.h"
 #include "base/Settings.h"
 #include "shell/TForm1.h"
@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -29,14 +30,6 @@
 #include <memory>
 
 namespace {
-
-QStringList errLog()
-{
-    QStringList out;
-    for (int i = 0; i < Form1->ErrLog->count(); ++i)
-        out << Form1->ErrLog->item(i)->text();
-    return out;
-}
 
 class ScriptJobs : public FormTest
 {
@@ -61,8 +54,14 @@ protected:
             page_->SetState(PageState::Saved); // no save question on the way out
         FormTest::TearDown();
         TScriptRunFrame::RefreshIntervalMs = savedInterval_;
-        LastSearchOptions = TSearchOptions();
-        AbortRequested = 0;
+    }
+
+    QStringList errLog() const
+    {
+        QStringList out;
+        for (int i = 0; i < form_->ErrLog->count(); ++i)
+            out << form_->ErrLog->item(i)->text();
+        return out;
     }
 
     void setText(const QString &t)
@@ -206,16 +205,17 @@ TEST_F(ScriptJobs, AbortedCheckStillSummarisesAndCountsEof)
     setText(l.join(QLatin1Char('\n')));
     atProgress(40, [this] { form_->Button1->click(); });
     CheckScript(form_->ActiveChild());
-    EXPECT_EQ(AbortRequested.load(), 1);
+    EXPECT_EQ(form_->PBar1->value(), 40);   // stopped where it was asked to
     EXPECT_EQ(errLog(), QStringList{"Zeile 2: fehlerhafte IF Konstruktion - Zu wenig Endif"});
     EXPECT_FALSE(form_->JobRunning());
     EXPECT_FALSE(page_->SynEdit1->isReadOnly());
 
-    // The same script checked to its end is fine.
+    // The next job is not stopped by the last one's request: the same
+    // script checked to its end is fine.
     form_->PBar1->disconnect(form_.get());
     CheckScript(form_->ActiveChild());
     EXPECT_TRUE(errLog().isEmpty());
-    EXPECT_EQ(AbortRequested.load(), 0);
+    EXPECT_EQ(form_->PBar1->value(), form_->PBar1->maximum());
 }
 
 TEST_F(ScriptJobs, ClosingPageOrWindowDuringRunIsRefusedAndAborts)
@@ -230,7 +230,7 @@ TEST_F(ScriptJobs, ClosingPageOrWindowDuringRunIsRefusedAndAborts)
     CheckScript(form_->ActiveChild());
     EXPECT_FALSE(pageClosed);
     EXPECT_FALSE(windowClosed);
-    EXPECT_EQ(AbortRequested.load(), 1);
+    EXPECT_EQ(form_->PBar1->value(), 10);
     EXPECT_TRUE(form_->isVisible());
     ASSERT_EQ(form_->ActiveChild(), page_);
     // Stopped at line 11: only the first IF's summary, the EOF count.
@@ -241,11 +241,17 @@ TEST_F(ScriptJobs, ClosingPageOrWindowDuringRunIsRefusedAndAborts)
 TEST_F(ScriptJobs, EofCountUsesLastSearchOptions)
 {
     setText(QStringLiteral("x\n[eof]\n"));
+    form_->ScriptCheckExecute();
+    EXPECT_TRUE(errLog().isEmpty());
+    // A search with match case set makes the check's "[EOF]" match case.
+    form_->FindDialog1->setFindText(QStringLiteral("x"));
+    form_->FindDialog1->MatchCaseBox->setChecked(true);
+    form_->FindDialog1Find();
+    form_->ScriptCheckExecute();
+    EXPECT_EQ(errLog(), QStringList{"Kein [EOF] am Dateiende gefunden."});
+    // The check run on its own takes the options it is given.
     CheckScript(form_->ActiveChild());
     EXPECT_TRUE(errLog().isEmpty());
-    LastSearchOptions.MatchCase = true;
-    CheckScript(form_->ActiveChild());
-    EXPECT_EQ(errLog(), QStringList{"Kein [EOF] am Dateiende gefunden."});
 }
 
 TEST_F(ScriptJobs, NopmKeepsAbortButtonDisabled)

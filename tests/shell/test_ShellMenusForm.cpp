@@ -20,6 +20,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include "language/FileListBox.h"
+
 #include <QFileSystemModel>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -727,6 +729,20 @@ TEST_F(ShellMenusForm, MaskAppliesOnEnterOnly)
     form_->MaskEdit->setText(QStringLiteral("*.dat"));
     key(form_->MaskEdit, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
     EXPECT_EQ(form_->browserMask(), QStringLiteral("*.dat"));
+}
+
+// Enter in the mask edit reads the folder again, with the same mask too:
+// an entry taken out of the list (as "Löschen" does with a file another
+// program holds) comes back while the file is there.
+TEST_F(ShellMenusForm, EnterInTheMaskReadsTheFolderAgain)
+{
+    const QString f = write(QStringLiteral("bleibt.scp"));
+    ASSERT_TRUE(selectInBrowser(f).isValid());
+    form_->FileModel->removeRow(form_->FileModel->index(f).row());
+    EXPECT_FALSE(form_->FileModel->index(f).isValid());
+    form_->MaskEdit->setText(form_->browserMask());
+    key(form_->MaskEdit, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    EXPECT_TRUE(form_->FileModel->index(f).isValid());
 }
 
 TEST_F(ShellMenusForm, ReopenBringsAnOpenPageForwardWhateverTheCase)

@@ -115,9 +115,11 @@ TEST_F(StatusAccessibility, ACaretMoveIsAnnounced)
     form_->show();
     settle();
     static QStringList heard;
+    static QObject *bar = nullptr;
     heard.clear();
+    bar = form_->KitStatusBar1;
     QAccessible::installUpdateHandler([](QAccessibleEvent *e) {
-        if (e->type() == QAccessible::NameChanged && e->object() == Form1->KitStatusBar1)
+        if (e->type() == QAccessible::NameChanged && e->object() == bar)
             heard << e->accessibleInterface()->text(QAccessible::Name);
     });
     key(page, Qt::Key_Down);

@@ -5,9 +5,9 @@
 #include "editor/TEd_Child.h"
 #include "base/AppPaths.h"
 #include "shell/CrashGuard.h"
-#include "base/AbortFlag.h"
 #include "uikit/KitLockKeys.h"
 #include "shell/MDITab.h"
+#include "shell/StatusExitState.h"
 #include "base/Settings.h"
 #include "shell/TForm1.h"
 #include "uikit/KitInformationLabel.h"
@@ -27,6 +27,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <gtest/gtest.h>
@@ -42,7 +43,6 @@ protected:
     void SetUp() override
     {
         Settings = TSettings{};
-        AbortRequested = 0;
         CrashGuard::resetCrashing();
         form = std::make_unique<TForm1>();
         form->LoadRunner->stop();  // no start-up loader in these tests
@@ -319,19 +319,35 @@ TEST_F(StatusExitForm, QuitCommandAndAbortButton)
     EXPECT_EQ(quit->text(), QStringLiteral("Beenden"));
     EXPECT_TRUE(form->Datei1->actions().contains(quit));
 
+    // "Abbrechen" asks the running job to stop, and only that job.
+    TPageJob job;
+    job.cancel = std::make_shared<TCancelToken>();
+    form->JobStarted(nullptr, job);
+    ASSERT_TRUE(form->Button1->isEnabled());
+    form->Button1->click();
+    EXPECT_TRUE(job.cancel->cancelled());
+    form->JobFinished(nullptr);
+    TPageJob next;
+    next.cancel = std::make_shared<TCancelToken>();
+    form->JobStarted(nullptr, next);
+    EXPECT_FALSE(next.cancel->cancelled());
+    form->JobFinished(nullptr);
+    // With no job running there is nothing to stop.
     form->Button1->setEnabled(true);
     form->Button1->click();
-    EXPECT_EQ(AbortRequested.load(), 1);
+    EXPECT_FALSE(next.cancel->cancelled());
 }
 
 TEST_F(StatusExitForm, QuitWhileBusyIsRefusedAndRequestsAbort)
 {
     Settings.Close = true;
     page(QStringLiteral("a.scp"), true);
-    form->StartPanel->show();
+    TPageJob job;
+    job.cancel = std::make_shared<TCancelToken>();
+    form->JobStarted(nullptr, job);
     DialogScript ds;
     EXPECT_FALSE(form->close());
-    EXPECT_EQ(AbortRequested.load(), 1);
+    EXPECT_TRUE(job.cancel->cancelled());
     EXPECT_TRUE(ds.requests().isEmpty());
     EXPECT_FALSE(QFile::exists(dir.file("Pendrake.ini")));
     EXPECT_EQ(form->Pages().size(), 1);
@@ -582,6 +598,50 @@ TEST_F(StatusExitForm, CaretLineEnablingFollowsEditsAndMoves)
     EXPECT_TRUE(fold->isEnabled());
     form->UpdateActions();
     EXPECT_TRUE(fold->isEnabled());
+}
+
+// Keys that change nothing the rules read (the selection stays empty, undo
+// stays available, the caret line stays no header) run no enabling pass;
+// the key that makes the caret line a header does.
+TEST_F(StatusExitForm, TypingRunsTheEnablingOnlyWhenAnInputChanged)
+{
+    TEd_Child *p = page(QStringLiteral("a.scp"), false, "x=1\r\ny=2\r\n");
+    form->show();
+    p->SynEdit1->setFocus();
+    p->SynEdit1->setCursorPosition(1, 0);
+    QAction *undo = act("EditUndo1");
+    QAction *fold = act("Falten");
+    QTest::keyClick(p->SynEdit1, Qt::Key_A);   // undo becomes available
+    settle();
+    EXPECT_TRUE(undo->isEnabled());
+    TStatusExitState *st = statusExitState(form.get());
+    const quint64 before = st->enablingPasses;
+    for (char c : QByteArray("bcdefghij")) {
+        QTest::keyClick(p->SynEdit1, c);
+        QCoreApplication::sendPostedEvents();
+    }
+    // The idle timer may have run meanwhile, once in 250 ms.
+    EXPECT_LE(st->enablingPasses - before, 1u);
+    EXPECT_FALSE(fold->isEnabled());
+    QTest::keyClick(p->SynEdit1, Qt::Key_Home);
+    QTest::keyClick(p->SynEdit1, '[');
+    settle();
+    EXPECT_TRUE(fold->isEnabled());
+}
+
+// The caret position is in the status bar as soon as the key is handled,
+// before the editor paints (so both are drawn in one pass).
+TEST_F(StatusExitForm, CaretPositionFollowsTheKeyBeforeThePaint)
+{
+    TEd_Child *p = page(QStringLiteral("a.scp"), false, "x=1\r\ny=2\r\n");
+    form->show();
+    p->SynEdit1->setFocus();
+    p->SynEdit1->setCursorPosition(1, 0);
+    settle();
+    QTest::keyClick(p->SynEdit1, Qt::Key_A);   // no event handled after it
+    EXPECT_EQ(form->StatusPanelText(1), QStringLiteral("Zeile:2, Spalte:2"));
+    QTest::keyClick(p->SynEdit1, Qt::Key_End);
+    EXPECT_EQ(form->StatusPanelText(1), QStringLiteral("Zeile:2, Spalte:5"));
 }
 
 // Findings are laid out all alike, as wide as the widest: none is cut off,

@@ -282,7 +282,7 @@ TEST(KitChangeLinks, AListenerMayFreeALaterLink)
 TEST(KitComponents, NamesOwnersAndStates)
 {
     TKitCustomComponent root;
-    root.SetName(QStringLiteral("Form1"));
+    root.SetName(QStringLiteral("Window1"));
     auto *a = new TKitCustomComponent(&root);
     a->SetName(QStringLiteral("Pool1"));
     auto *b = new TKitCustomComponent(a);

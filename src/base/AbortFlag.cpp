@@ -1,3 +1,0 @@
-#include "base/AbortFlag.h"
-
-std::atomic<int32_t> AbortRequested{0};

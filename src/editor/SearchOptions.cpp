@@ -1,3 +1,0 @@
-#include "editor/SearchOptions.h"
-
-TSearchOptions LastSearchOptions;

@@ -1,0 +1,178 @@
+#include "language/FileListBox.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+void touch(const QString &path)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+}
+
+QStringList shown(const TFileListModel &m)
+{
+    QStringList out;
+    for (int r = 0; r < m.rowCount(); ++r)
+        out << m.data(m.index(r, 0)).toString();
+    return out;
+}
+
+// Waits until `done` holds or two seconds have passed.
+template <class F>
+bool waitFor(F done)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < 2000)
+        QTest::qWait(10);
+    return done();
+}
+
+TEST(FileListModel, WildcardPatterns)
+{
+    struct Row {
+        const char *name, *pattern;
+        bool match;
+    } rows[] = {
+        {"a.scp", "*.scp", true},     {"A.SCP", "*.scp", true},  {"a.scpx", "*.scp", false},
+        {"scp", "*.scp", false},      {"ab.txt", "a?.txt", true}, {"a.txt", "a?.txt", false},
+        {"noext", "*", true},         {"x.y.scp", "*.*", true},  {"Größe.scp", "GRÖSSE.scp", false},
+        {"größe.scp", "GRÖßE.*", true}, {"aXbXc", "a*b*c", true}, {"aXbXd", "a*b*c", false},
+    };
+    for (const Row &r : rows)
+        EXPECT_EQ(TFileListModel::matchesPattern(QString::fromUtf8(r.name), QString::fromUtf8(r.pattern)), r.match)
+            << r.name << " ~ " << r.pattern;
+}
+
+TEST(FileListModel, ListsMatchingFilesSortedWithoutRegardToCase)
+{
+    QTemporaryDir dir;
+    for (const char *n : {"b.scp", "A.txt", "c.SCP", "d.dat", ".hidden.scp", "a.scp"})
+        touch(dir.filePath(QString::fromUtf8(n)));
+    QDir(dir.path()).mkdir(QStringLiteral("folder.scp"));
+    QFile::link(dir.filePath(QStringLiteral("b.scp")), dir.filePath(QStringLiteral("link.scp")));
+    QFile::link(dir.filePath(QStringLiteral("folder.scp")), dir.filePath(QStringLiteral("dirlink.scp")));
+
+    TFileListModel m;
+    m.setNameFilters({QStringLiteral("*.scp"), QStringLiteral("*.txt")});
+    m.setRootPath(dir.path());
+    EXPECT_EQ(shown(m), (QStringList{QStringLiteral("a.scp"), QStringLiteral("A.txt"), QStringLiteral("b.scp"),
+                                     QStringLiteral("c.SCP"), QStringLiteral("link.scp")}));
+    const QModelIndex i = m.index(dir.filePath(QStringLiteral("b.scp")));
+    ASSERT_TRUE(i.isValid());
+    EXPECT_EQ(m.filePath(i), dir.filePath(QStringLiteral("b.scp")));
+    EXPECT_FALSE(m.index(dir.filePath(QStringLiteral("d.dat"))).isValid());
+
+    m.setNameFilters({QStringLiteral("*.dat")});
+    EXPECT_EQ(shown(m), QStringList{QStringLiteral("d.dat")});
+}
+
+TEST(FileListModel, HandsOutRowsInChunks)
+{
+    QTemporaryDir dir;
+    const int n = TFileListModel::Chunk * 2 + 7;
+    for (int i = 0; i < n; ++i)
+        touch(dir.filePath(QStringLiteral("f%1.scp").arg(i, 5, 10, QLatin1Char('0'))));
+    TFileListModel m;
+    m.setRootPath(dir.path());
+    EXPECT_EQ(m.fileCount(), n);
+    EXPECT_EQ(m.rowCount(), TFileListModel::Chunk);
+    ASSERT_TRUE(m.canFetchMore(QModelIndex()));
+    m.fetchMore(QModelIndex());
+    EXPECT_EQ(m.rowCount(), TFileListModel::Chunk * 2);
+    // Asking for a file beyond the fetched rows fetches up to it.
+    const QModelIndex last = m.index(dir.filePath(QStringLiteral("f%1.scp").arg(n - 1, 5, 10, QLatin1Char('0'))));
+    ASSERT_TRUE(last.isValid());
+    EXPECT_EQ(last.row(), n - 1);
+    EXPECT_EQ(m.rowCount(), n);
+    EXPECT_FALSE(m.canFetchMore(QModelIndex()));
+}
+
+// A file that comes or goes among the rows the view has keeps the view's
+// number of rows while more are still to fetch; the list stays in order.
+TEST(FileListModel, ChangesAmongFetchedRowsKeepTheRowCount)
+{
+    QTemporaryDir dir;
+    const int n = TFileListModel::Chunk + 50;
+    for (int i = 0; i < n; ++i)
+        touch(dir.filePath(QStringLiteral("m%1.scp").arg(i, 5, 10, QLatin1Char('0'))));
+    TFileListModel m;
+    m.setRootPath(dir.path());
+    ASSERT_EQ(m.rowCount(), TFileListModel::Chunk);
+    touch(dir.filePath(QStringLiteral("a.scp")));
+    touch(dir.filePath(QStringLiteral("z.scp")));   // beyond the fetched rows
+    ASSERT_TRUE(waitFor([&] { return m.fileCount() == n + 2; }));
+    EXPECT_EQ(m.rowCount(), TFileListModel::Chunk);
+    EXPECT_EQ(shown(m).value(0), QStringLiteral("a.scp"));
+    EXPECT_EQ(shown(m).value(1), QStringLiteral("m00000.scp"));
+    QFile::remove(dir.filePath(QStringLiteral("m00000.scp")));
+    ASSERT_TRUE(waitFor([&] { return m.fileCount() == n + 1; }));
+    EXPECT_EQ(m.rowCount(), TFileListModel::Chunk);
+    EXPECT_EQ(shown(m).value(1), QStringLiteral("m00001.scp"));
+    while (m.canFetchMore(QModelIndex()))
+        m.fetchMore(QModelIndex());
+    const QStringList all = shown(m);
+    ASSERT_EQ(all.size(), n + 1);
+    EXPECT_EQ(all.last(), QStringLiteral("z.scp"));
+    QStringList sorted = all;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(all, sorted);
+}
+
+TEST(FileListModel, FollowsCreatedDeletedAndRenamedFiles)
+{
+    QTemporaryDir dir;
+    touch(dir.filePath(QStringLiteral("b.scp")));
+    touch(dir.filePath(QStringLiteral("d.scp")));
+    TFileListModel m;
+    m.setNameFilters({QStringLiteral("*.scp")});
+    m.setRootPath(dir.path());
+    QSignalSpy resets(&m, &QAbstractItemModel::modelReset);
+
+    touch(dir.filePath(QStringLiteral("c.scp")));
+    touch(dir.filePath(QStringLiteral("ignored.txt")));
+    QDir(dir.path()).mkdir(QStringLiteral("sub.scp"));
+    ASSERT_TRUE(waitFor([&] { return m.rowCount() == 3; }));
+    EXPECT_EQ(shown(m), (QStringList{QStringLiteral("b.scp"), QStringLiteral("c.scp"), QStringLiteral("d.scp")}));
+
+    QFile::remove(dir.filePath(QStringLiteral("b.scp")));
+    QFile::rename(dir.filePath(QStringLiteral("d.scp")), dir.filePath(QStringLiteral("a.scp")));
+    ASSERT_TRUE(waitFor([&] { return shown(m).value(0) == QLatin1String("a.scp") && m.rowCount() == 2; }));
+    EXPECT_EQ(shown(m), (QStringList{QStringLiteral("a.scp"), QStringLiteral("c.scp")}));
+#ifdef Q_OS_LINUX
+    // Each change touched its own row; the list was not built anew.
+    EXPECT_EQ(resets.count(), 0);
+#endif
+}
+
+TEST(FileListModel, RemoveAndRenameRowsKeepTheOrder)
+{
+    QTemporaryDir dir;
+    for (const char *n : {"a.scp", "b.scp", "c.scp"})
+        touch(dir.filePath(QString::fromUtf8(n)));
+    TFileListModel m;
+    m.setRootPath(dir.path());
+    m.renameRow(0, QStringLiteral("z.scp"));   // the list only, not the disk
+    EXPECT_EQ(shown(m), (QStringList{QStringLiteral("b.scp"), QStringLiteral("c.scp"), QStringLiteral("z.scp")}));
+    m.removeRow(1);
+    EXPECT_EQ(shown(m), (QStringList{QStringLiteral("b.scp"), QStringLiteral("z.scp")}));
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("c.scp"))));
+}
+
+TEST(FileListModel, MissingFolderListsNothing)
+{
+    TFileListModel m;
+    m.setRootPath(QStringLiteral("/nonexistent/folder/of/pendrake"));
+    EXPECT_EQ(m.rowCount(), 0);
+    EXPECT_FALSE(m.index(QStringLiteral("/nonexistent/folder/of/pendrake/a.scp")).isValid());
+}
+
+} // namespace
