@@ -17,12 +17,11 @@
 // - the recent-files list: every load puts the path first, the same path
 //   again too, until it holds ten entries, each an entry of "Neu öffnen"
 //   (the old entries are freed at every rebuild);
-// - a second malloc arena, a few hundred KB that come and go in steps of
-//   about 650 KB in whichever cycle first needs them: the threads Qt starts
-//   for the open dialog (its directory readers, the pooled workers) take
-//   their memory from it, and what stays is malloc's, reused by the next
-//   dialog (GLIBC_TUNABLES=glibc.malloc.arena_max=1 puts those threads on
-//   the main arena: no such steps then);
+// - nothing more from the threads Qt starts for the open dialog (its
+//   directory readers, the pooled workers): the program puts them on
+//   malloc's one arena (src/shell/Application.cpp); with an arena of their
+//   own, whose freed pages malloc kept, resident memory rose in steps of
+//   about 650 KB in whichever cycles needed them;
 // - pages of code, fonts and Qt's caches touched for the first time (the
 //   file dialog's file types and pictures).
 //
