@@ -4,16 +4,26 @@
 // 50,000-line script with "Öffnen" (the path typed into the open dialog and
 // Return) and closes it with "Datei" > "Seite Schließen", over and over.  The
 // program's automation hook (src/shell/Automation.h) drives the commands and
-// marks, after every cycle, the resident memory and the CPU time so far; the
-// allocator is told to hand freed memory back at once
-// (GLIBC_TUNABLES=glibc.malloc.trim_threshold=0), so that what stays is what
-// the program keeps.
+// marks, after every cycle, the resident memory, the CPU time so far and the
+// heap in use (malloc's main arena); the allocator is told to hand freed
+// memory back at once (GLIBC_TUNABLES=glibc.malloc.trim_threshold=0), so
+// that what stays is what the program keeps.
 //
-// Printed: resident memory and CPU time of every cycle, then the growth per
-// cycle against the goal of 5 KB - from the first to the last cycle, its
-// least-squares trend, and from the tenth cycle on (the first cycles fill
-// caches of Qt's that stay: the file dialog's file types and pictures,
-// fonts) - and the CPU per cycle of the first and the last ten cycles.
+// Printed: resident memory, heap and CPU time of every cycle, then the
+// growth per cycle against the goal of 5 KB - from the first to the last
+// cycle, its least-squares trend, and from the tenth cycle on - the heap's
+// growth alike, and the CPU per cycle of the first and the last ten cycles.
+// What the first ten cycles add and then keep (traced with heaptrack):
+// - the recent-files list: every load puts the path first, the same path
+//   again too, until it holds ten entries, each an entry of "Neu öffnen"
+//   (the old entries are freed at every rebuild);
+// - nothing more from the threads Qt starts for the open dialog (its
+//   directory readers, the pooled workers): the program puts them on
+//   malloc's one arena (src/shell/Application.cpp); with an arena of their
+//   own, whose freed pages malloc kept, resident memory rose in steps of
+//   about 650 KB in whichever cycles needed them;
+// - pages of code, fonts and Qt's caches touched for the first time (the
+//   file dialog's file types and pictures).
 //
 //   PENDRAKE_SOAK_CYCLES   open/close cycles (default 100)
 //   PENDRAKE_SOAK_LINES    script size in lines (default 50000)
@@ -57,6 +67,7 @@ int envInt(const char *name, int fallback)
 struct Mark {
     double rssKb = 0;
     double cpuMs = 0;
+    double heapKb = 0; // what malloc has handed out and not got back
 };
 
 bool writeFile(const QString &path, const QByteArray &bytes)
@@ -166,8 +177,8 @@ std::vector<Mark> soak(int cycles, int lines)
         return {};
     for (const QByteArray &line : f.readAll().split('\n')) {
         const QList<QByteArray> v = line.split(' ');
-        if (v.size() == 2)
-            out.push_back({v.at(0).toDouble(), v.at(1).toDouble()});
+        if (v.size() >= 2)
+            out.push_back({v.at(0).toDouble(), v.at(1).toDouble(), v.size() > 2 ? v.at(2).toDouble() : 0});
     }
     return out;
 }
@@ -217,9 +228,10 @@ void BM_OpenCloseSoak(benchmark::State &state)
         state.SkipWithError("the program did not run its cycles");
         return;
     }
-    std::printf("\n%6s %10s %9s %9s\n", "cycle", "RSS KB", "+KB", "CPU ms");
+    std::printf("\n%6s %10s %9s %10s %9s %9s\n", "cycle", "RSS KB", "+KB", "heap KB", "+KB", "CPU ms");
     for (size_t i = 1; i < m.size(); ++i)
-        std::printf("%6zu %10.0f %+9.0f %9.1f\n", i, m[i].rssKb, m[i].rssKb - m[i - 1].rssKb, m[i].cpuMs - m[i - 1].cpuMs);
+        std::printf("%6zu %10.0f %+9.0f %10.0f %+9.0f %9.1f\n", i, m[i].rssKb, m[i].rssKb - m[i - 1].rssKb, m[i].heapKb,
+                    m[i].heapKb - m[i - 1].heapKb, m[i].cpuMs - m[i - 1].cpuMs);
     const size_t n = m.size() - 1;
     const size_t k = std::min<size_t>(10, n / 2);
     const double all = perCycle(m, 1);
@@ -232,12 +244,18 @@ void BM_OpenCloseSoak(benchmark::State &state)
     std::printf("growth per cycle, cycles 1 to %zu: %.1f KB (trend %.1f KB); cycles 10 to %zu: %.1f KB "
                 "(goal: at most 5 KB)\n",
                 n, all, slope, n, settled);
+    const double heapAll = (m[n].heapKb - m[1].heapKb) / double(n - 1);
+    const double heapSettled = (m[n].heapKb - m[10].heapKb) / double(n - 10);
+    std::printf("heap in use per cycle, cycles 1 to %zu: %.1f KB; cycles 10 to %zu: %.1f KB\n", n, heapAll, n,
+                heapSettled);
     std::printf("CPU per cycle, first %zu cycles: %.1f ms; last %zu cycles: %.1f ms (goal: flat)\n\n", k, cpuFirst,
                 k, cpuLast);
     std::fflush(stdout);
     state.counters["rss_kb_per_cycle"] = all;
     state.counters["rss_kb_per_cycle_after_10"] = settled;
     state.counters["rss_kb_trend"] = slope;
+    state.counters["heap_kb_per_cycle"] = heapAll;
+    state.counters["heap_kb_per_cycle_after_10"] = heapSettled;
     state.counters["cpu_ms_first"] = cpuFirst;
     state.counters["cpu_ms_last"] = cpuLast;
 }

@@ -6,6 +6,7 @@
 #include "base/TextCodec.h"
 #include "editor/FoldEngine.h"
 #include "editor/FoldModel.h"
+#include "editor/PageDocument.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -31,9 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     ed.setUtf8(true);
     ed.SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<unsigned long>(d.utf8.size()),
                      d.utf8.constData());
-    FoldStore folds;
-    int foldCount = 0;
-    TFoldEngine engine(&ed, &folds, &foldCount);
+    TPageDocument doc;
+    TFoldEngine engine(&ed, &doc);
 
     for (char op : ops) {
         const int lines = ed.lines();
@@ -52,14 +52,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             FUZZ_CHECK(engine.UnfoldAll().isEmpty());
             break;
         }
-        FUZZ_CHECK(foldCount >= 0 && foldCount <= MaxFolds);
+        FUZZ_CHECK(doc.FoldCount() >= 0 && doc.FoldCount() <= MaxFolds);
         FUZZ_CHECK(engine.LostCount() == 0);
         QByteArray unfolded;
         FUZZ_CHECK(engine.UnfoldedBytes(&unfolded));
         FUZZ_CHECK(unfolded == d.utf8);
     }
     FUZZ_CHECK(engine.UnfoldAll().isEmpty());
-    FUZZ_CHECK(foldCount == 0);
+    FUZZ_CHECK(doc.FoldCount() == 0);
     const QByteArray back = editorBytes(ed);
     FUZZ_CHECK(back == d.utf8);
     FUZZ_CHECK(TextCodec::encode(back, d.format.encoding) == file);

@@ -14,6 +14,13 @@
 #include <QStyleFactory>
 #include <QTranslator>
 
+#include <cstdlib>
+#include <cstring>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace {
 // Qt's own German texts for standard buttons and dialogs.
 void installGermanTranslations(QApplication &app)
@@ -28,10 +35,27 @@ void installGermanTranslations(QApplication &app)
             delete t;
     }
 }
+
+// All threads take their memory from malloc's one arena.  The threads Qt
+// starts for every open dialog (its directory readers, the pooled workers)
+// would otherwise get an arena of their own, whose freed pages malloc keeps:
+// resident memory rose in steps of about 650 KB in whatever cycle of
+// opening and closing files first needed them.  The program's few threads
+// allocate little, so sharing the arena costs nothing to notice.  An arena
+// limit the user set (GLIBC_TUNABLES=glibc.malloc.arena_max=N) stands.
+void useOneMallocArena()
+{
+#if defined(__GLIBC__)
+    const char *tunables = std::getenv("GLIBC_TUNABLES");
+    if (!tunables || !std::strstr(tunables, "arena_max"))
+        mallopt(M_ARENA_MAX, 1);
+#endif
+}
 } // namespace
 
 int RunPendrake(int argc, char **argv)
 {
+    useOneMallocArena();
     // Exceptions that reach the event dispatch end in the crash handler;
     // fatal signals leave recovery copies of modified pages.
     PendrakeApplication app(argc, argv);

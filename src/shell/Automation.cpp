@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -147,15 +148,29 @@ bool chooseEntry(QMenu *menu, QAction *entry)
     return true;
 }
 
-// Resident memory in KB, from the kernel's own count.
+// Resident memory in KB, from the kernel's own count; read without the
+// heap, so that marking leaves nothing in what it measures.
 long residentKb()
 {
-    QFile f(QStringLiteral("/proc/self/statm"));
-    if (!f.open(QIODevice::ReadOnly))
+    std::FILE *f = std::fopen("/proc/self/statm", "r");
+    if (!f)
         return -1;
-    const QList<QByteArray> fields = f.readAll().split(' ');
+    long size = 0;
+    long resident = -1;
+    if (std::fscanf(f, "%ld %ld", &size, &resident) != 2)
+        resident = -1;
+    std::fclose(f);
     const long pageKb = sysconf(_SC_PAGESIZE) / 1024;
-    return fields.size() > 1 ? fields.at(1).toLong() * pageKb : -1;
+    return resident < 0 ? -1 : resident * pageKb;
+}
+
+// The heap the program holds in KB: what malloc's main arena has handed out
+// and not got back (the main thread's allocations), apart from code pages,
+// mapped fonts and the other threads' arenas that also count as resident.
+long heapKb()
+{
+    const struct mallinfo2 mi = mallinfo2();
+    return long((mi.uordblks + mi.hblkhd) / 1024);
 }
 
 double cpuMs()
@@ -171,7 +186,8 @@ void mark(const QString &path)
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
         fail(QStringLiteral("cannot write %1").arg(path));
-    f.write(QByteArray::number(qlonglong(residentKb())) + ' ' + QByteArray::number(cpuMs(), 'f', 1) + '\n');
+    f.write(QByteArray::number(qlonglong(residentKb())) + ' ' + QByteArray::number(cpuMs(), 'f', 1) + ' '
+            + QByteArray::number(qlonglong(heapKb())) + '\n');
 }
 
 void runStep(TForm1 *form, QStringList steps);

@@ -23,7 +23,8 @@
 //                       dialog to show, the entry to be enabled
 //   idle <ms>           lets the program run idle for that long
 //   mark <file>         appends one line to the file: the resident memory
-//                       (KB) and the CPU time so far (ms, user + system)
+//                       (KB), the CPU time so far (ms, user + system) and
+//                       the heap in use (KB, what malloc handed out)
 //   quit                closes the main window
 //
 // A step that cannot be done ends the program at once with exit code 3.

@@ -29,6 +29,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -826,6 +827,30 @@ TEST_F(Pages, RecentFilesKeepTenEntriesNewestFirst)
     EXPECT_EQ(form_->RecentFiles.first(), path("f11.scp"));
     ASSERT_EQ(form_->NeuOeffnen1->actions().size(), 10);
     EXPECT_EQ(form_->NeuOeffnen1->actions().first()->text(), QStringLiteral("f11.scp"));
+}
+
+// Opening the same script all day: the list stops at ten entries, and every
+// rebuild of "Neu öffnen" frees the entries of the one before, so the menu
+// holds no more actions than the list has paths.
+TEST_F(Pages, OpeningAgainAndAgainKeepsTenMenuEntriesAndFreesTheOldOnes)
+{
+    const QString p = write("tag.scp", "t");
+    QPointer<QAction> first; // the entry of the first load
+    for (int i = 0; i < 25; ++i) {
+        TEd_Child *page = open(p);
+        if (i == 0)
+            first = form_->NeuOeffnen1->actions().value(0);
+        page->SetState(PageState::Saved);
+        page->close();
+        settle();
+    }
+    EXPECT_TRUE(first.isNull());
+    EXPECT_EQ(form_->RecentFiles, QStringList(10, p));
+    ASSERT_EQ(form_->NeuOeffnen1->actions().size(), 10);
+    int entries = 0;
+    for (QAction *a : form_->NeuOeffnen1->findChildren<QAction *>())
+        entries += a != form_->NeuOeffnen1->menuAction();
+    EXPECT_EQ(entries, 10);
 }
 
 TEST_F(Pages, ReopenFromTheRecentFilesMenu)
