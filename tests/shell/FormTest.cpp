@@ -44,6 +44,11 @@ TEd_Child *FormTest::open(const QString &path)
     return page;
 }
 
+QObject *FormTest::ownPart(const char *name) const
+{
+    return form_->ownObject(QString::fromLatin1(name));
+}
+
 void ExpectActionAsInTable(TForm1 &form, const char *name)
 {
     SCOPED_TRACE(name);

@@ -5,6 +5,8 @@
 
 #include <QTemporaryDir>
 
+#include <gtest/gtest.h>
+
 #include <memory>
 
 class TEd_Child;
@@ -25,6 +27,17 @@ protected:
     // Opens a file as the open command does and lets the page settle; null
     // when it cannot be opened.
     TEd_Child *open(const QString &path);
+
+    // A named part of the window (menu, bar, panel, list ...) as automation
+    // finds it, through the window's index of its parts; fails the test when
+    // the window has no part of that name and type.
+    template <class T> T *part(const char *name) const
+    {
+        T *p = dynamic_cast<T *>(ownPart(name));
+        EXPECT_NE(p, nullptr) << "no part " << name << " of that type";
+        return p;
+    }
+    QObject *ownPart(const char *name) const;
 
     QTemporaryDir prefix_;
     std::unique_ptr<TForm1> form_;
