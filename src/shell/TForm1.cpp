@@ -259,7 +259,7 @@ void TForm1::buildSidePanel()
     FileModel = new TFileListModel(this);
     FileModel->setObjectName(QStringLiteral("FileModel"));
     FileModel->setFileIcon(folderIcons().icon(QAbstractFileIconProvider::File));
-    JvFileListBox1 = named(new QListView, QStringLiteral("JvFileListBox1"), true);
+    JvFileListBox1 = named(new TFileListView, QStringLiteral("JvFileListBox1"), true);
     JvFileListBox1->setUniformItemSizes(true);
     JvFileListBox1->setModel(FileModel);
 
