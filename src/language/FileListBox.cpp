@@ -477,14 +477,40 @@ void TFileListView::setModel(QAbstractItemModel *model)
     if (auto *old = qobject_cast<TFileListModel *>(this->model()))
         disconnect(old, &TFileListModel::rowsAboutToShift, this, nullptr);
     QListView::setModel(model);
+    measured_.clear();
     if (auto *files = qobject_cast<TFileListModel *>(model))
         connect(files, &TFileListModel::rowsAboutToShift, this, &TFileListView::aboutToShift);
 }
 
-QSize TFileListView::sampleSize() const
+QSize TFileListView::sampleSize()
 {
     const int rows = model()->rowCount(rootIndex());
-    return rows > 0 ? sizeHintForIndex(model()->index(rows - 1, modelColumn(), rootIndex())) : QSize();
+    if (rows <= 0)
+        return QSize();
+    const QModelIndex sample = model()->index(rows - 1, modelColumn(), rootIndex());
+    if (measuredDelegate_ != itemDelegateForIndex(sample) || measuredIconSize_ != iconSize()) {
+        measured_.clear();
+        measuredDelegate_ = itemDelegateForIndex(sample);
+        measuredIconSize_ = iconSize();
+    }
+    const QString text = sample.data(Qt::DisplayRole).toString();
+    const qint64 icon = qvariant_cast<QIcon>(sample.data(Qt::DecorationRole)).cacheKey();
+    for (const Measured &m : std::as_const(measured_)) {
+        if (m.text == text && m.icon == icon)
+            return m.size;
+    }
+    const QSize size = sizeHintForIndex(sample);
+    if (measured_.size() == 4)
+        measured_.removeLast();
+    measured_.prepend({text, icon, size});
+    return size;
+}
+
+void TFileListView::changeEvent(QEvent *event)
+{
+    // Font, style and the like: rows measured before may measure otherwise.
+    measured_.clear();
+    QListView::changeEvent(event);
 }
 
 void TFileListView::aboutToShift(int first, int last, int by)

@@ -162,15 +162,26 @@ public:
 protected:
     void dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
                      const QList<int> &roles = QList<int>()) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void aboutToShift(int first, int last, int by);
     // The size QListView gives every row with uniform sizes: its last row's.
-    QSize sampleSize() const;
+    QSize sampleSize();
 
     struct Shift {
         int first = -1, last = -1, by = 0;
         QSize sample;
     };
     Shift shift_;
+    // The last rows measured: the size of a row with that text and icon
+    // (while font, style, delegate and icon size stay).
+    struct Measured {
+        QString text;
+        qint64 icon = 0;
+        QSize size;
+    };
+    QList<Measured> measured_;
+    const void *measuredDelegate_ = nullptr;
+    QSize measuredIconSize_;
 };

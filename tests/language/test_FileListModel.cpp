@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDebug>
 #include <QCursor>
 #include <QDir>
 #include <QElapsedTimer>
@@ -287,16 +286,28 @@ TEST(FileListView, AFileComingOrGoingPaintsOneRowAndShowsTheFreshList)
         SCOPED_TRACE(scrolled);
         QTemporaryDir dir;
         fill(dir, TFileListModel::Chunk + 50);
+        const QString first = dir.filePath(QStringLiteral("m%1.scp").arg(TFileListModel::Chunk, 5, 10, QLatin1Char('0')));
+        ASSERT_TRUE(QFile::rename(first, first.chopped(4) + QStringLiteral(" mit einem Namen, breiter als die Liste.scp")));
         TFileListModel m;
         TFileListView v;
         open(dir, m, v, scrolled);
         const int rowHeight = v.visualRect(m.index(0, 0)).height();
         PaintRecorder paints;
         v.viewport()->installEventFilter(&paints);
+        // The rows are measured by the last fetched one: the long name
+        // beyond them that slides in and out changes every row's size, and
+        // the list is laid out again.
         const struct {
             const char *name;
             bool create;
-        } steps[] = {{"a.scp", true}, {"m00009.scp", false}, {"m00020.scp", false}, {"m00015x.scp", true}};
+            bool oneRow;
+        } steps[] = {{"a.scp", true, true},
+                     {"m00009.scp", false, true},
+                     {"m00020.scp", false, false},   // the long name comes in
+                     {"m00015x.scp", true, false},   // and goes again
+                     {"m00030.scp", false, false},   // in again
+                     {"m00031.scp", false, false},   // out, towards the end
+                     {"m00032.scp", false, true}};
         for (const auto &step : steps) {
             SCOPED_TRACE(step.name);
             const QString path = dir.filePath(QString::fromLatin1(step.name));
@@ -308,7 +319,8 @@ TEST(FileListView, AFileComingOrGoingPaintsOneRowAndShowsTheFreshList)
                 QFile::remove(path);
             ASSERT_TRUE(waitFor([&] { return m.fileCount() == files; }));
             QTest::qWait(50);
-            EXPECT_LE(paints.painted.boundingRect().height(), rowHeight) << qPrintable(QDebug::toString(paints.painted));
+            if (step.oneRow)
+                EXPECT_LE(paints.painted.boundingRect().height(), rowHeight);
             TFileListModel freshModel;
             TFileListView fresh;
             open(dir, freshModel, fresh, scrolled);
