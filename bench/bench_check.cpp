@@ -12,6 +12,7 @@
 #include "editor/TEd_Child.h"
 #include "base/AppPaths.h"
 #include "base/Settings.h"
+#include "shell/ErrorListController.h"
 #include "shell/TForm1.h"
 
 #include <QApplication>
@@ -134,9 +135,9 @@ void BM_CheckScriptWindow(benchmark::State &state)
     w.page->SetText(script().join(QStringLiteral("\r\n")));
     for (auto _ : state) {
         CheckScript(w.page);
-        benchmark::DoNotOptimize(w.form->ErrLog->count());
+        benchmark::DoNotOptimize(w.form->errorList()->lineCount());
     }
-    state.counters["findings"] = w.form->ErrLog->count();
+    state.counters["findings"] = w.form->errorList()->lineCount();
 }
 BENCHMARK(BM_CheckScriptWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
 

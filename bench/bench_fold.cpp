@@ -81,7 +81,7 @@ void BM_BuildSectionTree(benchmark::State &state)
     page->SynEdit1->setBytes(script(kLines, int(state.range(0))));
     for (auto _ : state)
         form->BuildSectionTree();
-    state.counters["nodes"] = form->TreeView1->topLevelItemCount();
+    state.counters["nodes"] = qobject_cast<QTreeWidget *>(form->ownObject(QStringLiteral("TreeView1")))->topLevelItemCount();
     form.reset();
 }
 BENCHMARK(BM_BuildSectionTree)->Arg(10)->Arg(1000)->Unit(benchmark::kMillisecond);

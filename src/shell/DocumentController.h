@@ -1,6 +1,6 @@
 #pragma once
 // The documents and their saving: pages made, found, opened, saved, cleared and
-// closed; the recent-files menu; the file browser's commands.  The main
+// closed; the recent-files menu; the file browser's pop-up menu.  The main
 // window's handlers forward here.
 
 #include <QList>
@@ -25,7 +25,6 @@ public:
     void BuildReopenMenu();
     void Neue_SeiteExecute();
     void Open_FileExecute();
-    void JvFileListBox1DblClick();
     void Save_FileExecute();
     void SaveAs_FileExecute();
     void Close_SeiteExecute();
@@ -33,9 +32,6 @@ public:
     void Close_all_ausser_ak_DateiExecute();
     void Close_All_sidesExecute();
     void setupFileBrowser();
-    void MaskEditKeyUp(int key);
-    void FileRenameExecute();
-    void FileDeleteExecute();
     void ReopenClick(QAction *entry);
 
 private:

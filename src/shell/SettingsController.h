@@ -21,7 +21,6 @@ public:
     explicit TSettingsController(TForm1 *form);
 
     void FormCreate();
-    void ShowTreeviewExecute();
     bool WriteSettings();
 
 private:

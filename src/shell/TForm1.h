@@ -4,8 +4,10 @@
 // host of every page (TPageHost).  The large groups of behaviour live in
 // controllers - documents and saving (DocumentController), search
 // (SearchController), folding and long jobs (FoldJobController), settings
-// I/O (SettingsController), window layout (WindowLayoutController) - and the
-// handlers here forward to them (TForm1_Handlers.cpp).  It is also the host
+// I/O (SettingsController), window layout (WindowLayoutController), the side
+// panel with file browser and section tree (SidePanelController), the error
+// list (ErrorListController) - and the handlers here forward to them
+// (TForm1_Handlers.cpp).  It is also the host
 // of the preferences dialog (PrefsHost, TForm1_Prefs.cpp).
 
 #include "editor/PageHost.h"
@@ -95,23 +97,11 @@ public:
     QAction *addAction_(const QString &name, const QString &caption,
                         const QKeySequence &shortcut = QKeySequence());
 
-    // --- side panel ---------------------------------------------------------
-    QWidget *Inspector = nullptr;
-    QTabWidget *PageControl_Inspector = nullptr;
-    QSplitter *Splitter1 = nullptr;     // folder list / file list
-    QSplitter *Splitter2 = nullptr;     // side panel / pages
-    QTreeView *JvDirectoryListBox1 = nullptr;
-    QListView *JvFileListBox1 = nullptr;
-    QLineEdit *MaskEdit = nullptr;
-    QFileSystemModel *DirModel = nullptr;
-    TFileListModel *FileModel = nullptr;
-    QTreeWidget *TreeView1 = nullptr;
-
-    // File browser: current folder and mask ("*.scp;*.txt").
-    QString browserDir() const;
-    void setBrowserDir(const QString &dir);
-    QString browserMask() const;
-    void setBrowserMask(const QString &mask);
+    // --- side panel and error list (SidePanelController, ErrorListController)
+    // The side panel: file browser, section tree, its sizes.
+    class TSidePanelController *sidePanel() const;
+    // The error list below the pages.
+    class TErrorListController *errorList() const;
 
     // --- pages --------------------------------------------------------------
     QMdiArea *MdiArea = nullptr;
@@ -142,12 +132,6 @@ public:
     // (FtpPageHost.cpp).
     void FTPOpenExecute();
     void FTPSaveExecute();
-
-    // --- error list ---------------------------------------------------------
-    QWidget *Panel2 = nullptr;
-    QListWidget *ErrLog = nullptr;
-    QPushButton *SpeedButton1 = nullptr;
-    QPushButton *SpeedButton6 = nullptr;
 
     // --- status bar ---------------------------------------------------------
     // The kit's status bar: four text panels (state, caret, folds, origin),
@@ -270,7 +254,6 @@ public:
     void ReplaceDialog1ReplaceAll();
     void ComboBox1KeyUp(int key, Qt::KeyboardModifiers shift);
     void QuickSearch();
-    class TFileListBox *JvFileListBox2 = nullptr;  // hidden file list
     void LoadTemplates();
     void TempClickExecute(QObject *sender);
     void LoadProfiles();
@@ -297,14 +280,13 @@ public:
 
     // --- window menu and navigation, tools and links menus, file browser
     //     commands (WindowLayoutController, TForm1_Tools.cpp,
-    //     DocumentController) -------------------------------------------------
+    //     SidePanelController) -------------------------------------------------
     void setupWindows();
     void setupTools();
     void setupFileBrowser();
     class QToolButton *MDIShort = nullptr;      // pops up the window list
     class QToolButton *SpeedButton2 = nullptr;  // next page
     class QToolButton *SpeedButton3 = nullptr;  // previous page
-    class QToolButton *SpeedButton4 = nullptr;  // closes the side panel
     QMenu *MDIShortMenu_Popup = nullptr;        // the window list
     QMenu *FileListPopup = nullptr;             // the file browser's pop-up
     QObject *ToolsActionList = nullptr;         // owner of the tool actions
@@ -327,19 +309,10 @@ public:
     void FileDeleteExecute();
     void MaskEditKeyUp(int key);
 
-    // --- section tree and folding (TForm1_SectionTree.cpp,
-    //     FoldJobController) --------------------------------------------------
-    void setupSectionTree();
-    QPushButton *SpeedButton5 = nullptr;        // "Aktualisieren"
-    // Builds the tree for the active page.  The nodes are kept with each
-    // page: while its text is unchanged, building again only puts them back.
+    // --- section tree (SidePanelController) and folding (FoldJobController) -
+    // Builds the tree for the active page.
     void BuildSectionTree();
     void ClearSectionRoots();
-    // Empties the tree (the shown page keeps its nodes) and its roots.
-    void ClearSectionTree();
-    // The tree's root node of each section kind (table order), nullptr until
-    // the kind's first header is added; reset whenever the tree is cleared.
-    std::array<class QTreeWidgetItem *, 12> SectionRoots{};
     void TreeView1DblClick();
     void TreeView1Collapsed(class QTreeWidgetItem *node);
     void TreeView1Expanded(class QTreeWidgetItem *node);
@@ -377,7 +350,7 @@ public:
     void PageClosing(TEd_Child *page) override;
     QMenu *PageContextMenu() const override { return EditFeldPopup; }
     void AddRecentFile(const QString &path) override;
-    QString StartFolder() const override { return browserDir(); }
+    QString StartFolder() const override;
     bool SaveToFTP(TEd_Child *page) override;
     TSynUniSyn *Highlighter() const override { return SynUniSyn1; }
     void RebuildSectionTree() override { BuildSectionTree(); }
@@ -431,18 +404,16 @@ private:
     // Set when the destructor starts: the pages closing then report tab
     // changes while the window's children are half gone.
     bool tearingDown_ = false;
-    QString browserMask_;
     // The controllers the handlers forward to.
     QPointer<class TDocumentController> documents_;
     QPointer<class TSearchController> search_;
     QPointer<class TFoldJobController> foldJobs_;
     QPointer<class TWindowLayoutController> layout_;
     QPointer<class TSettingsController> settings_;
-    // The page nodes the section tree shows now, and those kept with each
-    // page (TForm1_SectionTree.cpp).
-    QPointer<QObject> shownSectionNodes_;
-    QHash<const QObject *, QObject *> sectionNodes_;
-    // The tree was not brought up to the active page while it was hidden.
-    bool sectionTreeStale_ = false;
+    QPointer<class TSidePanelController> sidePanel_;
+    QPointer<class TErrorListController> errors_;
+    // The hidden file list the template and profile loaders list their
+    // folders with (TForm1_Templates.cpp, TForm1_Profiles.cpp).
+    class TFileListBox *JvFileListBox2 = nullptr;
 };
 

@@ -4,6 +4,7 @@
 
 #include "language/FileListBox.h"
 #include "shell/TForm1.h"
+#include "shell/SidePanelController.h"
 
 #include "base/Settings.h"
 #include "base/Strings.h"
@@ -183,9 +184,9 @@ CommandContext TForm1::CommandSituation()
     c.jobLocksTabs = JobLocksTabs();
     c.tabIndex = MDITab1->currentIndex();
     c.tabCount = MDITab1->count();
-    if (JvFileListBox1 && FileModel) {
-        c.browserCount = FileModel->rowCount(JvFileListBox1->rootIndex());
-        c.browserHasSelection = JvFileListBox1->currentIndex().isValid();
+    if (sidePanel_) {
+        c.browserCount = sidePanel_->shownFileCount();
+        c.browserHasSelection = sidePanel_->hasSelectedFile();
     }
     if (TEd_Child *page = activePage(this)) {
         connectEditor(this, page->SynEdit1);
@@ -327,7 +328,7 @@ void TForm1::BuildCommandMenus()
     // The window's own parts the table places commands into or enables.
     for (QObject *part : std::initializer_list<QObject *>{
              Datei1, NeuOeffnen1, Bearbeiten1, Suchen1, Ansicht1, Script1, ScriptVorlagen1, Makro1, Tools1,
-             Fenster1, Hilfe1, Links1, EditFeldPopup, MDIPopUp, PopupMenu1, FileListPopup, ToolBar1, Inspector,
+             Fenster1, Hilfe1, Links1, EditFeldPopup, MDIPopUp, PopupMenu1, FileListPopup, ToolBar1,
              MDITab1, ComboBox1, SuchenLabel})
         addPart(part);
     struct Entry {

@@ -139,7 +139,7 @@ void TForm1::LoadSyntaxFile(const QString &fileName)
         loop.at(i);
     });
     for (const QString &m : r.Messages)
-        ErrLog->addItem(m);
+        AddErrorLine(m);
     if (!r.FileFound)
         return;
     SynUniSyn1->Info = r.Info;
@@ -243,7 +243,7 @@ void TForm1::LoadRunnerTimer()
             }
             loop.finish(int(lines.size()));
         } else {
-            ErrLog->addItem(LoadWarning(path));
+            AddErrorLine(LoadWarning(path));
         }
     }
     // 13. Hints.
@@ -252,7 +252,7 @@ void TForm1::LoadRunnerTimer()
         if (QFileInfo(path).isFile())
             LoadHintList(path);
         else
-            ErrLog->addItem(LoadWarning(path));
+            AddErrorLine(LoadWarning(path));
     }
     // 14. All-in-one list (silently skipped when missing).
     {

@@ -28,8 +28,8 @@ void TForm1::LoadProfiles()
 {
     const QString folder = ProfileFolder();
     if (!QFileInfo(folder).isDir()) {
-        ErrLog->addItem(QStringLiteral("Ordner %1 nicht gefunden!").arg(QDir::toNativeSeparators(folder)));
-        ErrLog->addItem(QStringLiteral("Standard Werte werden benutzt"));
+        AddErrorLine(QStringLiteral("Ordner %1 nicht gefunden!").arg(QDir::toNativeSeparators(folder)));
+        AddErrorLine(QStringLiteral("Standard Werte werden benutzt"));
         ProfileBox.Enabled = false;
         return;
     }

@@ -41,6 +41,7 @@ QMenu *findSubmenu(const QList<QAction *> &items)
 void TForm1::setupTemplates()
 {
     JvFileListBox2 = new TFileListBox(this);
+    addPart(JvFileListBox2);
     // The editor's context menu carries its own "Script Vorlagen" submenu
     // (placed by the command table).
     auto *m = new QMenu(kTemplateMenu, this);
@@ -53,7 +54,7 @@ void TForm1::LoadTemplates()
     TemplateTexts = QStringList{QString()};
     const QString folder = AppPaths::file(QStringLiteral("Template"));
     if (!QFileInfo(folder).isDir()) {
-        ErrLog->addItem(LoadWarning(QDir::toNativeSeparators(folder)));
+        AddErrorLine(LoadWarning(QDir::toNativeSeparators(folder)));
         return;
     }
     JvFileListBox2->setMask(QStringLiteral("*.txt"));
@@ -89,7 +90,7 @@ void TForm1::LoadTemplates()
                 parent->addAction(item);
             }
         } else if (err < r.Errors.size()) {
-            ErrLog->addItem(r.Errors.at(err++));
+            AddErrorLine(r.Errors.at(err++));
         }
     }
 }

@@ -84,7 +84,7 @@ void TForm1::RunToolClick(QAction *tool)
     if (KitStarter1->Command().isEmpty())
         return;
     if (!KitStarter1->Execute())
-        ErrLog->addItem(QStringLiteral("Das Programm \"%1\" konnte nicht gestartet werden.").arg(KitStarter1->Command()));
+        AddErrorLine(QStringLiteral("Das Programm \"%1\" konnte nicht gestartet werden.").arg(KitStarter1->Command()));
 }
 
 void TForm1::BuildLinksMenu()

@@ -110,22 +110,6 @@ void TWindowLayoutController::setupWindows()
         delete row;
         f_->MDIShort = f_->SpeedButton2 = f_->SpeedButton3 = nullptr;
     }
-
-    // The side panel's title with its close button.
-    if (auto *lay = qobject_cast<QVBoxLayout *>(f_->Inspector->layout())) {
-        auto *title = new QWidget;
-        title->setObjectName(QStringLiteral("InspectorTitle"));
-        auto *tl = new QHBoxLayout(title);
-        tl->setContentsMargins(2, 0, 2, 0);
-        tl->addStretch(1);
-        f_->SpeedButton4 = flatButton(QStringLiteral("SpeedButton4"), title);
-        f_->SpeedButton4->setText(QStringLiteral("×"));
-        f_->SpeedButton4->setToolTip(QStringLiteral("Schließen"));
-        f_->SpeedButton4->setAccessibleName(QStringLiteral("Schließen"));
-        tl->addWidget(f_->SpeedButton4);
-        lay->insertWidget(0, title);
-        connect(f_->SpeedButton4, &QToolButton::clicked, this, [this] { SpeedButton4Click(); });
-    }
 }
 
 void TWindowLayoutController::BuildWindowMenu()
@@ -190,9 +174,3 @@ void TWindowLayoutController::WindowMinimizeExecute()
         page->showMinimized();
 }
 
-void TWindowLayoutController::SpeedButton4Click()
-{
-    if (QAction *tree = f_->action(QStringLiteral("ShowTreeview")))
-        tree->setChecked(false);
-    f_->Inspector->hide();
-}

@@ -1,7 +1,7 @@
 #pragma once
 // The window layout: arranging and minimising pages, the next and previous
-// page, the window list behind the small button left of the tab bar, and the
-// side panel's close button.  The main window's handlers forward here.
+// page, the window list behind the small button left of the tab bar.  The
+// main window's handlers forward here.
 
 #include <QList>
 #include <QObject>
@@ -26,7 +26,6 @@ public:
     void WindowTileHorizontal1Execute();
     void WindowTileVertical1Execute();
     void WindowMinimizeExecute();
-    void SpeedButton4Click();
 
 private:
     TForm1 *f_;

@@ -13,6 +13,7 @@
 #include "language/WordLists.h"
 #include "base/IniFile.h"
 #include "base/Settings.h"
+#include "shell/ErrorListController.h"
 #include "shell/TForm1.h"
 
 #include "FormTest.h"
@@ -81,13 +82,7 @@ protected:
         form->UpdateActions();   // as the idle update does
         a->trigger();
     }
-    QStringList errLines() const
-    {
-        QStringList out;
-        for (int i = 0; i < form->ErrLog->count(); ++i)
-            out << form->ErrLog->item(i)->text();
-        return out;
-    }
+    QStringList errLines() const { return form->errorList()->lines(); }
     QStringList historyItems() const
     {
         QStringList out;
@@ -641,7 +636,7 @@ TEST_F(EditSearchForm, TemplatesFillMenusListsAndInsert)
     EXPECT_EQ(p->State(), PageState::Modified);
     EXPECT_TRUE(p->Caption().endsWith(QLatin1Char('*')));
     // The shared list box is left on the template folder.
-    EXPECT_EQ(form->JvFileListBox2->Count(), 3);
+    EXPECT_EQ(form->profileFileList()->Count(), 3);
 }
 
 TEST_F(EditSearchForm, TemplateFolderMissingOrEmpty)
@@ -651,7 +646,7 @@ TEST_F(EditSearchForm, TemplateFolderMissingOrEmpty)
     EXPECT_EQ(errLines(), QStringList{QStringLiteral("Warnung: \"%1\" konnte nicht geladen werden!")
                                           .arg(QDir::toNativeSeparators(dir.file(QStringLiteral("Template"))))});
     EXPECT_TRUE(form->ScriptVorlagen1->actions().isEmpty());
-    form->ErrLog->clear();
+    form->errorList()->clear();
     QDir(dir.path()).mkdir(QStringLiteral("Template"));
     form->LoadTemplates();
     EXPECT_TRUE(errLines().isEmpty());
@@ -728,9 +723,9 @@ TEST_F(ProfileForm, NamesOfTheProfilesThereAreAndProfileApplied)
     EXPECT_EQ(range(0)->DefaultAttri.Style, TFontStyles(fsUnderline));
     EXPECT_EQ(range(0)->NumberAttri.Foreground, 333);
     // The shared list box is left on the profile folder.
-    EXPECT_EQ(QDir(form->JvFileListBox2->Directory()), QDir(dir.file(QStringLiteral("Profile"))));
-    EXPECT_EQ(form->JvFileListBox2->Count(), 2);
-    EXPECT_EQ(form->JvFileListBox2->Mask(), QStringLiteral("*.profil"));
+    EXPECT_EQ(QDir(form->profileFileList()->Directory()), QDir(dir.file(QStringLiteral("Profile"))));
+    EXPECT_EQ(form->profileFileList()->Count(), 2);
+    EXPECT_EQ(form->profileFileList()->Mask(), QStringLiteral("*.profil"));
 }
 
 // One profile numbered 999999999: the start lists it at once (one file read,

@@ -12,6 +12,7 @@
 #include "shell/StartupLoader.h"
 #include "shell/DialogWindows.h"
 #include "shell/InfoScreen.h"
+#include "shell/ErrorListController.h"
 #include "shell/TForm1.h"
 
 #include "TestSupport.h"
@@ -73,13 +74,7 @@ protected:
         }
     }
 
-    QStringList errLines() const
-    {
-        QStringList out;
-        for (int i = 0; i < form->ErrLog->count(); ++i)
-            out << form->ErrLog->item(i)->text();
-        return out;
-    }
+    QStringList errLines() const { return form->errorList()->lines(); }
     // The warning lines about data files, in list order.
     QStringList dataWarnings() const { return errLines().filter(QStringLiteral(".dat\" konnte")); }
 
@@ -136,7 +131,7 @@ TEST_F(Loader, BetaNoticeAnswers)
         EXPECT_EQ(Settings.Info, c.goesOn) << c.answer;
         EXPECT_EQ(terminated, !c.goesOn) << c.answer;
         EXPECT_EQ(form->Pages().size(), c.goesOn ? 1 : 0) << c.answer;
-        EXPECT_EQ(form->ErrLog->count() > 0, c.goesOn) << c.answer;   // nothing loaded after No
+        EXPECT_EQ(form->errorList()->lineCount() > 0, c.goesOn) << c.answer;   // nothing loaded after No
         EXPECT_EQ(form->ComboBox1->count(), c.goesOn ? 1 : 0) << c.answer;
     }
 }

@@ -68,8 +68,7 @@ protected:
         FormTest::SetUp();
         Settings.Objins = true;   // the section tree is built for every page
         // ... that "Code Explorer" shows (a hidden tree catches up when it shows)
-        if (form_->SpeedButton5)
-            form_->PageControl_Inspector->setCurrentWidget(form_->SpeedButton5->parentWidget());
+        part<QTabWidget>("PageControl_Inspector")->setCurrentWidget(part<QPushButton>("SpeedButton5")->parentWidget());
         QByteArray text;
         for (int i = 0; i < 300; ++i)
             text += "[ITEMDEF i_" + QByteArray::number(i) + "]\r\nNAME=Ding " + QByteArray::number(i)
@@ -103,7 +102,7 @@ TEST_F(PageLifetime, EverythingAPageMadeGoesWithIt)
     p->SynEdit1->repaint();
     form_->BuildSectionTree();
     settle();
-    ASSERT_GT(form_->TreeView1->topLevelItemCount(), 0);
+    ASSERT_GT(part<QTreeWidget>("TreeView1")->topLevelItemCount(), 0);
     // A snapshot slot is taken for the page, and an assistive tool has
     // asked for the editor's and the page's accessible interfaces.
     form_->SnapshotPage(p, true);
@@ -146,7 +145,7 @@ TEST_F(PageLifetime, EverythingAPageMadeGoesWithIt)
     EXPECT_TRUE(statusExitState(form_.get())->snapshots.isEmpty());
     EXPECT_EQ(QAccessible::accessibleInterface(editorAccessId), nullptr);
     EXPECT_EQ(QAccessible::accessibleInterface(pageAccessId), nullptr);
-    EXPECT_EQ(form_->TreeView1->topLevelItemCount(), 0);
+    EXPECT_EQ(part<QTreeWidget>("TreeView1")->topLevelItemCount(), 0);
     EXPECT_TRUE(form_->Pages().isEmpty());
 }
 

@@ -13,6 +13,7 @@
 
 #include "FormTest.h"
 
+#include <QWidget>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -59,8 +60,8 @@ protected:
     QStringList errLog() const
     {
         QStringList out;
-        for (int i = 0; i < form_->ErrLog->count(); ++i)
-            out << form_->ErrLog->item(i)->text();
+        for (int i = 0; i < part<QListWidget>("ErrLog")->count(); ++i)
+            out << part<QListWidget>("ErrLog")->item(i)->text();
         return out;
     }
 
@@ -104,7 +105,7 @@ TEST_F(ScriptJobs, ActionsSitInScriptMenuAndToolBar)
 TEST_F(ScriptJobs, CheckFillsErrorListAndRestoresEverything)
 {
     setText(QStringLiteral("[ITEMDEF 1]\r\nIF a\r\nENDIF\r\nENDIF\r\n[EOF]\r\n"));
-    form_->ErrLog->addItem(QStringLiteral("alte Zeile"));
+    part<QListWidget>("ErrLog")->addItem(QStringLiteral("alte Zeile"));
     const QByteArray before = page_->SynEdit1->bytes();
 
     form_->action(QStringLiteral("ScriptCheck"))->trigger();
@@ -117,7 +118,7 @@ TEST_F(ScriptJobs, CheckFillsErrorListAndRestoresEverything)
     EXPECT_EQ(form_->Label3->text(), QStringLiteral("Noch 1 Zeilen"));
     EXPECT_FALSE(form_->JobRunning());
     EXPECT_FALSE(page_->SynEdit1->isReadOnly());
-    EXPECT_TRUE(form_->Inspector->isEnabled());
+    EXPECT_TRUE(part<QWidget>("Inspector")->isEnabled());
     EXPECT_TRUE(form_->ToolBar1->isEnabled());
     EXPECT_TRUE(form_->MDITab1->isEnabled());
     EXPECT_FALSE(form_->Button1->isEnabled());
@@ -132,7 +133,7 @@ TEST_F(ScriptJobs, DoubleClickOnFindingJumpsToItsLine)
     setText(l.join(QLatin1Char('\n')));
     CheckScript(form_->ActiveChild());
     ASSERT_EQ(errLog(), QStringList{"Zeile 42: While Anweisung hat kein Argument"});
-    form_->ErrLog->setCurrentRow(0);
+    part<QListWidget>("ErrLog")->setCurrentRow(0);
     form_->ErrLogDblClick();
     int line = -1, col = -1;
     page_->SynEdit1->getCursorPosition(&line, &col);
@@ -149,7 +150,7 @@ TEST_F(ScriptJobs, LockedWhileRunning)
     };
     Seen check{}, sort{};
     auto snap = [this](Seen &s) {
-        s = {form_->StartPanel->isVisible(), page_->SynEdit1->isReadOnly(), form_->Inspector->isEnabled(),
+        s = {form_->StartPanel->isVisible(), page_->SynEdit1->isReadOnly(), part<QWidget>("Inspector")->isEnabled(),
              form_->ToolBar1->isEnabled(), form_->MDITab1->isEnabled(), form_->Button1->isEnabled(),
              form_->SText1->text()};
     };
@@ -179,7 +180,7 @@ TEST_F(ScriptJobs, LockedWhileRunning)
 TEST_F(ScriptJobs, NothingHappensOnEmptyPageOrWhileBusy)
 {
     setText(QString());
-    form_->ErrLog->addItem(QStringLiteral("bleibt"));
+    part<QListWidget>("ErrLog")->addItem(QStringLiteral("bleibt"));
     CheckScript(form_->ActiveChild());
     SortScript(form_->ActiveChild());
     EXPECT_EQ(errLog(), QStringList{"bleibt"});
@@ -260,7 +261,7 @@ TEST_F(ScriptJobs, NopmKeepsAbortButtonDisabled)
     setText(QStringLiteral("ENDIF\nIF a\nENDIF\nENDIF\n[EOF]"));
     bool buttonDuringRun = true;
     bool panelDuringRun = false;
-    QObject::connect(form_->ErrLog->model(), &QAbstractItemModel::rowsInserted, form_.get(), [&] {
+    QObject::connect(part<QListWidget>("ErrLog")->model(), &QAbstractItemModel::rowsInserted, form_.get(), [&] {
         buttonDuringRun = form_->Button1->isEnabled();
         panelDuringRun = form_->JobRunning();
     });
@@ -284,7 +285,7 @@ TEST_F(ScriptJobs, SortRewritesLinesKeepsLineEndsAndUndoesInOneStep)
     EXPECT_TRUE(page_->Caption().endsWith(QLatin1Char('*')));
     EXPECT_EQ(form_->StatusPanelText(0), QStringLiteral("Verändert"));
     EXPECT_FALSE(page_->SynEdit1->isReadOnly());
-    EXPECT_TRUE(form_->Inspector->isEnabled());
+    EXPECT_TRUE(part<QWidget>("Inspector")->isEnabled());
     EXPECT_TRUE(form_->ToolBar1->isEnabled());
     int line = -1, col = -1;
     page_->SynEdit1->getCursorPosition(&line, &col);

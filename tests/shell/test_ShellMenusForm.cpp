@@ -8,10 +8,12 @@
 #include "editor/TEd_Child.h"
 #include "shell/MDITab.h"
 #include "base/Settings.h"
+#include "shell/SidePanelController.h"
 #include "shell/TForm1.h"
 #include "uikit/KitShapeHint.h"
 #include "uikit/KitStarter.h"
 
+#include <QWidget>
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
@@ -143,20 +145,24 @@ protected:
     }
 
     QAction *act(const char *name) const { return form_->action(QString::fromLatin1(name)); }
+    TFileListModel *fileModel() const
+    {
+        return qobject_cast<TFileListModel *>(part<QListView>("JvFileListBox1")->model());
+    }
 
     // The file browser on the temporary folder with `path` selected.
     QModelIndex selectInBrowser(const QString &path)
     {
-        form_->setBrowserDir(files_.path());
+        form_->sidePanel()->setBrowserDir(files_.path());
         QModelIndex idx;
         for (int i = 0; i < 500 && !idx.isValid(); ++i) {
             QApplication::processEvents(QEventLoop::AllEvents, 10);
-            idx = form_->FileModel->index(path);
-            if (idx.isValid() && form_->FileModel->rowCount(form_->JvFileListBox1->rootIndex()) == 0)
+            idx = fileModel()->index(path);
+            if (idx.isValid() && fileModel()->rowCount(part<QListView>("JvFileListBox1")->rootIndex()) == 0)
                 idx = QModelIndex();
         }
         if (idx.isValid())
-            form_->JvFileListBox1->setCurrentIndex(idx);
+            part<QListView>("JvFileListBox1")->setCurrentIndex(idx);
         return idx;
     }
 
@@ -321,13 +327,13 @@ TEST_F(ShellMenusForm, SidePanelCloseButtonUnchecksTheTreeCommand)
     QAction *tree = act("ShowTreeview");
     ASSERT_TRUE(tree);
     tree->setChecked(true);
-    form_->Inspector->show();
-    form_->SpeedButton4->click();
+    part<QWidget>("Inspector")->show();
+    part<QToolButton>("SpeedButton4")->click();
     EXPECT_FALSE(tree->isChecked());
-    EXPECT_TRUE(form_->Inspector->isHidden());
+    EXPECT_TRUE(part<QWidget>("Inspector")->isHidden());
     tree->trigger();
     EXPECT_TRUE(tree->isChecked());
-    EXPECT_FALSE(form_->Inspector->isHidden());
+    EXPECT_FALSE(part<QWidget>("Inspector")->isHidden());
 }
 
 // --- tools and links ---------------------------------------------------------
@@ -397,7 +403,7 @@ TEST_F(ShellMenusForm, RunningAToolStartsItWithItsParametersInItsFolder)
     EXPECT_EQ(linesOf(log, 2).value(1),
               QStringLiteral("%1|[-f][%2][-d][%3][-n][mein script.scp]").arg(work, p->FileName(), folder));
     EXPECT_EQ(KitSplitCommandLine(form_->ExpandToolParams(QStringLiteral("%F"))), QStringList{p->FileName()});
-    EXPECT_EQ(form_->ErrLog->count(), 0);
+    EXPECT_EQ(part<QListWidget>("ErrLog")->count(), 0);
 
     // A working folder that is not there is left out: the tool runs in
     // the program's own.
@@ -405,7 +411,7 @@ TEST_F(ShellMenusForm, RunningAToolStartsItWithItsParametersInItsFolder)
     Settings.PrgParam[4].clear();
     tool->trigger();
     EXPECT_EQ(linesOf(log, 3).value(2), QDir::currentPath() + QLatin1Char('|'));
-    EXPECT_EQ(form_->ErrLog->count(), 0);
+    EXPECT_EQ(part<QListWidget>("ErrLog")->count(), 0);
 }
 
 // A file name cannot add arguments: quotes, blanks and "$" in it reach the
@@ -436,7 +442,7 @@ TEST_F(ShellMenusForm, FileNamesReachAToolAsOneArgument)
     }
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("pwned"))));
     EXPECT_FALSE(QFile::exists(QDir::current().filePath(QStringLiteral("pwned"))));
-    EXPECT_EQ(form_->ErrLog->count(), 0);
+    EXPECT_EQ(part<QListWidget>("ErrLog")->count(), 0);
 }
 
 TEST_F(ShellMenusForm, AToolThatCannotStartIsReported)
@@ -460,11 +466,11 @@ TEST_F(ShellMenusForm, AToolThatCannotStartIsReported)
             QFile::remove(prog);   // gone after the menu was built
         else
             executable(QString::fromLatin1(c.name), c.bytes);
-        form_->ErrLog->clear();
+        part<QListWidget>("ErrLog")->clear();
         form_->Tools1->actions().value(3)->trigger();
         EXPECT_EQ(form_->KitStarter1->ErrorCode(), c.result) << c.name;
-        ASSERT_EQ(form_->ErrLog->count(), 1) << c.name;
-        EXPECT_EQ(form_->ErrLog->item(0)->text(), QStringLiteral("Das Programm \"%1\" konnte nicht gestartet werden.").arg(prog));
+        ASSERT_EQ(part<QListWidget>("ErrLog")->count(), 1) << c.name;
+        EXPECT_EQ(part<QListWidget>("ErrLog")->item(0)->text(), QStringLiteral("Das Programm \"%1\" konnte nicht gestartet werden.").arg(prog));
     }
 }
 
@@ -534,7 +540,7 @@ TEST_F(ShellMenusForm, ToolTipsAreTheKitsShapedHints)
     EXPECT_EQ(form_->KitShapeHint1->Position(), hpBelowRight);
     form_->show();
     settle();
-    QToolButton *button = form_->SpeedButton4;
+    QToolButton *button = part<QToolButton>("SpeedButton4");
     ASSERT_FALSE(button->toolTip().isEmpty());
     const QPoint global = button->mapToGlobal(QPoint(3, 3));
     QCursor::setPos(global);
@@ -618,8 +624,8 @@ TEST_F(ShellMenusForm, FileBrowserPopupHoldsRenameAndDelete)
     EXPECT_EQ(form_->FileListPopup->actions()[0], act("FileRename"));
     EXPECT_EQ(form_->FileListPopup->actions()[1], act("FileDelete"));
     const QString f = write(QStringLiteral("sel.scp"));
-    form_->setBrowserDir(files_.path());
-    form_->JvFileListBox1->setCurrentIndex(QModelIndex());
+    form_->sidePanel()->setBrowserDir(files_.path());
+    part<QListView>("JvFileListBox1")->setCurrentIndex(QModelIndex());
     form_->UpdateActions();
     EXPECT_FALSE(act("FileRename")->isEnabled());
     ASSERT_TRUE(selectInBrowser(f).isValid());
@@ -722,13 +728,13 @@ TEST_F(ShellMenusForm, DeleteAsksFirst)
 
 TEST_F(ShellMenusForm, MaskAppliesOnEnterOnly)
 {
-    form_->setBrowserMask(QStringLiteral("*.scp;*.txt"));
-    form_->MaskEdit->setText(QStringLiteral("*.dat"));
-    key(form_->MaskEdit, Qt::Key_D, Qt::NoModifier, QStringLiteral("d"));
-    EXPECT_EQ(form_->browserMask(), QStringLiteral("*.scp;*.txt"));
-    form_->MaskEdit->setText(QStringLiteral("*.dat"));
-    key(form_->MaskEdit, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-    EXPECT_EQ(form_->browserMask(), QStringLiteral("*.dat"));
+    form_->sidePanel()->setBrowserMask(QStringLiteral("*.scp;*.txt"));
+    part<QLineEdit>("MaskEdit")->setText(QStringLiteral("*.dat"));
+    key(part<QLineEdit>("MaskEdit"), Qt::Key_D, Qt::NoModifier, QStringLiteral("d"));
+    EXPECT_EQ(form_->sidePanel()->browserMask(), QStringLiteral("*.scp;*.txt"));
+    part<QLineEdit>("MaskEdit")->setText(QStringLiteral("*.dat"));
+    key(part<QLineEdit>("MaskEdit"), Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    EXPECT_EQ(form_->sidePanel()->browserMask(), QStringLiteral("*.dat"));
 }
 
 // Enter in the mask edit reads the folder again, with the same mask too:
@@ -738,11 +744,11 @@ TEST_F(ShellMenusForm, EnterInTheMaskReadsTheFolderAgain)
 {
     const QString f = write(QStringLiteral("bleibt.scp"));
     ASSERT_TRUE(selectInBrowser(f).isValid());
-    form_->FileModel->removeRow(form_->FileModel->index(f).row());
-    EXPECT_FALSE(form_->FileModel->index(f).isValid());
-    form_->MaskEdit->setText(form_->browserMask());
-    key(form_->MaskEdit, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-    EXPECT_TRUE(form_->FileModel->index(f).isValid());
+    fileModel()->removeRow(fileModel()->index(f).row());
+    EXPECT_FALSE(fileModel()->index(f).isValid());
+    part<QLineEdit>("MaskEdit")->setText(form_->sidePanel()->browserMask());
+    key(part<QLineEdit>("MaskEdit"), Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    EXPECT_TRUE(fileModel()->index(f).isValid());
 }
 
 TEST_F(ShellMenusForm, ReopenBringsAnOpenPageForwardWhateverTheCase)

@@ -77,7 +77,15 @@ protected:
         QApplication::processEvents();
     }
 
-    bool panelShown() const { return form->Panel2->isVisibleTo(form.get()); }
+    // A named part of the window, as automation finds it.
+    template <class T> T *part(const char *name) const
+    {
+        T *p = dynamic_cast<T *>(form->ownObject(QString::fromLatin1(name)));
+        EXPECT_NE(p, nullptr) << "no part " << name;
+        return p;
+    }
+    QListWidget *errLog() const { return part<QListWidget>("ErrLog"); }
+    bool panelShown() const { return part<QWidget>("Panel2")->isVisibleTo(form.get()); }
     QAction *act(const char *name) { return form->addAction_(QString::fromLatin1(name), QString::fromLatin1(name)); }
 
     TempProgramDir dir;
@@ -95,27 +103,27 @@ TEST_F(StatusExitForm, ErrorListOpensOnAddAndDeleteNotOnEmptying)
     EXPECT_TRUE(form->Ansicht1->actions().contains(show));
     EXPECT_FALSE(panelShown());
 
-    form->ErrLog->addItem(QStringLiteral("Warnung: \"x\" konnte nicht geladen werden!"));
+    errLog()->addItem(QStringLiteral("Warnung: \"x\" konnte nicht geladen werden!"));
     EXPECT_TRUE(panelShown());
     EXPECT_TRUE(show->isChecked());
 
     // Both header buttons close it; the lines stay.
-    for (QPushButton *b : {form->SpeedButton1, form->SpeedButton6}) {
+    for (QPushButton *b : {part<QPushButton>("SpeedButton1"), part<QPushButton>("SpeedButton6")}) {
         form->ErrLogChange();
         b->click();
         EXPECT_FALSE(panelShown());
         EXPECT_FALSE(show->isChecked());
-        EXPECT_EQ(form->ErrLog->count(), 1);
+        EXPECT_EQ(errLog()->count(), 1);
     }
 
     // Emptying does not open it ...
-    form->ErrLog->clear();
+    errLog()->clear();
     EXPECT_FALSE(panelShown());
     // ... deleting one line does.
-    form->ErrLog->addItem(QStringLiteral("a"));
-    form->ErrLog->addItem(QStringLiteral("b"));
+    errLog()->addItem(QStringLiteral("a"));
+    errLog()->addItem(QStringLiteral("b"));
     form->SpeedButton1Click();
-    delete form->ErrLog->takeItem(0);
+    delete errLog()->takeItem(0);
     EXPECT_TRUE(panelShown());
 
     // "Text Löschen" empties the list and leaves the panel open.
@@ -125,7 +133,7 @@ TEST_F(StatusExitForm, ErrorListOpensOnAddAndDeleteNotOnEmptying)
             clear = a;
     ASSERT_TRUE(clear);
     clear->trigger();
-    EXPECT_EQ(form->ErrLog->count(), 0);
+    EXPECT_EQ(errLog()->count(), 0);
     EXPECT_TRUE(panelShown());
 
     // The view command shows and hides by its check mark.
@@ -232,9 +240,9 @@ TEST_F(StatusExitForm, DoubleClickJumpsToTheLine)
         {"Zeile 5000: hinter dem Ende", 200},  // the empty line after the last break
     };
     for (const Case &c : cases) {
-        form->ErrLog->clear();
-        form->ErrLog->addItem(QString::fromUtf8(c.line));
-        form->ErrLog->setCurrentRow(0);
+        errLog()->clear();
+        errLog()->addItem(QString::fromUtf8(c.line));
+        errLog()->setCurrentRow(0);
         form->ErrLogDblClick();
         int line = -1, index = -1;
         p->SynEdit1->getCursorPosition(&line, &index);
@@ -243,8 +251,8 @@ TEST_F(StatusExitForm, DoubleClickJumpsToTheLine)
     }
     // No selected line: nothing happens.
     p->SynEdit1->setCursorPosition(3, 2);
-    form->ErrLog->clearSelection();
-    form->ErrLog->setCurrentRow(-1);
+    errLog()->clearSelection();
+    errLog()->setCurrentRow(-1);
     form->ErrLogDblClick();
     int line = -1, index = -1;
     p->SynEdit1->getCursorPosition(&line, &index);
@@ -649,20 +657,20 @@ TEST_F(StatusExitForm, CaretPositionFollowsTheKeyBeforeThePaint)
 TEST_F(StatusExitForm, ErrorListLinesAreNeverCutOff)
 {
     form->show();
-    form->ErrLog->addItem(QStringLiteral("kurz"));
+    errLog()->addItem(QStringLiteral("kurz"));
     const QString wide = QStringLiteral("Zeile 123456: fehlerhafte While Konstruktion - EndWhile nicht gefunden "
                                         "und noch viel mehr Text dahinter, WWWWWWWWWWWWWW");
-    form->ErrLog->addItem(wide);
+    errLog()->addItem(wide);
     for (int i = 0; i < 2000; ++i)
-        form->ErrLog->addItem(QStringLiteral("Zeile %1: x").arg(i));
+        errLog()->addItem(QStringLiteral("Zeile %1: x").arg(i));
     settle();
-    const int need = form->ErrLog->fontMetrics().horizontalAdvance(wide);
-    EXPECT_GE(form->ErrLog->visualItemRect(form->ErrLog->item(1)).width(), need);
-    EXPECT_GE(form->ErrLog->visualItemRect(form->ErrLog->item(0)).width(), need);
-    form->ErrLog->clear();
-    form->ErrLog->addItem(QStringLiteral("kurz"));
+    const int need = errLog()->fontMetrics().horizontalAdvance(wide);
+    EXPECT_GE(errLog()->visualItemRect(errLog()->item(1)).width(), need);
+    EXPECT_GE(errLog()->visualItemRect(errLog()->item(0)).width(), need);
+    errLog()->clear();
+    errLog()->addItem(QStringLiteral("kurz"));
     settle();
-    EXPECT_LT(form->ErrLog->visualItemRect(form->ErrLog->item(0)).width(), need);
+    EXPECT_LT(errLog()->visualItemRect(errLog()->item(0)).width(), need);
 }
 
 // A snapshot of a Windows-1252 page is taken from the editor's bytes where

@@ -2,6 +2,8 @@
 
 #include "base/IniFile.h"
 #include "base/Settings.h"
+#include "shell/ErrorListController.h"
+#include "shell/SidePanelController.h"
 #include "shell/TForm1.h"
 #include "shell/WineRegistry.h"
 
@@ -25,6 +27,14 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// A named part of the window, as automation finds it.
+template <class T> T *part(const std::unique_ptr<TForm1> &form, const char *name)
+{
+    T *p = dynamic_cast<T *>(form->ownObject(QString::fromLatin1(name)));
+    EXPECT_NE(p, nullptr) << "no part " << name;
+    return p;
+}
 
 // A program folder and an empty Wine prefix for one test.
 class WindowSettings : public ::testing::Test
@@ -65,7 +75,7 @@ TEST_F(WindowSettings, FirstRunAppliesTheDefaultsAndWritesEveryKey)
     auto f = makeForm();
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Pendrake (Beta Version)"));
     EXPECT_FALSE(f->Button1->isEnabled());
-    EXPECT_EQ(f->PageControl_Inspector->currentIndex(), 0);
+    EXPECT_EQ(part<QTabWidget>(f, "PageControl_Inspector")->currentIndex(), 0);
     EXPECT_FALSE(f->VersionText.isEmpty());
     EXPECT_EQ(f->IniPath, ini());
     ASSERT_NE(f->IniFile, nullptr);
@@ -99,7 +109,7 @@ TEST_F(WindowSettings, FirstRunAppliesTheDefaultsAndWritesEveryKey)
     EXPECT_EQ(readInt("Window", "Splitter2"), 137);
     EXPECT_EQ(readInt("Ansicht", "Baum"), 1);
     // "c:" does not exist here: the browser stays at home and says so.
-    EXPECT_EQ(file.ReadString(QStringLiteral("Dir"), QStringLiteral("Opendir"), QString()), f->browserDir());
+    EXPECT_EQ(file.ReadString(QStringLiteral("Dir"), QStringLiteral("Opendir"), QString()), f->sidePanel()->browserDir());
     EXPECT_EQ(file.ReadString(QStringLiteral("Dir"), QStringLiteral("Mask"), QString()), QStringLiteral("*.scp;*.txt"));
 }
 
@@ -112,14 +122,14 @@ TEST_F(WindowSettings, StoredLayoutIsAppliedAndWrittenBackUnchanged)
                    "\r\nUODir=/games/uo\r\n[Ansicht]\r\nBaum=1\r\n");
     auto f = makeForm();
     EXPECT_EQ(Settings.UODir, QStringLiteral("/games/uo"));
-    EXPECT_EQ(f->browserDir(), QDir::cleanPath(browse.path()));
-    EXPECT_EQ(f->MaskEdit->text(), QStringLiteral("*.txt"));
-    EXPECT_EQ(f->browserMask(), QStringLiteral("*.txt"));
+    EXPECT_EQ(f->sidePanel()->browserDir(), QDir::cleanPath(browse.path()));
+    EXPECT_EQ(part<QLineEdit>(f, "MaskEdit")->text(), QStringLiteral("*.txt"));
+    EXPECT_EQ(f->sidePanel()->browserMask(), QStringLiteral("*.txt"));
     f->show();
     settle();
     EXPECT_EQ(f->frameGeometry(), QRect(40, 30, 600, 450));
-    EXPECT_EQ(f->JvDirectoryListBox1->height(), 150);
-    EXPECT_EQ(f->Inspector->width(), 210);
+    EXPECT_EQ(part<QTreeView>(f, "JvDirectoryListBox1")->height(), 150);
+    EXPECT_EQ(part<QWidget>(f, "Inspector")->width(), 210);
 
     ASSERT_TRUE(f->WriteSettings());
     EXPECT_EQ(readInt("Window", "Left"), 40);
@@ -188,8 +198,8 @@ TEST_F(WindowSettings, AbsurdNumbersLeaveAUsableWindow)
         EXPECT_GE(g.height(), 240);
         EXPECT_TRUE(screen.intersects(g)) << g.x() << "," << g.y();
         EXPECT_LE(g.width(), screen.width());
-        EXPECT_GE(f->JvDirectoryListBox1->height(), 0);
-        EXPECT_TRUE(f->Inspector->isVisible());
+        EXPECT_GE(part<QTreeView>(f, "JvDirectoryListBox1")->height(), 0);
+        EXPECT_TRUE(part<QWidget>(f, "Inspector")->isVisible());
         ASSERT_TRUE(f->WriteSettings());
         EXPECT_GE(readInt("Window", "Width"), 320);
         EXPECT_GT(readInt("Window", "Splitter2"), 0);
@@ -218,7 +228,7 @@ TEST_F(WindowSettings, HiddenSidePanelKeepsItsWidth)
     EXPECT_FALSE(tree->isChecked());
     f->show();
     settle();
-    EXPECT_FALSE(f->Inspector->isVisible());
+    EXPECT_FALSE(part<QWidget>(f, "Inspector")->isVisible());
     ASSERT_TRUE(f->WriteSettings());
     EXPECT_EQ(readInt("Ansicht", "Baum"), 0);
     EXPECT_EQ(readInt("Window", "Splitter2"), 180);
@@ -226,10 +236,10 @@ TEST_F(WindowSettings, HiddenSidePanelKeepsItsWidth)
     // Showing it again gives it back its width.
     tree->trigger();
     settle();
-    EXPECT_TRUE(f->Inspector->isVisible());
-    EXPECT_EQ(f->Inspector->width(), 180);
+    EXPECT_TRUE(part<QWidget>(f, "Inspector")->isVisible());
+    EXPECT_EQ(part<QWidget>(f, "Inspector")->width(), 180);
     tree->trigger();
-    EXPECT_FALSE(f->Inspector->isVisible());
+    EXPECT_FALSE(part<QWidget>(f, "Inspector")->isVisible());
 }
 
 TEST_F(WindowSettings, UnwritableFileIsReported)
@@ -256,8 +266,8 @@ TEST_F(WindowSettings, OversizedFileIsReportedAndLeftAsItIs)
     auto f = makeForm();
     EXPECT_EQ(Settings.Fontsize, 10);
     EXPECT_FALSE(Settings.Info);
-    ASSERT_EQ(f->ErrLog->count(), 1);
-    const QString line = f->ErrLog->item(0)->text();
+    ASSERT_EQ(f->errorList()->lineCount(), 1);
+    const QString line = f->errorList()->lines().at(0);
     EXPECT_TRUE(line.startsWith(QStringLiteral("Warnung: \"%1\"").arg(ini()))) << line.toStdString();
     EXPECT_TRUE(line.contains(QStringLiteral("16 MB"))) << line.toStdString();
     EXPECT_TRUE(f->action(QStringLiteral("ShowErrLog"))->isChecked());

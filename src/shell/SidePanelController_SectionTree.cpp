@@ -1,7 +1,10 @@
 // The section tree "Code Explorer": the sections of the active page by kind,
 // a jump to a section on double-click, and each page's expanded kinds.
 
+#include "shell/SidePanelController.h"
+
 #include "shell/TForm1.h"
+#include "shell/WindowParts.h"
 
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
@@ -159,29 +162,23 @@ public:
 
 } // namespace
 
-void TForm1::setupSectionTree()
+void TSidePanelController::buildSectionTreePage()
 {
-    // "Code Explorer": the refresh button above the tree.
-    if (PageControl_Inspector && TreeView1) {
-        const int idx = PageControl_Inspector->indexOf(TreeView1);
-        auto *page = new QWidget;
-        page->setObjectName(QStringLiteral("TabSheet_CodeExplorer"));
-        auto *lay = new QVBoxLayout(page);
-        lay->setContentsMargins(2, 2, 2, 2);
-        lay->setSpacing(2);
-        SpeedButton5 = new QPushButton(QStringLiteral("Aktualisieren"));
-        SpeedButton5->setObjectName(QStringLiteral("SpeedButton5"));
-        SpeedButton5->setFlat(true);
-        lay->addWidget(SpeedButton5);
-        if (idx >= 0)
-            PageControl_Inspector->removeTab(idx);
-        lay->addWidget(TreeView1, 1);
-        // The tab widget hid it as a page of its own; here it shows with its page.
-        TreeView1->show();
-        PageControl_Inspector->insertTab(idx >= 0 ? idx : PageControl_Inspector->count(), page,
-                                         QStringLiteral("Code Explorer"));
-        connect(SpeedButton5, &QPushButton::clicked, this, [this] { SpeedButton5Click(); });
-    }
+    // Page "Code Explorer": the refresh button above the tree.
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("TabSheet_CodeExplorer"));
+    auto *lay = new QVBoxLayout(page);
+    lay->setContentsMargins(2, 2, 2, 2);
+    lay->setSpacing(2);
+    SpeedButton5 = windowPart(f_, new QPushButton(QStringLiteral("Aktualisieren")), QStringLiteral("SpeedButton5"));
+    SpeedButton5->setFlat(true);
+    lay->addWidget(SpeedButton5);
+    TreeView1 = windowPart(f_, new QTreeWidget, QStringLiteral("TreeView1"), true);
+    TreeView1->setHeaderHidden(true);
+    lay->addWidget(TreeView1, 1);
+    PageControl_Inspector->addTab(page, QStringLiteral("Code Explorer"));
+    connect(SpeedButton5, &QPushButton::clicked, this, [this] { SpeedButton5Click(); });
+
     TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TreeView1->setExpandsOnDoubleClick(false);
     connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, [this] { TreeView1DblClick(); });
@@ -199,12 +196,12 @@ void TForm1::setupSectionTree()
     }));
 }
 
-void TForm1::ClearSectionRoots()
+void TSidePanelController::ClearSectionRoots()
 {
     SectionRoots.fill(nullptr);
 }
 
-void TForm1::ClearSectionTree()
+void TSidePanelController::ClearSectionTree()
 {
     // The shown page's nodes go back to the page; anything else goes.
     auto *shown = static_cast<TPageSectionNodes *>(shownSectionNodes_.data());   // only ever one of these
@@ -218,9 +215,9 @@ void TForm1::ClearSectionTree()
     ClearSectionRoots();
 }
 
-void TForm1::BuildSectionTree()
+void TSidePanelController::BuildSectionTree()
 {
-    TEd_Child *page = ActiveChild();
+    TEd_Child *page = f_->ActiveChild();
     TPageSectionNodes *nodes = page && Settings.Objins && page->LineCount() > 0 ? TPageSectionNodes::of(page, this, sectionNodes_) : nullptr;
     // Shown already and still true to the text: nothing to do.
     if (nodes && nodes == shownSectionNodes_ && nodes->current(page))
@@ -228,7 +225,7 @@ void TForm1::BuildSectionTree()
     // While the window shows another side-panel page (or no side panel),
     // switching pages does not put nodes in and out of the hidden tree: it
     // catches up when it shows.
-    if (isVisible() && !TreeView1->isVisible()) {
+    if (f_->isVisible() && !TreeView1->isVisible()) {
         sectionTreeStale_ = true;
         return;
     }
@@ -251,9 +248,9 @@ void TForm1::BuildSectionTree()
     shownSectionNodes_ = nodes;
 }
 
-void TForm1::TreeView1DblClick()
+void TSidePanelController::TreeView1DblClick()
 {
-    TEd_Child *page = ActiveChild();
+    TEd_Child *page = f_->ActiveChild();
     QTreeWidgetItem *node = TreeView1->currentItem();
     if (!page || TreeView1->topLevelItemCount() == 0 || !node || !node->parent())
         return;
@@ -271,9 +268,9 @@ void TForm1::TreeView1DblClick()
     page->FocusEditor();
 }
 
-void TForm1::TreeView1Collapsed(QTreeWidgetItem *node)
+void TSidePanelController::TreeView1Collapsed(QTreeWidgetItem *node)
 {
-    TEd_Child *page = ActiveChild();
+    TEd_Child *page = f_->ActiveChild();
     if (!page || !node)
         return;
     for (int k = 0; k < SectionKindCount; ++k) {
@@ -282,9 +279,9 @@ void TForm1::TreeView1Collapsed(QTreeWidgetItem *node)
     }
 }
 
-void TForm1::TreeView1Expanded(QTreeWidgetItem *node)
+void TSidePanelController::TreeView1Expanded(QTreeWidgetItem *node)
 {
-    TEd_Child *page = ActiveChild();
+    TEd_Child *page = f_->ActiveChild();
     if (!page || !node)
         return;
     for (int k = 0; k < SectionKindCount; ++k) {
@@ -293,14 +290,19 @@ void TForm1::TreeView1Expanded(QTreeWidgetItem *node)
     }
 }
 
-void TForm1::TreeView1Click()
+void TSidePanelController::TreeView1Click()
 {
-    if (!ActiveChild())
+    if (!f_->ActiveChild())
         ClearSectionTree();
 }
 
-void TForm1::SpeedButton5Click()
+void TSidePanelController::SpeedButton5Click()
 {
-    if (ActiveChild())
+    if (f_->ActiveChild())
         BuildSectionTree();
+}
+
+QTreeWidgetItem *TSidePanelController::sectionRoot(int kind) const
+{
+    return kind >= 0 && kind < int(SectionRoots.size()) ? SectionRoots[kind] : nullptr;
 }
