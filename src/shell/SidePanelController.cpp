@@ -198,6 +198,16 @@ void TSidePanelController::buildFilesPage()
             [this] { JvDirectoryListBox1->setProperty("followCurrent", false); });
     connect(MaskEdit, &QLineEdit::returnPressed, this, [this] { MaskEditKeyUp(13); });
     connect(JvFileListBox1, &QAbstractItemView::doubleClicked, this, [this] { JvFileListBox1DblClick(); });
+    // The right mouse button selects the entry under it, then the commands
+    // are brought up to date and the file list's menu pops up.
+    connect(JvFileListBox1, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) {
+        const QModelIndex idx = JvFileListBox1->indexAt(p);
+        if (idx.isValid())
+            JvFileListBox1->setCurrentIndex(idx);
+        f_->UpdateActions();
+        if (fileListMenu_)
+            fileListMenu_->popup(JvFileListBox1->viewport()->mapToGlobal(p));
+    });
     connect(Splitter1, &QSplitter::splitterMoved, this, [this] { rememberPaneSizes(); });
 }
 
@@ -335,15 +345,7 @@ bool TSidePanelController::hasSelectedFile() const
 void TSidePanelController::setFileListMenu(QMenu *menu)
 {
     fileListMenu_ = menu;
-    JvFileListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(JvFileListBox1, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) {
-        const QModelIndex idx = JvFileListBox1->indexAt(p);
-        if (idx.isValid())
-            JvFileListBox1->setCurrentIndex(idx);
-        f_->UpdateActions();
-        if (fileListMenu_)
-            fileListMenu_->popup(JvFileListBox1->viewport()->mapToGlobal(p));
-    }, Qt::UniqueConnection);
+    JvFileListBox1->setContextMenuPolicy(menu ? Qt::CustomContextMenu : Qt::DefaultContextMenu);
 }
 
 void TSidePanelController::JvFileListBox1DblClick()
