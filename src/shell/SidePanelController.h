@@ -107,6 +107,8 @@ private:
     void buildFilesPage();
     void buildSectionTreePage();
     void rememberPaneSizes();
+    // A root node's expanded state goes to the active page, for its kind.
+    void rememberExpanded(QTreeWidgetItem *node, bool expanded);
 
     TForm1 *f_;
     QWidget *Inspector = nullptr;

@@ -26,6 +26,8 @@
 
 #include <Qsci/qsciscintilla.h>
 
+static_assert(SectionKindCount == 12, "one root per section kind");
+
 namespace {
 
 // The tree's image list: index 1 general, 2 regions, 3 dialogs, 4 types,
@@ -268,26 +270,25 @@ void TSidePanelController::TreeView1DblClick()
     page->FocusEditor();
 }
 
-void TSidePanelController::TreeView1Collapsed(QTreeWidgetItem *node)
+void TSidePanelController::rememberExpanded(QTreeWidgetItem *node, bool expanded)
 {
     TEd_Child *page = f_->ActiveChild();
     if (!page || !node)
         return;
     for (int k = 0; k < SectionKindCount; ++k) {
         if (SectionRoots[k] == node)
-            page->SectionExpanded[k] = false;
+            page->SectionExpanded[k] = expanded;
     }
+}
+
+void TSidePanelController::TreeView1Collapsed(QTreeWidgetItem *node)
+{
+    rememberExpanded(node, false);
 }
 
 void TSidePanelController::TreeView1Expanded(QTreeWidgetItem *node)
 {
-    TEd_Child *page = f_->ActiveChild();
-    if (!page || !node)
-        return;
-    for (int k = 0; k < SectionKindCount; ++k) {
-        if (SectionRoots[k] == node)
-            page->SectionExpanded[k] = true;
-    }
+    rememberExpanded(node, true);
 }
 
 void TSidePanelController::TreeView1Click()
