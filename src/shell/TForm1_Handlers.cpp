@@ -191,6 +191,24 @@ void TForm1::QuickSearch()
         search_->QuickSearch();
 }
 
+void TForm1::GotoZeileExecute()
+{
+    if (search_)
+        search_->GotoZeileExecute();
+}
+
+void TForm1::GoToOkClick()
+{
+    if (search_)
+        search_->GoToOkClick();
+}
+
+void TForm1::GoToCancelClick()
+{
+    if (search_)
+        search_->GoToCancelClick();
+}
+
 // --- TFoldJobController ---
 
 QString TForm1::FirstLineOf(const QString &Text) const

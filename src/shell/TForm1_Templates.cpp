@@ -63,7 +63,7 @@ void TForm1::LoadTemplates()
         return;
     SText1->setText(QStringLiteral("Lade Templates..."));
     QMenu *mainParent = findSubmenu(menuBar()->actions());
-    QMenu *popupParent = findSubmenu(EditFeldPopup->actions());
+    QMenu *popupParent = findSubmenu(PageContextMenu()->actions());
 
     const TTemplateFolder r = [&] {
         const TProgressBatch batch(PBar1);
