@@ -102,11 +102,11 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     createCommands();
     setupDocuments();
     setupStatus();
-    setupSearch();
+    search_->setupSearch();
     setupTemplates();
     setupLoader();
     setupSectionTree();
-    setupWindows();
+    layout_->setupWindows();
     setupTools();
     setupFileBrowser();
     BuildCommandMenus();
@@ -171,21 +171,21 @@ void TForm1::buildMenus()
     bar->setObjectName(QStringLiteral("MainMenu1"));
     // The menus and bars are kept in the window's index of parts only: the
     // command table and the code that fills them find them by place or name.
-    auto menu = [&](const QString &name, const QString &caption) {
+    auto addMenu = [&](const QString &name, const QString &caption) {
         QMenu *m = bar->addMenu(caption);
         m->setObjectName(name);
         addPart(m);
     };
-    menu(QStringLiteral("Datei1"), QStringLiteral("Datei"));
-    menu(QStringLiteral("Bearbeiten1"), QStringLiteral("Bearbeiten"));
-    menu(QStringLiteral("Suchen1"), QStringLiteral("Suchen"));
-    menu(QStringLiteral("Ansicht1"), QStringLiteral("Ansicht"));
-    menu(QStringLiteral("Script1"), QStringLiteral("Script"));
-    menu(QStringLiteral("ScriptVorlagen1"), QStringLiteral("Script Vorlagen"));
-    menu(QStringLiteral("Makro1"), QStringLiteral("Makro"));
-    menu(QStringLiteral("Tools1"), QStringLiteral("Tools"));
-    menu(QStringLiteral("Fenster1"), QStringLiteral("Fenster"));
-    menu(QStringLiteral("Hilfe1"), QStringLiteral("Hilfe"));
+    addMenu(QStringLiteral("Datei1"), QStringLiteral("Datei"));
+    addMenu(QStringLiteral("Bearbeiten1"), QStringLiteral("Bearbeiten"));
+    addMenu(QStringLiteral("Suchen1"), QStringLiteral("Suchen"));
+    addMenu(QStringLiteral("Ansicht1"), QStringLiteral("Ansicht"));
+    addMenu(QStringLiteral("Script1"), QStringLiteral("Script"));
+    addMenu(QStringLiteral("ScriptVorlagen1"), QStringLiteral("Script Vorlagen"));
+    addMenu(QStringLiteral("Makro1"), QStringLiteral("Makro"));
+    addMenu(QStringLiteral("Tools1"), QStringLiteral("Tools"));
+    addMenu(QStringLiteral("Fenster1"), QStringLiteral("Fenster"));
+    addMenu(QStringLiteral("Hilfe1"), QStringLiteral("Hilfe"));
     addPart(named(new QMenu(QStringLiteral("Links"), this), QStringLiteral("Links1")));
 
     addPart(named(new QMenu(this), QStringLiteral("EditFeldPopup")));

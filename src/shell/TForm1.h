@@ -214,7 +214,6 @@ public:
     // --- editing commands, search, templates, profiles ----------------------
     // (TForm1_Edit.cpp, SearchController, TForm1_Templates.cpp,
     //  TForm1_Profiles.cpp)
-    void setupSearch();
     void setupTemplates();
     // False while the find or replace dialog or another dialog shows, or
     // the quick-search box has the focus: clipboard, select-all, undo and
@@ -236,17 +235,11 @@ public:
     void Hex2DecExecute();
     void Dec2HexExecute();
     void GotoZeileExecute();
-    void GoToOkClick();
-    void GoToCancelClick();
     void SuchenExecute();
     void WeitersuchenExecute();
     void ErsetzenExecute();
-    void FindDialog1Find();
     // Search and replace, with the options of the last search.
     class TSearchController *searchController() const;
-    void ReplaceDialog1Find();
-    void ReplaceDialog1Replace();
-    void ReplaceDialog1ReplaceAll();
     void ComboBox1KeyUp(int key, Qt::KeyboardModifiers shift);
     void QuickSearch();
     class TFileListBox *JvFileListBox2 = nullptr;  // hidden file list
@@ -277,7 +270,6 @@ public:
     // --- window menu and navigation, tools and links menus, file browser
     //     commands (WindowLayoutController, TForm1_Tools.cpp,
     //     DocumentController) -------------------------------------------------
-    void setupWindows();
     void setupTools();
     void setupFileBrowser();
     class QToolButton *SpeedButton4 = nullptr;  // closes the side panel

@@ -131,11 +131,6 @@ void TForm1::ReopenClick(QAction *entry)
 
 // --- TSearchController ---
 
-void TForm1::setupSearch()
-{
-    if (search_)
-        search_->setupSearch();
-}
 
 void TForm1::SuchenExecute()
 {
@@ -155,29 +150,9 @@ void TForm1::ErsetzenExecute()
         search_->ErsetzenExecute();
 }
 
-void TForm1::FindDialog1Find()
-{
-    if (search_)
-        search_->FindDialog1Find();
-}
 
-void TForm1::ReplaceDialog1Find()
-{
-    if (search_)
-        search_->ReplaceDialog1Find();
-}
 
-void TForm1::ReplaceDialog1Replace()
-{
-    if (search_)
-        search_->ReplaceDialog1Replace();
-}
 
-void TForm1::ReplaceDialog1ReplaceAll()
-{
-    if (search_)
-        search_->ReplaceDialog1ReplaceAll();
-}
 
 void TForm1::ComboBox1KeyUp(int key, Qt::KeyboardModifiers shift)
 {
@@ -197,17 +172,7 @@ void TForm1::GotoZeileExecute()
         search_->GotoZeileExecute();
 }
 
-void TForm1::GoToOkClick()
-{
-    if (search_)
-        search_->GoToOkClick();
-}
 
-void TForm1::GoToCancelClick()
-{
-    if (search_)
-        search_->GoToCancelClick();
-}
 
 // --- TFoldJobController ---
 
@@ -299,11 +264,6 @@ bool TForm1::JobLocksTabs() const
 
 // --- TWindowLayoutController ---
 
-void TForm1::setupWindows()
-{
-    if (layout_)
-        layout_->setupWindows();
-}
 
 void TForm1::BuildWindowMenu()
 {

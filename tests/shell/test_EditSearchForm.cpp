@@ -88,13 +88,7 @@ protected:
             out << form->ErrLog->item(i)->text();
         return out;
     }
-    QStringList historyItems() const
-    {
-        QStringList out;
-        for (int i = 0; i < partOf<QComboBox>(*form, "ComboBox1")->count(); ++i)
-            out << partOf<QComboBox>(*form, "ComboBox1")->itemText(i);
-        return out;
-    }
+    QStringList historyItems() const { return form->searchController()->quickSearchHistory(); }
 
     TempProgramDir dir;
     std::unique_ptr<TForm1> form;
@@ -312,7 +306,7 @@ TEST_F(EditSearchForm, GoToPanel)
     for (const Row r : {Row{60, 59}, Row{120, 119}, Row{0, 0}}) {
         run("GotoZeile");
         partOf<QSpinBox>(*form, "GoTo_Edit")->setValue(r.number);
-        form->GoToOkClick();
+        form->searchController()->GoToOkClick();
         EXPECT_FALSE(partOf<QFrame>(*form, "GoToPanel")->isVisibleTo(form.get()));
         int line = -1, col = -1;
         ed(p)->getCursorPosition(&line, &col);
@@ -507,7 +501,7 @@ TEST_F(EditSearchForm, ReplaceAllOfAByAaOnAaa)
     select(p, 0, 0);
     partOf<TReplaceDialog>(*form, "ReplaceDialog1")->setFindText(QStringLiteral("a"));
     partOf<TReplaceDialog>(*form, "ReplaceDialog1")->setReplaceText(QStringLiteral("aa"));
-    form->ReplaceDialog1ReplaceAll();
+    form->searchController()->ReplaceDialog1ReplaceAll();
     EXPECT_EQ(ed(p)->text(), QStringLiteral("aaaaaa"));
 }
 
@@ -522,7 +516,7 @@ TEST_F(EditSearchForm, BigTextsOnARealPage)
     select(p, 0, 0);
     partOf<TReplaceDialog>(*form, "ReplaceDialog1")->setFindText(QStringLiteral("x"));
     partOf<TReplaceDialog>(*form, "ReplaceDialog1")->setReplaceText(QStringLiteral("xx"));
-    form->ReplaceDialog1ReplaceAll();
+    form->searchController()->ReplaceDialog1ReplaceAll();
     EXPECT_EQ(ed(p)->text(0), QStringLiteral("   say xx0\r\n"));
     EXPECT_EQ(ed(p)->text(199999), QStringLiteral("   say xx199999\r\n"));
     EXPECT_EQ(p->State(), PageState::Modified);

@@ -10,6 +10,7 @@
 #include "shell/MDITab.h"
 #include "base/Settings.h"
 #include "shell/TForm1.h"
+#include "shell/SearchController.h"
 
 #include "FormTest.h"
 
@@ -246,7 +247,7 @@ TEST_F(ScriptJobs, EofCountUsesLastSearchOptions)
     // A search with match case set makes the check's "[EOF]" match case.
     part<TFindDialog>("FindDialog1")->setFindText(QStringLiteral("x"));
     part<TFindDialog>("FindDialog1")->MatchCaseBox->setChecked(true);
-    form_->FindDialog1Find();
+    form_->searchController()->FindDialog1Find();
     form_->ScriptCheckExecute();
     EXPECT_EQ(errLog(), QStringList{"Kein [EOF] am Dateiende gefunden."});
     // The check run on its own takes the options it is given.
