@@ -100,7 +100,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     settings_ = new TSettingsController(this);
     SynEditPrint1 = std::make_unique<ScriptPrinter>();
     createCommands();
-    setupDocuments();
+    documents_->setupDocuments();
     setupStatus();
     search_->setupSearch();
     setupTemplates();

@@ -106,7 +106,6 @@ public:
     // --- pages --------------------------------------------------------------
     // Pages, tabs and document commands (DocumentController).
     class TDocumentController *documents() const;
-    void setupDocuments();
     // Creates a page with the caption (origin 0, no file) and gives it a tab.
     TEd_Child *NewChild(const QString &caption);
     // The active page, or nullptr.

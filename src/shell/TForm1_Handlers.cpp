@@ -13,12 +13,6 @@
 
 // --- TDocumentController ---
 
-void TForm1::setupDocuments()
-{
-    if (documents_)
-        documents_->setupDocuments();
-}
-
 TEd_Child *TForm1::NewChild(const QString &caption)
 {
     return documents_ ? documents_->NewChild(caption) : nullptr;
@@ -131,7 +125,6 @@ void TForm1::ReopenClick(QAction *entry)
 
 // --- TSearchController ---
 
-
 void TForm1::SuchenExecute()
 {
     if (search_)
@@ -150,10 +143,6 @@ void TForm1::ErsetzenExecute()
         search_->ErsetzenExecute();
 }
 
-
-
-
-
 void TForm1::ComboBox1KeyUp(int key, Qt::KeyboardModifiers shift)
 {
     if (search_)
@@ -171,8 +160,6 @@ void TForm1::GotoZeileExecute()
     if (search_)
         search_->GotoZeileExecute();
 }
-
-
 
 // --- TFoldJobController ---
 
@@ -263,7 +250,6 @@ bool TForm1::JobLocksTabs() const
 }
 
 // --- TWindowLayoutController ---
-
 
 void TForm1::BuildWindowMenu()
 {
