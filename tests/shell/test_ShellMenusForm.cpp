@@ -6,6 +6,7 @@
 #include "editor/MacroRecorder.h"
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
+#include "shell/CommandTable.h"
 #include "shell/MDITab.h"
 #include "base/Settings.h"
 #include "shell/TForm1.h"
@@ -174,6 +175,57 @@ protected:
 };
 
 // --- window menu -------------------------------------------------------------
+
+// Menus, bars, tabs, the search parts and the window list are found by
+// their names (automation, screen readers): in the window's index of parts,
+// with their accessible names, and the menus also by their place.
+TEST_F(ShellMenusForm, PagesSearchAndMenusAreNamedParts)
+{
+    const struct {
+        const char *name;
+        const char *className;
+        const char *accessibleName;   // nullptr: not checked
+    } rows[] = {
+        {"MdiArea", "QMdiArea", "MdiArea"},
+        {"MDITab1", "TMDITab", "MDITab1"},
+        {"MDIShort", "QToolButton", "MDIShort"},
+        {"SpeedButton2", "QToolButton", nullptr},
+        {"SpeedButton3", "QToolButton", nullptr},
+        {"MDIShortMenu_Popup", "QMenu", nullptr},
+        {"GoToPanel", "QFrame", nullptr},
+        {"GoTo_Edit", "QSpinBox", "Spring in Zeile"},
+        {"FindDialog1", "TFindDialog", nullptr},
+        {"ReplaceDialog1", "TReplaceDialog", nullptr},
+        {"ComboBox1", "QComboBox", "Suchen"},
+        {"SuchenLabel", "QLabel", nullptr},
+        {"NeuOeffnen1", "QMenu", nullptr},
+        {"ScriptVorlagen1", "QMenu", nullptr},
+        {"Links1", "QMenu", nullptr},
+        {"PopupMenu1", "QMenu", nullptr},
+        {"FileListPopup", "QMenu", nullptr},
+    };
+    for (const auto &r : rows) {
+        QObject *o = form_->ownObject(QString::fromLatin1(r.name));
+        ASSERT_NE(o, nullptr) << r.name;
+        EXPECT_EQ(o->objectName(), QString::fromLatin1(r.name));
+        EXPECT_TRUE(o->inherits(r.className)) << r.name << " is " << o->metaObject()->className();
+        if (r.accessibleName)
+            EXPECT_EQ(qobject_cast<QWidget *>(o)->accessibleName(), QString::fromUtf8(r.accessibleName)) << r.name;
+        if (qobject_cast<QMenu *>(o))
+            EXPECT_EQ(form_->menu(QString::fromLatin1(r.name)), o) << r.name;
+    }
+    for (TMenuId place : {TMenuId::Datei, TMenuId::Bearbeiten, TMenuId::Suchen, TMenuId::Ansicht, TMenuId::Script,
+                          TMenuId::Makro, TMenuId::Tools, TMenuId::Fenster, TMenuId::Hilfe, TMenuId::EditorPopup,
+                          TMenuId::TabPopup, TMenuId::FileListPopup, TMenuId::ToolBar}) {
+        const QString name = QString::fromLatin1(MenuObjectName(place));
+        QWidget *bar = form_->commandBar(place);
+        ASSERT_NE(bar, nullptr) << name.toStdString();
+        EXPECT_EQ(bar->objectName(), name);
+        EXPECT_EQ(bar, qobject_cast<QWidget *>(form_->ownObject(name)));
+    }
+    EXPECT_EQ(form_->PageContextMenu(), form_->commandBar(TMenuId::EditorPopup));
+    EXPECT_EQ(part<TMDITab>("MDITab1")->popupMenu(), form_->commandBar(TMenuId::TabPopup));
+}
 
 TEST_F(ShellMenusForm, WindowMenuCommands)
 {
