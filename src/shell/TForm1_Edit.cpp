@@ -1,35 +1,19 @@
 // Editing commands of the main window: clipboard, undo and redo, select
 // all, delete line, case conversion, comment and uncomment, number
-// conversion.  The work itself is done by
-// EditorOps on the active page's editor.
+// conversion.  The work itself is done by EditorOps on the active page's
+// editor.
 
 #include "shell/TForm1.h"
 #include "shell/SearchController.h"
 
 #include "editor/EditorOps.h"
-#include "editor/SearchDialogs.h"
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
 #include "editor/TextTransforms.h"
 
-#include <QAction>
 #include <QApplication>
-#include <QComboBox>
-#include <QFrame>
-#include <QHBoxLayout>
-#include <QIcon>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
-#include <QMdiArea>
-#include <QMenu>
-#include <QPushButton>
-#include <QSpinBox>
-#include <QToolBar>
-#include <QVBoxLayout>
-#include <QValidator>
 
-#include <algorithm>
+#include <functional>
 
 namespace {
 
