@@ -5,19 +5,21 @@
 // öffnen" ("NeuOeffnen1") and the file browser's pop-up ("FileListPopup").  The
 // main window's handlers forward here.
 
+#include "shell/MDITab.h"
+
 #include <QList>
+#include <QMdiArea>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
 class QAction;
 class QBoxLayout;
-class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class TEd_Child;
 class TForm1;
-class TMDITab;
 
 class TDocumentController : public QObject
 {
@@ -89,8 +91,9 @@ signals:
 
 private:
     TForm1 *f_;
-    TMDITab *tabs_ = nullptr;
-    QMdiArea *area_ = nullptr;
+    // Both go with the window's client area, before this controller.
+    QPointer<TMDITab> tabs_;
+    QPointer<QMdiArea> area_;
     QMenu *reopenMenu_ = nullptr;     // "NeuOeffnen1"
     QMenu *fileListPopup_ = nullptr;  // "FileListPopup"
     QStringList recentFiles_;
