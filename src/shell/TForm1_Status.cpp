@@ -2,6 +2,7 @@
 // main window (the error list is ErrorListController).
 
 #include "shell/TForm1.h"
+#include "shell/DocumentController.h"
 #include "shell/ErrorListController.h"
 #include "uikit/KitLockKeys.h"
 
@@ -52,7 +53,7 @@ QList<TEd_Child *> allPages(const TForm1 *form)
 
 void closeAllPages(TForm1 *form)
 {
-    form->MDITab1->CloseAll();
+    form->documents()->closeAll();
 }
 
 namespace {
@@ -196,13 +197,13 @@ void TForm1::setupStatus()
     ChildeWindowStateTester->start();
 
     // When the last page is gone the status bar shows that nothing is open.
-    connect(MdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *w) {
-        if (!w && MdiArea->subWindowList().isEmpty())
+    connect(documents_, &TDocumentController::pageActivated, this, [this](QMdiSubWindow *w) {
+        if (!w && documents_->windows().isEmpty())
             ShowNoPageStatus();
     });
 
     // Error list: its view command and its pop-up menu.
-    errors_->connectCommands(PopupMenu1);
+    errors_->connectCommands(menu(QStringLiteral("PopupMenu1")));
 
     setupEnabling();
     setupExit();

@@ -109,16 +109,17 @@ TEST_F(SidePanelParts, RightClickOnAFileSelectsItAndPopsUpTheFileMenu)
     EXPECT_EQ(list->currentIndex(), b);
     // The commands know of the selection before the menu shows.
     EXPECT_TRUE(form_->action(QStringLiteral("FileRename"))->isEnabled());
-    ASSERT_TRUE(form_->FileListPopup);
-    EXPECT_TRUE(form_->FileListPopup->isVisible());
-    form_->FileListPopup->hide();
+    QMenu *menu = part<QMenu>("FileListPopup");
+    ASSERT_TRUE(menu);
+    EXPECT_TRUE(menu->isVisible());
+    menu->hide();
 
     // On empty space the selection stays.
     ASSERT_FALSE(list->indexAt(QPoint(2, list->viewport()->height() - 2)).isValid());
     rightClick(list, QModelIndex());
     EXPECT_EQ(list->currentIndex(), b);
-    EXPECT_TRUE(form_->FileListPopup->isVisible());
-    form_->FileListPopup->hide();
+    EXPECT_TRUE(menu->isVisible());
+    menu->hide();
 }
 
 TEST_F(SidePanelParts, RightClickOnTheErrorListPopsUpItsMenu)
@@ -127,7 +128,7 @@ TEST_F(SidePanelParts, RightClickOnTheErrorListPopsUpItsMenu)
     settle();
     auto *list = part<QListWidget>("ErrLog");
     rightClick(list, list->model()->index(0, 0));
-    QMenu *menu = form_->PopupMenu1;
+    QMenu *menu = part<QMenu>("PopupMenu1");
     ASSERT_TRUE(menu);
     EXPECT_TRUE(menu->isVisible());
     QAction *clear = nullptr;

@@ -28,14 +28,6 @@
 
 namespace {
 
-// A named part of the window, as automation finds it.
-template <class T> T *part(const std::unique_ptr<TForm1> &form, const char *name)
-{
-    T *p = dynamic_cast<T *>(form->ownObject(QString::fromLatin1(name)));
-    EXPECT_NE(p, nullptr) << "no part " << name;
-    return p;
-}
-
 // A program folder and an empty Wine prefix for one test.
 class WindowSettings : public ::testing::Test
 {
@@ -75,7 +67,7 @@ TEST_F(WindowSettings, FirstRunAppliesTheDefaultsAndWritesEveryKey)
     auto f = makeForm();
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Pendrake (Beta Version)"));
     EXPECT_FALSE(f->Button1->isEnabled());
-    EXPECT_EQ(part<QTabWidget>(f, "PageControl_Inspector")->currentIndex(), 0);
+    EXPECT_EQ(partOf<QTabWidget>(*f, "PageControl_Inspector")->currentIndex(), 0);
     EXPECT_FALSE(f->VersionText.isEmpty());
     EXPECT_EQ(f->IniPath, ini());
     ASSERT_NE(f->IniFile, nullptr);
@@ -89,7 +81,7 @@ TEST_F(WindowSettings, FirstRunAppliesTheDefaultsAndWritesEveryKey)
     EXPECT_EQ(tree->text(), QStringLiteral("Baum Menü"));
     EXPECT_TRUE(tree->isCheckable());
     EXPECT_TRUE(tree->isChecked());
-    EXPECT_TRUE(f->Ansicht1->actions().contains(tree));
+    EXPECT_TRUE(partOf<QMenu>(*f, "Ansicht1")->actions().contains(tree));
 
     ASSERT_FALSE(QFile::exists(ini()));
     EXPECT_TRUE(f->WriteSettings());
@@ -123,13 +115,13 @@ TEST_F(WindowSettings, StoredLayoutIsAppliedAndWrittenBackUnchanged)
     auto f = makeForm();
     EXPECT_EQ(Settings.UODir, QStringLiteral("/games/uo"));
     EXPECT_EQ(f->sidePanel()->browserDir(), QDir::cleanPath(browse.path()));
-    EXPECT_EQ(part<QLineEdit>(f, "MaskEdit")->text(), QStringLiteral("*.txt"));
+    EXPECT_EQ(partOf<QLineEdit>(*f, "MaskEdit")->text(), QStringLiteral("*.txt"));
     EXPECT_EQ(f->sidePanel()->browserMask(), QStringLiteral("*.txt"));
     f->show();
     settle();
     EXPECT_EQ(f->frameGeometry(), QRect(40, 30, 600, 450));
-    EXPECT_EQ(part<QTreeView>(f, "JvDirectoryListBox1")->height(), 150);
-    EXPECT_EQ(part<QWidget>(f, "Inspector")->width(), 210);
+    EXPECT_EQ(partOf<QTreeView>(*f, "JvDirectoryListBox1")->height(), 150);
+    EXPECT_EQ(partOf<QWidget>(*f, "Inspector")->width(), 210);
 
     ASSERT_TRUE(f->WriteSettings());
     EXPECT_EQ(readInt("Window", "Left"), 40);
@@ -198,8 +190,8 @@ TEST_F(WindowSettings, AbsurdNumbersLeaveAUsableWindow)
         EXPECT_GE(g.height(), 240);
         EXPECT_TRUE(screen.intersects(g)) << g.x() << "," << g.y();
         EXPECT_LE(g.width(), screen.width());
-        EXPECT_GE(part<QTreeView>(f, "JvDirectoryListBox1")->height(), 0);
-        EXPECT_TRUE(part<QWidget>(f, "Inspector")->isVisible());
+        EXPECT_GE(partOf<QTreeView>(*f, "JvDirectoryListBox1")->height(), 0);
+        EXPECT_TRUE(partOf<QWidget>(*f, "Inspector")->isVisible());
         ASSERT_TRUE(f->WriteSettings());
         EXPECT_GE(readInt("Window", "Width"), 320);
         EXPECT_GT(readInt("Window", "Splitter2"), 0);
@@ -228,7 +220,7 @@ TEST_F(WindowSettings, HiddenSidePanelKeepsItsWidth)
     EXPECT_FALSE(tree->isChecked());
     f->show();
     settle();
-    EXPECT_FALSE(part<QWidget>(f, "Inspector")->isVisible());
+    EXPECT_FALSE(partOf<QWidget>(*f, "Inspector")->isVisible());
     ASSERT_TRUE(f->WriteSettings());
     EXPECT_EQ(readInt("Ansicht", "Baum"), 0);
     EXPECT_EQ(readInt("Window", "Splitter2"), 180);
@@ -236,10 +228,10 @@ TEST_F(WindowSettings, HiddenSidePanelKeepsItsWidth)
     // Showing it again gives it back its width.
     tree->trigger();
     settle();
-    EXPECT_TRUE(part<QWidget>(f, "Inspector")->isVisible());
-    EXPECT_EQ(part<QWidget>(f, "Inspector")->width(), 180);
+    EXPECT_TRUE(partOf<QWidget>(*f, "Inspector")->isVisible());
+    EXPECT_EQ(partOf<QWidget>(*f, "Inspector")->width(), 180);
     tree->trigger();
-    EXPECT_FALSE(part<QWidget>(f, "Inspector")->isVisible());
+    EXPECT_FALSE(partOf<QWidget>(*f, "Inspector")->isVisible());
 }
 
 TEST_F(WindowSettings, UnwritableFileIsReported)
