@@ -61,7 +61,7 @@ TErrorListController::TErrorListController(TForm1 *form, QBoxLayout *layout) : Q
 {
     setObjectName(QStringLiteral("ErrorListController"));
 
-    Panel2 = windowPart(f_, new QWidget, QStringLiteral("Panel2"));
+    Panel2 = namedPart(f_, new QWidget, QStringLiteral("Panel2"));
     auto *pl = new QVBoxLayout(Panel2);
     pl->setContentsMargins(0, 0, 0, 0);
     pl->setSpacing(0);
@@ -73,7 +73,7 @@ TErrorListController::TErrorListController(TForm1 *form, QBoxLayout *layout) : Q
     auto *hl = new QHBoxLayout(header);
     hl->setContentsMargins(4, 1, 2, 1);
     auto closeButton = [this](const QString &name) {
-        auto *b = windowPart(f_, new QPushButton(QStringLiteral("×")), name);
+        auto *b = namedPart(f_, new QPushButton(QStringLiteral("×")), name);
         b->setFlat(true);
         b->setFixedSize(16, 16);
         b->setAccessibleName(QStringLiteral("Schließen"));
@@ -89,7 +89,7 @@ TErrorListController::TErrorListController(TForm1 *form, QBoxLayout *layout) : Q
     hl->addWidget(title, 1);
     hl->addWidget(SpeedButton6);
     pl->addWidget(header);
-    ErrLog = windowPart(f_, new QListWidget, QStringLiteral("ErrLog"), true);
+    ErrLog = namedPart(f_, new QListWidget, QStringLiteral("ErrLog"), true);
     ErrLog->setToolTip(QStringLiteral("Doppelklick um in Fehlerzeile zu springen...."));
     ErrLog->setContextMenuPolicy(Qt::CustomContextMenu);
     pl->addWidget(ErrLog);

@@ -80,7 +80,7 @@ TSidePanelController::TSidePanelController(TForm1 *form) : QObject(form), f_(for
 {
     setObjectName(QStringLiteral("SidePanelController"));
 
-    Inspector = windowPart(f_, new QWidget, QStringLiteral("Inspector"));
+    Inspector = namedPart(f_, new QWidget, QStringLiteral("Inspector"));
     auto *lay = new QVBoxLayout(Inspector);
     lay->setContentsMargins(0, 0, 0, 0);
 
@@ -90,7 +90,7 @@ TSidePanelController::TSidePanelController(TForm1 *form) : QObject(form), f_(for
     auto *tl = new QHBoxLayout(title);
     tl->setContentsMargins(2, 0, 2, 0);
     tl->addStretch(1);
-    SpeedButton4 = windowPart(f_, new QToolButton(title), QStringLiteral("SpeedButton4"));
+    SpeedButton4 = namedPart(f_, new QToolButton(title), QStringLiteral("SpeedButton4"));
     SpeedButton4->setAutoRaise(true);
     SpeedButton4->setFocusPolicy(Qt::NoFocus);
     SpeedButton4->setFixedSize(18, 18);
@@ -101,7 +101,7 @@ TSidePanelController::TSidePanelController(TForm1 *form) : QObject(form), f_(for
     lay->addWidget(title);
     connect(SpeedButton4, &QToolButton::clicked, this, [this] { SpeedButton4Click(); });
 
-    PageControl_Inspector = windowPart(f_, new QTabWidget, QStringLiteral("PageControl_Inspector"), true);
+    PageControl_Inspector = namedPart(f_, new QTabWidget, QStringLiteral("PageControl_Inspector"), true);
     lay->addWidget(PageControl_Inspector);
     buildFilesPage();
     buildSectionTreePage();
@@ -128,7 +128,7 @@ void TSidePanelController::buildFilesPage()
     files->setObjectName(QStringLiteral("TabSheet_Dateien"));
     auto *fl = new QVBoxLayout(files);
     fl->setContentsMargins(2, 2, 2, 2);
-    Splitter1 = windowPart(f_, new QSplitter(Qt::Vertical), QStringLiteral("Splitter1"));
+    Splitter1 = namedPart(f_, new QSplitter(Qt::Vertical), QStringLiteral("Splitter1"));
 
     DirModel = new QFileSystemModel(this);
     DirModel->setObjectName(QStringLiteral("DirModel"));
@@ -138,7 +138,7 @@ void TSidePanelController::buildFilesPage()
     DirModel->setIconProvider(&folderIcons());
     DirModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
     DirModel->setRootPath(QString());
-    JvDirectoryListBox1 = windowPart(f_, new QTreeView, QStringLiteral("JvDirectoryListBox1"), true);
+    JvDirectoryListBox1 = namedPart(f_, new QTreeView, QStringLiteral("JvDirectoryListBox1"), true);
     JvDirectoryListBox1->setModel(DirModel);
     for (int c = 1; c < DirModel->columnCount(); ++c)
         JvDirectoryListBox1->hideColumn(c);
@@ -150,7 +150,7 @@ void TSidePanelController::buildFilesPage()
     FileModel = new TFileListModel(this);
     FileModel->setObjectName(QStringLiteral("FileModel"));
     FileModel->setFileIcon(folderIcons().icon(QAbstractFileIconProvider::File));
-    JvFileListBox1 = windowPart(f_, new QListView, QStringLiteral("JvFileListBox1"), true);
+    JvFileListBox1 = namedPart(f_, new QListView, QStringLiteral("JvFileListBox1"), true);
     JvFileListBox1->setUniformItemSizes(true);
     JvFileListBox1->setModel(FileModel);
 
@@ -158,7 +158,7 @@ void TSidePanelController::buildFilesPage()
     auto *bl = new QVBoxLayout(bottom);
     bl->setContentsMargins(0, 0, 0, 0);
     bl->addWidget(JvFileListBox1);
-    MaskEdit = windowPart(f_, new QLineEdit, QStringLiteral("MaskEdit"), true);
+    MaskEdit = namedPart(f_, new QLineEdit, QStringLiteral("MaskEdit"), true);
     bl->addWidget(MaskEdit);
 
     Splitter1->addWidget(JvDirectoryListBox1);
@@ -213,7 +213,7 @@ void TSidePanelController::buildFilesPage()
 
 void TSidePanelController::placeBeside(QWidget *pageArea, QBoxLayout *layout)
 {
-    Splitter2 = windowPart(f_, new QSplitter(Qt::Horizontal), QStringLiteral("Splitter2"));
+    Splitter2 = namedPart(f_, new QSplitter(Qt::Horizontal), QStringLiteral("Splitter2"));
     Splitter2->addWidget(Inspector);
     Splitter2->addWidget(pageArea);
     // The panel keeps its width when the window is sized.

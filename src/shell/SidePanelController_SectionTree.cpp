@@ -172,10 +172,10 @@ void TSidePanelController::buildSectionTreePage()
     auto *lay = new QVBoxLayout(page);
     lay->setContentsMargins(2, 2, 2, 2);
     lay->setSpacing(2);
-    SpeedButton5 = windowPart(f_, new QPushButton(QStringLiteral("Aktualisieren")), QStringLiteral("SpeedButton5"));
+    SpeedButton5 = namedPart(f_, new QPushButton(QStringLiteral("Aktualisieren")), QStringLiteral("SpeedButton5"));
     SpeedButton5->setFlat(true);
     lay->addWidget(SpeedButton5);
-    TreeView1 = windowPart(f_, new QTreeWidget, QStringLiteral("TreeView1"), true);
+    TreeView1 = namedPart(f_, new QTreeWidget, QStringLiteral("TreeView1"), true);
     TreeView1->setHeaderHidden(true);
     lay->addWidget(TreeView1, 1);
     PageControl_Inspector->addTab(page, QStringLiteral("Code Explorer"));

@@ -13,7 +13,7 @@
 #include <type_traits>
 
 template <typename T>
-T *windowPart(TForm1 *form, T *part, const QString &name, bool accessible = false)
+T *namedPart(TForm1 *form, T *part, const QString &name, bool accessible = false)
 {
     part->setObjectName(name);
     if constexpr (std::is_base_of_v<QWidget, T>) {
