@@ -73,8 +73,8 @@ public:
     // The menu the file list pops up on a right-click (which selects the
     // entry under the mouse first).
     void setFileListMenu(QMenu *menu);
-    // A double-click in the file list: the selected file is asked for
-    // (`fileChosen`).
+    // A double-click in the file list: the selected file is to be opened
+    // (`fileChosen`; nothing without a selection).
     void JvFileListBox1DblClick();
     // Enter in the filter edit: its text becomes the mask, the list is read
     // again.
