@@ -5,7 +5,7 @@
 #include "language/FileListBox.h"
 #include "shell/TForm1.h"
 
-#include "base/Settings.h"
+#include "base/SettingsStore.h"
 #include "base/Strings.h"
 #include "editor/EditorOps.h"
 #include "editor/SynEdit.h"
@@ -177,7 +177,7 @@ CommandContext TForm1::CommandSituation()
     TStatusExitState *st = statusExitState(this);
     CommandContext c;
     c.pageCount = int(MdiArea->subWindowList().size());
-    c.artControlPresent = Settings.ArtControlPresent;
+    c.artControlPresent = settings().ArtControlPresent;
     c.clipboardHasText = st->clipboardHasText;
     c.jobLocksWindow = JobLocksWindow();
     c.jobLocksTabs = JobLocksTabs();

@@ -7,7 +7,7 @@
 #include "language/ColourProfiles.h"
 #include "language/FileListBox.h"
 #include "language/SynUniSyn.h"
-#include "base/Settings.h"
+#include "base/SettingsStore.h"
 #include "shell/StartupLoader.h"
 
 #include <QComboBox>
@@ -52,14 +52,14 @@ void TForm1::LoadProfiles()
             ProfileBox.Numbers.push_back(numbers[i]);
         }
     }
-    ApplyProfile(ProfileFileName(folder, Settings.Profil));
+    ApplyProfile(ProfileFileName(folder, settings().Profil));
 }
 
 void TForm1::ApplyProfile(const QString &fileName)
 {
-    if (Settings.Profil == -1)
+    if (settings().Profil == -1)
         return;
-    TSynUniSyn *syn = SynUniSyn1;
+    TSynUniSyn *syn = Highlighter();
     const int groups = syn ? syn->SymbolGroupCount() : 0;
     const int ranges = syn ? syn->RangeCount() : 0;
     const TProfileValueData p = ReadProfileValues(fileName, groups, ranges);
@@ -70,16 +70,16 @@ void TForm1::ApplyProfile(const QString &fileName)
         PBar1->setMaximum(groups);
         for (int i = 0; i < groups; ++i) {
             PBar1->setValue(i);
-            syn->SetKeywordStyle(i, p.Keywords[size_t(i)].Color, Settings.Hintergrundfarbe,
+            syn->SetKeywordStyle(i, p.Keywords[size_t(i)].Color, settings().Hintergrundfarbe,
                                  styleOf(p.Keywords[size_t(i)]));
         }
         PBar1->setMaximum(ranges);
         for (int i = 0; i < ranges; ++i) {
             PBar1->setValue(i);
-            syn->SetRangeStyle(i, p.Ranges[size_t(i)].Color, Settings.Hintergrundfarbe,
+            syn->SetRangeStyle(i, p.Ranges[size_t(i)].Color, settings().Hintergrundfarbe,
                                styleOf(p.Ranges[size_t(i)]));
         }
         syn->EndUpdate();
     }
-    ProfileBox.ItemIndex = ProfileBox.IndexOf(Settings.Profil);
+    ProfileBox.ItemIndex = ProfileBox.IndexOf(settings().Profil);
 }

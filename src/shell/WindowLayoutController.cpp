@@ -1,7 +1,7 @@
 #include "shell/WindowLayoutController.h"
 
 #include "shell/TForm1.h"
-#include "base/Settings.h"
+#include "base/SettingsStore.h"
 #include "editor/TEd_Child.h"
 #include "shell/MDITab.h"
 #include "shell/ShellMenus.h"
@@ -57,9 +57,9 @@ QList<QMdiSubWindow *> arrangedWindows(QMdiArea *area)
 
 namespace {
 // Arranging leaves no page maximised, and new pages open normal.
-void unmaximiseAll(QMdiArea *area)
+void unmaximiseAll(TForm1 *f, QMdiArea *area)
 {
-    Settings.ChildState = TWindowState::wsNormal;
+    f->settingsStore().edit().ChildState = TWindowState::wsNormal;
     for (QMdiSubWindow *w : area->subWindowList()) {
         if (w->isMaximized())
             w->showNormal();
@@ -68,7 +68,7 @@ void unmaximiseAll(QMdiArea *area)
 
 void tile(TForm1 *f, bool horizontal)
 {
-    unmaximiseAll(f->MdiArea);
+    unmaximiseAll(f, f->MdiArea);
     const QList<QMdiSubWindow *> windows = arrangedWindows(f->MdiArea);
     const QList<QRect> rects = ShellMenus::tileRects(int(windows.size()), f->MdiArea->viewport()->rect(), horizontal);
     for (int i = 0; i < windows.size() && i < rects.size(); ++i)
@@ -170,7 +170,7 @@ void TWindowLayoutController::MDI_BackExecute()
 
 void TWindowLayoutController::WindowCascade1Execute()
 {
-    unmaximiseAll(f_->MdiArea);
+    unmaximiseAll(f_, f_->MdiArea);
     f_->MdiArea->cascadeSubWindows();
 }
 

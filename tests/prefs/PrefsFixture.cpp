@@ -38,19 +38,13 @@ FakePrefsHost::FakePrefsHost()
     Syn.SetRules(std::move(root));
     Files.setMask(QStringLiteral("*.profil"));
     Files.setDirectory(ProfileFolder());
+    QObject::connect(&Store, &TSettingsStore::changed, [this] {
+        Calls << QStringLiteral("changed");
+        SettingsAtPages = Live;
+        FirstGroupColorAtPages = Syn.SymbolGroup(0) ? Syn.SymbolGroup(0)->Attributes->Foreground : 0;
+    });
 }
 
-void FakePrefsHost::rebuildToolsMenu()
-{
-    Calls << QStringLiteral("tools");
-}
-
-void FakePrefsHost::applyToOpenPages()
-{
-    Calls << QStringLiteral("pages");
-    SettingsAtPages = Live;
-    FirstGroupColorAtPages = Syn.SymbolGroup(0) ? Syn.SymbolGroup(0)->Attributes->Foreground : 0;
-}
 
 TSettings DefaultSettings()
 {

@@ -427,7 +427,7 @@ TEST_F(ProfileEditor, ControlsWithoutGroupsOrProfilesAreDisabled)
     dlg_->CheckBox1->click();   // changes nothing, breaks nothing
     EXPECT_EQ(dlg_->Arrays.KeywordBold.size(), 1u);
     dlg_->ApplyButton->click();
-    EXPECT_EQ(host_->Calls, (QStringList{"tools", "pages"}));
+    EXPECT_EQ(host_->Calls, (QStringList{"changed"}));
 }
 
 TEST_F(ProfileEditor, LineBreaksInANameDoNotBreakTheFile)

@@ -1,7 +1,7 @@
 // The file browser's folder list shows the folder it starts in, even though
 // the folder model reads the folders in the background.
 
-#include "base/Settings.h"
+#include "base/SettingsStore.h"
 #include "shell/TForm1.h"
 
 #include "TestSupport.h"
@@ -23,12 +23,12 @@ TEST(FolderList, StartFolderIsSelectedAndScrolledIntoView)
     const QString deep = dir.path() + QStringLiteral("/a/b/c/d/e/f/g/h/skripte");
     ASSERT_TRUE(QDir().mkpath(deep));
 
-    Settings = TSettings{};
-    auto form = std::make_unique<TForm1>();
+    TestServices services;
+    auto form = std::make_unique<TForm1>(services.settings, services.language);
     QStringList loaded;
     QObject::connect(form->DirModel, &QFileSystemModel::directoryLoaded,
                      [&loaded](const QString &path) { loaded << QDir::cleanPath(path); });
-    form->LoadRunner->stop();
+    form->loadRunner()->stop();
     form->resize(717, 550);
     form->setBrowserDir(deep);
     form->show();
