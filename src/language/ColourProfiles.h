@@ -27,7 +27,6 @@ struct TProfileBoxState {
     // The entry of profile `number`; -1 when the box does not list it.
     int IndexOf(int number) const;
 };
-extern TProfileBoxState ProfileBox;
 
 // The program's profile folder.
 QString ProfileFolder();

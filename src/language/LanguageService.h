@@ -5,6 +5,7 @@
 // beside the settings store, filled by the start-up loader and handed to
 // the pages (completion), the preferences (shortcuts) and the templates.
 
+#include "language/ColourProfiles.h"
 #include "language/WordLists.h"
 
 #include <QKeySequence>
@@ -41,6 +42,10 @@ public:
     QStringList TemplateTexts;
     // The hint groups of "Hint.dat".
     THint Hints;
+
+    // The colour profiles the profile folder holds (listed at start), as
+    // the preferences' profile box shows them.
+    TProfileBoxState ProfileBox;
 
     // Completion shortcuts, decoded from the settings' ShortkeyAC /
     // ShortkeyAIO; empty for none.

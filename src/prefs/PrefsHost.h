@@ -5,6 +5,7 @@
 class TSettingsStore;
 class TFileListBox;
 class TSynUniSyn;
+class TLanguageService;
 
 class PrefsHost
 {
@@ -16,6 +17,9 @@ public:
     // menu, the completion shortcuts and every open page); "Zeilennummern"
     // is written here at once, without a signal.
     virtual TSettingsStore &settingsStore() = 0;
+    // The program's language service: the profile box's list of colour
+    // profiles, and the completion shortcuts that follow the settings.
+    virtual TLanguageService &language() const = 0;
     // The shared highlighter whose groups and ranges the profile editor
     // shows and restyles; null when there is none.
     virtual TSynUniSyn *highlighter() = 0;

@@ -6,6 +6,7 @@
 
 #include "base/Dialogs.h"
 #include "base/SettingsStore.h"
+#include "language/LanguageService.h"
 #include "language/ColourProfiles.h"
 #include "language/SynUniSyn.h"
 #include "prefs/ColorButton.h"
@@ -313,7 +314,7 @@ void TPrefsscreen::ApplyButtonClick()
     // 4.
     TSettings &s = *edit_;
     s.UODir = JvDirectoryEdit1->text();
-    s.Profil = ProfileBox.NumberAt(ComboBox1->currentIndex());
+    s.Profil = profileBox().NumberAt(ComboBox1->currentIndex());
     s.Hintergrundfarbe = JvColorButton3->colorValue();
     // Values outside the controls' ranges stay as they are unless changed.
     if (SpinEdit2->value() != std::clamp(s.Tabweite, SpinEdit2->minimum(), SpinEdit2->maximum()))

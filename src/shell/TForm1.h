@@ -68,7 +68,7 @@ public:
     // the record as it stands.
     TSettingsStore &settingsStore() override { return settingsStore_; }
     const TSettings &settings() const;
-    TLanguageService &language() const { return language_; }
+    TLanguageService &language() const override { return language_; }
 
     // The dialog windows it shows (created hidden right after it, see
     // CreateDialogWindows); each is nullptr until handed over.

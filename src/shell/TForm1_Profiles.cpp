@@ -1,6 +1,6 @@
-// Colour profiles: their names listed at start (ProfileBox, which the
-// preferences dialog shows), and the chosen one applied to the shared
-// highlighter.
+// Colour profiles: their names listed at start (the language service's
+// ProfileBox, which the preferences dialog shows), and the chosen one
+// applied to the shared highlighter.
 
 #include "shell/TForm1.h"
 
@@ -8,6 +8,7 @@
 #include "language/FileListBox.h"
 #include "language/SynUniSyn.h"
 #include "base/SettingsStore.h"
+#include "language/LanguageService.h"
 #include "shell/StartupLoader.h"
 
 #include <QComboBox>
@@ -30,7 +31,7 @@ void TForm1::LoadProfiles()
     if (!QFileInfo(folder).isDir()) {
         ErrLog->addItem(QStringLiteral("Ordner %1 nicht gefunden!").arg(QDir::toNativeSeparators(folder)));
         ErrLog->addItem(QStringLiteral("Standard Werte werden benutzt"));
-        ProfileBox.Enabled = false;
+        language_.ProfileBox.Enabled = false;
         return;
     }
     JvFileListBox2->setMask(QStringLiteral("*.profil"));
@@ -44,12 +45,12 @@ void TForm1::LoadProfiles()
     {
         const TProgressBatch batch(PBar1);
         PBar1->setMaximum(int(numbers.size()));
-        ProfileBox.Items.clear();
-        ProfileBox.Numbers.clear();
+        language_.ProfileBox.Items.clear();
+        language_.ProfileBox.Numbers.clear();
         for (size_t i = 0; i < numbers.size(); ++i) {
             PBar1->setValue(int(i));
-            ProfileBox.Items << ReadProfileName(ProfileFileName(folder, numbers[i]));
-            ProfileBox.Numbers.push_back(numbers[i]);
+            language_.ProfileBox.Items << ReadProfileName(ProfileFileName(folder, numbers[i]));
+            language_.ProfileBox.Numbers.push_back(numbers[i]);
         }
     }
     ApplyProfile(ProfileFileName(folder, settings().Profil));
@@ -81,5 +82,5 @@ void TForm1::ApplyProfile(const QString &fileName)
         }
         syn->EndUpdate();
     }
-    ProfileBox.ItemIndex = ProfileBox.IndexOf(settings().Profil);
+    language_.ProfileBox.ItemIndex = language_.ProfileBox.IndexOf(settings().Profil);
 }

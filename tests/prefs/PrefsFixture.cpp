@@ -80,8 +80,6 @@ void typeText(QWidget *w, const QString &text)
 
 void PrefsTest::SetUp()
 {
-    savedBox_ = ProfileBox;
-    ProfileBox = TProfileBoxState{};
     host_ = std::make_unique<FakePrefsHost>();
     dlg_ = std::make_unique<TPrefsscreen>();
     dlg_->setHost(host_.get());
@@ -91,7 +89,6 @@ void PrefsTest::TearDown()
 {
     dlg_.reset();
     host_.reset();
-    ProfileBox = savedBox_;
 }
 
 void PrefsTest::open()

@@ -34,12 +34,13 @@ public:
     FakePrefsHost();
 
     TSettingsStore &settingsStore() override { return Store; }
+    TLanguageService &language() const override { return Language; }
     TSynUniSyn *highlighter() override { return &Syn; }
     TFileListBox *profileFileList() override { return &Files; }
 
     TSettingsStore Store;
     TSettings &Live = Store.edit();   // the record, changed in place
-    TLanguageService Language{Store};  // the completion shortcuts follow it
+    mutable TLanguageService Language{Store};  // the completion shortcuts follow it
     TSynUniSyn Syn;
     TFileListBox Files;
     // "changed" for every change the store announced.
@@ -72,7 +73,6 @@ protected:
 
     TempProgramDir dir_;
     DialogScript dialogs_;
-    TProfileBoxState savedBox_;
     std::unique_ptr<FakePrefsHost> host_;
     std::unique_ptr<TPrefsscreen> dlg_;
 };

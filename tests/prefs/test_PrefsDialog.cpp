@@ -90,9 +90,9 @@ QByteArray PrefsDialog::startWithHandWrittenIni(TWindowValues &win)
     TIniFile ini(iniPath());
     SettingsIO(ini).read(host_->Live, win, false);
     dlg_->setHost(host_.get());   // the dialog is made after the settings are read
-    ProfileBox.Items = {QStringLiteral("Hell")};
-    ProfileBox.Numbers = {0};
-    ProfileBox.ItemIndex = 0;
+    host_->Language.ProfileBox.Items = {QStringLiteral("Hell")};
+    host_->Language.ProfileBox.Numbers = {0};
+    host_->Language.ProfileBox.ItemIndex = 0;
     return original;
 }
 
@@ -320,9 +320,9 @@ TEST_F(PrefsDialog, AbbrechenWritesNothingButZeilennummern)
 TEST_F(PrefsDialog, ApplyWritesBackThenRebuildsRestylesAndAppliesToPages)
 {
     host_->Live.Profil = 0;
-    ProfileBox.Items = {QStringLiteral("Hell"), QStringLiteral("Dunkel")};
-    ProfileBox.Numbers = {0, 1};
-    ProfileBox.ItemIndex = 0;
+    host_->Language.ProfileBox.Items = {QStringLiteral("Hell"), QStringLiteral("Dunkel")};
+    host_->Language.ProfileBox.Numbers = {0, 1};
+    host_->Language.ProfileBox.ItemIndex = 0;
     open();
     dlg_->JvDirectoryEdit1->setText(QStringLiteral("/spiele/uo"));
     paletteEntry(dlg_->JvColorButton3, QStringLiteral("Marineblau"))->trigger();

@@ -677,7 +677,6 @@ protected:
     void SetUp() override
     {
         EditSearchForm::SetUp();
-        ProfileBox = TProfileBoxState{};
         // Two keyword groups and one range.
         dir.write(QStringLiteral("Syntax.dat"),
                   "[KEYWORD]\r\nNAME=Sektionen\r\nCOLOR=255\r\nBOLD=1\r\nLIST=itemdef\r\n"
@@ -703,7 +702,7 @@ TEST_F(ProfileForm, MissingFolderKeepsSyntaxColours)
     const QString folder = QDir::toNativeSeparators(dir.file(QStringLiteral("Profile")));
     EXPECT_EQ(errLines(), (QStringList{QStringLiteral("Ordner %1 nicht gefunden!").arg(folder),
                                        QStringLiteral("Standard Werte werden benutzt")}));
-    EXPECT_FALSE(ProfileBox.Enabled);
+    EXPECT_FALSE(language().ProfileBox.Enabled);
     EXPECT_EQ(group(0)->Foreground, 255);
     EXPECT_EQ(group(0)->Style, TFontStyles(fsBold));
 }
@@ -717,9 +716,9 @@ TEST_F(ProfileForm, NamesOfTheProfilesThereAreAndProfileApplied)
     form->LoadProfiles();
     EXPECT_TRUE(errLines().isEmpty());
     // The profiles there are, each with its number: the gap is not listed.
-    EXPECT_EQ(ProfileBox.Items, (QStringList{QStringLiteral("Hell"), QStringLiteral("Zwei")}));
-    EXPECT_EQ(ProfileBox.Numbers, (std::vector<int>{0, 2}));
-    EXPECT_EQ(ProfileBox.ItemIndex, 0);
+    EXPECT_EQ(language().ProfileBox.Items, (QStringList{QStringLiteral("Hell"), QStringLiteral("Zwei")}));
+    EXPECT_EQ(language().ProfileBox.Numbers, (std::vector<int>{0, 2}));
+    EXPECT_EQ(language().ProfileBox.ItemIndex, 0);
     EXPECT_EQ(form->SText1->text(), QStringLiteral("Lade Profil Hell"));
     EXPECT_EQ(group(0)->Foreground, 111);
     EXPECT_EQ(group(0)->Style, TFontStyles(fsItalic));
@@ -743,9 +742,9 @@ TEST_F(ProfileForm, AProfileFarUpIsListedAndApplied)
     settings().Profil = 999999999;
     form->LoadProfiles();
     EXPECT_TRUE(errLines().isEmpty());
-    EXPECT_EQ(ProfileBox.Items, QStringList{QStringLiteral("Hoch")});
-    EXPECT_EQ(ProfileBox.Numbers, std::vector<int>{999999999});
-    EXPECT_EQ(ProfileBox.ItemIndex, 0);
+    EXPECT_EQ(language().ProfileBox.Items, QStringList{QStringLiteral("Hoch")});
+    EXPECT_EQ(language().ProfileBox.Numbers, std::vector<int>{999999999});
+    EXPECT_EQ(language().ProfileBox.ItemIndex, 0);
     EXPECT_EQ(group(0)->Foreground, 4711);
     EXPECT_EQ(form->SText1->text(), QStringLiteral("Lade Profil Hoch"));
 }
@@ -755,8 +754,8 @@ TEST_F(ProfileForm, NoProfileLeavesColours)
     profile(0, "[INFO]\r\nNAME=Hell\r\n[KEYWORD]\r\nCOLOR_0=111\r\n");
     settings().Profil = -1;
     form->LoadProfiles();
-    EXPECT_EQ(ProfileBox.Items, QStringList{QStringLiteral("Hell")});
-    EXPECT_EQ(ProfileBox.ItemIndex, -1);
+    EXPECT_EQ(language().ProfileBox.Items, QStringList{QStringLiteral("Hell")});
+    EXPECT_EQ(language().ProfileBox.ItemIndex, -1);
     EXPECT_EQ(group(0)->Foreground, 255);
 }
 
@@ -766,8 +765,8 @@ TEST_F(ProfileForm, NumberWithoutFileGivesBlackAndPlain)
         profile(i, "[INFO]\r\nNAME=P\r\n[KEYWORD]\r\nCOLOR_0=111\r\n");
     settings().Profil = 5;
     form->LoadProfiles();
-    EXPECT_EQ(ProfileBox.Items.size(), 3);
-    EXPECT_EQ(ProfileBox.ItemIndex, -1);
+    EXPECT_EQ(language().ProfileBox.Items.size(), 3);
+    EXPECT_EQ(language().ProfileBox.ItemIndex, -1);
     EXPECT_EQ(form->SText1->text(), QStringLiteral("Lade Profil unbekannt"));
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(group(i)->Foreground, 0) << i;
@@ -783,7 +782,7 @@ TEST_F(ProfileForm, EmptyFolderIsSilent)
     settings().Profil = 0;
     form->LoadProfiles();
     EXPECT_TRUE(errLines().isEmpty());
-    EXPECT_TRUE(ProfileBox.Items.isEmpty());
+    EXPECT_TRUE(language().ProfileBox.Items.isEmpty());
     EXPECT_EQ(group(0)->Foreground, 255);
 }
 

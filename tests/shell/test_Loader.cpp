@@ -372,7 +372,7 @@ TEST_F(Loader, ShippedDataLeavesTheProgressBarPainting)
     form->LoadRunnerTimer();
     EXPECT_TRUE(errLines().isEmpty()) << errLines().join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(form->PBar1->updatesEnabled());
-    EXPECT_EQ(ProfileBox.ItemIndex, 0);
+    EXPECT_EQ(language().ProfileBox.ItemIndex, 0);
 }
 
 TEST_F(Loader, BadSyntaxFilesStillStartAndColour)
