@@ -357,6 +357,27 @@ TEST_F(ShellMenusForm, ToolsMenuListsExistingProgramsWithTheirSlots)
     EXPECT_EQ(form_->ToolsActionList->findChildren<QAction *>().size(), 1);
 }
 
+// A record applied to the settings store rebuilds the tools menu and
+// restyles the open pages without being asked.
+TEST_F(ShellMenusForm, AppliedSettingsReachTheToolsMenuAndOpenPages)
+{
+    TEd_Child *page = form_->NewChild(QStringLiteral("a.scp"));
+    settle();
+    QStringList order;
+    QObject::connect(&form_->settingsStore(), &TSettingsStore::changed, [&] {
+        order << (menuTexts(form_->Tools1).contains(QStringLiteral("Packer")) ? "menu" : "no menu");
+        order << QString::number(page->TabWidth());
+    });
+    TSettings s = form_->settings();
+    s.Prg[0] = write(QStringLiteral("tool1.sh"));
+    s.PrgName[0] = QStringLiteral("Packer");
+    s.Tabweite = 7;
+    form_->settingsStore().apply(s);
+    // The test's listener came last: menu and page had both followed.
+    EXPECT_EQ(order, (QStringList{"menu", "7"}));
+    EXPECT_EQ(menuTexts(form_->Tools1), QStringList({"Hues-Farbauswahl", "Art-Auswahl", "-", "Packer"}));
+}
+
 TEST_F(ShellMenusForm, PickerCommandsNeedAPageAndTheArtPickerItsControl)
 {
     settings().ArtControlPresent = true;
