@@ -1,6 +1,6 @@
 #pragma once
 // The rule tree of the script highlighter and the one shared highlighter
-// object that holds it (the main window's SynUniSyn1).
+// object that holds it (the language service's, named "SynUniSyn1").
 //
 // The tree: a root range holding keyword groups (TSynSymbolGroup) and child
 // ranges (TSynRange: comments, strings, <...> expressions).  Groups and

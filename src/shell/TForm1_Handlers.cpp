@@ -13,12 +13,6 @@
 
 // --- TDocumentController ---
 
-void TForm1::setupDocuments()
-{
-    if (documents_)
-        documents_->setupDocuments();
-}
-
 TEd_Child *TForm1::NewChild(const QString &caption)
 {
     return documents_ ? documents_->NewChild(caption) : nullptr;
@@ -131,12 +125,6 @@ void TForm1::ReopenClick(QAction *entry)
 
 // --- TSearchController ---
 
-void TForm1::setupSearch()
-{
-    if (search_)
-        search_->setupSearch();
-}
-
 void TForm1::SuchenExecute()
 {
     if (search_)
@@ -155,30 +143,6 @@ void TForm1::ErsetzenExecute()
         search_->ErsetzenExecute();
 }
 
-void TForm1::FindDialog1Find()
-{
-    if (search_)
-        search_->FindDialog1Find();
-}
-
-void TForm1::ReplaceDialog1Find()
-{
-    if (search_)
-        search_->ReplaceDialog1Find();
-}
-
-void TForm1::ReplaceDialog1Replace()
-{
-    if (search_)
-        search_->ReplaceDialog1Replace();
-}
-
-void TForm1::ReplaceDialog1ReplaceAll()
-{
-    if (search_)
-        search_->ReplaceDialog1ReplaceAll();
-}
-
 void TForm1::ComboBox1KeyUp(int key, Qt::KeyboardModifiers shift)
 {
     if (search_)
@@ -189,6 +153,12 @@ void TForm1::QuickSearch()
 {
     if (search_)
         search_->QuickSearch();
+}
+
+void TForm1::GotoZeileExecute()
+{
+    if (search_)
+        search_->GotoZeileExecute();
 }
 
 // --- TFoldJobController ---
@@ -280,12 +250,6 @@ bool TForm1::JobLocksTabs() const
 }
 
 // --- TWindowLayoutController ---
-
-void TForm1::setupWindows()
-{
-    if (layout_)
-        layout_->setupWindows();
-}
 
 void TForm1::BuildWindowMenu()
 {

@@ -3,6 +3,7 @@
 // tools menu and restyles every open page.
 
 #include "shell/TForm1.h"
+#include "shell/DocumentController.h"
 
 #include "base/SettingsStore.h"
 #include "language/LanguageService.h"

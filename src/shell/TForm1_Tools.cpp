@@ -2,6 +2,7 @@
 // programs) and the web links of "Hilfe" > "Links".
 
 #include "shell/TForm1.h"
+#include "shell/CommandTable.h"
 
 #include "base/SettingsStore.h"
 #include "editor/TEd_Child.h"
@@ -15,19 +16,6 @@
 #include <QMenu>
 #include <QMenuBar>
 
-namespace {
-// The main menu's item with that caption, or nullptr.
-QMenu *mainMenuItem(TForm1 *f, QMenu *parentMenu, const QString &caption)
-{
-    const QList<QAction *> items = parentMenu ? parentMenu->actions() : f->menuBar()->actions();
-    for (QAction *a : items) {
-        if (a->menu() && QString(a->text()).remove(QLatin1Char('&')) == caption)
-            return a->menu();
-    }
-    return nullptr;
-}
-} // namespace
-
 void TForm1::setupTools()
 {
     ToolsActionList = new QObject(this);
@@ -38,7 +26,7 @@ void TForm1::setupTools()
 
 void TForm1::BuildToolsMenu()
 {
-    QMenu *tools = mainMenuItem(this, nullptr, QStringLiteral("Tools"));
+    auto *tools = qobject_cast<QMenu *>(commandBar(TMenuId::Tools));
     if (!tools)
         return;
     // Earlier tool entries (everything after the first three items) go.
@@ -89,8 +77,7 @@ void TForm1::RunToolClick(QAction *tool)
 
 void TForm1::BuildLinksMenu()
 {
-    QMenu *help = mainMenuItem(this, nullptr, QStringLiteral("Hilfe"));
-    QMenu *links = help ? mainMenuItem(this, help, QStringLiteral("Links")) : nullptr;
+    QMenu *links = menu(QStringLiteral("Links1"));
     if (!links)
         return;
     links->clear();

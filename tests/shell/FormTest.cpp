@@ -49,6 +49,11 @@ QObject *FormTest::ownPart(const char *name) const
     return form_->ownObject(QString::fromLatin1(name));
 }
 
+QObject *windowPart(const TForm1 &form, const char *name)
+{
+    return form.ownObject(QString::fromLatin1(name));
+}
+
 void ExpectActionAsInTable(TForm1 &form, const char *name)
 {
     SCOPED_TRACE(name);
