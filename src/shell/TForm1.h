@@ -376,7 +376,6 @@ public:
     // --- the preferences dialog (TForm1_Prefs.cpp) ----------------------------
     // "Einstellungen": fills the dialog and shows it modally.
     void Open_SettingsExecute();
-    void setupPrefs();
     TSynUniSyn *highlighter() override { return Highlighter(); }
     TFileListBox *profileFileList() override { return JvFileListBox2; }
 
@@ -392,6 +391,8 @@ private:
     friend TStatusExitState *statusExitState(TForm1 *form);
     QPointer<TStatusExitState> statusState_;
 
+    // Applied settings rebuild the tools menu (TForm1_Prefs.cpp).
+    void setupPrefs();
     // Actions from the command table; menus and tool bar from its places;
     // the table's check (a mismatch stops the program at start).
     void createCommands();
