@@ -1,6 +1,7 @@
 #pragma once
-// Helpers every test may use (floor 0: the dialog seam, program folder).  Pages without a window: tests/editor/PageFixture.h; the main
-// window: tests/shell/FormTest.h.
+// Helpers every test may use (floor 0: the dialog seam, program folder).
+// Pages without a window, and the settings and language services of a test:
+// tests/editor/PageFixture.h; the main window: tests/shell/FormTest.h.
 
 #include "base/Dialogs.h"
 #include "base/Settings.h"

@@ -36,8 +36,8 @@ public:
     // The document's file to its ".bak" (the settings' Backup); tells the user
     // when that fails.
     static void MakeBackup(TEd_Child *page, const QString &path);
-    // "%s speichern?" (or straight away with the settings' Autosave); the result
-    // of the save, or true when nothing was saved.
+    // "%s speichern?" (or straight away with the settings' Autosave); the
+    // result of the save, or true when nothing was saved.
     static bool AskSave(TEd_Child *page);
     // Sends an FTP page to its server; the document is saved unless its text
     // changed while it travelled.  The page refuses to close meanwhile.

@@ -112,8 +112,8 @@ public:
     bool ReadText(const QString &Path);
     bool Save();
     bool SaveAs();
-    // Moves the page's file to its ".bak" (the settings' Backup); tells the user
-    // when that fails.
+    // Moves the page's file to its ".bak" (the settings' Backup); tells the
+    // user when that fails.
     void MakeBackup(const QString &Path);
     bool AskSave();
     // Sends the page to the server it came from (through the host).  True
@@ -122,8 +122,8 @@ public:
     // close while it runs.
     bool SaveToFTP();
     // Writes the page's text to a file (atomic: temp file + rename; backup
-    // with the settings' Backup when `backup` is set).  Shows a German error and
-    // returns false on failure; the file on disk is then untouched.
+    // with the settings' Backup when `backup` is set).  Shows a German error
+    // and returns false on failure; the file on disk is then untouched.
     bool WriteTo(const QString &path, bool backup);
 
     // --- the view -----------------------------------------------------------
