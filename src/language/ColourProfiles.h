@@ -3,9 +3,9 @@
 // with the sections INFO (NAME), KEYWORD and RANGE (COLOR_i, BOLD_i,
 // ITALIC_i, UNDERLINE_i per keyword group or range i; a flag is on only
 // when it is exactly 1).  Profiles are numbered from 0 (the settings'
-// Profil holds the number, -1: no profile).  The preferences dialog's profile box lists
-// the profiles the folder holds, in number order; with the numbers 0 to n-1
-// an entry's place in the box is its number.
+// Profil holds the number, -1: no profile).  The preferences dialog's
+// profile box lists the profiles the folder holds, in number order; with
+// the numbers 0 to n-1 an entry's place in the box is its number.
 
 #include <QString>
 #include <QStringList>
