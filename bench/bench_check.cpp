@@ -11,8 +11,9 @@
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
 #include "base/AppPaths.h"
-#include "base/Settings.h"
 #include "shell/ErrorListController.h"
+#include "base/SettingsStore.h"
+#include "language/LanguageService.h"
 #include "shell/TForm1.h"
 
 #include <QApplication>
@@ -97,15 +98,17 @@ BENCHMARK(BM_SplitLines)->Unit(benchmark::kMillisecond);
 
 struct Window {
     QTemporaryDir dir;
+    TSettingsStore settings;
+    TLanguageService language{settings};
     TForm1 *form = nullptr;
     TEd_Child *page = nullptr;
 
     Window()
     {
         AppPaths::setProgramDir(dir.path());
-        Settings.Tabweite = 4;
-        form = new TForm1;
-        form->LoadRunner->stop();
+        form = new TForm1(settings, language);
+        form->loadRunner()->stop();
+        settings.edit().Tabweite = 4;
         form->StartPanel->hide();
         form->show();
         page = form->NewChild(QStringLiteral("bench.scp"));

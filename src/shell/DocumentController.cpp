@@ -4,7 +4,7 @@
 #include "shell/TForm1.h"
 #include "base/Dialogs.h"
 #include "base/Paths.h"
-#include "base/Settings.h"
+#include "base/SettingsStore.h"
 #include "base/Strings.h"
 #include "base/TextCodec.h"
 #include "editor/SynEdit.h"
@@ -81,7 +81,7 @@ TEd_Child *TDocumentController::NewChild(const QString &caption)
     auto *page = new TEd_Child(f_);
     area_->addSubWindow(page);
     page->SetUntitledName(caption);
-    switch (Settings.ChildState) {
+    switch (f_->settings().ChildState) {
     case TWindowState::wsMaximized:
         page->showMaximized();
         break;

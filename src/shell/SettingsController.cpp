@@ -3,7 +3,7 @@
 #include "shell/TForm1.h"
 #include "base/AppPaths.h"
 #include "base/IniFile.h"
-#include "base/Settings.h"
+#include "base/SettingsStore.h"
 #include "base/Strings.h"
 #include "pickers/TUOArt.h"
 #include "shell/Routinen.h"
@@ -235,22 +235,21 @@ void TSettingsController::FormCreate()
     f_->sidePanel()->showFilesPage();
 
     if (QCoreApplication::instance())
-        f_->VersionText = GetFileVersionString(QCoreApplication::applicationFilePath());
+        versionText_ = GetFileVersionString(QCoreApplication::applicationFilePath());
 
     TSettingsState *st = state();
     f_->action(QStringLiteral("ShowTreeview"))->setChecked(true);
 
-    f_->IniPath = AppPaths::file(QStringLiteral("Pendrake.ini"));
-    st->ini = std::make_unique<TIniFile>(f_->IniPath);
-    f_->IniFile = st->ini.get();
-    const bool firstRun = !QFileInfo::exists(f_->IniPath);
+    iniPath_ = AppPaths::file(QStringLiteral("Pendrake.ini"));
+    st->ini = std::make_unique<TIniFile>(iniPath_);
+    const bool firstRun = !QFileInfo::exists(iniPath_);
     // A file that large is no settings file of ours: it is neither read nor
     // written over, and the user learns why the settings are the defaults.
-    st->iniTooLarge = f_->IniFile->TooLarge();
+    st->iniTooLarge = st->ini->TooLarge();
     if (st->iniTooLarge) {
         f_->AddErrorLine(QStringLiteral("Warnung: \"%1\" ist größer als %2 MB und wurde nicht gelesen. "
                                         "Es gelten die Standardwerte; die Datei bleibt unverändert.")
-                             .arg(f_->IniPath)
+                             .arg(iniPath_)
                              .arg(TIniFile::MaxFileSize / (1024 * 1024)));
     }
 
@@ -262,14 +261,15 @@ void TSettingsController::FormCreate()
     w.Height = f_->frameGeometry().height();
     // The panes are not laid out yet: their design sizes are the defaults.
 
-    Settings = TSettings();
-    SettingsIO(*f_->IniFile).read(Settings, w, firstRun,
+    TSettings &settings = f_->settingsStore().edit();
+    settings = TSettings();
+    SettingsIO(*st->ini).read(settings, w, firstRun,
                               firstRun ? FirstRunUODir() : QString());
     applyWindowValues(f_, st, w);
 
-    f_->LoadRunner->start();
+    f_->loadRunner()->start();
     // The art picker needs the game folder's art files.
-    Settings.ArtControlPresent = ArtControlAvailable(Settings.UODir);
+    settings.ArtControlPresent = ArtControlAvailable(settings.UODir);
 }
 
 bool TSettingsController::WriteSettings()
@@ -278,16 +278,25 @@ bool TSettingsController::WriteSettings()
     if (st->iniTooLarge) {
         // Said at the start: the file stays as it is.
         st->ini.reset();
-        f_->IniFile = nullptr;
         return true;
     }
-    if (!st->ini || f_->IniFile != st->ini.get()) {
-        if (f_->IniPath.isEmpty())
-            f_->IniPath = AppPaths::file(QStringLiteral("Pendrake.ini"));
-        st->ini = std::make_unique<TIniFile>(f_->IniPath);
+    if (!st->ini) {
+        if (iniPath_.isEmpty())
+            iniPath_ = AppPaths::file(QStringLiteral("Pendrake.ini"));
+        st->ini = std::make_unique<TIniFile>(iniPath_);
     }
-    const bool ok = SettingsIO(*st->ini).write(Settings, currentWindowValues(f_, st));
+    const bool ok = SettingsIO(*st->ini).write(f_->settings(), currentWindowValues(f_, st));
     st->ini.reset();
-    f_->IniFile = nullptr;
     return ok;
 }
+
+TIniFile *TSettingsController::iniFile() const
+{
+    return state_ ? state_->ini.get() : nullptr;
+}
+
+// --- the main window's accessors ---------------------------------------------
+
+QString TForm1::versionText() const { return settings_ ? settings_->versionText() : QString(); }
+QString TForm1::iniPath() const { return settings_ ? settings_->iniPath() : QString(); }
+TIniFile *TForm1::iniFile() const { return settings_ ? settings_->iniFile() : nullptr; }

@@ -10,7 +10,7 @@
 #include "editor/TEd_Child.h"
 #include "language/SectionKeywords.h"
 #include "language/SectionTree.h"
-#include "base/Settings.h"
+#include "base/SettingsStore.h"
 #include "base/TextCodec.h"
 #include "base/TextLines.h"
 
@@ -220,7 +220,7 @@ void TSidePanelController::ClearSectionTree()
 void TSidePanelController::BuildSectionTree()
 {
     TEd_Child *page = f_->ActiveChild();
-    TPageSectionNodes *nodes = page && Settings.Objins && page->LineCount() > 0 ? TPageSectionNodes::of(page, this, sectionNodes_) : nullptr;
+    TPageSectionNodes *nodes = page && f_->settings().Objins && page->LineCount() > 0 ? TPageSectionNodes::of(page, this, sectionNodes_) : nullptr;
     // Shown already and still true to the text: nothing to do.
     if (nodes && nodes == shownSectionNodes_ && nodes->current(page))
         return;

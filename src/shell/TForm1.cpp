@@ -60,7 +60,8 @@ W *named(W *w, const QString &name, bool accessible = false)
 }
 } // namespace
 
-TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
+TForm1::TForm1(TSettingsStore &settings, TLanguageService &language, QWidget *parent)
+    : QMainWindow(parent), settingsStore_(settings), language_(language)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Pendrake (Beta Version)"));
@@ -89,9 +90,9 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     KitShapeHint1->SetFont(hintFont);
     KitShapeHint1->SetEnabled(true);
 
-    LoadRunner = named(new QTimer(this), QStringLiteral("LoadRunner"));
-    LoadRunner->setInterval(10);
-    LoadRunner->setSingleShot(true);
+    loadRunner_ = named(new QTimer(this), QStringLiteral("LoadRunner"));
+    loadRunner_->setInterval(10);
+    loadRunner_->setSingleShot(true);
 
     ChildeWindowStateTester = named(new QTimer(this), QStringLiteral("ChildeWindowStateTester"));
     ChildeWindowStateTester->setInterval(500);
@@ -107,6 +108,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     search_->setupSearch();
     setupTemplates();
     setupLoader();
+    setupPrefs();
     layout_->setupWindows();
     setupTools();
     setupFileBrowser();

@@ -38,6 +38,9 @@ class ScriptPrinter;
 class TMDITab;
 class TEd_Child;
 class TIniFile;
+class TLanguageService;
+class TSettingsStore;
+struct TSettings;
 class TKitInformationLabel;
 class TKitStatusBar;
 class TKitStatusPanel;
@@ -48,8 +51,17 @@ class TForm1 : public QMainWindow, public TPageHost, public PrefsHost, public Pi
 {
     Q_OBJECT
 public:
-    explicit TForm1(QWidget *parent = nullptr);
+    // The window works with the program's settings and language services,
+    // which its maker creates first and keeps until the window is gone.
+    TForm1(TSettingsStore &settings, TLanguageService &language, QWidget *parent = nullptr);
     ~TForm1() override;
+
+    // --- services ----------------------------------------------------------
+    // The settings store (pages, dialogs and controllers reach it here) and
+    // the record as it stands.
+    TSettingsStore &settingsStore() override { return settingsStore_; }
+    const TSettings &settings() const;
+    TLanguageService &language() const override { return language_; }
 
     // The dialog windows it shows (created hidden right after it, see
     // CreateDialogWindows); each is nullptr until handed over.
@@ -129,7 +141,8 @@ public:
     QPushButton *Button1 = nullptr;
 
     // --- timers and hidden helpers -----------------------------------------
-    QTimer *LoadRunner = nullptr;
+    // The start-up loader's one-shot timer (LoadRunnerTimer on its tick).
+    QTimer *loadRunner() const { return loadRunner_; }
     QTimer *ChildeWindowStateTester = nullptr;
 
     // Keeps StartPanel in the middle of the window.
@@ -176,13 +189,16 @@ public:
     void RefreshRecoveryCopies();
 
     // --- settings file (SettingsController) ---------------------------------
-    QString VersionText;          // the program's version text
-    QString IniPath;              // "Pendrake.ini" beside the program
-    TIniFile *IniFile = nullptr;  // open from FormCreate until WriteSettings
-    // Reads "Pendrake.ini" into Settings and the window; enables LoadRunner.
+    // The program's version text, "Pendrake.ini" beside the program and the
+    // file while it is open (from FormCreate until WriteSettings; else null).
+    QString versionText() const;
+    QString iniPath() const;
+    TIniFile *iniFile() const;
+    // Reads "Pendrake.ini" into the settings and the window; starts the
+    // loader's timer.
     void FormCreate();
-    // Writes Settings and the window's values to "Pendrake.ini", then
-    // releases IniFile.  False when the file could not be written.
+    // Writes the settings and the window's values to "Pendrake.ini", then
+    // releases the file.  False when the file could not be written.
     bool WriteSettings();
 
     // --- editing commands, search, templates, profiles ----------------------
@@ -228,7 +244,6 @@ public:
 
     // --- highlighter, word lists, start-up loader (TForm1_Loader.cpp) -------
     void setupLoader();
-    TSynUniSyn *SynUniSyn1 = nullptr;   // the one highlighter of every page
     void LoadRunnerTimer();
     void LoadSyntaxFile(const QString &fileName);
     void LoadHintList(const QString &fileName);
@@ -308,7 +323,9 @@ public:
     void AddRecentFile(const QString &path) override;
     QString StartFolder() const override;
     bool SaveToFTP(TEd_Child *page) override;
-    TSynUniSyn *Highlighter() const override { return SynUniSyn1; }
+    TSynUniSyn *Highlighter() const override;
+    TSettingsStore &SettingsStore() const override { return settingsStore_; }
+    TLanguageService &Language() const override { return language_; }
     void RebuildSectionTree() override { BuildSectionTree(); }
     void ReindentPage(TEd_Child *page) override;
     bool JobRunning() const override;
@@ -323,11 +340,8 @@ public:
     // --- the preferences dialog (TForm1_Prefs.cpp) ----------------------------
     // "Einstellungen": fills the dialog and shows it modally.
     void Open_SettingsExecute();
-    TSettings &settings() override;
-    TSynUniSyn *highlighter() override { return SynUniSyn1; }
+    TSynUniSyn *highlighter() override { return Highlighter(); }
     TFileListBox *profileFileList() override { return JvFileListBox2; }
-    void rebuildToolsMenu() override { BuildToolsMenu(); }
-    void applyToOpenPages() override;
 
 protected:
     void resizeEvent(QResizeEvent *e) override;
@@ -341,6 +355,8 @@ private:
     friend TStatusExitState *statusExitState(TForm1 *form);
     QPointer<TStatusExitState> statusState_;
 
+    // Applied settings rebuild the tools menu (TForm1_Prefs.cpp).
+    void setupPrefs();
     // Actions from the command table; menus and tool bar from its places;
     // the table's check (a mismatch stops the program at start).
     void createCommands();
@@ -352,6 +368,9 @@ private:
     void buildStatusBar();
     void buildStartPanel();
 
+    TSettingsStore &settingsStore_;
+    TLanguageService &language_;
+    QTimer *loadRunner_ = nullptr;
     QWidget *central_ = nullptr;
     TDialogWindows dialogs_;
     // The commands by name, and the window's parts the command table names.

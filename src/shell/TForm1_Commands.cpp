@@ -6,7 +6,7 @@
 #include "shell/TForm1.h"
 #include "shell/SidePanelController.h"
 
-#include "base/Settings.h"
+#include "base/SettingsStore.h"
 #include "base/Strings.h"
 #include "editor/EditorOps.h"
 #include "editor/SynEdit.h"
@@ -179,7 +179,7 @@ CommandContext TForm1::CommandSituation()
     TStatusExitState *st = statusExitState(this);
     CommandContext c;
     c.pageCount = int(documents_->windows().size());
-    c.artControlPresent = Settings.ArtControlPresent;
+    c.artControlPresent = settings().ArtControlPresent;
     c.clipboardHasText = st->clipboardHasText;
     c.jobLocksWindow = JobLocksWindow();
     c.jobLocksTabs = JobLocksTabs();

@@ -9,7 +9,7 @@
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
 #include "shell/MDITab.h"
-#include "base/Settings.h"
+#include "base/SettingsStore.h"
 #include "shell/StatusExitState.h"
 #include "shell/StatusTexts.h"
 #include "uikit/KitInformationLabel.h"
@@ -254,9 +254,9 @@ void TForm1::ChildeWindowStateTesterTimer()
         return;
     const Qt::WindowStates ws = page->windowState();
     if (ws & Qt::WindowMinimized)
-        Settings.ChildState = TWindowState::wsMinimized;
+        settingsStore().edit().ChildState = TWindowState::wsMinimized;
     else if (ws & Qt::WindowMaximized)
-        Settings.ChildState = TWindowState::wsMaximized;
+        settingsStore().edit().ChildState = TWindowState::wsMaximized;
     else
-        Settings.ChildState = TWindowState::wsNormal;
+        settingsStore().edit().ChildState = TWindowState::wsNormal;
 }

@@ -9,7 +9,7 @@
 #include "language/DataFiles.h"
 #include "language/FileListBox.h"
 #include "language/ScriptTemplates.h"
-#include "language/WordLists.h"
+#include "language/LanguageService.h"
 #include "base/AppPaths.h"
 #include "shell/StartupLoader.h"
 
@@ -41,7 +41,7 @@ void TForm1::setupTemplates()
 
 void TForm1::LoadTemplates()
 {
-    TemplateTexts = QStringList{QString()};
+    language_.TemplateTexts = QStringList{QString()};
     const QString folder = AppPaths::file(QStringLiteral("Template"));
     if (!QFileInfo(folder).isDir()) {
         AddErrorLine(LoadWarning(QDir::toNativeSeparators(folder)));
@@ -61,8 +61,8 @@ void TForm1::LoadTemplates()
         PBar1->setMaximum(std::max(int(files.size()) - 1, 0));
         return LoadTemplateFiles(folder, files, [this](int i) { PBar1->setValue(i); });
     }();
-    TemplateTexts = r.Texts;
-    QuickInsertList << r.QuickInsert;
+    language_.TemplateTexts = r.Texts;
+    language_.QuickInsertList << r.QuickInsert;
     int err = 0;
     int loaded = 0;
     for (int i = 0; i < r.Files.size(); ++i) {
@@ -91,9 +91,9 @@ void TForm1::TempClickExecute(QObject *sender)
     if (!page || !sender)
         return;
     const int index = sender->property("Tag").toInt();
-    if (index < 0 || index >= TemplateTexts.size())
+    if (index < 0 || index >= language_.TemplateTexts.size())
         return;
-    page->InsertText(TemplateTexts.at(index));
+    page->InsertText(language_.TemplateTexts.at(index));
     page->FocusEditor();
     BuildSectionTree();
 }

@@ -4,7 +4,7 @@
 #include "shell/TForm1.h"
 #include "shell/CommandTable.h"
 
-#include "base/Settings.h"
+#include "base/SettingsStore.h"
 #include "editor/TEd_Child.h"
 #include "prefs/ProgramIcon.h"
 #include "shell/ShellMenus.h"
@@ -36,10 +36,10 @@ void TForm1::BuildToolsMenu()
     for (QAction *old : ToolsActionList->findChildren<QAction *>(QString(), Qt::FindDirectChildrenOnly))
         delete old;
 
-    const QList<int> shown = ShellMenus::toolSlotsToShow(Settings.Prg, [](const QString &p) { return QFileInfo(p).isFile(); });
+    const QList<int> shown = ShellMenus::toolSlotsToShow(settings().Prg, [](const QString &p) { return QFileInfo(p).isFile(); });
     for (int i : shown) {
-        const QString program = Settings.Prg[size_t(i - 1)];
-        auto *act = new QAction(Settings.PrgName[size_t(i - 1)], ToolsActionList);
+        const QString program = settings().Prg[size_t(i - 1)];
+        auto *act = new QAction(settings().PrgName[size_t(i - 1)], ToolsActionList);
         act->setObjectName(QStringLiteral("MyToolAction%1").arg(i));
         act->setData(i);   // the slot
         act->setIcon(ProgramIcon::forProgramOrDefault(program));
@@ -63,12 +63,12 @@ void TForm1::RunToolClick(QAction *tool)
     KitStarter1->SetCommand(QString());
     KitStarter1->SetDefaultDir(QString());
     KitStarter1->SetParameters(QString());
-    KitStarter1->SetCommand(Settings.Prg[size_t(i - 1)]);
+    KitStarter1->SetCommand(settings().Prg[size_t(i - 1)]);
     // A working folder that does not exist (a setting from another
     // machine) is left out rather than keeping the tool from starting.
-    const QString dir = Settings.PrgWorkDir[size_t(i - 1)];
+    const QString dir = settings().PrgWorkDir[size_t(i - 1)];
     KitStarter1->SetDefaultDir(!dir.isEmpty() && QFileInfo(dir).isDir() ? dir : QString());
-    KitStarter1->SetParameters(ExpandToolParams(Settings.PrgParam[size_t(i - 1)]));
+    KitStarter1->SetParameters(ExpandToolParams(settings().PrgParam[size_t(i - 1)]));
     if (KitStarter1->Command().isEmpty())
         return;
     if (!KitStarter1->Execute())

@@ -2,7 +2,7 @@
 
 #include "shell/TForm1.h"
 #include "shell/DocumentController.h"
-#include "base/Settings.h"
+#include "base/SettingsStore.h"
 #include "editor/TEd_Child.h"
 #include "shell/MDITab.h"
 #include "shell/ShellMenus.h"
@@ -44,9 +44,9 @@ QList<QMdiSubWindow *> arrangedWindows(QMdiArea *area)
 
 namespace {
 // Arranging leaves no page maximised, and new pages open normal.
-void unmaximiseAll(QMdiArea *area)
+void unmaximiseAll(TForm1 *f, QMdiArea *area)
 {
-    Settings.ChildState = TWindowState::wsNormal;
+    f->settingsStore().edit().ChildState = TWindowState::wsNormal;
     for (QMdiSubWindow *w : area->subWindowList()) {
         if (w->isMaximized())
             w->showNormal();
@@ -76,7 +76,7 @@ void TWindowLayoutController::bringToFront(TEd_Child *page)
 void TWindowLayoutController::tile(bool horizontal)
 {
     QMdiArea *area = docs_->pageArea();
-    unmaximiseAll(area);
+    unmaximiseAll(f_, area);
     const QList<QMdiSubWindow *> windows = arrangedWindows(area);
     const QList<QRect> rects = ShellMenus::tileRects(int(windows.size()), area->viewport()->rect(), horizontal);
     for (int i = 0; i < windows.size() && i < rects.size(); ++i)
@@ -160,7 +160,7 @@ void TWindowLayoutController::MDI_BackExecute()
 
 void TWindowLayoutController::WindowCascade1Execute()
 {
-    unmaximiseAll(docs_->pageArea());
+    unmaximiseAll(f_, docs_->pageArea());
     docs_->pageArea()->cascadeSubWindows();
 }
 

@@ -1,8 +1,8 @@
 // The file browser's folder list shows the folder it starts in, even though
 // the folder model reads the folders in the background.
 
-#include "base/Settings.h"
 #include "shell/SidePanelController.h"
+#include "base/SettingsStore.h"
 #include "shell/TForm1.h"
 
 #include "TestSupport.h"
@@ -24,8 +24,8 @@ TEST(FolderList, StartFolderIsSelectedAndScrolledIntoView)
     const QString deep = dir.path() + QStringLiteral("/a/b/c/d/e/f/g/h/skripte");
     ASSERT_TRUE(QDir().mkpath(deep));
 
-    Settings = TSettings{};
-    auto form = std::make_unique<TForm1>();
+    TestServices services;
+    auto form = std::make_unique<TForm1>(services.settings, services.language);
     auto *tree = qobject_cast<QTreeView *>(form->ownObject(QStringLiteral("JvDirectoryListBox1")));
     ASSERT_NE(tree, nullptr);
     auto *folders = qobject_cast<QFileSystemModel *>(tree->model());
@@ -33,7 +33,7 @@ TEST(FolderList, StartFolderIsSelectedAndScrolledIntoView)
     QStringList loaded;
     QObject::connect(folders, &QFileSystemModel::directoryLoaded,
                      [&loaded](const QString &path) { loaded << QDir::cleanPath(path); });
-    form->LoadRunner->stop();
+    form->loadRunner()->stop();
     form->resize(717, 550);
     form->sidePanel()->setBrowserDir(deep);
     form->show();

@@ -13,7 +13,7 @@
 #include "editor/PageFolding.h"
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
-#include "base/Settings.h"
+#include "base/SettingsStore.h"
 #include "shell/TForm1.h"
 #include "shell/WineRegistry.h"
 

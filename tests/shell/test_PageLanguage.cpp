@@ -1,7 +1,6 @@
 // The section tree and the completion pop-ups on real pages of a main window.
 
 #include "FormTest.h"
-#include "WordListsScope.h"
 
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
@@ -9,8 +8,8 @@
 #include "language/SectionTree.h"
 #include "language/ShortCutText.h"
 #include "language/WordLists.h"
-#include "base/Settings.h"
 #include "shell/SidePanelController.h"
+#include "base/SettingsStore.h"
 #include "shell/TForm1.h"
 #include "shell/WineRegistry.h"
 #include "uikit/KitMessageHint.h"
@@ -38,7 +37,7 @@ protected:
     void SetUp() override
     {
         FormTest::SetUp();
-        Settings.Objins = true;
+        settings().Objins = true;
         // The section tree in view ("Code Explorer"): a hidden tree is only
         // brought up to the page in front when it shows.
         part<QTabWidget>("PageControl_Inspector")->setCurrentWidget(part<QPushButton>("SpeedButton5")->parentWidget());
@@ -70,7 +69,6 @@ protected:
         return t;
     }
 
-    WordListsScope words_;
 };
 
 const QByteArray kScript = "[CHARDEF c_man]\r\nID=1\r\n//[ITEMDEF i_old]\r\n[itemdef i_sword]\r\n"
@@ -95,7 +93,7 @@ TEST_F(PageLanguage, TreeListsSectionsByKind)
 
 TEST_F(PageLanguage, ObjinsOffKeepsTheTreeEmpty)
 {
-    Settings.Objins = false;
+    settings().Objins = false;
     open(kScript, "a.scp");
     EXPECT_EQ(part<QTreeWidget>("TreeView1")->topLevelItemCount(), 0);
     form_->SpeedButton5Click();
@@ -188,20 +186,20 @@ TEST_F(PageLanguage, RefreshShowsEditsAndClickWithoutPagesClears)
 
 TEST_F(PageLanguage, PreferencesChangeTheShortcuts)
 {
-    AcShortCut = QKeySequence(Qt::SHIFT | Qt::Key_Space);
+    language().AcShortCut = QKeySequence(Qt::SHIFT | Qt::Key_Space);
     form_->Neue_SeiteExecute();
     TEd_Child *page = form_->ActiveChild();
-    Settings.ShortkeyAC = QStringLiteral("Strg+Leerzeichen");
-    Settings.ShortkeyAIO = QStringLiteral("Alt+A");
+    settings().ShortkeyAC = QStringLiteral("Strg+Leerzeichen");
+    settings().ShortkeyAIO = QStringLiteral("Alt+A");
     page->ApplyPrefs();
-    EXPECT_EQ(AcShortCut, QKeySequence(Qt::CTRL | Qt::Key_Space));
-    EXPECT_EQ(AioShortCut, QKeySequence(Qt::ALT | Qt::Key_A));
+    EXPECT_EQ(language().AcShortCut, QKeySequence(Qt::CTRL | Qt::Key_Space));
+    EXPECT_EQ(language().AioShortCut, QKeySequence(Qt::ALT | Qt::Key_A));
 }
 
 TEST_F(PageLanguage, DefnameListOnlyForDefnameGroups)
 {
-    DefnameInsertList = {"i_", "c_"};
-    DefnameDisplayList = {"i_sword", "c_man", "i_axe"};
+    language().DefnameInsertList = {"i_", "c_"};
+    language().DefnameDisplayList = {"i_sword", "c_man", "i_axe"};
     form_->Neue_SeiteExecute();
     TEd_Child *page = form_->ActiveChild();
     TCompletion *c = CompletionOf(page);
@@ -224,8 +222,8 @@ TEST_F(PageLanguage, DefnameListOnlyForDefnameGroups)
 
 TEST_F(PageLanguage, WordHintShowsTheGroupsText)
 {
-    Hints.Clear();
-    ParseHintLines({"[(]", "FUNC(a,b)&(Does a thing)", "OTHER(x)"}, Hints);
+    language().Hints.Clear();
+    ParseHintLines({"[(]", "FUNC(a,b)&(Does a thing)", "OTHER(x)"}, language().Hints);
     form_->Neue_SeiteExecute();
     TEd_Child *page = form_->ActiveChild();
     TCompletion *c = CompletionOf(page);
@@ -255,8 +253,8 @@ TEST_F(PageLanguage, WordHintShowsTheGroupsText)
 
 TEST_F(PageLanguage, WordHintShowsBeneathTheCaretWhileTypingGoesOn)
 {
-    Hints.Clear();
-    ParseHintLines({"[(]", "FUNC(a,b)&(Does a thing)"}, Hints);
+    language().Hints.Clear();
+    ParseHintLines({"[(]", "FUNC(a,b)&(Does a thing)"}, language().Hints);
     form_->Neue_SeiteExecute();
     TEd_Child *page = form_->ActiveChild();
     TCompletion *c = CompletionOf(page);
@@ -292,10 +290,10 @@ TEST_F(PageLanguage, WordHintShowsBeneathTheCaretWhileTypingGoesOn)
 
 TEST_F(PageLanguage, NoHintGroupsNoHintLists)
 {
-    Hints.Clear();
+    language().Hints.Clear();
     form_->Neue_SeiteExecute();
     EXPECT_TRUE(form_->ActiveChild()->HintProposals.isEmpty());
-    ParseHintLines({"[(]", "A(x)", "[<]", "B<y>", "[{]", "C{z}"}, Hints);
+    ParseHintLines({"[(]", "A(x)", "[<]", "B<y>", "[{]", "C{z}"}, language().Hints);
     form_->Neue_SeiteExecute();
     TCompletion *c = CompletionOf(form_->ActiveChild());
     ASSERT_EQ(c->HintLists.size(), 3);

@@ -6,7 +6,7 @@
 
 #include "TestSupport.h"
 
-#include "base/Settings.h"
+#include "base/SettingsStore.h"
 #include "editor/Completion.h"
 #include "editor/MacroRecorder.h"
 #include "editor/SynEdit.h"
@@ -67,7 +67,7 @@ protected:
     void SetUp() override
     {
         FormTest::SetUp();
-        Settings.Objins = true;   // the section tree is built for every page
+        settings().Objins = true;   // the section tree is built for every page
         // ... that "Code Explorer" shows (a hidden tree catches up when it shows)
         part<QTabWidget>("PageControl_Inspector")->setCurrentWidget(part<QPushButton>("SpeedButton5")->parentWidget());
         QByteArray text;

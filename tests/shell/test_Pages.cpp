@@ -10,8 +10,8 @@
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
 #include "shell/MDITab.h"
-#include "base/Settings.h"
 #include "shell/SidePanelController.h"
+#include "base/SettingsStore.h"
 #include "shell/TForm1.h"
 #include "shell/DocumentController.h"
 #include "shell/WineRegistry.h"
@@ -374,7 +374,7 @@ TEST_F(Pages, SaveAsOverwriteQuestion)
     EXPECT_EQ(dialogs_.requests()[1].text,
               QStringLiteral("Datei existiert bereits.\nSoll die Datei überschrieben werden?"));
 
-    Settings.Backup = true;  // save-as makes no backup
+    settings().Backup = true;  // save-as makes no backup
     dialogs_.answerText(other).answer(Dialogs::Yes);
     EXPECT_TRUE(page->SaveAs());
     EXPECT_EQ(read(other), QByteArray("A"));
@@ -438,7 +438,7 @@ TEST_F(Pages, ClosingAModifiedPageAsks)
 
 TEST_F(Pages, AutosaveSavesWithoutAsking)
 {
-    Settings.Autosave = true;
+    settings().Autosave = true;
     const QString p = write("auto.scp", "A");
     TEd_Child *page = open(p);
     page->SetText(QStringLiteral("B"));
@@ -935,11 +935,11 @@ TEST_F(Pages, DoubleClickInTheFileBrowserOpensTheFile)
 
 TEST_F(Pages, NewPagesTakeTheWindowStateOfTheSettings)
 {
-    Settings.ChildState = TWindowState::wsMaximized;
+    settings().ChildState = TWindowState::wsMaximized;
     TEd_Child *big = form_->NewChild("big");
     settle();
     EXPECT_TRUE(big->isMaximized());
-    Settings.ChildState = TWindowState::wsNormal;
+    settings().ChildState = TWindowState::wsNormal;
     TEd_Child *normal = form_->NewChild("normal");
     settle();
     EXPECT_EQ(form_->ActiveChild(), normal);
@@ -950,8 +950,9 @@ TEST(PagesHidden, NewestPageIsActiveWhileTheWindowIsHidden)
     TempProgramDir dir;
     QTemporaryDir prefix;
     WineRegistry::setPrefixOverride(prefix.path());
-    auto form = std::make_unique<TForm1>();
-    form->LoadRunner->stop();
+    TestServices services;
+    auto form = std::make_unique<TForm1>(services.settings, services.language);
+    form->loadRunner()->stop();
     TEd_Child *a = form->NewChild("a");
     EXPECT_EQ(form->ActiveChild(), a);
     TEd_Child *b = form->NewChild("b");

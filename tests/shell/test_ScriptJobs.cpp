@@ -8,7 +8,7 @@
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
 #include "shell/MDITab.h"
-#include "base/Settings.h"
+#include "base/SettingsStore.h"
 #include "shell/TForm1.h"
 #include "shell/SearchController.h"
 
@@ -42,8 +42,8 @@ protected:
         savedInterval_ = TScriptRunFrame::RefreshIntervalMs;
         // Refresh on every line so the progress bar can act as a clock.
         TScriptRunFrame::RefreshIntervalMs = 0;
-        Settings.NOPM = false;
-        Settings.Tabweite = 4;
+        settings().NOPM = false;
+        settings().Tabweite = 4;
         page_ = form_->NewChild(QStringLiteral("test.scp"));
         page_->SetFileName(QStringLiteral("/tmp/scripts/test.scp"));
         page_->SynEdit1->setTabWidth(4);
@@ -258,7 +258,7 @@ TEST_F(ScriptJobs, EofCountUsesLastSearchOptions)
 
 TEST_F(ScriptJobs, NopmKeepsAbortButtonDisabled)
 {
-    Settings.NOPM = true;
+    settings().NOPM = true;
     setText(QStringLiteral("ENDIF\nIF a\nENDIF\nENDIF\n[EOF]"));
     bool buttonDuringRun = true;
     bool panelDuringRun = false;
@@ -382,7 +382,7 @@ TEST_F(ScriptJobs, MultiSectionScriptFromDiskRoundTrip)
 
     SortScript(form_->ActiveChild());
     EXPECT_EQ(page_->State(), PageState::Modified);
-    Settings.Backup = false;
+    settings().Backup = false;
     ASSERT_TRUE(page_->Save());
     EXPECT_EQ(dir_.read(QStringLiteral("truhe.scp")), sorted);
 }

@@ -8,8 +8,8 @@
 #include "editor/TEd_Child.h"
 #include "shell/CommandTable.h"
 #include "shell/MDITab.h"
-#include "base/Settings.h"
 #include "shell/SidePanelController.h"
+#include "base/SettingsStore.h"
 #include "shell/TForm1.h"
 #include "shell/DocumentController.h"
 #include "uikit/KitShapeHint.h"
@@ -77,7 +77,7 @@ protected:
     void SetUp() override
     {
         FormTest::SetUp();
-        Settings.Close = false;
+        settings().Close = false;
         // The desktop's opener is ours: it notes every address or file it
         // is asked to open.
         QDir(files_.path()).mkdir(QStringLiteral("bin"));
@@ -331,12 +331,12 @@ TEST_F(ShellMenusForm, WindowListShowsTheTabsAndBringsPagesToTheFront)
 TEST_F(ShellMenusForm, ArrangingMakesNewPagesNormal)
 {
     for (const char *n : {"WindowCascade1", "WindowTileHorizontal1", "WindowTileVertical1"}) {
-        Settings.ChildState = TWindowState::wsMaximized;
+        settings().ChildState = TWindowState::wsMaximized;
         TEd_Child *p = open(QStringLiteral("m%1.scp").arg(QString::fromLatin1(n)));
         ASSERT_TRUE(p->isMaximized()) << n;
         act(n)->trigger();
         settle();
-        EXPECT_EQ(Settings.ChildState, TWindowState::wsNormal) << n;
+        EXPECT_EQ(settings().ChildState, TWindowState::wsNormal) << n;
         EXPECT_FALSE(p->isMaximized()) << n;
         TEd_Child *q = form_->NewChild(QStringLiteral("neu.scp"));
         settle();
@@ -347,7 +347,7 @@ TEST_F(ShellMenusForm, ArrangingMakesNewPagesNormal)
 
 TEST_F(ShellMenusForm, TilingSplitsTheArea)
 {
-    Settings.ChildState = TWindowState::wsNormal;
+    settings().ChildState = TWindowState::wsNormal;
     TEd_Child *a = open(QStringLiteral("a.scp"));
     TEd_Child *b = open(QStringLiteral("b.scp"));
     form_->WindowTileVertical1Execute();
@@ -393,13 +393,13 @@ TEST_F(ShellMenusForm, SidePanelCloseButtonUnchecksTheTreeCommand)
 
 TEST_F(ShellMenusForm, ToolsMenuListsExistingProgramsWithTheirSlots)
 {
-    Settings.Prg[0] = write(QStringLiteral("tool1.sh"));
-    Settings.PrgName[0] = QStringLiteral("Packer");
-    Settings.Prg[1] = QString();
-    Settings.Prg[2] = write(QStringLiteral("tool3.sh"));
-    Settings.PrgName[2] = QStringLiteral("Prüfer");
-    Settings.Prg[3] = files_.path();   // a folder is no program file
-    Settings.PrgName[3] = QStringLiteral("Kein Name");
+    settings().Prg[0] = write(QStringLiteral("tool1.sh"));
+    settings().PrgName[0] = QStringLiteral("Packer");
+    settings().Prg[1] = QString();
+    settings().Prg[2] = write(QStringLiteral("tool3.sh"));
+    settings().PrgName[2] = QStringLiteral("Prüfer");
+    settings().Prg[3] = files_.path();   // a folder is no program file
+    settings().PrgName[3] = QStringLiteral("Kein Name");
     form_->BuildToolsMenu();
     EXPECT_EQ(menuTexts(part<QMenu>("Tools1")), QStringList({"Hues-Farbauswahl", "Art-Auswahl", "-", "Packer", "Prüfer"}));
     const QList<QAction *> items = part<QMenu>("Tools1")->actions();
@@ -410,24 +410,45 @@ TEST_F(ShellMenusForm, ToolsMenuListsExistingProgramsWithTheirSlots)
     EXPECT_FALSE(items[3]->icon().isNull());
 
     // A rebuild replaces the earlier entries.
-    Settings.Prg[0].clear();
+    settings().Prg[0].clear();
     form_->BuildToolsMenu();
     EXPECT_EQ(menuTexts(part<QMenu>("Tools1")), QStringList({"Hues-Farbauswahl", "Art-Auswahl", "-", "Prüfer"}));
     EXPECT_EQ(form_->ToolsActionList->findChildren<QAction *>().size(), 1);
 }
 
+// A record applied to the settings store rebuilds the tools menu and
+// restyles the open pages without being asked.
+TEST_F(ShellMenusForm, AppliedSettingsReachTheToolsMenuAndOpenPages)
+{
+    TEd_Child *page = form_->NewChild(QStringLiteral("a.scp"));
+    settle();
+    QStringList order;
+    QObject::connect(&form_->settingsStore(), &TSettingsStore::changed, [&] {
+        order << (menuTexts(part<QMenu>("Tools1")).contains(QStringLiteral("Packer")) ? "menu" : "no menu");
+        order << QString::number(page->TabWidth());
+    });
+    TSettings s = form_->settings();
+    s.Prg[0] = write(QStringLiteral("tool1.sh"));
+    s.PrgName[0] = QStringLiteral("Packer");
+    s.Tabweite = 7;
+    form_->settingsStore().apply(s);
+    // The test's listener came last: menu and page had both followed.
+    EXPECT_EQ(order, (QStringList{"menu", "7"}));
+    EXPECT_EQ(menuTexts(part<QMenu>("Tools1")), QStringList({"Hues-Farbauswahl", "Art-Auswahl", "-", "Packer"}));
+}
+
 TEST_F(ShellMenusForm, PickerCommandsNeedAPageAndTheArtPickerItsControl)
 {
-    Settings.ArtControlPresent = true;
+    settings().ArtControlPresent = true;
     form_->UpdateActions();
     EXPECT_FALSE(act("ArtFormStart")->isEnabled());
     EXPECT_FALSE(act("HuesFormStart")->isEnabled());
-    Settings.ArtControlPresent = false;
+    settings().ArtControlPresent = false;
     open(QStringLiteral("a.scp"));
     form_->UpdateActions();
     EXPECT_FALSE(act("ArtFormStart")->isEnabled());
     EXPECT_TRUE(act("HuesFormStart")->isEnabled());
-    Settings.ArtControlPresent = true;
+    settings().ArtControlPresent = true;
     form_->UpdateActions();
     EXPECT_TRUE(act("ArtFormStart")->isEnabled());
 }
@@ -438,10 +459,10 @@ TEST_F(ShellMenusForm, RunningAToolStartsItWithItsParametersInItsFolder)
     const QString prog = recorder(QStringLiteral("tool.sh"), log);
     QDir(files_.path()).mkdir(QStringLiteral("arbeit"));
     const QString work = QFileInfo(path(QStringLiteral("arbeit"))).canonicalFilePath();
-    Settings.Prg[4] = prog;
-    Settings.PrgName[4] = QStringLiteral("Werkzeug");
-    Settings.PrgWorkDir[4] = work;
-    Settings.PrgParam[4] = QStringLiteral("-f \"%F\" -d %p -n %D");
+    settings().Prg[4] = prog;
+    settings().PrgName[4] = QStringLiteral("Werkzeug");
+    settings().PrgWorkDir[4] = work;
+    settings().PrgParam[4] = QStringLiteral("-f \"%F\" -d %p -n %D");
     form_->BuildToolsMenu();
     QAction *tool = part<QMenu>("Tools1")->actions().value(3);
     ASSERT_TRUE(tool);
@@ -460,8 +481,8 @@ TEST_F(ShellMenusForm, RunningAToolStartsItWithItsParametersInItsFolder)
 
     // A working folder that is not there is left out: the tool runs in
     // the program's own.
-    Settings.PrgWorkDir[4] = path(QStringLiteral("fehlt"));
-    Settings.PrgParam[4].clear();
+    settings().PrgWorkDir[4] = path(QStringLiteral("fehlt"));
+    settings().PrgParam[4].clear();
     tool->trigger();
     EXPECT_EQ(linesOf(log, 3).value(2), QDir::currentPath() + QLatin1Char('|'));
     EXPECT_EQ(part<QListWidget>("ErrLog")->count(), 0);
@@ -473,9 +494,9 @@ TEST_F(ShellMenusForm, RunningAToolStartsItWithItsParametersInItsFolder)
 TEST_F(ShellMenusForm, FileNamesReachAToolAsOneArgument)
 {
     const QString log = path(QStringLiteral("tool.log"));
-    Settings.Prg[1] = recorder(QStringLiteral("tool.sh"), log);
-    Settings.PrgName[1] = QStringLiteral("Werkzeug");
-    Settings.PrgParam[1] = QStringLiteral("-f \"%F\" -n %D");
+    settings().Prg[1] = recorder(QStringLiteral("tool.sh"), log);
+    settings().PrgName[1] = QStringLiteral("Werkzeug");
+    settings().PrgParam[1] = QStringLiteral("-f \"%F\" -n %D");
     form_->BuildToolsMenu();
     QAction *tool = part<QMenu>("Tools1")->actions().value(3);
     ASSERT_TRUE(tool);
@@ -512,8 +533,8 @@ TEST_F(ShellMenusForm, AToolThatCannotStartIsReported)
     };
     for (const Case &c : cases) {
         const QString prog = executable(QString::fromLatin1(c.name), "x");
-        Settings.Prg[0] = prog;
-        Settings.PrgName[0] = QStringLiteral("Werkzeug");
+        settings().Prg[0] = prog;
+        settings().PrgName[0] = QStringLiteral("Werkzeug");
         form_->BuildToolsMenu();
         if (c.bytes.isEmpty())
             QFile::remove(prog);   // gone after the menu was built
@@ -530,8 +551,8 @@ TEST_F(ShellMenusForm, AToolThatCannotStartIsReported)
 TEST_F(ShellMenusForm, ToolsKeepOneProcessHandleAtMost)
 {
     const int before = openProcessHandles();
-    Settings.Prg[0] = recorder(QStringLiteral("tool.sh"), path(QStringLiteral("tool.log")));
-    Settings.PrgName[0] = QStringLiteral("Werkzeug");
+    settings().Prg[0] = recorder(QStringLiteral("tool.sh"), path(QStringLiteral("tool.log")));
+    settings().PrgName[0] = QStringLiteral("Werkzeug");
     form_->BuildToolsMenu();
     QAction *tool = part<QMenu>("Tools1")->actions().value(3);
     tool->trigger();
@@ -547,12 +568,12 @@ TEST_F(ShellMenusForm, ToolsKeepOneProcessHandleAtMost)
 
 TEST_F(ShellMenusForm, AToolThatIsADocumentOpensThroughTheDesktop)
 {
-    Settings.Prg[1] = write(QStringLiteral("notizen.txt"), "Notizen\n");
-    Settings.PrgName[1] = QStringLiteral("Notizen");
-    Settings.PrgParam[1] = QStringLiteral("--egal");
+    settings().Prg[1] = write(QStringLiteral("notizen.txt"), "Notizen\n");
+    settings().PrgName[1] = QStringLiteral("Notizen");
+    settings().PrgParam[1] = QStringLiteral("--egal");
     form_->BuildToolsMenu();
     part<QMenu>("Tools1")->actions().value(3)->trigger();
-    EXPECT_EQ(linesOf(opened_, 1), QStringList({Settings.Prg[1]}));
+    EXPECT_EQ(linesOf(opened_, 1), QStringList({settings().Prg[1]}));
 }
 
 TEST_F(ShellMenusForm, LinksMenuHasFourLinksAndASeparator)

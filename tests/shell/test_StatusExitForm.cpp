@@ -8,7 +8,7 @@
 #include "uikit/KitLockKeys.h"
 #include "shell/MDITab.h"
 #include "shell/StatusExitState.h"
-#include "base/Settings.h"
+#include "base/SettingsStore.h"
 #include "shell/TForm1.h"
 #include "shell/DocumentController.h"
 #include "uikit/KitInformationLabel.h"
@@ -43,13 +43,12 @@ class StatusExitForm : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Settings = TSettings{};
         CrashGuard::resetCrashing();
-        form = std::make_unique<TForm1>();
-        form->LoadRunner->stop();  // no start-up loader in these tests
+        form = std::make_unique<TForm1>(services_.settings, services_.language);
+        form->loadRunner()->stop();  // no start-up loader in these tests
         form->StartPanel->hide();
-        Settings.Close = false;
-        Settings.Autosave = false;
+        settings().Close = false;
+        settings().Autosave = false;
     }
     void TearDown() override
     {
@@ -83,6 +82,9 @@ protected:
     QAction *act(const char *name) { return form->addAction_(QString::fromLatin1(name), QString::fromLatin1(name)); }
 
     TempProgramDir dir;
+    TestServices services_;
+    TSettings &settings() { return services_.settings.edit(); }
+    TLanguageService &language() { return services_.language; }
     std::unique_ptr<TForm1> form;
 };
 
@@ -202,16 +204,16 @@ TEST_F(StatusExitForm, ClockAndWindowStateTick)
     EXPECT_EQ(clock[5], QLatin1Char(':'));
 
     form->ChildeWindowStateTesterTimer();  // no page: nothing changes
-    EXPECT_EQ(Settings.ChildState, TWindowState::wsNormal);
+    EXPECT_EQ(settings().ChildState, TWindowState::wsNormal);
     TEd_Child *p = form->NewChild(QStringLiteral("a.scp"));
     p->showMaximized();
     form->ChildeWindowStateTesterTimer();
-    EXPECT_EQ(Settings.ChildState, TWindowState::wsMaximized);
+    EXPECT_EQ(settings().ChildState, TWindowState::wsMaximized);
     TEd_Child *q = form->NewChild(QStringLiteral("b.scp"));
     EXPECT_TRUE(q->isMaximized());
     q->showNormal();
     form->ChildeWindowStateTesterTimer();
-    EXPECT_EQ(Settings.ChildState, TWindowState::wsNormal);
+    EXPECT_EQ(settings().ChildState, TWindowState::wsNormal);
 }
 
 TEST_F(StatusExitForm, DoubleClickJumpsToTheLine)
@@ -342,7 +344,7 @@ TEST_F(StatusExitForm, QuitCommandAndAbortButton)
 
 TEST_F(StatusExitForm, QuitWhileBusyIsRefusedAndRequestsAbort)
 {
-    Settings.Close = true;
+    settings().Close = true;
     page(QStringLiteral("a.scp"), true);
     TPageJob job;
     job.cancel = std::make_shared<TCancelToken>();
@@ -370,7 +372,7 @@ TEST_F(StatusExitForm, QuitWithoutQuestionWritesEverything)
 
 TEST_F(StatusExitForm, QuitAskFirstAnsweredNo)
 {
-    Settings.Close = true;
+    settings().Close = true;
     DialogScript ds;
     ds.answer(Dialogs::No);
     EXPECT_FALSE(form->close());
@@ -435,7 +437,7 @@ TEST_F(StatusExitForm, QuitWithThreeModifiedPages)
 
 TEST_F(StatusExitForm, AutosaveSavesWithoutQuestion)
 {
-    Settings.Autosave = true;
+    settings().Autosave = true;
     page(QStringLiteral("a.scp"), true);
     page(QStringLiteral("b.scp"), true);
     DialogScript ds;

@@ -1,9 +1,10 @@
+#include "PageFixture.h"
 #include "TestSupport.h"
 
 #include "base/IniFile.h"
-#include "base/Settings.h"
 #include "shell/ErrorListController.h"
 #include "shell/SidePanelController.h"
+#include "base/SettingsStore.h"
 #include "shell/TForm1.h"
 #include "shell/WineRegistry.h"
 
@@ -37,11 +38,15 @@ protected:
 
     QString ini() const { return dir_.file(QStringLiteral("Pendrake.ini")); }
 
+    TestServices services_;
+    TSettings &settings() { return services_.settings.edit(); }
+    TLanguageService &language() { return services_.language; }
+
     std::unique_ptr<TForm1> makeForm()
     {
-        auto f = std::make_unique<TForm1>();
-        EXPECT_TRUE(f->LoadRunner->isActive());
-        f->LoadRunner->stop();  // the loader is not part of these tests
+        auto f = std::make_unique<TForm1>(services_.settings, services_.language);
+        EXPECT_TRUE(f->loadRunner()->isActive());
+        f->loadRunner()->stop();  // the loader is not part of these tests
         return f;
     }
 
@@ -68,11 +73,11 @@ TEST_F(WindowSettings, FirstRunAppliesTheDefaultsAndWritesEveryKey)
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Pendrake (Beta Version)"));
     EXPECT_FALSE(f->Button1->isEnabled());
     EXPECT_EQ(partOf<QTabWidget>(*f, "PageControl_Inspector")->currentIndex(), 0);
-    EXPECT_FALSE(f->VersionText.isEmpty());
-    EXPECT_EQ(f->IniPath, ini());
-    ASSERT_NE(f->IniFile, nullptr);
-    EXPECT_EQ(Settings.UODir, QStringLiteral("c:\\"));
-    EXPECT_FALSE(Settings.ArtControlPresent);
+    EXPECT_FALSE(f->versionText().isEmpty());
+    EXPECT_EQ(f->iniPath(), ini());
+    ASSERT_NE(f->iniFile(), nullptr);
+    EXPECT_EQ(settings().UODir, QStringLiteral("c:\\"));
+    EXPECT_FALSE(settings().ArtControlPresent);
     EXPECT_EQ(f->pos(), QPoint(259, 110));
     EXPECT_EQ(f->size(), QSize(717, 550));
 
@@ -85,7 +90,7 @@ TEST_F(WindowSettings, FirstRunAppliesTheDefaultsAndWritesEveryKey)
 
     ASSERT_FALSE(QFile::exists(ini()));
     EXPECT_TRUE(f->WriteSettings());
-    EXPECT_EQ(f->IniFile, nullptr);
+    EXPECT_EQ(f->iniFile(), nullptr);
     TIniFile file(ini());
     const QStringList order{QStringLiteral("Window"), QStringLiteral("Dir"), QStringLiteral("Editor"),
                             QStringLiteral("Ansicht"), QStringLiteral("Allgemein"), QStringLiteral("FTP")};
@@ -113,7 +118,7 @@ TEST_F(WindowSettings, StoredLayoutIsAppliedAndWrittenBackUnchanged)
                "Splitter2=210\r\n[Dir]\r\nMask=*.txt\r\nOpendir=" + QFile::encodeName(browse.path()) +
                    "\r\nUODir=/games/uo\r\n[Ansicht]\r\nBaum=1\r\n");
     auto f = makeForm();
-    EXPECT_EQ(Settings.UODir, QStringLiteral("/games/uo"));
+    EXPECT_EQ(settings().UODir, QStringLiteral("/games/uo"));
     EXPECT_EQ(f->sidePanel()->browserDir(), QDir::cleanPath(browse.path()));
     EXPECT_EQ(partOf<QLineEdit>(*f, "MaskEdit")->text(), QStringLiteral("*.txt"));
     EXPECT_EQ(f->sidePanel()->browserMask(), QStringLiteral("*.txt"));
@@ -206,8 +211,8 @@ TEST_F(WindowSettings, GarbageFileStartsWithDefaults)
     dir_.write(QStringLiteral("Pendrake.ini"), junk);
     auto f = makeForm();
     EXPECT_EQ(f->pos(), QPoint(259, 110));
-    EXPECT_EQ(Settings.Fontsize, 10);
-    EXPECT_EQ(Settings.UODir, QStringLiteral("c:\\"));  // file exists: no registry
+    EXPECT_EQ(settings().Fontsize, 10);
+    EXPECT_EQ(settings().UODir, QStringLiteral("c:\\"));  // file exists: no registry
     EXPECT_TRUE(f->WriteSettings());
     EXPECT_EQ(TIniFile(ini()).ReadInteger(QStringLiteral("Editor"), QStringLiteral("Fontsize"), 0), 10);
 }
@@ -239,7 +244,7 @@ TEST_F(WindowSettings, UnwritableFileIsReported)
     dir_.write(QStringLiteral("Pendrake.ini"), "[Editor]\r\nFontsize=12\r\n");
     QFile::setPermissions(ini(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
     auto f = makeForm();
-    EXPECT_EQ(Settings.Fontsize, 12);
+    EXPECT_EQ(settings().Fontsize, 12);
     EXPECT_FALSE(f->WriteSettings());
     EXPECT_EQ(dir_.read(QStringLiteral("Pendrake.ini")), QByteArray("[Editor]\r\nFontsize=12\r\n"));
 }
@@ -256,15 +261,15 @@ TEST_F(WindowSettings, OversizedFileIsReportedAndLeftAsItIs)
     const QByteArray before = dir_.read(QStringLiteral("Pendrake.ini"));
     const QDateTime stamp = QFileInfo(ini()).lastModified();
     auto f = makeForm();
-    EXPECT_EQ(Settings.Fontsize, 10);
-    EXPECT_FALSE(Settings.Info);
+    EXPECT_EQ(settings().Fontsize, 10);
+    EXPECT_FALSE(settings().Info);
     ASSERT_EQ(f->errorList()->lineCount(), 1);
     const QString line = f->errorList()->lines().at(0);
     EXPECT_TRUE(line.startsWith(QStringLiteral("Warnung: \"%1\"").arg(ini()))) << line.toStdString();
     EXPECT_TRUE(line.contains(QStringLiteral("16 MB"))) << line.toStdString();
     EXPECT_TRUE(f->action(QStringLiteral("ShowErrLog"))->isChecked());
 
-    Settings.Fontsize = 14;
+    settings().Fontsize = 14;
     EXPECT_TRUE(f->WriteSettings());  // already said at the start: no box at exit
     EXPECT_EQ(QFileInfo(ini()).lastModified(), stamp);
     EXPECT_EQ(dir_.read(QStringLiteral("Pendrake.ini")), before);
