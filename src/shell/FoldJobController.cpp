@@ -2,6 +2,7 @@
 
 #include "shell/SearchController.h"
 #include "shell/TForm1.h"
+#include "shell/ErrorListController.h"
 #include "base/Strings.h"
 #include "check/ScriptJobs.h"
 #include "editor/FoldModel.h"
@@ -83,7 +84,7 @@ void TFoldJobController::JobStarted(TEd_Child *page, const TPageJob &job)
     f_->PBar1->setMaximum(qMax(0, job.lineCount - 1));
     f_->PBar1->setValue(0);
     if (job.clearsErrors)
-        f_->ErrLog->clear();
+        f_->errorList()->clear();
     f_->Button1->setEnabled(job.abortable);
     job_ = job;
     jobActive_ = true;

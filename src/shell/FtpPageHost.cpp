@@ -139,9 +139,9 @@ bool TFtpPageHost::SavePage(TEd_Child *page)
 TFTPForm *CreateFTPForm(TForm1 *form)
 {
     auto *host = new TFtpPageHost(form);
-    auto *dialog = new TFTPForm(form, host);
+    auto *dialog = new TFTPForm(form->settingsStore(), form, host);
     host->setDialog(dialog);
-    form->FtpSave = [host](TEd_Child *page) { return host->SavePage(page); };
+    form->setFtpSave([host](TEd_Child *page) { return host->SavePage(page); });
     return dialog;
 }
 

@@ -1,11 +1,13 @@
 #include "shell/TForm1.h"
 
 #include "shell/DocumentController.h"
+#include "shell/ErrorListController.h"
 #include "shell/FoldJobController.h"
 #include "shell/MDITab.h"
 #include "shell/SearchController.h"
 #include "shell/ScriptPrinter.h"
 #include "shell/SettingsController.h"
+#include "shell/SidePanelController.h"
 #include "shell/WindowLayoutController.h"
 #include "base/Paths.h"
 #include "language/FileListBox.h"
@@ -58,7 +60,8 @@ W *named(W *w, const QString &name, bool accessible = false)
 }
 } // namespace
 
-TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
+TForm1::TForm1(TSettingsStore &settings, TLanguageService &language, QWidget *parent)
+    : QMainWindow(parent), settingsStore_(settings), language_(language)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Pendrake (Beta Version)"));
@@ -69,6 +72,8 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     central_->setObjectName(QStringLiteral("ClientArea"));
     setCentralWidget(central_);
 
+    // The documents own the pages and their tabs, placed by buildPageArea.
+    documents_ = new TDocumentController(this);
     buildMenus();
     buildSidePanel();
     buildPageArea();
@@ -85,28 +90,26 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     KitShapeHint1->SetFont(hintFont);
     KitShapeHint1->SetEnabled(true);
 
-    LoadRunner = named(new QTimer(this), QStringLiteral("LoadRunner"));
-    LoadRunner->setInterval(10);
-    LoadRunner->setSingleShot(true);
+    loadRunner_ = named(new QTimer(this), QStringLiteral("LoadRunner"));
+    loadRunner_->setInterval(10);
+    loadRunner_->setSingleShot(true);
 
     ChildeWindowStateTester = named(new QTimer(this), QStringLiteral("ChildeWindowStateTester"));
     ChildeWindowStateTester->setInterval(500);
 
-    documents_ = new TDocumentController(this);
     search_ = new TSearchController(this);
     foldJobs_ = new TFoldJobController(this, search_);
     layout_ = new TWindowLayoutController(this);
     settings_ = new TSettingsController(this);
     SynEditPrint1 = std::make_unique<ScriptPrinter>();
     createCommands();
-    setupDocuments();
+    documents_->setupDocuments();
     setupStatus();
-    setupEdit();
-    setupSearch();
+    search_->setupSearch();
     setupTemplates();
     setupLoader();
-    setupSectionTree();
-    setupWindows();
+    setupPrefs();
+    layout_->setupWindows();
     setupTools();
     setupFileBrowser();
     BuildCommandMenus();
@@ -125,18 +128,12 @@ TForm1::~TForm1()
         preview->Connect(nullptr);
     // The tree's nodes belong to their pages, which may outlive the tree
     // while the children go: hand them back first.
-    if (TreeView1)
-        ClearSectionTree();
-    // The pages' nodes go with their pages, after this window's index of them.
-    for (QObject *nodes : std::as_const(sectionNodes_))
-        QObject::disconnect(nodes, &QObject::destroyed, this, nullptr);
-    sectionNodes_.clear();
+    if (sidePanel_)
+        sidePanel_->ClearSectionTree();
     // The pages and their tabs go after this window's own parts: their last
     // activation and tab changes must not reach its handlers any more.
-    if (MdiArea)
-        MdiArea->disconnect(this);
-    if (MDITab1)
-        MDITab1->disconnect(this);
+    if (documents_)
+        documents_->disconnectPages(this);
     // Nor the focus moves while the window closes and its widgets go.
     if (qApp)
         QObject::disconnect(qApp, nullptr, this, nullptr);
@@ -171,240 +168,79 @@ void TForm1::buildMenus()
 {
     QMenuBar *bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
-    auto menu = [&](const QString &name, const QString &caption) {
+    // The menus and bars are kept in the window's index of parts only: the
+    // command table and the code that fills them find them by place or name.
+    auto addMenu = [&](const QString &name, const QString &caption) {
         QMenu *m = bar->addMenu(caption);
         m->setObjectName(name);
-        return m;
+        addPart(m);
     };
-    Datei1 = menu(QStringLiteral("Datei1"), QStringLiteral("Datei"));
-    Bearbeiten1 = menu(QStringLiteral("Bearbeiten1"), QStringLiteral("Bearbeiten"));
-    Suchen1 = menu(QStringLiteral("Suchen1"), QStringLiteral("Suchen"));
-    Ansicht1 = menu(QStringLiteral("Ansicht1"), QStringLiteral("Ansicht"));
-    Script1 = menu(QStringLiteral("Script1"), QStringLiteral("Script"));
-    ScriptVorlagen1 = menu(QStringLiteral("ScriptVorlagen1"), QStringLiteral("Script Vorlagen"));
-    Makro1 = menu(QStringLiteral("Makro1"), QStringLiteral("Makro"));
-    Tools1 = menu(QStringLiteral("Tools1"), QStringLiteral("Tools"));
-    Fenster1 = menu(QStringLiteral("Fenster1"), QStringLiteral("Fenster"));
-    Hilfe1 = menu(QStringLiteral("Hilfe1"), QStringLiteral("Hilfe"));
-    Links1 = new QMenu(QStringLiteral("Links"), this);
-    Links1->setObjectName(QStringLiteral("Links1"));
+    addMenu(QStringLiteral("Datei1"), QStringLiteral("Datei"));
+    addMenu(QStringLiteral("Bearbeiten1"), QStringLiteral("Bearbeiten"));
+    addMenu(QStringLiteral("Suchen1"), QStringLiteral("Suchen"));
+    addMenu(QStringLiteral("Ansicht1"), QStringLiteral("Ansicht"));
+    addMenu(QStringLiteral("Script1"), QStringLiteral("Script"));
+    addMenu(QStringLiteral("ScriptVorlagen1"), QStringLiteral("Script Vorlagen"));
+    addMenu(QStringLiteral("Makro1"), QStringLiteral("Makro"));
+    addMenu(QStringLiteral("Tools1"), QStringLiteral("Tools"));
+    addMenu(QStringLiteral("Fenster1"), QStringLiteral("Fenster"));
+    addMenu(QStringLiteral("Hilfe1"), QStringLiteral("Hilfe"));
+    addPart(named(new QMenu(QStringLiteral("Links"), this), QStringLiteral("Links1")));
 
-    EditFeldPopup = named(new QMenu(this), QStringLiteral("EditFeldPopup"));
-    MDIPopUp = named(new QMenu(this), QStringLiteral("MDIPopUp"));
-    PopupMenu1 = named(new QMenu(this), QStringLiteral("PopupMenu1"));
+    addPart(named(new QMenu(this), QStringLiteral("EditFeldPopup")));
+    addPart(named(new QMenu(this), QStringLiteral("MDIPopUp")));
+    addPart(named(new QMenu(this), QStringLiteral("PopupMenu1")));
 
-    ToolBar1 = named(new QToolBar(QStringLiteral("Werkzeugleiste"), this), QStringLiteral("ToolBar1"));
-    ToolBar1->setMovable(false);
+    auto *tools = named(new QToolBar(QStringLiteral("Werkzeugleiste"), this), QStringLiteral("ToolBar1"));
+    tools->setMovable(false);
     // Icons only, named by their tool tips: so the whole bar, the quick
     // search included, fits the window at its first size.
-    ToolBar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    addToolBar(Qt::TopToolBarArea, ToolBar1);
+    tools->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    addToolBar(Qt::TopToolBarArea, tools);
+    addPart(tools);
 }
 
-namespace {
-
-class FolderIconProvider : public QAbstractFileIconProvider
+QMenu *TForm1::menu(const QString &name) const
 {
-public:
-    QIcon icon(IconType type) const override { return type == File ? file_ : folder_; }
-    QIcon icon(const QFileInfo &info) const override { return info.isDir() ? folder_ : file_; }
-
-private:
-    QIcon folder_ = QFileIconProvider().icon(QFileIconProvider::Folder);
-    QIcon file_ = QFileIconProvider().icon(QFileIconProvider::File);
-};
-
-// Made once and kept to the end of the process (the models of every main
-// window use it; icons are not to outlive the application object).
-QAbstractFileIconProvider &folderIcons()
-{
-    static auto *provider = new FolderIconProvider;
-    return *provider;
+    return qobject_cast<QMenu *>(ownObject(name));
 }
 
-} // namespace
+TDocumentController *TForm1::documents() const
+{
+    return documents_;
+}
 
 void TForm1::buildSidePanel()
 {
-    Inspector = named(new QWidget, QStringLiteral("Inspector"));
-    auto *lay = new QVBoxLayout(Inspector);
-    lay->setContentsMargins(0, 0, 0, 0);
-    PageControl_Inspector = named(new QTabWidget, QStringLiteral("PageControl_Inspector"), true);
-    lay->addWidget(PageControl_Inspector);
-
-    // Page "Dateien": folder list above, file list with mask below.
-    auto *files = new QWidget;
-    files->setObjectName(QStringLiteral("TabSheet_Dateien"));
-    auto *fl = new QVBoxLayout(files);
-    fl->setContentsMargins(2, 2, 2, 2);
-    Splitter1 = named(new QSplitter(Qt::Vertical), QStringLiteral("Splitter1"));
-
-    DirModel = new QFileSystemModel(this);
-    DirModel->setObjectName(QStringLiteral("DirModel"));
-    // One folder icon for every entry: the default provider looks up each
-    // entry's file type (and so reads the MIME database) whenever a watched
-    // folder changes.
-    DirModel->setIconProvider(&folderIcons());
-    DirModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
-    DirModel->setRootPath(QString());
-    JvDirectoryListBox1 = named(new QTreeView, QStringLiteral("JvDirectoryListBox1"), true);
-    JvDirectoryListBox1->setModel(DirModel);
-    for (int c = 1; c < DirModel->columnCount(); ++c)
-        JvDirectoryListBox1->hideColumn(c);
-    JvDirectoryListBox1->header()->hide();
-
-    // The files are listed by a model of their own: the folder's entries
-    // are read once without a look-up per file, the view fetches them in
-    // chunks, and a change in the folder touches only the names it concerns.
-    FileModel = new TFileListModel(this);
-    FileModel->setObjectName(QStringLiteral("FileModel"));
-    FileModel->setFileIcon(folderIcons().icon(QAbstractFileIconProvider::File));
-    JvFileListBox1 = named(new TFileListView, QStringLiteral("JvFileListBox1"), true);
-    JvFileListBox1->setUniformItemSizes(true);
-    JvFileListBox1->setModel(FileModel);
-
-    auto *bottom = new QWidget;
-    auto *bl = new QVBoxLayout(bottom);
-    bl->setContentsMargins(0, 0, 0, 0);
-    bl->addWidget(JvFileListBox1);
-    MaskEdit = named(new QLineEdit, QStringLiteral("MaskEdit"), true);
-    bl->addWidget(MaskEdit);
-
-    Splitter1->addWidget(JvDirectoryListBox1);
-    Splitter1->addWidget(bottom);
-    Splitter1->setSizes({127, 300});
-    fl->addWidget(Splitter1);
-    PageControl_Inspector->addTab(files, QStringLiteral("Dateien"));
-
-    // Page "Code Explorer": the section tree.
-    TreeView1 = named(new QTreeWidget, QStringLiteral("TreeView1"), true);
-    TreeView1->setHeaderHidden(true);
-    PageControl_Inspector->addTab(TreeView1, QStringLiteral("Code Explorer"));
-
-    connect(JvDirectoryListBox1->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex &cur) {
-                if (cur.isValid())
-                    setBrowserDir(DirModel->filePath(cur));
-            });
-    // The folder list fills in the background, and every folder read above
-    // the current one moves it down: keep it in view until the user scrolls.
-    connect(DirModel, &QAbstractItemModel::rowsInserted, JvDirectoryListBox1, [this](const QModelIndex &parent) {
-        if (!JvDirectoryListBox1->property("followCurrent").toBool())
-            return;
-        const QModelIndex cur = JvDirectoryListBox1->currentIndex();
-        for (QModelIndex p = cur.parent(); cur.isValid(); p = p.parent()) {
-            if (p == parent) {
-                JvDirectoryListBox1->scrollTo(cur);
-                return;
-            }
-            if (!p.isValid())
-                return;
-        }
-    });
-    connect(DirModel, &QAbstractItemModel::layoutChanged, JvDirectoryListBox1, [this] {
-        if (JvDirectoryListBox1->property("followCurrent").toBool() && JvDirectoryListBox1->currentIndex().isValid())
-            JvDirectoryListBox1->scrollTo(JvDirectoryListBox1->currentIndex());
-    });
-    connect(JvDirectoryListBox1->verticalScrollBar(), &QAbstractSlider::actionTriggered, JvDirectoryListBox1,
-            [this] { JvDirectoryListBox1->setProperty("followCurrent", false); });
-    connect(MaskEdit, &QLineEdit::returnPressed, this, [this] { MaskEditKeyUp(13); });
-
-    setBrowserMask(QStringLiteral("*.scp;*.txt"));
-    setBrowserDir(QDir::homePath());
+    sidePanel_ = new TSidePanelController(this);
+    connect(sidePanel_, &TSidePanelController::fileChosen, this, [this](const QString &path) { OpenPath(path); });
 }
 
-QString TForm1::browserDir() const
+TSidePanelController *TForm1::sidePanel() const
 {
-    return FileModel->rootPath();
+    return sidePanel_;
 }
 
-void TForm1::setBrowserDir(const QString &dir)
+TErrorListController *TForm1::errorList() const
 {
-    if (dir.isEmpty() || !QDir(dir).exists())
-        return;
-    const QString clean = QDir::cleanPath(QDir(dir).absolutePath());
-    if (FileModel->rootPath() != clean) {
-        JvFileListBox1->setRootIndex(FileModel->setRootPath(clean));
-    }
-    const QModelIndex di = DirModel->index(clean);
-    if (di.isValid() && JvDirectoryListBox1->currentIndex() != di) {
-        JvDirectoryListBox1->setCurrentIndex(di);
-        JvDirectoryListBox1->scrollTo(di);
-        JvDirectoryListBox1->setProperty("followCurrent", true);
-    }
-}
-
-QString TForm1::browserMask() const
-{
-    return browserMask_;
-}
-
-void TForm1::setBrowserMask(const QString &mask)
-{
-    const TFileMask m(mask);
-    browserMask_ = m.text();
-    FileModel->setNameFilters(m.nameFilters());
-    MaskEdit->setText(browserMask_);
+    return errors_;
 }
 
 void TForm1::buildPageArea()
 {
-    Splitter2 = named(new QSplitter(Qt::Horizontal), QStringLiteral("Splitter2"));
-    Splitter2->addWidget(Inspector);
-
     auto *right = new QWidget;
     right->setObjectName(QStringLiteral("PageArea"));
     auto *rl = new QVBoxLayout(right);
     rl->setContentsMargins(0, 0, 0, 0);
     rl->setSpacing(0);
-    MDITab1 = new TMDITab;
-    rl->addWidget(MDITab1);
-    MdiArea = named(new QMdiArea, QStringLiteral("MdiArea"), true);
-    MdiArea->setViewMode(QMdiArea::SubWindowView);
-    rl->addWidget(MdiArea, 1);
-    Splitter2->addWidget(right);
-    Splitter2->setStretchFactor(1, 1);
-    Splitter2->setSizes({137, 580});
+    documents_->buildPageArea(rl);
 
-    // Error list below the pages.
-    Panel2 = named(new QWidget, QStringLiteral("Panel2"));
-    auto *pl = new QVBoxLayout(Panel2);
-    pl->setContentsMargins(0, 0, 0, 0);
-    pl->setSpacing(0);
-    auto *header = new QWidget;
-    header->setObjectName(QStringLiteral("Panel2Header"));
-    header->setAutoFillBackground(true);
-    header->setStyleSheet(QStringLiteral(
-        "#Panel2Header { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #d8d8e8, stop:1 #ffffff); }"));
-    auto *hl = new QHBoxLayout(header);
-    hl->setContentsMargins(4, 1, 2, 1);
-    SpeedButton1 = named(new QPushButton(QStringLiteral("×")), QStringLiteral("SpeedButton1"));
-    SpeedButton1->setFlat(true);
-    SpeedButton1->setFixedSize(16, 16);
-    SpeedButton1->setAccessibleName(QStringLiteral("Schließen"));
-    auto *title = new QLabel(QStringLiteral("Fehler Information"));
-    title->setObjectName(QStringLiteral("Panel2Title"));
-    title->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
-    SpeedButton6 = named(new QPushButton(QStringLiteral("×")), QStringLiteral("SpeedButton6"));
-    SpeedButton6->setFlat(true);
-    SpeedButton6->setFixedSize(16, 16);
-    SpeedButton6->setAccessibleName(QStringLiteral("Schließen"));
-    hl->addWidget(SpeedButton1);
-    hl->addWidget(title, 1);
-    hl->addWidget(SpeedButton6);
-    pl->addWidget(header);
-    ErrLog = named(new QListWidget, QStringLiteral("ErrLog"), true);
-    ErrLog->setToolTip(QStringLiteral("Doppelklick um in Fehlerzeile zu springen...."));
-    ErrLog->setContextMenuPolicy(Qt::CustomContextMenu);
-    pl->addWidget(ErrLog);
-    Panel2->setFixedHeight(80);
-    Panel2->hide();
-
+    // The side panel left of the pages, the error list below them.
     auto *cl = new QVBoxLayout(central_);
     cl->setContentsMargins(0, 0, 0, 0);
     cl->setSpacing(0);
-    cl->addWidget(Splitter2, 1);
-    cl->addWidget(Panel2);
+    sidePanel_->placeBeside(right, cl);
+    errors_ = new TErrorListController(this, cl);
 }
 
 void TForm1::buildStartPanel()

@@ -4,8 +4,10 @@
 // host of every page (TPageHost).  The large groups of behaviour live in
 // controllers - documents and saving (DocumentController), search
 // (SearchController), folding and long jobs (FoldJobController), settings
-// I/O (SettingsController), window layout (WindowLayoutController) - and the
-// handlers here forward to them (TForm1_Handlers.cpp).  It is also the host
+// I/O (SettingsController), window layout (WindowLayoutController), the side
+// panel with file browser and section tree (SidePanelController), the error
+// list (ErrorListController) - and the handlers here forward to them
+// (TForm1_Handlers.cpp).  It is also the host
 // of the preferences dialog (PrefsHost, TForm1_Prefs.cpp).
 
 #include "editor/PageHost.h"
@@ -24,27 +26,21 @@
 class QAction;
 class QFrame;
 class QLabel;
-class QLineEdit;
-class QListView;
-class QListWidget;
 class QMdiArea;
 class QMenu;
 class QProgressBar;
 class QPushButton;
-class QSplitter;
-class QTabWidget;
 class QTimer;
 class QToolBar;
-class QTreeView;
-class QTreeWidget;
 class QWidget;
 class QsciScintilla;
-class QFileSystemModel;
-class TFileListModel;
 class ScriptPrinter;
 class TMDITab;
 class TEd_Child;
 class TIniFile;
+class TLanguageService;
+class TSettingsStore;
+struct TSettings;
 class TKitInformationLabel;
 class TKitStatusBar;
 class TKitStatusPanel;
@@ -55,8 +51,17 @@ class TForm1 : public QMainWindow, public TPageHost, public PrefsHost, public Pi
 {
     Q_OBJECT
 public:
-    explicit TForm1(QWidget *parent = nullptr);
+    // The window works with the program's settings and language services,
+    // which its maker creates first and keeps until the window is gone.
+    TForm1(TSettingsStore &settings, TLanguageService &language, QWidget *parent = nullptr);
     ~TForm1() override;
+
+    // --- services ----------------------------------------------------------
+    // The settings store (pages, dialogs and controllers reach it here) and
+    // the record as it stands.
+    TSettingsStore &settingsStore() override { return settingsStore_; }
+    const TSettings &settings() const;
+    TLanguageService &language() const override { return language_; }
 
     // The dialog windows it shows (created hidden right after it, see
     // CreateDialogWindows); each is nullptr until handed over.
@@ -64,22 +69,10 @@ public:
     void setDialogWindows(const TDialogWindows &dialogs) { dialogs_ = dialogs; }
 
     // --- menus and commands (TForm1_Commands.cpp, shell/CommandTable.cpp) ----
-    QMenu *Datei1 = nullptr;          // "Datei"
-    QMenu *NeuOeffnen1 = nullptr;     // "Neu öffnen" (recent files)
-    QMenu *Bearbeiten1 = nullptr;     // "Bearbeiten"
-    QMenu *Suchen1 = nullptr;         // "Suchen"
-    QMenu *Ansicht1 = nullptr;        // "Ansicht"
-    QMenu *Script1 = nullptr;         // "Script"
-    QMenu *ScriptVorlagen1 = nullptr; // "Script Vorlagen"
-    QMenu *Makro1 = nullptr;          // "Makro"
-    QMenu *Tools1 = nullptr;          // "Tools"
-    QMenu *Fenster1 = nullptr;        // "Fenster"
-    QMenu *Hilfe1 = nullptr;          // "Hilfe"
-    QMenu *Links1 = nullptr;          // "Hilfe" > "Links"
-    QMenu *EditFeldPopup = nullptr;   // the editor pages' context menu
-    QMenu *MDIPopUp = nullptr;        // the tab bar's pop-up menu
-    QMenu *PopupMenu1 = nullptr;      // the error list's pop-up menu
-    QToolBar *ToolBar1 = nullptr;
+    // The menus ("Datei1" ... "Hilfe1", the submenus "NeuOeffnen1",
+    // "ScriptVorlagen1", "Links1", the pop-ups "EditFeldPopup", "MDIPopUp",
+    // "PopupMenu1", "FileListPopup") and the tool bar "ToolBar1" are parts of
+    // the window: commandBar() gives them by their place, menu() by name.
 
     // All commands of the main window by their names ("Neue_Seite", ...).
     QAction *action(const QString &name) const;
@@ -90,35 +83,22 @@ public:
     void addPart(QObject *part);
     // The menu or bar a command table place names.
     QWidget *commandBar(TMenuId menu) const;
+    // A menu, submenu or pop-up menu of the window by its name, or nullptr.
+    QMenu *menu(const QString &name) const;
     // Creates (once) an action with object name, caption and shortcut and
     // registers it with the main window so its shortcut works everywhere.
     QAction *addAction_(const QString &name, const QString &caption,
                         const QKeySequence &shortcut = QKeySequence());
 
-    // --- side panel ---------------------------------------------------------
-    QWidget *Inspector = nullptr;
-    QTabWidget *PageControl_Inspector = nullptr;
-    QSplitter *Splitter1 = nullptr;     // folder list / file list
-    QSplitter *Splitter2 = nullptr;     // side panel / pages
-    QTreeView *JvDirectoryListBox1 = nullptr;
-    QListView *JvFileListBox1 = nullptr;
-    QLineEdit *MaskEdit = nullptr;
-    QFileSystemModel *DirModel = nullptr;
-    TFileListModel *FileModel = nullptr;
-    QTreeWidget *TreeView1 = nullptr;
-
-    // File browser: current folder and mask ("*.scp;*.txt").
-    QString browserDir() const;
-    void setBrowserDir(const QString &dir);
-    QString browserMask() const;
-    void setBrowserMask(const QString &mask);
+    // --- side panel and error list (SidePanelController, ErrorListController)
+    // The side panel: file browser, section tree, its sizes.
+    class TSidePanelController *sidePanel() const;
+    // The error list below the pages.
+    class TErrorListController *errorList() const;
 
     // --- pages --------------------------------------------------------------
-    QMdiArea *MdiArea = nullptr;
-    TMDITab *MDITab1 = nullptr;
-
-    // Pages and document commands (DocumentController).
-    void setupDocuments();
+    // Pages, tabs and document commands (DocumentController).
+    class TDocumentController *documents() const;
     // Creates a page with the caption (origin 0, no file) and gives it a tab.
     TEd_Child *NewChild(const QString &caption);
     // The active page, or nullptr.
@@ -127,8 +107,6 @@ public:
     QList<TEd_Child *> Pages() const;
     // Opens a file in a page, or brings the page that holds it to the front.
     TEd_Child *OpenPath(const QString &path);
-    // The recent-files list: full paths, newest first ("last.sav").
-    QStringList RecentFiles;
     void Neue_SeiteExecute();
     void Open_FileExecute();
     void Save_FileExecute();
@@ -142,12 +120,6 @@ public:
     // (FtpPageHost.cpp).
     void FTPOpenExecute();
     void FTPSaveExecute();
-
-    // --- error list ---------------------------------------------------------
-    QWidget *Panel2 = nullptr;
-    QListWidget *ErrLog = nullptr;
-    QPushButton *SpeedButton1 = nullptr;
-    QPushButton *SpeedButton6 = nullptr;
 
     // --- status bar ---------------------------------------------------------
     // The kit's status bar: four text panels (state, caret, folds, origin),
@@ -169,7 +141,8 @@ public:
     QPushButton *Button1 = nullptr;
 
     // --- timers and hidden helpers -----------------------------------------
-    QTimer *LoadRunner = nullptr;
+    // The start-up loader's one-shot timer (LoadRunnerTimer on its tick).
+    QTimer *loadRunner() const { return loadRunner_; }
     QTimer *ChildeWindowStateTester = nullptr;
 
     // Keeps StartPanel in the middle of the window.
@@ -216,20 +189,21 @@ public:
     void RefreshRecoveryCopies();
 
     // --- settings file (SettingsController) ---------------------------------
-    QString VersionText;          // the program's version text
-    QString IniPath;              // "Pendrake.ini" beside the program
-    TIniFile *IniFile = nullptr;  // open from FormCreate until WriteSettings
-    // Reads "Pendrake.ini" into Settings and the window; enables LoadRunner.
+    // The program's version text, "Pendrake.ini" beside the program and the
+    // file while it is open (from FormCreate until WriteSettings; else null).
+    QString versionText() const;
+    QString iniPath() const;
+    TIniFile *iniFile() const;
+    // Reads "Pendrake.ini" into the settings and the window; starts the
+    // loader's timer.
     void FormCreate();
-    // Writes Settings and the window's values to "Pendrake.ini", then
-    // releases IniFile.  False when the file could not be written.
+    // Writes the settings and the window's values to "Pendrake.ini", then
+    // releases the file.  False when the file could not be written.
     bool WriteSettings();
 
     // --- editing commands, search, templates, profiles ----------------------
     // (TForm1_Edit.cpp, SearchController, TForm1_Templates.cpp,
     //  TForm1_Profiles.cpp)
-    void setupEdit();
-    void setupSearch();
     void setupTemplates();
     // False while the find or replace dialog or another dialog shows, or
     // the quick-search box has the focus: clipboard, select-all, undo and
@@ -250,27 +224,14 @@ public:
     void EntkommentierenExecute();
     void Hex2DecExecute();
     void Dec2HexExecute();
-    QFrame *GoToPanel = nullptr;                 // "Geh zu..."
-    class QSpinBox *GoTo_Edit = nullptr;
     void GotoZeileExecute();
-    void GoToOkClick();
-    void GoToCancelClick();
-    class TFindDialog *FindDialog1 = nullptr;
-    class TReplaceDialog *ReplaceDialog1 = nullptr;
-    class QComboBox *ComboBox1 = nullptr;        // quick search, "such.sav"
-    QLabel *SuchenLabel = nullptr;
     void SuchenExecute();
     void WeitersuchenExecute();
     void ErsetzenExecute();
-    void FindDialog1Find();
     // Search and replace, with the options of the last search.
     class TSearchController *searchController() const;
-    void ReplaceDialog1Find();
-    void ReplaceDialog1Replace();
-    void ReplaceDialog1ReplaceAll();
     void ComboBox1KeyUp(int key, Qt::KeyboardModifiers shift);
     void QuickSearch();
-    class TFileListBox *JvFileListBox2 = nullptr;  // hidden file list
     void LoadTemplates();
     void TempClickExecute(QObject *sender);
     void LoadProfiles();
@@ -283,7 +244,6 @@ public:
 
     // --- highlighter, word lists, start-up loader (TForm1_Loader.cpp) -------
     void setupLoader();
-    TSynUniSyn *SynUniSyn1 = nullptr;   // the one highlighter of every page
     void LoadRunnerTimer();
     void LoadSyntaxFile(const QString &fileName);
     void LoadHintList(const QString &fileName);
@@ -297,16 +257,9 @@ public:
 
     // --- window menu and navigation, tools and links menus, file browser
     //     commands (WindowLayoutController, TForm1_Tools.cpp,
-    //     DocumentController) -------------------------------------------------
-    void setupWindows();
+    //     SidePanelController) -------------------------------------------------
     void setupTools();
     void setupFileBrowser();
-    class QToolButton *MDIShort = nullptr;      // pops up the window list
-    class QToolButton *SpeedButton2 = nullptr;  // next page
-    class QToolButton *SpeedButton3 = nullptr;  // previous page
-    class QToolButton *SpeedButton4 = nullptr;  // closes the side panel
-    QMenu *MDIShortMenu_Popup = nullptr;        // the window list
-    QMenu *FileListPopup = nullptr;             // the file browser's pop-up
     QObject *ToolsActionList = nullptr;         // owner of the tool actions
     class TKitStarter *KitStarter1 = nullptr;   // starts the tools and links
     class TKitShapeHint *KitShapeHint1 = nullptr;  // the program's tool tips
@@ -327,19 +280,10 @@ public:
     void FileDeleteExecute();
     void MaskEditKeyUp(int key);
 
-    // --- section tree and folding (TForm1_SectionTree.cpp,
-    //     FoldJobController) --------------------------------------------------
-    void setupSectionTree();
-    QPushButton *SpeedButton5 = nullptr;        // "Aktualisieren"
-    // Builds the tree for the active page.  The nodes are kept with each
-    // page: while its text is unchanged, building again only puts them back.
+    // --- section tree (SidePanelController) and folding (FoldJobController) -
+    // Builds the tree for the active page.
     void BuildSectionTree();
     void ClearSectionRoots();
-    // Empties the tree (the shown page keeps its nodes) and its roots.
-    void ClearSectionTree();
-    // The tree's root node of each section kind (table order), nullptr until
-    // the kind's first header is added; reset whenever the tree is cleared.
-    std::array<class QTreeWidgetItem *, 12> SectionRoots{};
     void TreeView1DblClick();
     void TreeView1Collapsed(class QTreeWidgetItem *node);
     void TreeView1Expanded(class QTreeWidgetItem *node);
@@ -375,11 +319,13 @@ public:
     void ActivatePage(TEd_Child *page) override;
     bool IsFileOpen(const QString &fileName) const override;
     void PageClosing(TEd_Child *page) override;
-    QMenu *PageContextMenu() const override { return EditFeldPopup; }
+    QMenu *PageContextMenu() const override;
     void AddRecentFile(const QString &path) override;
-    QString StartFolder() const override { return browserDir(); }
+    QString StartFolder() const override;
     bool SaveToFTP(TEd_Child *page) override;
-    TSynUniSyn *Highlighter() const override { return SynUniSyn1; }
+    TSynUniSyn *Highlighter() const override;
+    TSettingsStore &SettingsStore() const override { return settingsStore_; }
+    TLanguageService &Language() const override { return language_; }
     void RebuildSectionTree() override { BuildSectionTree(); }
     void ReindentPage(TEd_Child *page) override;
     bool JobRunning() const override;
@@ -389,16 +335,13 @@ public:
     void StopJob() override;
     // Where the FTP part plugs in its save of a page that came from a
     // server; without it such a page cannot be sent and the user is told.
-    std::function<bool(TEd_Child *)> FtpSave;
+    void setFtpSave(std::function<bool(TEd_Child *)> save);
 
     // --- the preferences dialog (TForm1_Prefs.cpp) ----------------------------
     // "Einstellungen": fills the dialog and shows it modally.
     void Open_SettingsExecute();
-    TSettings &settings() override;
-    TSynUniSyn *highlighter() override { return SynUniSyn1; }
+    TSynUniSyn *highlighter() override { return Highlighter(); }
     TFileListBox *profileFileList() override { return JvFileListBox2; }
-    void rebuildToolsMenu() override { BuildToolsMenu(); }
-    void applyToOpenPages() override;
 
 protected:
     void resizeEvent(QResizeEvent *e) override;
@@ -412,6 +355,8 @@ private:
     friend TStatusExitState *statusExitState(TForm1 *form);
     QPointer<TStatusExitState> statusState_;
 
+    // Applied settings rebuild the tools menu (TForm1_Prefs.cpp).
+    void setupPrefs();
     // Actions from the command table; menus and tool bar from its places;
     // the table's check (a mismatch stops the program at start).
     void createCommands();
@@ -423,6 +368,9 @@ private:
     void buildStatusBar();
     void buildStartPanel();
 
+    TSettingsStore &settingsStore_;
+    TLanguageService &language_;
+    QTimer *loadRunner_ = nullptr;
     QWidget *central_ = nullptr;
     TDialogWindows dialogs_;
     // The commands by name, and the window's parts the command table names.
@@ -431,18 +379,18 @@ private:
     // Set when the destructor starts: the pages closing then report tab
     // changes while the window's children are half gone.
     bool tearingDown_ = false;
-    QString browserMask_;
+    // The FTP part's save of a server page (setFtpSave).
+    std::function<bool(TEd_Child *)> ftpSave_;
     // The controllers the handlers forward to.
     QPointer<class TDocumentController> documents_;
     QPointer<class TSearchController> search_;
     QPointer<class TFoldJobController> foldJobs_;
     QPointer<class TWindowLayoutController> layout_;
     QPointer<class TSettingsController> settings_;
-    // The page nodes the section tree shows now, and those kept with each
-    // page (TForm1_SectionTree.cpp).
-    QPointer<QObject> shownSectionNodes_;
-    QHash<const QObject *, QObject *> sectionNodes_;
-    // The tree was not brought up to the active page while it was hidden.
-    bool sectionTreeStale_ = false;
+    QPointer<class TSidePanelController> sidePanel_;
+    QPointer<class TErrorListController> errors_;
+    // The hidden file list the template and profile loaders list their
+    // folders with (TForm1_Templates.cpp, TForm1_Profiles.cpp).
+    class TFileListBox *JvFileListBox2 = nullptr;
 };
 

@@ -8,16 +8,12 @@
 #include "shell/FoldJobController.h"
 #include "shell/SearchController.h"
 #include "shell/DocumentController.h"
+#include "shell/ErrorListController.h"
+#include "shell/SidePanelController.h"
 
 #include "editor/TEd_Child.h"
 
 // --- TDocumentController ---
-
-void TForm1::setupDocuments()
-{
-    if (documents_)
-        documents_->setupDocuments();
-}
 
 TEd_Child *TForm1::NewChild(const QString &caption)
 {
@@ -55,12 +51,6 @@ void TForm1::Open_FileExecute()
 {
     if (documents_)
         documents_->Open_FileExecute();
-}
-
-void TForm1::JvFileListBox1DblClick()
-{
-    if (documents_)
-        documents_->JvFileListBox1DblClick();
 }
 
 void TForm1::Save_FileExecute()
@@ -105,24 +95,6 @@ void TForm1::setupFileBrowser()
         documents_->setupFileBrowser();
 }
 
-void TForm1::MaskEditKeyUp(int key)
-{
-    if (documents_)
-        documents_->MaskEditKeyUp(key);
-}
-
-void TForm1::FileRenameExecute()
-{
-    if (documents_)
-        documents_->FileRenameExecute();
-}
-
-void TForm1::FileDeleteExecute()
-{
-    if (documents_)
-        documents_->FileDeleteExecute();
-}
-
 void TForm1::ReopenClick(QAction *entry)
 {
     if (documents_)
@@ -130,12 +102,6 @@ void TForm1::ReopenClick(QAction *entry)
 }
 
 // --- TSearchController ---
-
-void TForm1::setupSearch()
-{
-    if (search_)
-        search_->setupSearch();
-}
 
 void TForm1::SuchenExecute()
 {
@@ -155,30 +121,6 @@ void TForm1::ErsetzenExecute()
         search_->ErsetzenExecute();
 }
 
-void TForm1::FindDialog1Find()
-{
-    if (search_)
-        search_->FindDialog1Find();
-}
-
-void TForm1::ReplaceDialog1Find()
-{
-    if (search_)
-        search_->ReplaceDialog1Find();
-}
-
-void TForm1::ReplaceDialog1Replace()
-{
-    if (search_)
-        search_->ReplaceDialog1Replace();
-}
-
-void TForm1::ReplaceDialog1ReplaceAll()
-{
-    if (search_)
-        search_->ReplaceDialog1ReplaceAll();
-}
-
 void TForm1::ComboBox1KeyUp(int key, Qt::KeyboardModifiers shift)
 {
     if (search_)
@@ -189,6 +131,12 @@ void TForm1::QuickSearch()
 {
     if (search_)
         search_->QuickSearch();
+}
+
+void TForm1::GotoZeileExecute()
+{
+    if (search_)
+        search_->GotoZeileExecute();
 }
 
 // --- TFoldJobController ---
@@ -281,12 +229,6 @@ bool TForm1::JobLocksTabs() const
 
 // --- TWindowLayoutController ---
 
-void TForm1::setupWindows()
-{
-    if (layout_)
-        layout_->setupWindows();
-}
-
 void TForm1::BuildWindowMenu()
 {
     if (layout_)
@@ -335,12 +277,6 @@ void TForm1::WindowMinimizeExecute()
         layout_->WindowMinimizeExecute();
 }
 
-void TForm1::SpeedButton4Click()
-{
-    if (layout_)
-        layout_->SpeedButton4Click();
-}
-
 // --- TSettingsController ---
 
 void TForm1::FormCreate()
@@ -349,13 +285,124 @@ void TForm1::FormCreate()
         settings_->FormCreate();
 }
 
-void TForm1::ShowTreeviewExecute()
-{
-    if (settings_)
-        settings_->ShowTreeviewExecute();
-}
-
 bool TForm1::WriteSettings()
 {
     return settings_ ? settings_->WriteSettings() : bool();
+}
+
+// --- TSidePanelController ---
+
+void TForm1::ShowTreeviewExecute()
+{
+    if (sidePanel_)
+        sidePanel_->ShowTreeviewExecute();
+}
+
+void TForm1::SpeedButton4Click()
+{
+    if (sidePanel_)
+        sidePanel_->SpeedButton4Click();
+}
+
+QString TForm1::StartFolder() const
+{
+    return sidePanel_ ? sidePanel_->browserDir() : QString();
+}
+
+void TForm1::JvFileListBox1DblClick()
+{
+    if (sidePanel_)
+        sidePanel_->JvFileListBox1DblClick();
+}
+
+void TForm1::MaskEditKeyUp(int key)
+{
+    if (sidePanel_)
+        sidePanel_->MaskEditKeyUp(key);
+}
+
+void TForm1::FileRenameExecute()
+{
+    if (sidePanel_)
+        sidePanel_->FileRenameExecute();
+}
+
+void TForm1::FileDeleteExecute()
+{
+    if (sidePanel_)
+        sidePanel_->FileDeleteExecute();
+}
+
+void TForm1::BuildSectionTree()
+{
+    if (sidePanel_)
+        sidePanel_->BuildSectionTree();
+}
+
+void TForm1::ClearSectionRoots()
+{
+    if (sidePanel_)
+        sidePanel_->ClearSectionRoots();
+}
+
+void TForm1::TreeView1DblClick()
+{
+    if (sidePanel_)
+        sidePanel_->TreeView1DblClick();
+}
+
+void TForm1::TreeView1Collapsed(QTreeWidgetItem *node)
+{
+    if (sidePanel_)
+        sidePanel_->TreeView1Collapsed(node);
+}
+
+void TForm1::TreeView1Expanded(QTreeWidgetItem *node)
+{
+    if (sidePanel_)
+        sidePanel_->TreeView1Expanded(node);
+}
+
+void TForm1::TreeView1Click()
+{
+    if (sidePanel_)
+        sidePanel_->TreeView1Click();
+}
+
+void TForm1::SpeedButton5Click()
+{
+    if (sidePanel_)
+        sidePanel_->SpeedButton5Click();
+}
+
+// --- TErrorListController ---
+
+void TForm1::AddErrorLine(const QString &text)
+{
+    if (errors_)
+        errors_->addLine(text);
+}
+
+void TForm1::ShowErrLogExecute()
+{
+    if (errors_)
+        errors_->ShowErrLogExecute();
+}
+
+void TForm1::ErrLogChange()
+{
+    if (errors_)
+        errors_->ErrLogChange();
+}
+
+void TForm1::ErrLogDblClick()
+{
+    if (errors_)
+        errors_->ErrLogDblClick();
+}
+
+void TForm1::SpeedButton1Click()
+{
+    if (errors_)
+        errors_->SpeedButton1Click();
 }

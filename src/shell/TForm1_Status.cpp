@@ -1,13 +1,15 @@
-// Status bar texts, lock-key panels, clock, page window-state tick and the
-// error list of the main window.
+// Status bar texts, lock-key panels, clock and page window-state tick of the
+// main window (the error list is ErrorListController).
 
 #include "shell/TForm1.h"
+#include "shell/DocumentController.h"
+#include "shell/ErrorListController.h"
 #include "uikit/KitLockKeys.h"
 
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
 #include "shell/MDITab.h"
-#include "base/Settings.h"
+#include "base/SettingsStore.h"
 #include "shell/StatusExitState.h"
 #include "shell/StatusTexts.h"
 #include "uikit/KitInformationLabel.h"
@@ -51,7 +53,7 @@ QList<TEd_Child *> allPages(const TForm1 *form)
 
 void closeAllPages(TForm1 *form)
 {
-    form->MDITab1->CloseAll();
+    form->documents()->closeAll();
 }
 
 namespace {
@@ -92,41 +94,6 @@ int statusPanelSize(int panel, const TKitStatusPanel *p)
         widest = std::max(widest, fm.horizontalAdvance(t));
     return std::max(designed[panel], widest + 2 * p->Bevel()->BevelExtend() + 4);
 }
-// The error list lays out its lines all alike: as high as one line and as
-// wide as its widest line.  Otherwise every change of the list (a finding
-// of a running check) has every line laid out as text again - with tens of
-// thousands of findings seconds of work.  A line is measured when it comes
-// in longer than any before it; some room to spare covers lines as long
-// with wider letters.
-class TErrLogLines : public QStyledItemDelegate
-{
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    void clear()
-    {
-        widest_ = 0;
-        longest_ = 0;
-    }
-    void added(const QString &text, const QFontMetrics &fm)
-    {
-        if (text.size() <= longest_)
-            return;
-        longest_ = text.size();
-        widest_ = std::max(widest_, fm.horizontalAdvance(text) + 4 * fm.averageCharWidth());
-    }
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        QSize s = QStyledItemDelegate::sizeHint(option, index);
-        const int margins = s.width() - option.fontMetrics.horizontalAdvance(index.data().toString());
-        s.setWidth(std::max(s.width(), widest_ + margins));
-        return s;
-    }
-
-private:
-    int widest_ = 0;
-    qsizetype longest_ = 0;
-};
 } // namespace
 
 void TForm1::buildStatusBar()
@@ -230,33 +197,13 @@ void TForm1::setupStatus()
     ChildeWindowStateTester->start();
 
     // When the last page is gone the status bar shows that nothing is open.
-    connect(MdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *w) {
-        if (!w && MdiArea->subWindowList().isEmpty())
+    connect(documents_, &TDocumentController::pageActivated, this, [this](QMdiSubWindow *w) {
+        if (!w && documents_->windows().isEmpty())
             ShowNoPageStatus();
     });
 
-    // Error list: opens on a line added or one deleted, not on emptying.
-    action(QStringLiteral("ShowErrLog"))->setChecked(!Panel2->isHidden());
-    auto *lines = new TErrLogLines(ErrLog);
-    ErrLog->setItemDelegate(lines);
-    ErrLog->setUniformItemSizes(true);
-    connect(ErrLog->model(), &QAbstractItemModel::rowsInserted, lines, [this, lines](const QModelIndex &, int first, int last) {
-        const QFontMetrics fm = ErrLog->fontMetrics();
-        for (int r = first; r <= last; ++r)
-            lines->added(ErrLog->item(r)->text(), fm);
-    });
-    connect(ErrLog->model(), &QAbstractItemModel::modelReset, lines, [lines] { lines->clear(); });
-    connect(ErrLog->model(), &QAbstractItemModel::rowsInserted, this, [this] { ErrLogChange(); });
-    connect(ErrLog->model(), &QAbstractItemModel::rowsRemoved, this, [this] { ErrLogChange(); });
-    connect(ErrLog, &QListWidget::itemDoubleClicked, this, [this] { ErrLogDblClick(); });
-    connect(SpeedButton1, &QPushButton::clicked, this, [this] { SpeedButton1Click(); });
-    connect(SpeedButton6, &QPushButton::clicked, this, [this] { SpeedButton1Click(); });
-
-    QAction *clear = PopupMenu1->addAction(QStringLiteral("Text Löschen"));
-    clear->setObjectName(QStringLiteral("extLschen1"));
-    connect(clear, &QAction::triggered, ErrLog, &QListWidget::clear);
-    connect(ErrLog, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &p) { PopupMenu1->popup(ErrLog->viewport()->mapToGlobal(p)); });
+    // Error list: its view command and its pop-up menu.
+    errors_->connectCommands(menu(QStringLiteral("PopupMenu1")));
 
     setupEnabling();
     setupExit();
@@ -307,40 +254,9 @@ void TForm1::ChildeWindowStateTesterTimer()
         return;
     const Qt::WindowStates ws = page->windowState();
     if (ws & Qt::WindowMinimized)
-        Settings.ChildState = TWindowState::wsMinimized;
+        settingsStore().edit().ChildState = TWindowState::wsMinimized;
     else if (ws & Qt::WindowMaximized)
-        Settings.ChildState = TWindowState::wsMaximized;
+        settingsStore().edit().ChildState = TWindowState::wsMaximized;
     else
-        Settings.ChildState = TWindowState::wsNormal;
-}
-
-void TForm1::ShowErrLogExecute()
-{
-    Panel2->setVisible(action(QStringLiteral("ShowErrLog"))->isChecked());
-}
-
-void TForm1::ErrLogChange()
-{
-    Panel2->show();
-    if (QAction *a = action(QStringLiteral("ShowErrLog")))
-        a->setChecked(true);
-}
-
-void TForm1::SpeedButton1Click()
-{
-    Panel2->hide();
-    if (QAction *a = action(QStringLiteral("ShowErrLog")))
-        a->setChecked(false);
-}
-
-void TForm1::ErrLogDblClick()
-{
-    QListWidgetItem *item = ErrLog->currentItem();
-    if (!item || !item->isSelected())
-        return;
-    int n = 0;
-    if (!ErrLogLineNumber(item->text(), n))
-        return;
-    if (TEd_Child *page = activePage(this))
-        page->GotoLine(n - 1);
+        settingsStore().edit().ChildState = TWindowState::wsNormal;
 }

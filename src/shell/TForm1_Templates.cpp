@@ -9,7 +9,7 @@
 #include "language/DataFiles.h"
 #include "language/FileListBox.h"
 #include "language/ScriptTemplates.h"
-#include "language/WordLists.h"
+#include "language/LanguageService.h"
 #include "base/AppPaths.h"
 #include "shell/StartupLoader.h"
 
@@ -26,21 +26,12 @@ namespace {
 
 const QString kTemplateMenu = QStringLiteral("Script Vorlagen");
 
-// The submenu with the caption among the top-level items of a menu.
-QMenu *findSubmenu(const QList<QAction *> &items)
-{
-    for (QAction *a : items) {
-        if (a->menu() && a->text().remove(QLatin1Char('&')) == kTemplateMenu)
-            return a->menu();
-    }
-    return nullptr;
-}
-
 } // namespace
 
 void TForm1::setupTemplates()
 {
     JvFileListBox2 = new TFileListBox(this);
+    addPart(JvFileListBox2);
     // The editor's context menu carries its own "Script Vorlagen" submenu
     // (placed by the command table).
     auto *m = new QMenu(kTemplateMenu, this);
@@ -50,10 +41,10 @@ void TForm1::setupTemplates()
 
 void TForm1::LoadTemplates()
 {
-    TemplateTexts = QStringList{QString()};
+    language_.TemplateTexts = QStringList{QString()};
     const QString folder = AppPaths::file(QStringLiteral("Template"));
     if (!QFileInfo(folder).isDir()) {
-        ErrLog->addItem(LoadWarning(QDir::toNativeSeparators(folder)));
+        AddErrorLine(LoadWarning(QDir::toNativeSeparators(folder)));
         return;
     }
     JvFileListBox2->setMask(QStringLiteral("*.txt"));
@@ -62,16 +53,16 @@ void TForm1::LoadTemplates()
     if (files.isEmpty())
         return;
     SText1->setText(QStringLiteral("Lade Templates..."));
-    QMenu *mainParent = findSubmenu(menuBar()->actions());
-    QMenu *popupParent = findSubmenu(EditFeldPopup->actions());
+    QMenu *mainParent = menu(QStringLiteral("ScriptVorlagen1"));
+    QMenu *popupParent = menu(QStringLiteral("ScriptVorlagen2"));
 
     const TTemplateFolder r = [&] {
         const TProgressBatch batch(PBar1);
         PBar1->setMaximum(std::max(int(files.size()) - 1, 0));
         return LoadTemplateFiles(folder, files, [this](int i) { PBar1->setValue(i); });
     }();
-    TemplateTexts = r.Texts;
-    QuickInsertList << r.QuickInsert;
+    language_.TemplateTexts = r.Texts;
+    language_.QuickInsertList << r.QuickInsert;
     int err = 0;
     int loaded = 0;
     for (int i = 0; i < r.Files.size(); ++i) {
@@ -89,7 +80,7 @@ void TForm1::LoadTemplates()
                 parent->addAction(item);
             }
         } else if (err < r.Errors.size()) {
-            ErrLog->addItem(r.Errors.at(err++));
+            AddErrorLine(r.Errors.at(err++));
         }
     }
 }
@@ -100,9 +91,9 @@ void TForm1::TempClickExecute(QObject *sender)
     if (!page || !sender)
         return;
     const int index = sender->property("Tag").toInt();
-    if (index < 0 || index >= TemplateTexts.size())
+    if (index < 0 || index >= language_.TemplateTexts.size())
         return;
-    page->InsertText(TemplateTexts.at(index));
+    page->InsertText(language_.TemplateTexts.at(index));
     page->FocusEditor();
     BuildSectionTree();
 }

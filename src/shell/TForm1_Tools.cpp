@@ -2,8 +2,9 @@
 // programs) and the web links of "Hilfe" > "Links".
 
 #include "shell/TForm1.h"
+#include "shell/CommandTable.h"
 
-#include "base/Settings.h"
+#include "base/SettingsStore.h"
 #include "editor/TEd_Child.h"
 #include "prefs/ProgramIcon.h"
 #include "shell/ShellMenus.h"
@@ -15,19 +16,6 @@
 #include <QMenu>
 #include <QMenuBar>
 
-namespace {
-// The main menu's item with that caption, or nullptr.
-QMenu *mainMenuItem(TForm1 *f, QMenu *parentMenu, const QString &caption)
-{
-    const QList<QAction *> items = parentMenu ? parentMenu->actions() : f->menuBar()->actions();
-    for (QAction *a : items) {
-        if (a->menu() && QString(a->text()).remove(QLatin1Char('&')) == caption)
-            return a->menu();
-    }
-    return nullptr;
-}
-} // namespace
-
 void TForm1::setupTools()
 {
     ToolsActionList = new QObject(this);
@@ -38,7 +26,7 @@ void TForm1::setupTools()
 
 void TForm1::BuildToolsMenu()
 {
-    QMenu *tools = mainMenuItem(this, nullptr, QStringLiteral("Tools"));
+    auto *tools = qobject_cast<QMenu *>(commandBar(TMenuId::Tools));
     if (!tools)
         return;
     // Earlier tool entries (everything after the first three items) go.
@@ -48,10 +36,10 @@ void TForm1::BuildToolsMenu()
     for (QAction *old : ToolsActionList->findChildren<QAction *>(QString(), Qt::FindDirectChildrenOnly))
         delete old;
 
-    const QList<int> shown = ShellMenus::toolSlotsToShow(Settings.Prg, [](const QString &p) { return QFileInfo(p).isFile(); });
+    const QList<int> shown = ShellMenus::toolSlotsToShow(settings().Prg, [](const QString &p) { return QFileInfo(p).isFile(); });
     for (int i : shown) {
-        const QString program = Settings.Prg[size_t(i - 1)];
-        auto *act = new QAction(Settings.PrgName[size_t(i - 1)], ToolsActionList);
+        const QString program = settings().Prg[size_t(i - 1)];
+        auto *act = new QAction(settings().PrgName[size_t(i - 1)], ToolsActionList);
         act->setObjectName(QStringLiteral("MyToolAction%1").arg(i));
         act->setData(i);   // the slot
         act->setIcon(ProgramIcon::forProgramOrDefault(program));
@@ -75,22 +63,21 @@ void TForm1::RunToolClick(QAction *tool)
     KitStarter1->SetCommand(QString());
     KitStarter1->SetDefaultDir(QString());
     KitStarter1->SetParameters(QString());
-    KitStarter1->SetCommand(Settings.Prg[size_t(i - 1)]);
+    KitStarter1->SetCommand(settings().Prg[size_t(i - 1)]);
     // A working folder that does not exist (a setting from another
     // machine) is left out rather than keeping the tool from starting.
-    const QString dir = Settings.PrgWorkDir[size_t(i - 1)];
+    const QString dir = settings().PrgWorkDir[size_t(i - 1)];
     KitStarter1->SetDefaultDir(!dir.isEmpty() && QFileInfo(dir).isDir() ? dir : QString());
-    KitStarter1->SetParameters(ExpandToolParams(Settings.PrgParam[size_t(i - 1)]));
+    KitStarter1->SetParameters(ExpandToolParams(settings().PrgParam[size_t(i - 1)]));
     if (KitStarter1->Command().isEmpty())
         return;
     if (!KitStarter1->Execute())
-        ErrLog->addItem(QStringLiteral("Das Programm \"%1\" konnte nicht gestartet werden.").arg(KitStarter1->Command()));
+        AddErrorLine(QStringLiteral("Das Programm \"%1\" konnte nicht gestartet werden.").arg(KitStarter1->Command()));
 }
 
 void TForm1::BuildLinksMenu()
 {
-    QMenu *help = mainMenuItem(this, nullptr, QStringLiteral("Hilfe"));
-    QMenu *links = help ? mainMenuItem(this, help, QStringLiteral("Links")) : nullptr;
+    QMenu *links = menu(QStringLiteral("Links1"));
     if (!links)
         return;
     links->clear();

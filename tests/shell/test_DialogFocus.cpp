@@ -2,9 +2,10 @@
 // the focus (the open dialog after a file was chosen) must not take the
 // window down with it.
 
+#include "PageFixture.h"
 #include "TestSupport.h"
 
-#include "base/Settings.h"
+#include "base/SettingsStore.h"
 #include "shell/TForm1.h"
 #include "shell/WineRegistry.h"
 
@@ -25,10 +26,10 @@ TEST(DialogFocus, DestroyingAFocusedDialogOfTheMainWindowIsSafe)
     QTemporaryDir prefix;
     WineRegistry::setPrefixOverride(prefix.path());
     DialogScript dialogs;
-    const TSettings saved = Settings;
+    TestServices services;
     {
-        auto form = std::make_unique<TForm1>();
-        form->LoadRunner->stop();
+        auto form = std::make_unique<TForm1>(services.settings, services.language);
+        form->loadRunner()->stop();
         form->StartPanel->hide();
         form->show();
         QApplication::processEvents();
@@ -56,6 +57,5 @@ TEST(DialogFocus, DestroyingAFocusedDialogOfTheMainWindowIsSafe)
         QApplication::processEvents();
         EXPECT_TRUE(form->isVisible());
     }
-    Settings = saved;
     WineRegistry::setPrefixOverride(QString());
 }

@@ -6,13 +6,14 @@
 
 #include "TestSupport.h"
 
-#include "base/Settings.h"
+#include "base/SettingsStore.h"
 #include "editor/Completion.h"
 #include "editor/MacroRecorder.h"
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
 #include "shell/StatusExitState.h"
 #include "shell/TForm1.h"
+#include "shell/DocumentController.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -66,10 +67,9 @@ protected:
     void SetUp() override
     {
         FormTest::SetUp();
-        Settings.Objins = true;   // the section tree is built for every page
+        settings().Objins = true;   // the section tree is built for every page
         // ... that "Code Explorer" shows (a hidden tree catches up when it shows)
-        if (form_->SpeedButton5)
-            form_->PageControl_Inspector->setCurrentWidget(form_->SpeedButton5->parentWidget());
+        part<QTabWidget>("PageControl_Inspector")->setCurrentWidget(part<QPushButton>("SpeedButton5")->parentWidget());
         QByteArray text;
         for (int i = 0; i < 300; ++i)
             text += "[ITEMDEF i_" + QByteArray::number(i) + "]\r\nNAME=Ding " + QByteArray::number(i)
@@ -103,7 +103,7 @@ TEST_F(PageLifetime, EverythingAPageMadeGoesWithIt)
     p->SynEdit1->repaint();
     form_->BuildSectionTree();
     settle();
-    ASSERT_GT(form_->TreeView1->topLevelItemCount(), 0);
+    ASSERT_GT(part<QTreeWidget>("TreeView1")->topLevelItemCount(), 0);
     // A snapshot slot is taken for the page, and an assistive tool has
     // asked for the editor's and the page's accessible interfaces.
     form_->SnapshotPage(p, true);
@@ -146,7 +146,7 @@ TEST_F(PageLifetime, EverythingAPageMadeGoesWithIt)
     EXPECT_TRUE(statusExitState(form_.get())->snapshots.isEmpty());
     EXPECT_EQ(QAccessible::accessibleInterface(editorAccessId), nullptr);
     EXPECT_EQ(QAccessible::accessibleInterface(pageAccessId), nullptr);
-    EXPECT_EQ(form_->TreeView1->topLevelItemCount(), 0);
+    EXPECT_EQ(part<QTreeWidget>("TreeView1")->topLevelItemCount(), 0);
     EXPECT_TRUE(form_->Pages().isEmpty());
 }
 
@@ -160,5 +160,5 @@ TEST_F(PageLifetime, ManyOpenAndCloseCyclesEndWhereTheyBegan)
     for (int i = 0; i < 10; ++i)
         cycle();
     EXPECT_EQ(differences(before, census()), QString());
-    EXPECT_EQ(form_->RecentFiles.size(), 10);
+    EXPECT_EQ(form_->documents()->recentFiles().size(), 10);
 }

@@ -5,7 +5,7 @@
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
 #include "shell/MDITab.h"
-#include "base/Settings.h"
+#include "base/SettingsStore.h"
 #include "shell/TForm1.h"
 
 #include "FormTest.h"
@@ -29,7 +29,7 @@ protected:
         FormTest::SetUp();
         savedInterval_ = TScriptRunFrame::RefreshIntervalMs;
         TScriptRunFrame::RefreshIntervalMs = 0;
-        Settings.NOPM = false;
+        settings().NOPM = false;
         form_->activateWindow();
         other_ = form_->NewChild(QStringLiteral("andere.scp"));
         page_ = form_->NewChild(QStringLiteral("test.scp"));
@@ -77,8 +77,8 @@ TEST_P(RunFrameFocus, AbortWithTheMouseKeepsThePageInFront)
     EXPECT_TRUE(clicked);
     EXPECT_FALSE(form_->JobRunning());
     EXPECT_EQ(form_->ActiveChild(), page_);
-    EXPECT_EQ(form_->MdiArea->activeSubWindow(), page_);
-    EXPECT_EQ(form_->MDITab1->TabIndex(), form_->MDITab1->indexOfForm(page_));
+    EXPECT_EQ(part<QMdiArea>("MdiArea")->activeSubWindow(), page_);
+    EXPECT_EQ(part<TMDITab>("MDITab1")->TabIndex(), part<TMDITab>("MDITab1")->indexOfForm(page_));
 }
 
 INSTANTIATE_TEST_SUITE_P(CheckAndSort, RunFrameFocus, ::testing::Values(true, false));

@@ -6,12 +6,16 @@
 #include "editor/MacroRecorder.h"
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
+#include "shell/CommandTable.h"
 #include "shell/MDITab.h"
-#include "base/Settings.h"
+#include "shell/SidePanelController.h"
+#include "base/SettingsStore.h"
 #include "shell/TForm1.h"
+#include "shell/DocumentController.h"
 #include "uikit/KitShapeHint.h"
 #include "uikit/KitStarter.h"
 
+#include <QWidget>
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
@@ -73,7 +77,7 @@ protected:
     void SetUp() override
     {
         FormTest::SetUp();
-        Settings.Close = false;
+        settings().Close = false;
         // The desktop's opener is ours: it notes every address or file it
         // is asked to open.
         QDir(files_.path()).mkdir(QStringLiteral("bin"));
@@ -143,20 +147,24 @@ protected:
     }
 
     QAction *act(const char *name) const { return form_->action(QString::fromLatin1(name)); }
+    TFileListModel *fileModel() const
+    {
+        return qobject_cast<TFileListModel *>(part<QListView>("JvFileListBox1")->model());
+    }
 
     // The file browser on the temporary folder with `path` selected.
     QModelIndex selectInBrowser(const QString &path)
     {
-        form_->setBrowserDir(files_.path());
+        form_->sidePanel()->setBrowserDir(files_.path());
         QModelIndex idx;
         for (int i = 0; i < 500 && !idx.isValid(); ++i) {
             QApplication::processEvents(QEventLoop::AllEvents, 10);
-            idx = form_->FileModel->index(path);
-            if (idx.isValid() && form_->FileModel->rowCount(form_->JvFileListBox1->rootIndex()) == 0)
+            idx = fileModel()->index(path);
+            if (idx.isValid() && fileModel()->rowCount(part<QListView>("JvFileListBox1")->rootIndex()) == 0)
                 idx = QModelIndex();
         }
         if (idx.isValid())
-            form_->JvFileListBox1->setCurrentIndex(idx);
+            part<QListView>("JvFileListBox1")->setCurrentIndex(idx);
         return idx;
     }
 
@@ -174,6 +182,57 @@ protected:
 
 // --- window menu -------------------------------------------------------------
 
+// Menus, bars, tabs, the search parts and the window list are found by
+// their names (automation, screen readers): in the window's index of parts,
+// with their accessible names, and the menus also by their place.
+TEST_F(ShellMenusForm, PagesSearchAndMenusAreNamedParts)
+{
+    const struct {
+        const char *name;
+        const char *className;
+        const char *accessibleName;   // nullptr: not checked
+    } rows[] = {
+        {"MdiArea", "QMdiArea", "MdiArea"},
+        {"MDITab1", "TMDITab", "MDITab1"},
+        {"MDIShort", "QToolButton", "MDIShort"},
+        {"SpeedButton2", "QToolButton", nullptr},
+        {"SpeedButton3", "QToolButton", nullptr},
+        {"MDIShortMenu_Popup", "QMenu", nullptr},
+        {"GoToPanel", "QFrame", nullptr},
+        {"GoTo_Edit", "QSpinBox", "Spring in Zeile"},
+        {"FindDialog1", "TFindDialog", nullptr},
+        {"ReplaceDialog1", "TReplaceDialog", nullptr},
+        {"ComboBox1", "QComboBox", "Suchen"},
+        {"SuchenLabel", "QLabel", nullptr},
+        {"NeuOeffnen1", "QMenu", nullptr},
+        {"ScriptVorlagen1", "QMenu", nullptr},
+        {"Links1", "QMenu", nullptr},
+        {"PopupMenu1", "QMenu", nullptr},
+        {"FileListPopup", "QMenu", nullptr},
+    };
+    for (const auto &r : rows) {
+        QObject *o = form_->ownObject(QString::fromLatin1(r.name));
+        ASSERT_NE(o, nullptr) << r.name;
+        EXPECT_EQ(o->objectName(), QString::fromLatin1(r.name));
+        EXPECT_TRUE(o->inherits(r.className)) << r.name << " is " << o->metaObject()->className();
+        if (r.accessibleName)
+            EXPECT_EQ(qobject_cast<QWidget *>(o)->accessibleName(), QString::fromUtf8(r.accessibleName)) << r.name;
+        if (qobject_cast<QMenu *>(o))
+            EXPECT_EQ(form_->menu(QString::fromLatin1(r.name)), o) << r.name;
+    }
+    for (TMenuId place : {TMenuId::Datei, TMenuId::Bearbeiten, TMenuId::Suchen, TMenuId::Ansicht, TMenuId::Script,
+                          TMenuId::Makro, TMenuId::Tools, TMenuId::Fenster, TMenuId::Hilfe, TMenuId::EditorPopup,
+                          TMenuId::TabPopup, TMenuId::FileListPopup, TMenuId::ToolBar}) {
+        const QString name = QString::fromLatin1(MenuObjectName(place));
+        QWidget *bar = form_->commandBar(place);
+        ASSERT_NE(bar, nullptr) << name.toStdString();
+        EXPECT_EQ(bar->objectName(), name);
+        EXPECT_EQ(bar, qobject_cast<QWidget *>(form_->ownObject(name)));
+    }
+    EXPECT_EQ(form_->PageContextMenu(), form_->commandBar(TMenuId::EditorPopup));
+    EXPECT_EQ(part<TMDITab>("MDITab1")->popupMenu(), form_->commandBar(TMenuId::TabPopup));
+}
+
 TEST_F(ShellMenusForm, WindowMenuCommands)
 {
     for (const char *n : {"WindowCascade1", "WindowTileHorizontal1", "WindowTileVertical1", "WindowMinimize",
@@ -182,9 +241,9 @@ TEST_F(ShellMenusForm, WindowMenuCommands)
         EXPECT_EQ(act(n)->property("category").toString(), QStringLiteral("Fenster")) << n;
     }
     for (const char *n : {"WindowCascade1", "WindowTileHorizontal1", "WindowTileVertical1"})
-        EXPECT_TRUE(form_->ToolBar1->actions().contains(act(n))) << n;
-    EXPECT_EQ(form_->SpeedButton2->defaultAction(), act("MDI_Next"));
-    EXPECT_EQ(form_->SpeedButton3->defaultAction(), act("MDI_Back"));
+        EXPECT_TRUE(part<QToolBar>("ToolBar1")->actions().contains(act(n))) << n;
+    EXPECT_EQ(part<QToolButton>("SpeedButton2")->defaultAction(), act("MDI_Next"));
+    EXPECT_EQ(part<QToolButton>("SpeedButton3")->defaultAction(), act("MDI_Back"));
 }
 
 TEST_F(ShellMenusForm, NextAndPreviousFollowTheTabs)
@@ -200,7 +259,7 @@ TEST_F(ShellMenusForm, NextAndPreviousFollowTheTabs)
     TEd_Child *a = open(QStringLiteral("a.scp"));
     TEd_Child *b = open(QStringLiteral("b.scp"));
     TEd_Child *c = open(QStringLiteral("c.scp"));
-    form_->MDITab1->setCurrentIndex(1);
+    part<TMDITab>("MDITab1")->setCurrentIndex(1);
     settle();
     ASSERT_EQ(form_->ActiveChild(), b);
     form_->UpdateActions();
@@ -211,13 +270,13 @@ TEST_F(ShellMenusForm, NextAndPreviousFollowTheTabs)
     next->trigger();
     settle();
     EXPECT_EQ(form_->ActiveChild(), c);
-    EXPECT_EQ(form_->MDITab1->currentIndex(), 2);
+    EXPECT_EQ(part<TMDITab>("MDITab1")->currentIndex(), 2);
     form_->UpdateActions();
     EXPECT_FALSE(next->isEnabled());  // on the last tab
     next->trigger();                  // nothing happens there
     EXPECT_EQ(form_->ActiveChild(), c);
 
-    form_->MDITab1->setCurrentIndex(1);
+    part<TMDITab>("MDITab1")->setCurrentIndex(1);
     settle();
     back->trigger();
     settle();
@@ -230,54 +289,54 @@ TEST_F(ShellMenusForm, NextAndPreviousFollowTheTabs)
 TEST_F(ShellMenusForm, WindowListShowsTheTabsAndBringsPagesToTheFront)
 {
     // No page: the list pops up empty.
-    form_->MDIShort->click();
-    EXPECT_TRUE(form_->MDIShortMenu_Popup->actions().isEmpty());
-    form_->MDIShortMenu_Popup->hide();
+    part<QToolButton>("MDIShort")->click();
+    EXPECT_TRUE(part<QMenu>("MDIShortMenu_Popup")->actions().isEmpty());
+    part<QMenu>("MDIShortMenu_Popup")->hide();
 
     TEd_Child *a = open(QStringLiteral("eins.scp"));
     open(QStringLiteral("zwei.scp"));
     TEd_Child *c = open(QStringLiteral("drei.scp"));
     c->MarkModified();
     form_->BuildWindowMenu();
-    const QList<QAction *> items = form_->MDIShortMenu_Popup->actions();
+    const QList<QAction *> items = part<QMenu>("MDIShortMenu_Popup")->actions();
     ASSERT_EQ(items.size(), 3);
-    EXPECT_EQ(menuTexts(form_->MDIShortMenu_Popup), QStringList({"eins.scp", "zwei.scp", "drei.scp*"}));
+    EXPECT_EQ(menuTexts(part<QMenu>("MDIShortMenu_Popup")), QStringList({"eins.scp", "zwei.scp", "drei.scp*"}));
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(items[i]->data().toInt(), i);
     items[0]->trigger();
     settle();
     EXPECT_EQ(form_->ActiveChild(), a);
-    EXPECT_EQ(form_->MDITab1->currentIndex(), 0);
+    EXPECT_EQ(part<TMDITab>("MDITab1")->currentIndex(), 0);
 
     // Rebuilt on every click: a closed page is gone from the list.
     c->SetState(PageState::Saved);
     c->close();
     settle();
     form_->BuildWindowMenu();
-    EXPECT_EQ(menuTexts(form_->MDIShortMenu_Popup), QStringList({"eins.scp", "zwei.scp"}));
+    EXPECT_EQ(menuTexts(part<QMenu>("MDIShortMenu_Popup")), QStringList({"eins.scp", "zwei.scp"}));
 
     // An entry left over from a list built before a page closed only
     // rebuilds the list.
-    QAction *stale = form_->MDIShortMenu_Popup->actions().value(1);
-    TEd_Child *b = form_->MDITab1->Forms(1);
+    QAction *stale = part<QMenu>("MDIShortMenu_Popup")->actions().value(1);
+    TEd_Child *b = part<TMDITab>("MDITab1")->Forms(1);
     b->SetState(PageState::Saved);
     b->close();
     settle();
     form_->MDIShortMenuExecute(stale);
-    EXPECT_EQ(menuTexts(form_->MDIShortMenu_Popup), QStringList({"eins.scp"}));
+    EXPECT_EQ(menuTexts(part<QMenu>("MDIShortMenu_Popup")), QStringList({"eins.scp"}));
     EXPECT_EQ(form_->ActiveChild(), a);
-    form_->MDIShortMenu_Popup->hide();
+    part<QMenu>("MDIShortMenu_Popup")->hide();
 }
 
 TEST_F(ShellMenusForm, ArrangingMakesNewPagesNormal)
 {
     for (const char *n : {"WindowCascade1", "WindowTileHorizontal1", "WindowTileVertical1"}) {
-        Settings.ChildState = TWindowState::wsMaximized;
+        settings().ChildState = TWindowState::wsMaximized;
         TEd_Child *p = open(QStringLiteral("m%1.scp").arg(QString::fromLatin1(n)));
         ASSERT_TRUE(p->isMaximized()) << n;
         act(n)->trigger();
         settle();
-        EXPECT_EQ(Settings.ChildState, TWindowState::wsNormal) << n;
+        EXPECT_EQ(settings().ChildState, TWindowState::wsNormal) << n;
         EXPECT_FALSE(p->isMaximized()) << n;
         TEd_Child *q = form_->NewChild(QStringLiteral("neu.scp"));
         settle();
@@ -288,13 +347,13 @@ TEST_F(ShellMenusForm, ArrangingMakesNewPagesNormal)
 
 TEST_F(ShellMenusForm, TilingSplitsTheArea)
 {
-    Settings.ChildState = TWindowState::wsNormal;
+    settings().ChildState = TWindowState::wsNormal;
     TEd_Child *a = open(QStringLiteral("a.scp"));
     TEd_Child *b = open(QStringLiteral("b.scp"));
     form_->WindowTileVertical1Execute();
     settle();
-    const int w = form_->MdiArea->viewport()->width();
-    EXPECT_EQ(a->geometry().height(), form_->MdiArea->viewport()->height());
+    const int w = part<QMdiArea>("MdiArea")->viewport()->width();
+    EXPECT_EQ(a->geometry().height(), part<QMdiArea>("MdiArea")->viewport()->height());
     EXPECT_EQ(a->geometry().width() + b->geometry().width(), w);
     EXPECT_NE(a->geometry().left(), b->geometry().left());
     form_->WindowTileHorizontal1Execute();
@@ -321,29 +380,29 @@ TEST_F(ShellMenusForm, SidePanelCloseButtonUnchecksTheTreeCommand)
     QAction *tree = act("ShowTreeview");
     ASSERT_TRUE(tree);
     tree->setChecked(true);
-    form_->Inspector->show();
-    form_->SpeedButton4->click();
+    part<QWidget>("Inspector")->show();
+    part<QToolButton>("SpeedButton4")->click();
     EXPECT_FALSE(tree->isChecked());
-    EXPECT_TRUE(form_->Inspector->isHidden());
+    EXPECT_TRUE(part<QWidget>("Inspector")->isHidden());
     tree->trigger();
     EXPECT_TRUE(tree->isChecked());
-    EXPECT_FALSE(form_->Inspector->isHidden());
+    EXPECT_FALSE(part<QWidget>("Inspector")->isHidden());
 }
 
 // --- tools and links ---------------------------------------------------------
 
 TEST_F(ShellMenusForm, ToolsMenuListsExistingProgramsWithTheirSlots)
 {
-    Settings.Prg[0] = write(QStringLiteral("tool1.sh"));
-    Settings.PrgName[0] = QStringLiteral("Packer");
-    Settings.Prg[1] = QString();
-    Settings.Prg[2] = write(QStringLiteral("tool3.sh"));
-    Settings.PrgName[2] = QStringLiteral("Prüfer");
-    Settings.Prg[3] = files_.path();   // a folder is no program file
-    Settings.PrgName[3] = QStringLiteral("Kein Name");
+    settings().Prg[0] = write(QStringLiteral("tool1.sh"));
+    settings().PrgName[0] = QStringLiteral("Packer");
+    settings().Prg[1] = QString();
+    settings().Prg[2] = write(QStringLiteral("tool3.sh"));
+    settings().PrgName[2] = QStringLiteral("Prüfer");
+    settings().Prg[3] = files_.path();   // a folder is no program file
+    settings().PrgName[3] = QStringLiteral("Kein Name");
     form_->BuildToolsMenu();
-    EXPECT_EQ(menuTexts(form_->Tools1), QStringList({"Hues-Farbauswahl", "Art-Auswahl", "-", "Packer", "Prüfer"}));
-    const QList<QAction *> items = form_->Tools1->actions();
+    EXPECT_EQ(menuTexts(part<QMenu>("Tools1")), QStringList({"Hues-Farbauswahl", "Art-Auswahl", "-", "Packer", "Prüfer"}));
+    const QList<QAction *> items = part<QMenu>("Tools1")->actions();
     EXPECT_EQ(items[3]->data().toInt(), 1);
     EXPECT_EQ(items[3]->objectName(), QStringLiteral("MyToolAction1"));
     EXPECT_EQ(items[4]->data().toInt(), 3);
@@ -351,24 +410,45 @@ TEST_F(ShellMenusForm, ToolsMenuListsExistingProgramsWithTheirSlots)
     EXPECT_FALSE(items[3]->icon().isNull());
 
     // A rebuild replaces the earlier entries.
-    Settings.Prg[0].clear();
+    settings().Prg[0].clear();
     form_->BuildToolsMenu();
-    EXPECT_EQ(menuTexts(form_->Tools1), QStringList({"Hues-Farbauswahl", "Art-Auswahl", "-", "Prüfer"}));
+    EXPECT_EQ(menuTexts(part<QMenu>("Tools1")), QStringList({"Hues-Farbauswahl", "Art-Auswahl", "-", "Prüfer"}));
     EXPECT_EQ(form_->ToolsActionList->findChildren<QAction *>().size(), 1);
+}
+
+// A record applied to the settings store rebuilds the tools menu and
+// restyles the open pages without being asked.
+TEST_F(ShellMenusForm, AppliedSettingsReachTheToolsMenuAndOpenPages)
+{
+    TEd_Child *page = form_->NewChild(QStringLiteral("a.scp"));
+    settle();
+    QStringList order;
+    QObject::connect(&form_->settingsStore(), &TSettingsStore::changed, [&] {
+        order << (menuTexts(part<QMenu>("Tools1")).contains(QStringLiteral("Packer")) ? "menu" : "no menu");
+        order << QString::number(page->TabWidth());
+    });
+    TSettings s = form_->settings();
+    s.Prg[0] = write(QStringLiteral("tool1.sh"));
+    s.PrgName[0] = QStringLiteral("Packer");
+    s.Tabweite = 7;
+    form_->settingsStore().apply(s);
+    // The test's listener came last: menu and page had both followed.
+    EXPECT_EQ(order, (QStringList{"menu", "7"}));
+    EXPECT_EQ(menuTexts(part<QMenu>("Tools1")), QStringList({"Hues-Farbauswahl", "Art-Auswahl", "-", "Packer"}));
 }
 
 TEST_F(ShellMenusForm, PickerCommandsNeedAPageAndTheArtPickerItsControl)
 {
-    Settings.ArtControlPresent = true;
+    settings().ArtControlPresent = true;
     form_->UpdateActions();
     EXPECT_FALSE(act("ArtFormStart")->isEnabled());
     EXPECT_FALSE(act("HuesFormStart")->isEnabled());
-    Settings.ArtControlPresent = false;
+    settings().ArtControlPresent = false;
     open(QStringLiteral("a.scp"));
     form_->UpdateActions();
     EXPECT_FALSE(act("ArtFormStart")->isEnabled());
     EXPECT_TRUE(act("HuesFormStart")->isEnabled());
-    Settings.ArtControlPresent = true;
+    settings().ArtControlPresent = true;
     form_->UpdateActions();
     EXPECT_TRUE(act("ArtFormStart")->isEnabled());
 }
@@ -379,12 +459,12 @@ TEST_F(ShellMenusForm, RunningAToolStartsItWithItsParametersInItsFolder)
     const QString prog = recorder(QStringLiteral("tool.sh"), log);
     QDir(files_.path()).mkdir(QStringLiteral("arbeit"));
     const QString work = QFileInfo(path(QStringLiteral("arbeit"))).canonicalFilePath();
-    Settings.Prg[4] = prog;
-    Settings.PrgName[4] = QStringLiteral("Werkzeug");
-    Settings.PrgWorkDir[4] = work;
-    Settings.PrgParam[4] = QStringLiteral("-f \"%F\" -d %p -n %D");
+    settings().Prg[4] = prog;
+    settings().PrgName[4] = QStringLiteral("Werkzeug");
+    settings().PrgWorkDir[4] = work;
+    settings().PrgParam[4] = QStringLiteral("-f \"%F\" -d %p -n %D");
     form_->BuildToolsMenu();
-    QAction *tool = form_->Tools1->actions().value(3);
+    QAction *tool = part<QMenu>("Tools1")->actions().value(3);
     ASSERT_TRUE(tool);
 
     // No page: the parameters are empty.
@@ -397,15 +477,15 @@ TEST_F(ShellMenusForm, RunningAToolStartsItWithItsParametersInItsFolder)
     EXPECT_EQ(linesOf(log, 2).value(1),
               QStringLiteral("%1|[-f][%2][-d][%3][-n][mein script.scp]").arg(work, p->FileName(), folder));
     EXPECT_EQ(KitSplitCommandLine(form_->ExpandToolParams(QStringLiteral("%F"))), QStringList{p->FileName()});
-    EXPECT_EQ(form_->ErrLog->count(), 0);
+    EXPECT_EQ(part<QListWidget>("ErrLog")->count(), 0);
 
     // A working folder that is not there is left out: the tool runs in
     // the program's own.
-    Settings.PrgWorkDir[4] = path(QStringLiteral("fehlt"));
-    Settings.PrgParam[4].clear();
+    settings().PrgWorkDir[4] = path(QStringLiteral("fehlt"));
+    settings().PrgParam[4].clear();
     tool->trigger();
     EXPECT_EQ(linesOf(log, 3).value(2), QDir::currentPath() + QLatin1Char('|'));
-    EXPECT_EQ(form_->ErrLog->count(), 0);
+    EXPECT_EQ(part<QListWidget>("ErrLog")->count(), 0);
 }
 
 // A file name cannot add arguments: quotes, blanks and "$" in it reach the
@@ -414,11 +494,11 @@ TEST_F(ShellMenusForm, RunningAToolStartsItWithItsParametersInItsFolder)
 TEST_F(ShellMenusForm, FileNamesReachAToolAsOneArgument)
 {
     const QString log = path(QStringLiteral("tool.log"));
-    Settings.Prg[1] = recorder(QStringLiteral("tool.sh"), log);
-    Settings.PrgName[1] = QStringLiteral("Werkzeug");
-    Settings.PrgParam[1] = QStringLiteral("-f \"%F\" -n %D");
+    settings().Prg[1] = recorder(QStringLiteral("tool.sh"), log);
+    settings().PrgName[1] = QStringLiteral("Werkzeug");
+    settings().PrgParam[1] = QStringLiteral("-f \"%F\" -n %D");
     form_->BuildToolsMenu();
-    QAction *tool = form_->Tools1->actions().value(3);
+    QAction *tool = part<QMenu>("Tools1")->actions().value(3);
     ASSERT_TRUE(tool);
     const QStringList names = {
         QStringLiteral("x\" --evil \"y.scp"),
@@ -436,7 +516,7 @@ TEST_F(ShellMenusForm, FileNamesReachAToolAsOneArgument)
     }
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("pwned"))));
     EXPECT_FALSE(QFile::exists(QDir::current().filePath(QStringLiteral("pwned"))));
-    EXPECT_EQ(form_->ErrLog->count(), 0);
+    EXPECT_EQ(part<QListWidget>("ErrLog")->count(), 0);
 }
 
 TEST_F(ShellMenusForm, AToolThatCannotStartIsReported)
@@ -453,28 +533,28 @@ TEST_F(ShellMenusForm, AToolThatCannotStartIsReported)
     };
     for (const Case &c : cases) {
         const QString prog = executable(QString::fromLatin1(c.name), "x");
-        Settings.Prg[0] = prog;
-        Settings.PrgName[0] = QStringLiteral("Werkzeug");
+        settings().Prg[0] = prog;
+        settings().PrgName[0] = QStringLiteral("Werkzeug");
         form_->BuildToolsMenu();
         if (c.bytes.isEmpty())
             QFile::remove(prog);   // gone after the menu was built
         else
             executable(QString::fromLatin1(c.name), c.bytes);
-        form_->ErrLog->clear();
-        form_->Tools1->actions().value(3)->trigger();
+        part<QListWidget>("ErrLog")->clear();
+        part<QMenu>("Tools1")->actions().value(3)->trigger();
         EXPECT_EQ(form_->KitStarter1->ErrorCode(), c.result) << c.name;
-        ASSERT_EQ(form_->ErrLog->count(), 1) << c.name;
-        EXPECT_EQ(form_->ErrLog->item(0)->text(), QStringLiteral("Das Programm \"%1\" konnte nicht gestartet werden.").arg(prog));
+        ASSERT_EQ(part<QListWidget>("ErrLog")->count(), 1) << c.name;
+        EXPECT_EQ(part<QListWidget>("ErrLog")->item(0)->text(), QStringLiteral("Das Programm \"%1\" konnte nicht gestartet werden.").arg(prog));
     }
 }
 
 TEST_F(ShellMenusForm, ToolsKeepOneProcessHandleAtMost)
 {
     const int before = openProcessHandles();
-    Settings.Prg[0] = recorder(QStringLiteral("tool.sh"), path(QStringLiteral("tool.log")));
-    Settings.PrgName[0] = QStringLiteral("Werkzeug");
+    settings().Prg[0] = recorder(QStringLiteral("tool.sh"), path(QStringLiteral("tool.log")));
+    settings().PrgName[0] = QStringLiteral("Werkzeug");
     form_->BuildToolsMenu();
-    QAction *tool = form_->Tools1->actions().value(3);
+    QAction *tool = part<QMenu>("Tools1")->actions().value(3);
     tool->trigger();
     tool->trigger();
     tool->trigger();
@@ -488,20 +568,20 @@ TEST_F(ShellMenusForm, ToolsKeepOneProcessHandleAtMost)
 
 TEST_F(ShellMenusForm, AToolThatIsADocumentOpensThroughTheDesktop)
 {
-    Settings.Prg[1] = write(QStringLiteral("notizen.txt"), "Notizen\n");
-    Settings.PrgName[1] = QStringLiteral("Notizen");
-    Settings.PrgParam[1] = QStringLiteral("--egal");
+    settings().Prg[1] = write(QStringLiteral("notizen.txt"), "Notizen\n");
+    settings().PrgName[1] = QStringLiteral("Notizen");
+    settings().PrgParam[1] = QStringLiteral("--egal");
     form_->BuildToolsMenu();
-    form_->Tools1->actions().value(3)->trigger();
-    EXPECT_EQ(linesOf(opened_, 1), QStringList({Settings.Prg[1]}));
+    part<QMenu>("Tools1")->actions().value(3)->trigger();
+    EXPECT_EQ(linesOf(opened_, 1), QStringList({settings().Prg[1]}));
 }
 
 TEST_F(ShellMenusForm, LinksMenuHasFourLinksAndASeparator)
 {
     form_->BuildLinksMenu();
     form_->BuildLinksMenu();  // built again: still once
-    EXPECT_EQ(form_->Links1->findChildren<QAction *>(QStringLiteral("MyLinkMenuAction1")).size(), 1);
-    const QList<QAction *> items = form_->Links1->actions();
+    EXPECT_EQ(part<QMenu>("Links1")->findChildren<QAction *>(QStringLiteral("MyLinkMenuAction1")).size(), 1);
+    const QList<QAction *> items = part<QMenu>("Links1")->actions();
     ASSERT_EQ(items.size(), 5);
     EXPECT_TRUE(items[1]->isSeparator());
     const int rows[] = {1, 3, 4, 5};
@@ -534,7 +614,7 @@ TEST_F(ShellMenusForm, ToolTipsAreTheKitsShapedHints)
     EXPECT_EQ(form_->KitShapeHint1->Position(), hpBelowRight);
     form_->show();
     settle();
-    QToolButton *button = form_->SpeedButton4;
+    QToolButton *button = part<QToolButton>("SpeedButton4");
     ASSERT_FALSE(button->toolTip().isEmpty());
     const QPoint global = button->mapToGlobal(QPoint(3, 3));
     QCursor::setPos(global);
@@ -553,7 +633,7 @@ TEST_F(ShellMenusForm, ToolTipsAreTheKitsShapedHints)
 TEST_F(ShellMenusForm, MacroCommandsAreAlwaysGrey)
 {
     const char *names[] = {"MacroStart", "MacroEnd", "MacroPlay", "ShowMacroList"};
-    EXPECT_EQ(menuTexts(form_->Makro1),
+    EXPECT_EQ(menuTexts(part<QMenu>("Makro1")),
               QStringList({"Aufzeichnen", "Aufzeichnung beenden", "Ausführen", "-", "Macro Liste"}));
     EXPECT_EQ(act("MacroPlay")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_M));
     form_->UpdateActions();
@@ -613,13 +693,13 @@ TEST_F(ShellMenusForm, RecordedKeysPlayBackInTheirOwnPageOnly)
 
 TEST_F(ShellMenusForm, FileBrowserPopupHoldsRenameAndDelete)
 {
-    ASSERT_TRUE(form_->FileListPopup);
-    EXPECT_EQ(menuTexts(form_->FileListPopup), QStringList({"Umbenennen", "Löschen"}));
-    EXPECT_EQ(form_->FileListPopup->actions()[0], act("FileRename"));
-    EXPECT_EQ(form_->FileListPopup->actions()[1], act("FileDelete"));
+    ASSERT_TRUE(part<QMenu>("FileListPopup"));
+    EXPECT_EQ(menuTexts(part<QMenu>("FileListPopup")), QStringList({"Umbenennen", "Löschen"}));
+    EXPECT_EQ(part<QMenu>("FileListPopup")->actions()[0], act("FileRename"));
+    EXPECT_EQ(part<QMenu>("FileListPopup")->actions()[1], act("FileDelete"));
     const QString f = write(QStringLiteral("sel.scp"));
-    form_->setBrowserDir(files_.path());
-    form_->JvFileListBox1->setCurrentIndex(QModelIndex());
+    form_->sidePanel()->setBrowserDir(files_.path());
+    part<QListView>("JvFileListBox1")->setCurrentIndex(QModelIndex());
     form_->UpdateActions();
     EXPECT_FALSE(act("FileRename")->isEnabled());
     ASSERT_TRUE(selectInBrowser(f).isValid());
@@ -722,13 +802,13 @@ TEST_F(ShellMenusForm, DeleteAsksFirst)
 
 TEST_F(ShellMenusForm, MaskAppliesOnEnterOnly)
 {
-    form_->setBrowserMask(QStringLiteral("*.scp;*.txt"));
-    form_->MaskEdit->setText(QStringLiteral("*.dat"));
-    key(form_->MaskEdit, Qt::Key_D, Qt::NoModifier, QStringLiteral("d"));
-    EXPECT_EQ(form_->browserMask(), QStringLiteral("*.scp;*.txt"));
-    form_->MaskEdit->setText(QStringLiteral("*.dat"));
-    key(form_->MaskEdit, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-    EXPECT_EQ(form_->browserMask(), QStringLiteral("*.dat"));
+    form_->sidePanel()->setBrowserMask(QStringLiteral("*.scp;*.txt"));
+    part<QLineEdit>("MaskEdit")->setText(QStringLiteral("*.dat"));
+    key(part<QLineEdit>("MaskEdit"), Qt::Key_D, Qt::NoModifier, QStringLiteral("d"));
+    EXPECT_EQ(form_->sidePanel()->browserMask(), QStringLiteral("*.scp;*.txt"));
+    part<QLineEdit>("MaskEdit")->setText(QStringLiteral("*.dat"));
+    key(part<QLineEdit>("MaskEdit"), Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    EXPECT_EQ(form_->sidePanel()->browserMask(), QStringLiteral("*.dat"));
 }
 
 // Enter in the mask edit reads the folder again, with the same mask too:
@@ -738,23 +818,23 @@ TEST_F(ShellMenusForm, EnterInTheMaskReadsTheFolderAgain)
 {
     const QString f = write(QStringLiteral("bleibt.scp"));
     ASSERT_TRUE(selectInBrowser(f).isValid());
-    form_->FileModel->removeRow(form_->FileModel->index(f).row());
-    EXPECT_FALSE(form_->FileModel->index(f).isValid());
-    form_->MaskEdit->setText(form_->browserMask());
-    key(form_->MaskEdit, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-    EXPECT_TRUE(form_->FileModel->index(f).isValid());
+    fileModel()->removeRow(fileModel()->index(f).row());
+    EXPECT_FALSE(fileModel()->index(f).isValid());
+    part<QLineEdit>("MaskEdit")->setText(form_->sidePanel()->browserMask());
+    key(part<QLineEdit>("MaskEdit"), Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    EXPECT_TRUE(fileModel()->index(f).isValid());
 }
 
 TEST_F(ShellMenusForm, ReopenBringsAnOpenPageForwardWhateverTheCase)
 {
     TEd_Child *p = open(QStringLiteral("Axt.scp"));
     open(QStringLiteral("other.scp"));
-    form_->RecentFiles = {p->FileName().toUpper()};
+    form_->documents()->setRecentFiles({p->FileName().toUpper()});
     form_->BuildReopenMenu();
-    ASSERT_EQ(form_->NeuOeffnen1->actions().size(), 1);
-    EXPECT_EQ(form_->NeuOeffnen1->actions()[0]->text(), QStringLiteral("AXT.SCP"));
+    ASSERT_EQ(part<QMenu>("NeuOeffnen1")->actions().size(), 1);
+    EXPECT_EQ(part<QMenu>("NeuOeffnen1")->actions()[0]->text(), QStringLiteral("AXT.SCP"));
     // The upper-case path does not exist on this file system: "nicht gefunden".
-    form_->NeuOeffnen1->actions()[0]->trigger();
+    part<QMenu>("NeuOeffnen1")->actions()[0]->trigger();
     settle();
     if (!QFileInfo::exists(p->FileName().toUpper())) {
         ASSERT_FALSE(dialogs_.requests().isEmpty());
@@ -762,12 +842,12 @@ TEST_F(ShellMenusForm, ReopenBringsAnOpenPageForwardWhateverTheCase)
         EXPECT_EQ(dialogs_.requests().last().buttons, unsigned(Dialogs::Ok));
     }
     // An existing path whose page is open only brings the page forward.
-    form_->RecentFiles = {p->FileName()};
+    form_->documents()->setRecentFiles({p->FileName()});
     form_->BuildReopenMenu();
-    form_->NeuOeffnen1->actions()[0]->trigger();
+    part<QMenu>("NeuOeffnen1")->actions()[0]->trigger();
     settle();
     EXPECT_EQ(form_->ActiveChild(), p);
-    EXPECT_EQ(form_->MDITab1->FormCount(), 2);
+    EXPECT_EQ(part<TMDITab>("MDITab1")->FormCount(), 2);
 }
 
 } // namespace

@@ -8,8 +8,9 @@
 #include "uikit/KitLockKeys.h"
 #include "shell/MDITab.h"
 #include "shell/StatusExitState.h"
-#include "base/Settings.h"
+#include "base/SettingsStore.h"
 #include "shell/TForm1.h"
+#include "shell/DocumentController.h"
 #include "uikit/KitInformationLabel.h"
 #include "uikit/KitTimers.h"
 
@@ -42,13 +43,12 @@ class StatusExitForm : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Settings = TSettings{};
         CrashGuard::resetCrashing();
-        form = std::make_unique<TForm1>();
-        form->LoadRunner->stop();  // no start-up loader in these tests
+        form = std::make_unique<TForm1>(services_.settings, services_.language);
+        form->loadRunner()->stop();  // no start-up loader in these tests
         form->StartPanel->hide();
-        Settings.Close = false;
-        Settings.Autosave = false;
+        settings().Close = false;
+        settings().Autosave = false;
     }
     void TearDown() override
     {
@@ -77,10 +77,14 @@ protected:
         QApplication::processEvents();
     }
 
-    bool panelShown() const { return form->Panel2->isVisibleTo(form.get()); }
+    QListWidget *errLog() const { return partOf<QListWidget>(*form, "ErrLog"); }
+    bool panelShown() const { return partOf<QWidget>(*form, "Panel2")->isVisibleTo(form.get()); }
     QAction *act(const char *name) { return form->addAction_(QString::fromLatin1(name), QString::fromLatin1(name)); }
 
     TempProgramDir dir;
+    TestServices services_;
+    TSettings &settings() { return services_.settings.edit(); }
+    TLanguageService &language() { return services_.language; }
     std::unique_ptr<TForm1> form;
 };
 
@@ -92,40 +96,40 @@ TEST_F(StatusExitForm, ErrorListOpensOnAddAndDeleteNotOnEmptying)
     ASSERT_TRUE(show);
     EXPECT_EQ(show->text(), QStringLiteral("Error Log"));
     EXPECT_TRUE(show->isCheckable());
-    EXPECT_TRUE(form->Ansicht1->actions().contains(show));
+    EXPECT_TRUE(partOf<QMenu>(*form, "Ansicht1")->actions().contains(show));
     EXPECT_FALSE(panelShown());
 
-    form->ErrLog->addItem(QStringLiteral("Warnung: \"x\" konnte nicht geladen werden!"));
+    errLog()->addItem(QStringLiteral("Warnung: \"x\" konnte nicht geladen werden!"));
     EXPECT_TRUE(panelShown());
     EXPECT_TRUE(show->isChecked());
 
     // Both header buttons close it; the lines stay.
-    for (QPushButton *b : {form->SpeedButton1, form->SpeedButton6}) {
+    for (QPushButton *b : {partOf<QPushButton>(*form, "SpeedButton1"), partOf<QPushButton>(*form, "SpeedButton6")}) {
         form->ErrLogChange();
         b->click();
         EXPECT_FALSE(panelShown());
         EXPECT_FALSE(show->isChecked());
-        EXPECT_EQ(form->ErrLog->count(), 1);
+        EXPECT_EQ(errLog()->count(), 1);
     }
 
     // Emptying does not open it ...
-    form->ErrLog->clear();
+    errLog()->clear();
     EXPECT_FALSE(panelShown());
     // ... deleting one line does.
-    form->ErrLog->addItem(QStringLiteral("a"));
-    form->ErrLog->addItem(QStringLiteral("b"));
+    errLog()->addItem(QStringLiteral("a"));
+    errLog()->addItem(QStringLiteral("b"));
     form->SpeedButton1Click();
-    delete form->ErrLog->takeItem(0);
+    delete errLog()->takeItem(0);
     EXPECT_TRUE(panelShown());
 
     // "Text Löschen" empties the list and leaves the panel open.
     QAction *clear = nullptr;
-    for (QAction *a : form->PopupMenu1->actions())
+    for (QAction *a : partOf<QMenu>(*form, "PopupMenu1")->actions())
         if (a->text() == QString::fromUtf8("Text Löschen"))
             clear = a;
     ASSERT_TRUE(clear);
     clear->trigger();
-    EXPECT_EQ(form->ErrLog->count(), 0);
+    EXPECT_EQ(errLog()->count(), 0);
     EXPECT_TRUE(panelShown());
 
     // The view command shows and hides by its check mark.
@@ -200,16 +204,16 @@ TEST_F(StatusExitForm, ClockAndWindowStateTick)
     EXPECT_EQ(clock[5], QLatin1Char(':'));
 
     form->ChildeWindowStateTesterTimer();  // no page: nothing changes
-    EXPECT_EQ(Settings.ChildState, TWindowState::wsNormal);
+    EXPECT_EQ(settings().ChildState, TWindowState::wsNormal);
     TEd_Child *p = form->NewChild(QStringLiteral("a.scp"));
     p->showMaximized();
     form->ChildeWindowStateTesterTimer();
-    EXPECT_EQ(Settings.ChildState, TWindowState::wsMaximized);
+    EXPECT_EQ(settings().ChildState, TWindowState::wsMaximized);
     TEd_Child *q = form->NewChild(QStringLiteral("b.scp"));
     EXPECT_TRUE(q->isMaximized());
     q->showNormal();
     form->ChildeWindowStateTesterTimer();
-    EXPECT_EQ(Settings.ChildState, TWindowState::wsNormal);
+    EXPECT_EQ(settings().ChildState, TWindowState::wsNormal);
 }
 
 TEST_F(StatusExitForm, DoubleClickJumpsToTheLine)
@@ -232,9 +236,9 @@ TEST_F(StatusExitForm, DoubleClickJumpsToTheLine)
         {"Zeile 5000: hinter dem Ende", 200},  // the empty line after the last break
     };
     for (const Case &c : cases) {
-        form->ErrLog->clear();
-        form->ErrLog->addItem(QString::fromUtf8(c.line));
-        form->ErrLog->setCurrentRow(0);
+        errLog()->clear();
+        errLog()->addItem(QString::fromUtf8(c.line));
+        errLog()->setCurrentRow(0);
         form->ErrLogDblClick();
         int line = -1, index = -1;
         p->SynEdit1->getCursorPosition(&line, &index);
@@ -243,8 +247,8 @@ TEST_F(StatusExitForm, DoubleClickJumpsToTheLine)
     }
     // No selected line: nothing happens.
     p->SynEdit1->setCursorPosition(3, 2);
-    form->ErrLog->clearSelection();
-    form->ErrLog->setCurrentRow(-1);
+    errLog()->clearSelection();
+    errLog()->setCurrentRow(-1);
     form->ErrLogDblClick();
     int line = -1, index = -1;
     p->SynEdit1->getCursorPosition(&line, &index);
@@ -292,11 +296,11 @@ TEST_F(StatusExitForm, QuickSearchBoxFollowsSuchen)
         if (w->window() == form.get())
             label = w;
     if (!box) {
-        box = new QWidget(form->ToolBar1);
+        box = new QWidget(partOf<QToolBar>(*form, "ToolBar1"));
         box->setObjectName(QStringLiteral("ComboBox1"));
     }
     if (!label) {
-        label = new QLabel(QStringLiteral("Suchen"), form->ToolBar1);
+        label = new QLabel(QStringLiteral("Suchen"), partOf<QToolBar>(*form, "ToolBar1"));
         label->setObjectName(QStringLiteral("SuchenLabel"));
     }
     form->UpdateActions();
@@ -317,7 +321,7 @@ TEST_F(StatusExitForm, QuitCommandAndAbortButton)
     QAction *quit = form->action(QStringLiteral("Pendrake_Close"));
     ASSERT_TRUE(quit);
     EXPECT_EQ(quit->text(), QStringLiteral("Beenden"));
-    EXPECT_TRUE(form->Datei1->actions().contains(quit));
+    EXPECT_TRUE(partOf<QMenu>(*form, "Datei1")->actions().contains(quit));
 
     // "Abbrechen" asks the running job to stop, and only that job.
     TPageJob job;
@@ -340,7 +344,7 @@ TEST_F(StatusExitForm, QuitCommandAndAbortButton)
 
 TEST_F(StatusExitForm, QuitWhileBusyIsRefusedAndRequestsAbort)
 {
-    Settings.Close = true;
+    settings().Close = true;
     page(QStringLiteral("a.scp"), true);
     TPageJob job;
     job.cancel = std::make_shared<TCancelToken>();
@@ -356,7 +360,7 @@ TEST_F(StatusExitForm, QuitWhileBusyIsRefusedAndRequestsAbort)
 TEST_F(StatusExitForm, QuitWithoutQuestionWritesEverything)
 {
     page(QStringLiteral("a.scp"), false);
-    form->RecentFiles = QStringList{dir.file("a.scp"), QStringLiteral("/x/b.scp")};
+    form->documents()->setRecentFiles(QStringList{dir.file("a.scp"), QStringLiteral("/x/b.scp")});
     DialogScript ds;
     EXPECT_TRUE(form->close());
     settle();
@@ -368,7 +372,7 @@ TEST_F(StatusExitForm, QuitWithoutQuestionWritesEverything)
 
 TEST_F(StatusExitForm, QuitAskFirstAnsweredNo)
 {
-    Settings.Close = true;
+    settings().Close = true;
     DialogScript ds;
     ds.answer(Dialogs::No);
     EXPECT_FALSE(form->close());
@@ -433,7 +437,7 @@ TEST_F(StatusExitForm, QuitWithThreeModifiedPages)
 
 TEST_F(StatusExitForm, AutosaveSavesWithoutQuestion)
 {
-    Settings.Autosave = true;
+    settings().Autosave = true;
     page(QStringLiteral("a.scp"), true);
     page(QStringLiteral("b.scp"), true);
     DialogScript ds;
@@ -468,7 +472,7 @@ TEST_F(StatusExitForm, ExceptionShowsMessageOffersPagesAndWritesNothing)
     page(QStringLiteral("a.scp"), true);
     page(QStringLiteral("b.scp"), true);
     page(QStringLiteral("c.scp"), false);
-    form->RecentFiles = QStringList{QStringLiteral("/neu.scp")};
+    form->documents()->setRecentFiles(QStringList{QStringLiteral("/neu.scp")});
     int terminated = 0;
     CrashGuard::setTerminator([&] { ++terminated; });
 
@@ -530,7 +534,7 @@ TEST_F(StatusExitForm, RecoverySnapshotsFollowModifiedPages)
 TEST_F(StatusExitForm, UnwritableHistoryFileIsReported)
 {
     QDir(dir.path()).mkdir(QStringLiteral("last.sav"));  // a folder in the way
-    form->RecentFiles = QStringList{QStringLiteral("/x/a.scp")};
+    form->documents()->setRecentFiles(QStringList{QStringLiteral("/x/a.scp")});
     DialogScript ds;
     EXPECT_TRUE(form->close());
     ASSERT_EQ(ds.requests().size(), 1);
@@ -649,20 +653,20 @@ TEST_F(StatusExitForm, CaretPositionFollowsTheKeyBeforeThePaint)
 TEST_F(StatusExitForm, ErrorListLinesAreNeverCutOff)
 {
     form->show();
-    form->ErrLog->addItem(QStringLiteral("kurz"));
+    errLog()->addItem(QStringLiteral("kurz"));
     const QString wide = QStringLiteral("Zeile 123456: fehlerhafte While Konstruktion - EndWhile nicht gefunden "
                                         "und noch viel mehr Text dahinter, WWWWWWWWWWWWWW");
-    form->ErrLog->addItem(wide);
+    errLog()->addItem(wide);
     for (int i = 0; i < 2000; ++i)
-        form->ErrLog->addItem(QStringLiteral("Zeile %1: x").arg(i));
+        errLog()->addItem(QStringLiteral("Zeile %1: x").arg(i));
     settle();
-    const int need = form->ErrLog->fontMetrics().horizontalAdvance(wide);
-    EXPECT_GE(form->ErrLog->visualItemRect(form->ErrLog->item(1)).width(), need);
-    EXPECT_GE(form->ErrLog->visualItemRect(form->ErrLog->item(0)).width(), need);
-    form->ErrLog->clear();
-    form->ErrLog->addItem(QStringLiteral("kurz"));
+    const int need = errLog()->fontMetrics().horizontalAdvance(wide);
+    EXPECT_GE(errLog()->visualItemRect(errLog()->item(1)).width(), need);
+    EXPECT_GE(errLog()->visualItemRect(errLog()->item(0)).width(), need);
+    errLog()->clear();
+    errLog()->addItem(QStringLiteral("kurz"));
     settle();
-    EXPECT_LT(form->ErrLog->visualItemRect(form->ErrLog->item(0)).width(), need);
+    EXPECT_LT(errLog()->visualItemRect(errLog()->item(0)).width(), need);
 }
 
 // A snapshot of a Windows-1252 page is taken from the editor's bytes where

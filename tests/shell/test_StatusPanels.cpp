@@ -3,7 +3,7 @@
 // hosted panel holds Num, Roll, Caps and the clock in that order, and a
 // status refresh repaints only the panels whose text changed.
 
-#include "base/Settings.h"
+#include "base/SettingsStore.h"
 #include "editor/TEd_Child.h"
 #include "shell/StatusTexts.h"
 #include "shell/TForm1.h"
@@ -29,14 +29,16 @@ class StatusPanels : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Settings = TSettings{};
-        form = std::make_unique<TForm1>();
-        form->LoadRunner->stop();
+        form = std::make_unique<TForm1>(services_.settings, services_.language);
+        form->loadRunner()->stop();
         form->StartPanel->hide();
     }
     void TearDown() override { discardForm(form); }
 
     TempProgramDir dir;
+    TestServices services_;
+    TSettings &settings() { return services_.settings.edit(); }
+    TLanguageService &language() { return services_.language; }
     std::unique_ptr<TForm1> form;
 };
 
