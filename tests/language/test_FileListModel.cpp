@@ -319,8 +319,9 @@ TEST(FileListView, AFileComingOrGoingPaintsOneRowAndShowsTheFreshList)
                 QFile::remove(path);
             ASSERT_TRUE(waitFor([&] { return m.fileCount() == files; }));
             QTest::qWait(50);
-            if (step.oneRow)
+            if (step.oneRow) {
                 EXPECT_LE(paints.painted.boundingRect().height(), rowHeight);
+            }
             TFileListModel freshModel;
             TFileListView fresh;
             open(dir, freshModel, fresh, scrolled);
