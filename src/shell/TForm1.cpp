@@ -4,6 +4,8 @@
 #include "shell/ErrorListController.h"
 #include "shell/FoldJobController.h"
 #include "shell/MDITab.h"
+#include "shell/RecoveryController.h"
+#include "shell/StartupLoader.h"
 #include "shell/SearchController.h"
 #include "shell/ScriptPrinter.h"
 #include "shell/SettingsController.h"
@@ -74,6 +76,7 @@ TForm1::TForm1(TSettingsStore &settings, TLanguageService &language, QWidget *pa
 
     // The documents own the pages and their tabs, placed by buildPageArea.
     documents_ = new TDocumentController(this);
+    recovery_ = new TRecoveryController(this, [this] { return Pages(); });
     buildMenus();
     buildSidePanel();
     buildPageArea();
@@ -90,10 +93,6 @@ TForm1::TForm1(TSettingsStore &settings, TLanguageService &language, QWidget *pa
     KitShapeHint1->SetFont(hintFont);
     KitShapeHint1->SetEnabled(true);
 
-    loadRunner_ = named(new QTimer(this), QStringLiteral("LoadRunner"));
-    loadRunner_->setInterval(10);
-    loadRunner_->setSingleShot(true);
-
     ChildeWindowStateTester = named(new QTimer(this), QStringLiteral("ChildeWindowStateTester"));
     ChildeWindowStateTester->setInterval(500);
 
@@ -106,8 +105,7 @@ TForm1::TForm1(TSettingsStore &settings, TLanguageService &language, QWidget *pa
     documents_->setupDocuments();
     setupStatus();
     search_->setupSearch();
-    setupTemplates();
-    setupLoader();
+    buildLoader();
     setupPrefs();
     layout_->setupWindows();
     setupTools();

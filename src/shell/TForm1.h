@@ -39,6 +39,7 @@ class TMDITab;
 class TEd_Child;
 class TIniFile;
 class TLanguageService;
+class TLoaderProgress;
 class TSettingsStore;
 struct TSettings;
 class TKitInformationLabel;
@@ -142,7 +143,7 @@ public:
 
     // --- timers and hidden helpers -----------------------------------------
     // The start-up loader's one-shot timer (LoadRunnerTimer on its tick).
-    QTimer *loadRunner() const { return loadRunner_; }
+    QTimer *loadRunner() const;
     QTimer *ChildeWindowStateTester = nullptr;
 
     // Keeps StartPanel in the middle of the window.
@@ -153,7 +154,7 @@ public:
 
     // --- status bar, error list, command enabling, exit ---------------------
     // (TForm1_Status.cpp, TForm1_Commands.cpp, TForm1_Exit.cpp,
-    //  TForm1_Recovery.cpp)
+    //  RecoveryController)
     void setupStatus();
     void setupEnabling();
     void setupExit();
@@ -185,8 +186,8 @@ public:
     void Pendrake_CloseExecute();
     void Button1Click();
     void ApplicationEvents1Exception(const QString &message);
-    void SnapshotPage(class TEd_Child *page, bool force);
-    void RefreshRecoveryCopies();
+    // The recovery copies of the modified pages.
+    class TRecoveryController *recovery() const;
 
     // --- settings file (SettingsController) ---------------------------------
     // The program's version text, "Pendrake.ini" beside the program and the
@@ -202,9 +203,8 @@ public:
     bool WriteSettings();
 
     // --- editing commands, search, templates, profiles ----------------------
-    // (TForm1_Edit.cpp, SearchController, TForm1_Templates.cpp,
-    //  TForm1_Profiles.cpp)
-    void setupTemplates();
+    // (TForm1_Edit.cpp, SearchController, TemplatesController,
+    //  ProfilesController)
     // False while the find or replace dialog or another dialog shows, or
     // the quick-search box has the focus: clipboard, select-all, undo and
     // redo then leave the editor alone.
@@ -242,8 +242,7 @@ public:
     void ScriptCheckExecute();
     void ScriptSortExecute();
 
-    // --- highlighter, word lists, start-up loader (TForm1_Loader.cpp) -------
-    void setupLoader();
+    // --- highlighter, word lists, start-up loader (StartupLoader) ----------
     void LoadRunnerTimer();
     void LoadSyntaxFile(const QString &fileName);
     void LoadHintList(const QString &fileName);
@@ -341,7 +340,7 @@ public:
     // "Einstellungen": fills the dialog and shows it modally.
     void Open_SettingsExecute();
     TSynUniSyn *highlighter() override { return Highlighter(); }
-    TFileListBox *profileFileList() override { return JvFileListBox2; }
+    TFileListBox *profileFileList() override;
 
 protected:
     void resizeEvent(QResizeEvent *e) override;
@@ -367,10 +366,12 @@ private:
     void buildPageArea();
     void buildStatusBar();
     void buildStartPanel();
+    // The start-up loader with the template and profile loaders, wired to
+    // the window (TForm1_Loader.cpp).
+    void buildLoader();
 
     TSettingsStore &settingsStore_;
     TLanguageService &language_;
-    QTimer *loadRunner_ = nullptr;
     QWidget *central_ = nullptr;
     TDialogWindows dialogs_;
     // The commands by name, and the window's parts the command table names.
@@ -389,8 +390,12 @@ private:
     QPointer<class TSettingsController> settings_;
     QPointer<class TSidePanelController> sidePanel_;
     QPointer<class TErrorListController> errors_;
-    // The hidden file list the template and profile loaders list their
-    // folders with (TForm1_Templates.cpp, TForm1_Profiles.cpp).
-    class TFileListBox *JvFileListBox2 = nullptr;
+    QPointer<class TRecoveryController> recovery_;
+    // The start-up loader, the template and profile loaders, and what they
+    // show of their work on the progress panel.
+    std::unique_ptr<TLoaderProgress> loaderProgress_;
+    QPointer<class TProfilesController> profiles_;
+    QPointer<class TTemplatesController> templates_;
+    QPointer<class TStartupLoader> loader_;
 };
 

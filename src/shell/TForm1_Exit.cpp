@@ -12,6 +12,7 @@
 #include "shell/CrashGuard.h"
 #include "base/Dialogs.h"
 #include "shell/ExitController.h"
+#include "shell/RecoveryController.h"
 #include "shell/HistoryFiles.h"
 #include "base/SettingsStore.h"
 #include "shell/StatusExitState.h"
@@ -163,7 +164,7 @@ void TForm1::ApplicationEvents1Exception(const QString &message)
     // A job's busy sign must not keep a page from asking about its text.
     if (StartPanel)
         StartPanel->hide();
-    RefreshRecoveryCopies();
+    recovery_->RefreshRecoveryCopies();
     for (TEd_Child *p : allPages(this)) {
         if (p)
             p->Document()->SetReadOnly(false);
@@ -174,7 +175,7 @@ void TForm1::ApplicationEvents1Exception(const QString &message)
     RecoveryStore::clearAll();
     for (TEd_Child *p : allPages(this)) {
         if (p && !p->isClosing() && p->State() == PageState::Modified)
-            SnapshotPage(p, true);
+            recovery_->SnapshotPage(p, true);
     }
     RecoveryStore::writeAllAndReport();
     CrashGuard::terminate();

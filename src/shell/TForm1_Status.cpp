@@ -4,6 +4,7 @@
 #include "shell/TForm1.h"
 #include "shell/DocumentController.h"
 #include "shell/ErrorListController.h"
+#include "shell/RecoveryController.h"
 #include "uikit/KitLockKeys.h"
 
 #include "editor/SynEdit.h"
@@ -189,7 +190,7 @@ void TForm1::setupStatus()
     // The active page's window state goes to the settings twice a second.
     connect(ChildeWindowStateTester, &QTimer::timeout, this, [this] {
         ChildeWindowStateTesterTimer();
-        RefreshRecoveryCopies();
+        recovery_->RefreshRecoveryCopies();
         // Lock keys switched outside the program show within a second.
         if (activePage(this))
             UpdateLockKeyPanels();
