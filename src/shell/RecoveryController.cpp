@@ -82,6 +82,12 @@ TRecoveryController::TRecoveryController(QObject *parent, std::function<QList<TE
 {
 }
 
+TRecoveryController::~TRecoveryController()
+{
+    for (const PageSnapshot &s : std::as_const(snapshots_))
+        RecoveryStore::release(s.slot);
+}
+
 void TRecoveryController::SnapshotPage(TEd_Child *page, bool force)
 {
     auto it = snapshots_.find(page);

@@ -19,6 +19,8 @@ class TRecoveryController : public QObject
 public:
     // `pages` gives the open pages.
     TRecoveryController(QObject *parent, std::function<QList<TEd_Child *>()> pages);
+    // Gives the slots of the pages still open back.
+    ~TRecoveryController() override;
 
     // Takes a snapshot of a modified page when it changed since the last
     // one and the typing paused (`force`: at once); an unmodified page's

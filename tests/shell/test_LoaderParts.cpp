@@ -271,3 +271,17 @@ TEST_F(LoaderParts, RecoveryCopiesFollowModifiedPagesAndTheirSlotsGoWithThem)
     EXPECT_EQ(recovery.slotCount(), 1);
     EXPECT_EQ(RecoveryStore::writeAll(), 0);
 }
+
+TEST_F(LoaderParts, RecoverySlotsGoWithTheirController)
+{
+    TEd_Child *p = page(QStringLiteral("a.scp"), QStringLiteral("neu\r\n"));
+    p->MarkModified();
+    // More windows than there are slots, one after the other: each gets
+    // its slot, because the one before gave its slots back.
+    for (int i = 0; i <= RecoveryStore::kSlots; ++i) {
+        TRecoveryController recovery(nullptr, [this] { return pages; });
+        recovery.SnapshotPage(p, true);
+        ASSERT_EQ(RecoveryStore::writeAll(), 1) << i;
+        QDir(RecoveryStore::folder()).removeRecursively();
+    }
+}
