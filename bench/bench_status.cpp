@@ -30,7 +30,7 @@ struct Window {
         Settings = TSettings{};
         form = std::make_unique<TForm1>();
         form->LoadRunner->stop();
-        form->StartPanel->hide();
+        qobject_cast<QWidget *>(form->ownObject(QStringLiteral("StartPanel")))->hide();
         page = form->NewChild(QStringLiteral("gross.scp"));
         QByteArray text;
         for (int i = 0; i < 200000; ++i)

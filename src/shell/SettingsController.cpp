@@ -6,6 +6,7 @@
 #include "base/Settings.h"
 #include "base/Strings.h"
 #include "pickers/TUOArt.h"
+#include "shell/ProgressPanelController.h"
 #include "shell/Routinen.h"
 #include "base/SettingsIO.h"
 
@@ -267,7 +268,7 @@ TSettingsController::TSettingsController(TForm1 *form) : QObject(form), f_(form)
 void TSettingsController::FormCreate()
 {
     f_->setWindowTitle(QStringLiteral("Pendrake (Beta Version)"));
-    f_->Button1->setEnabled(false);
+    f_->progressPanel()->setAbortEnabled(false);
     f_->PageControl_Inspector->setCurrentIndex(0);
 
     if (QCoreApplication::instance())

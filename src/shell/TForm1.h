@@ -4,8 +4,11 @@
 // host of every page (TPageHost).  The large groups of behaviour live in
 // controllers - documents and saving (DocumentController), search
 // (SearchController), folding and long jobs (FoldJobController), settings
-// I/O (SettingsController), window layout (WindowLayoutController) - and the
-// handlers here forward to them (TForm1_Handlers.cpp).  It is also the host
+// I/O (SettingsController), window layout (WindowLayoutController), the
+// status bar (StatusBarController), the progress panel
+// (ProgressPanelController), tools and links (ToolsController), printing
+// (PrintController) - and the handlers here forward to them
+// (TForm1_Handlers.cpp).  It is also the host
 // of the preferences dialog (PrefsHost, TForm1_Prefs.cpp).
 
 #include "editor/PageHost.h"
@@ -29,7 +32,6 @@ class QListView;
 class QListWidget;
 class QMdiArea;
 class QMenu;
-class QProgressBar;
 class QPushButton;
 class QSplitter;
 class QTabWidget;
@@ -41,13 +43,9 @@ class QWidget;
 class QsciScintilla;
 class QFileSystemModel;
 class TFileListModel;
-class ScriptPrinter;
 class TMDITab;
 class TEd_Child;
 class TIniFile;
-class TKitInformationLabel;
-class TKitStatusBar;
-class TKitStatusPanel;
 class TStatusExitState;
 enum class TMenuId;
 
@@ -149,28 +147,19 @@ public:
     QPushButton *SpeedButton1 = nullptr;
     QPushButton *SpeedButton6 = nullptr;
 
-    // --- status bar ---------------------------------------------------------
-    // The kit's status bar: four text panels (state, caret, folds, origin),
-    // then a panel hosting the lock keys and the clock.
-    TKitStatusBar *KitStatusBar1 = nullptr;
-    TKitStatusPanel *StatusPanel[4] = {nullptr, nullptr, nullptr, nullptr};
-    QLabel *Panel4 = nullptr;  // "Num:"
-    QLabel *Panel6 = nullptr;  // "Roll:"
-    QLabel *Panel3 = nullptr;  // "Caps:"
-    TKitInformationLabel *KitInformationLabel1 = nullptr;  // clock
-    // The text of text panel 0 to 3.
+    // --- status bar (StatusBarController) ------------------------------------
+    // The kit's status bar "KitStatusBar1": four text panels (state, caret,
+    // folds, origin), then a panel hosting the lock keys and the clock.  The
+    // text of text panel 0 to 3.
     QString StatusPanelText(int panel) const;
 
-    // --- progress panel -----------------------------------------------------
-    QFrame *StartPanel = nullptr;
-    QLabel *SText1 = nullptr;
-    QProgressBar *PBar1 = nullptr;
-    QLabel *Label3 = nullptr;
-    QPushButton *Button1 = nullptr;
+    // --- progress panel (ProgressPanelController) ---------------------------
+    // The panel in the middle of the window that shows while the loader or
+    // a long job runs ("StartPanel"), with "Abbrechen".
+    class TProgressPanelController *progressPanel() const;
 
     // --- timers and hidden helpers -----------------------------------------
     QTimer *LoadRunner = nullptr;
-    QTimer *ChildeWindowStateTester = nullptr;
 
     // Keeps StartPanel in the middle of the window.
     void FormResize();
@@ -299,7 +288,6 @@ public:
     //     commands (WindowLayoutController, TForm1_Tools.cpp,
     //     DocumentController) -------------------------------------------------
     void setupWindows();
-    void setupTools();
     void setupFileBrowser();
     class QToolButton *MDIShort = nullptr;      // pops up the window list
     class QToolButton *SpeedButton2 = nullptr;  // next page
@@ -307,9 +295,6 @@ public:
     class QToolButton *SpeedButton4 = nullptr;  // closes the side panel
     QMenu *MDIShortMenu_Popup = nullptr;        // the window list
     QMenu *FileListPopup = nullptr;             // the file browser's pop-up
-    QObject *ToolsActionList = nullptr;         // owner of the tool actions
-    class TKitStarter *KitStarter1 = nullptr;   // starts the tools and links
-    class TKitShapeHint *KitShapeHint1 = nullptr;  // the program's tool tips
     void BuildWindowMenu();
     void MDIShortMenuExecute(QAction *item);
     void MDI_NextExecute();
@@ -359,7 +344,7 @@ public:
     bool hasActivePage() const override { return ActiveChild() != nullptr; }
     void insertIntoActivePage(const QString &text) override;
     // Prints the active page's script; the preview shows its printout.
-    std::unique_ptr<ScriptPrinter> SynEditPrint1;
+    class TPrintController *printController() const;
     void DruckVorschauExecute();
     void DruckSettingsExecute();
     void DruckenExecute();
@@ -405,8 +390,6 @@ protected:
     void closeEvent(QCloseEvent *e) override;
 
 private:
-    // The lock keys' state the panels show (bits), -1 before the first.
-    int shownLockKeys_ = -1;
     // The window's run-time state of status bar, command enabling and exit
     // (StatusExitState.h), made on first use.
     friend TStatusExitState *statusExitState(TForm1 *form);
@@ -420,8 +403,6 @@ private:
     void buildMenus();
     void buildSidePanel();
     void buildPageArea();
-    void buildStatusBar();
-    void buildStartPanel();
 
     QWidget *central_ = nullptr;
     TDialogWindows dialogs_;
@@ -438,6 +419,10 @@ private:
     QPointer<class TFoldJobController> foldJobs_;
     QPointer<class TWindowLayoutController> layout_;
     QPointer<class TSettingsController> settings_;
+    QPointer<class TStatusBarController> statusBar_;
+    QPointer<class TProgressPanelController> progress_;
+    QPointer<class TToolsController> tools_;
+    QPointer<class TPrintController> print_;
     // The page nodes the section tree shows now, and those kept with each
     // page (TForm1_SectionTree.cpp).
     QPointer<QObject> shownSectionNodes_;

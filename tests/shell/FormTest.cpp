@@ -22,7 +22,7 @@ void FormTest::SetUp()
     form_ = std::make_unique<TForm1>();
     CreateDialogWindows(form_.get());
     form_->LoadRunner->stop();
-    form_->StartPanel->hide();
+    part<QFrame>("StartPanel")->hide();
     form_->show();
     // After the window read its settings.
     Settings.Backup = false;
@@ -46,7 +46,12 @@ TEd_Child *FormTest::open(const QString &path)
 
 QObject *FormTest::ownPart(const char *name) const
 {
-    return form_->ownObject(QString::fromLatin1(name));
+    return windowObject(*form_, name);
+}
+
+QObject *windowObject(const TForm1 &form, const char *name)
+{
+    return form.ownObject(QString::fromLatin1(name));
 }
 
 void ExpectActionAsInTable(TForm1 &form, const char *name)

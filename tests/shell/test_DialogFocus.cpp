@@ -29,7 +29,7 @@ TEST(DialogFocus, DestroyingAFocusedDialogOfTheMainWindowIsSafe)
     {
         auto form = std::make_unique<TForm1>();
         form->LoadRunner->stop();
-        form->StartPanel->hide();
+        windowPart<QFrame>(*form, "StartPanel")->hide();
         form->show();
         QApplication::processEvents();
         // The part of a dialog that is torn down after the dialog was

@@ -49,7 +49,7 @@ protected:
         Settings = TSettings{};
         form = std::make_unique<TForm1>();
         form->LoadRunner->stop();
-        form->StartPanel->hide();
+        windowPart<QFrame>(*form, "StartPanel")->hide();
         Settings.Close = false;
         Settings.Autosave = false;
     }
@@ -631,7 +631,7 @@ TEST_F(EditSearchForm, TemplatesFillMenusListsAndInsert)
                                             QStringLiteral("=[ITEMDEF i_a]"), QStringLiteral("=NAME=a")}));
     EXPECT_EQ(errLines(), QStringList{QStringLiteral("Fehler: %1 konnte nicht geladen werden.")
                                           .arg(QDir::toNativeSeparators(dir.file(QStringLiteral("Template/c.txt"))))});
-    EXPECT_EQ(form->SText1->text(), QStringLiteral("Lade Templates..."));
+    EXPECT_EQ(windowPart<QLabel>(*form, "SText1")->text(), QStringLiteral("Lade Templates..."));
 
     // Inserting replaces the selection and marks the page.
     TEd_Child *p = page(QStringLiteral("x SEL y\r\n"));
@@ -718,7 +718,7 @@ TEST_F(ProfileForm, NamesOfTheProfilesThereAreAndProfileApplied)
     EXPECT_EQ(ProfileBox.Items, (QStringList{QStringLiteral("Hell"), QStringLiteral("Zwei")}));
     EXPECT_EQ(ProfileBox.Numbers, (std::vector<int>{0, 2}));
     EXPECT_EQ(ProfileBox.ItemIndex, 0);
-    EXPECT_EQ(form->SText1->text(), QStringLiteral("Lade Profil Hell"));
+    EXPECT_EQ(windowPart<QLabel>(*form, "SText1")->text(), QStringLiteral("Lade Profil Hell"));
     EXPECT_EQ(group(0)->Foreground, 111);
     EXPECT_EQ(group(0)->Style, TFontStyles(fsItalic));
     EXPECT_EQ(group(0)->Background, 0xFFFFFF);
@@ -745,7 +745,7 @@ TEST_F(ProfileForm, AProfileFarUpIsListedAndApplied)
     EXPECT_EQ(ProfileBox.Numbers, std::vector<int>{999999999});
     EXPECT_EQ(ProfileBox.ItemIndex, 0);
     EXPECT_EQ(group(0)->Foreground, 4711);
-    EXPECT_EQ(form->SText1->text(), QStringLiteral("Lade Profil Hoch"));
+    EXPECT_EQ(windowPart<QLabel>(*form, "SText1")->text(), QStringLiteral("Lade Profil Hoch"));
 }
 
 TEST_F(ProfileForm, NoProfileLeavesColours)
@@ -766,7 +766,7 @@ TEST_F(ProfileForm, NumberWithoutFileGivesBlackAndPlain)
     form->LoadProfiles();
     EXPECT_EQ(ProfileBox.Items.size(), 3);
     EXPECT_EQ(ProfileBox.ItemIndex, -1);
-    EXPECT_EQ(form->SText1->text(), QStringLiteral("Lade Profil unbekannt"));
+    EXPECT_EQ(windowPart<QLabel>(*form, "SText1")->text(), QStringLiteral("Lade Profil unbekannt"));
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(group(i)->Foreground, 0) << i;
         EXPECT_EQ(group(i)->Style, TFontStyles(0)) << i;

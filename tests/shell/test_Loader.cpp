@@ -112,7 +112,7 @@ TEST_F(Loader, FirstStartShowsTheBetaNoticeAndYesOpensAnEmptyPage)
     EXPECT_TRUE(Settings.Info);
     EXPECT_FALSE(terminated);
     EXPECT_FALSE(form->LoadRunner->isActive());
-    EXPECT_FALSE(form->StartPanel->isVisible());
+    EXPECT_FALSE(windowPart<QFrame>(*form, "StartPanel")->isVisible());
     ASSERT_EQ(form->Pages().size(), 1);
     EXPECT_EQ(form->Pages().first()->Caption().remove(QLatin1Char('*')), QStringLiteral("unbekannt.scp"));
     EXPECT_TRUE(dataWarnings().isEmpty()) << dataWarnings().join(QLatin1Char('\n')).toStdString();
@@ -191,7 +191,7 @@ TEST_F(Loader, EverythingIsLoaded)
     EXPECT_EQ(AcShortCut, QKeySequence(Qt::SHIFT | Qt::Key_Space));
     EXPECT_EQ(AioShortCut, QKeySequence(Qt::CTRL | Qt::Key_Y));
     // "AllInOne.dat" came last.
-    EXPECT_EQ(form->SText1->text(), QStringLiteral("Lade AllInOne Liste..."));
+    EXPECT_EQ(windowPart<QLabel>(*form, "SText1")->text(), QStringLiteral("Lade AllInOne Liste..."));
     // The page got the shared highlighter.
     ASSERT_EQ(form->Pages().size(), 1);
     EXPECT_TRUE(form->Pages().first()->SynEdit1->lexer());
@@ -203,7 +203,7 @@ TEST_F(Loader, ProgressTitlesFollowTheOrder)
     QFile::remove(dir.file(QStringLiteral("AllInOne.dat")));
     Settings.Info = true;
     form->LoadRunnerTimer();
-    EXPECT_EQ(form->SText1->text(), QStringLiteral("Lade Hint Liste..."));
+    EXPECT_EQ(windowPart<QLabel>(*form, "SText1")->text(), QStringLiteral("Lade Hint Liste..."));
     EXPECT_TRUE(AllInOneDisplayList.isEmpty());
     EXPECT_TRUE(dataWarnings().isEmpty());   // a missing "AllInOne.dat" is not reported
 }
@@ -213,7 +213,7 @@ TEST_F(Loader, DefnamesTitleWhenNoHintOrAllInOneFollows)
     dir.write(QStringLiteral("Defnames.dat"), "[i_]\r\ni_gold\r\n");
     Settings.Info = true;
     form->LoadRunnerTimer();
-    EXPECT_EQ(form->SText1->text(), QStringLiteral("Lade Defnames..."));
+    EXPECT_EQ(windowPart<QLabel>(*form, "SText1")->text(), QStringLiteral("Lade Defnames..."));
 }
 
 TEST_F(Loader, UnknownShortcutTextsGiveNoShortcut)
@@ -242,7 +242,7 @@ TEST_F(Loader, DefnamesProgressBarMaximumIsTheLineCount)
     QFile::remove(dir.file(QStringLiteral("Hint.dat")));
     Settings.Info = true;
     form->LoadRunnerTimer();
-    EXPECT_EQ(form->PBar1->maximum(), 5);
+    EXPECT_EQ(windowPart<QProgressBar>(*form, "PBar1")->maximum(), 5);
     EXPECT_EQ(DefnameInsertList, (QStringList{QStringLiteral("i_"), QStringLiteral("c_")}));
     EXPECT_EQ(DefnameDisplayList, (QStringList{QStringLiteral("i_gold"), QStringLiteral("c_man")}));
 }
@@ -368,7 +368,7 @@ TEST_F(Loader, ShippedDataLeavesTheProgressBarPainting)
     Settings.Profil = 0;
     form->LoadRunnerTimer();
     EXPECT_TRUE(errLines().isEmpty()) << errLines().join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(form->PBar1->updatesEnabled());
+    EXPECT_TRUE(windowPart<QProgressBar>(*form, "PBar1")->updatesEnabled());
     EXPECT_EQ(ProfileBox.ItemIndex, 0);
 }
 

@@ -41,7 +41,7 @@ protected:
         form_ = std::make_unique<TForm1>();
         CreateDialogWindows(form_.get());
         form_->LoadRunner->stop();
-        form_->StartPanel->hide();
+        part<QFrame>("StartPanel")->hide();
         form_->show();
         settle();
     }

@@ -46,7 +46,7 @@ protected:
         CrashGuard::resetCrashing();
         form = std::make_unique<TForm1>();
         form->LoadRunner->stop();  // no start-up loader in these tests
-        form->StartPanel->hide();
+        windowPart<QFrame>(*form, "StartPanel")->hide();
         Settings.Close = false;
         Settings.Autosave = false;
     }
@@ -172,7 +172,7 @@ TEST_F(StatusExitForm, LockKeyPanels)
 {
     form->NewChild(QStringLiteral("a.scp"));
     form->Statusbar_AktExecute();
-    EXPECT_EQ(form->Panel4->text(), QStringLiteral("Num:Aus"));  // nothing to read offscreen
+    EXPECT_EQ(windowPart<QLabel>(*form, "Panel4")->text(), QStringLiteral("Num:Aus"));  // nothing to read offscreen
     KitSetLockKeyReader([] {
         TKitLockKeys s;
         s.CapsLock = true;
@@ -182,19 +182,19 @@ TEST_F(StatusExitForm, LockKeyPanels)
         return s;
     });
     form->Statusbar_AktExecute();
-    EXPECT_EQ(form->Panel3->text(), QStringLiteral("Caps:Ein"));
-    EXPECT_EQ(form->Panel4->text(), QStringLiteral("Num:Aus"));  // held down right now
-    EXPECT_EQ(form->Panel6->text(), QStringLiteral("Roll:Aus"));
+    EXPECT_EQ(windowPart<QLabel>(*form, "Panel3")->text(), QStringLiteral("Caps:Ein"));
+    EXPECT_EQ(windowPart<QLabel>(*form, "Panel4")->text(), QStringLiteral("Num:Aus"));  // held down right now
+    EXPECT_EQ(windowPart<QLabel>(*form, "Panel6")->text(), QStringLiteral("Roll:Aus"));
 }
 
 TEST_F(StatusExitForm, ClockAndWindowStateTick)
 {
-    EXPECT_TRUE(form->ChildeWindowStateTester->isActive());
-    EXPECT_EQ(form->ChildeWindowStateTester->interval(), 500);
+    EXPECT_TRUE(windowPart<QTimer>(*form, "ChildeWindowStateTester")->isActive());
+    EXPECT_EQ(windowPart<QTimer>(*form, "ChildeWindowStateTester")->interval(), 500);
     // The clock refreshes itself every second.
-    EXPECT_TRUE(form->KitInformationLabel1->Timer()->Enabled());
-    EXPECT_EQ(form->KitInformationLabel1->Timer()->Interval(), 1000);
-    const QString clock = form->KitInformationLabel1->ComposeText(false);
+    EXPECT_TRUE(windowPart<TKitInformationLabel>(*form, "KitInformationLabel1")->Timer()->Enabled());
+    EXPECT_EQ(windowPart<TKitInformationLabel>(*form, "KitInformationLabel1")->Timer()->Interval(), 1000);
+    const QString clock = windowPart<TKitInformationLabel>(*form, "KitInformationLabel1")->ComposeText(false);
     ASSERT_EQ(clock.size(), 8);
     EXPECT_EQ(clock[2], QLatin1Char(':'));
     EXPECT_EQ(clock[5], QLatin1Char(':'));
@@ -323,8 +323,8 @@ TEST_F(StatusExitForm, QuitCommandAndAbortButton)
     TPageJob job;
     job.cancel = std::make_shared<TCancelToken>();
     form->JobStarted(nullptr, job);
-    ASSERT_TRUE(form->Button1->isEnabled());
-    form->Button1->click();
+    ASSERT_TRUE(windowPart<QPushButton>(*form, "Button1")->isEnabled());
+    windowPart<QPushButton>(*form, "Button1")->click();
     EXPECT_TRUE(job.cancel->cancelled());
     form->JobFinished(nullptr);
     TPageJob next;
@@ -333,8 +333,8 @@ TEST_F(StatusExitForm, QuitCommandAndAbortButton)
     EXPECT_FALSE(next.cancel->cancelled());
     form->JobFinished(nullptr);
     // With no job running there is nothing to stop.
-    form->Button1->setEnabled(true);
-    form->Button1->click();
+    windowPart<QPushButton>(*form, "Button1")->setEnabled(true);
+    windowPart<QPushButton>(*form, "Button1")->click();
     EXPECT_FALSE(next.cancel->cancelled());
 }
 
@@ -559,7 +559,7 @@ TEST_F(StatusExitForm, LockKeysAreReadWhenTheyMayHaveChanged)
     g_lockReads = 0;
     KitSetLockKeyReader(countedCapsOn);
     form->Statusbar_AktExecute();
-    EXPECT_EQ(form->Panel3->text(), QStringLiteral("Caps:Ein"));
+    EXPECT_EQ(windowPart<QLabel>(*form, "Panel3")->text(), QStringLiteral("Caps:Ein"));
     const int afterFirst = g_lockReads;
     EXPECT_EQ(afterFirst, 1);
     for (int i = 0; i < 5; ++i) {

@@ -64,7 +64,7 @@ TEST_F(WindowSettings, FirstRunAppliesTheDefaultsAndWritesEveryKey)
 {
     auto f = makeForm();
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Pendrake (Beta Version)"));
-    EXPECT_FALSE(f->Button1->isEnabled());
+    EXPECT_FALSE(windowPart<QPushButton>(*f, "Button1")->isEnabled());
     EXPECT_EQ(f->PageControl_Inspector->currentIndex(), 0);
     EXPECT_FALSE(f->VersionText.isEmpty());
     EXPECT_EQ(f->IniPath, ini());

@@ -1,25 +1,23 @@
-// The "Tools" menu (the two pickers and up to ten configured external
-// programs) and the web links of "Hilfe" > "Links".
-
-#include "shell/TForm1.h"
+#include "shell/ToolsController.h"
 
 #include "base/Settings.h"
 #include "editor/TEd_Child.h"
 #include "prefs/ProgramIcon.h"
 #include "shell/ShellMenus.h"
+#include "uikit/KitShapeHint.h"
 #include "uikit/KitStarter.h"
 
 #include <QAction>
 #include <QFileInfo>
-#include <QListWidget>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 
 namespace {
 // The main menu's item with that caption, or nullptr.
-QMenu *mainMenuItem(TForm1 *f, QMenu *parentMenu, const QString &caption)
+QMenu *mainMenuItem(QMainWindow *w, QMenu *parentMenu, const QString &caption)
 {
-    const QList<QAction *> items = parentMenu ? parentMenu->actions() : f->menuBar()->actions();
+    const QList<QAction *> items = parentMenu ? parentMenu->actions() : w->menuBar()->actions();
     for (QAction *a : items) {
         if (a->menu() && QString(a->text()).remove(QLatin1Char('&')) == caption)
             return a->menu();
@@ -28,17 +26,36 @@ QMenu *mainMenuItem(TForm1 *f, QMenu *parentMenu, const QString &caption)
 }
 } // namespace
 
-void TForm1::setupTools()
+TToolsController::TToolsController(QMainWindow *window, std::function<TEd_Child *()> activePage)
+    : QObject(window), window_(window), activePage_(std::move(activePage))
 {
-    ToolsActionList = new QObject(this);
+    setObjectName(QStringLiteral("ToolsController"));
+
+    // The program's tool tips are the kit's shaped hints, drawn as plain
+    // rectangles below right of the mouse.
+    KitShapeHint1 = new TKitShapeHint(window);
+    KitShapeHint1->setObjectName(QStringLiteral("KitShapeHint1"));
+    KitShapeHint1->SetPosition(hpBelowRight);
+    KitShapeHint1->SetStyle(hsRect);
+    QFont hintFont(QStringLiteral("MS Sans Serif"));
+    hintFont.setPixelSize(11);
+    KitShapeHint1->SetFont(hintFont);
+    KitShapeHint1->SetEnabled(true);
+
+    ToolsActionList = new QObject(window);
     ToolsActionList->setObjectName(QStringLiteral("ToolsActionList"));
-    KitStarter1 = new TKitStarter(this);
+    KitStarter1 = new TKitStarter(window);
     KitStarter1->setObjectName(QStringLiteral("KitStarter1"));
 }
 
-void TForm1::BuildToolsMenu()
+QList<QObject *> TToolsController::parts() const
 {
-    QMenu *tools = mainMenuItem(this, nullptr, QStringLiteral("Tools"));
+    return {ToolsActionList, KitStarter1, KitShapeHint1};
+}
+
+void TToolsController::BuildToolsMenu()
+{
+    QMenu *tools = mainMenuItem(window_, nullptr, QStringLiteral("Tools"));
     if (!tools)
         return;
     // Earlier tool entries (everything after the first three items) go.
@@ -61,13 +78,13 @@ void TForm1::BuildToolsMenu()
     }
 }
 
-QString TForm1::ExpandToolParams(const QString &line) const
+QString TToolsController::ExpandToolParams(const QString &line) const
 {
-    TEd_Child *page = ActiveChild();
+    TEd_Child *page = activePage_();
     return ShellMenus::expandToolParams(line, page != nullptr, page ? page->FileName() : QString());
 }
 
-void TForm1::RunToolClick(QAction *tool)
+void TToolsController::RunToolClick(QAction *tool)
 {
     const int i = tool ? tool->data().toInt() : 0;
     if (i < 1 || i > 10)
@@ -84,13 +101,13 @@ void TForm1::RunToolClick(QAction *tool)
     if (KitStarter1->Command().isEmpty())
         return;
     if (!KitStarter1->Execute())
-        ErrLog->addItem(QStringLiteral("Das Programm \"%1\" konnte nicht gestartet werden.").arg(KitStarter1->Command()));
+        emit errorLine(QStringLiteral("Das Programm \"%1\" konnte nicht gestartet werden.").arg(KitStarter1->Command()));
 }
 
-void TForm1::BuildLinksMenu()
+void TToolsController::BuildLinksMenu()
 {
-    QMenu *help = mainMenuItem(this, nullptr, QStringLiteral("Hilfe"));
-    QMenu *links = help ? mainMenuItem(this, help, QStringLiteral("Links")) : nullptr;
+    QMenu *help = mainMenuItem(window_, nullptr, QStringLiteral("Hilfe"));
+    QMenu *links = help ? mainMenuItem(window_, help, QStringLiteral("Links")) : nullptr;
     if (!links)
         return;
     links->clear();
@@ -109,7 +126,7 @@ void TForm1::BuildLinksMenu()
     }
 }
 
-void TForm1::LinkClick(QAction *link)
+void TToolsController::LinkClick(QAction *link)
 {
     const int row = link ? link->data().toInt() : 0;
     const QList<ShellMenus::LinkRow> &rows = ShellMenus::linkTable();

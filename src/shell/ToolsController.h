@@ -1,0 +1,51 @@
+#pragma once
+// The "Tools" menu's entries for the configured external programs, the web
+// links of "Hilfe" > "Links", the process starter that runs both, and the
+// program's shaped tool tips.  The main window's handlers forward here.
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QAction;
+class QMainWindow;
+class TEd_Child;
+class TKitShapeHint;
+class TKitStarter;
+
+class TToolsController : public QObject
+{
+    Q_OBJECT
+public:
+    // `window`'s menu bar holds "Tools" and "Hilfe"; `activePage` tells the
+    // page whose file the tools' parameters name.
+    TToolsController(QMainWindow *window, std::function<TEd_Child *()> activePage);
+
+    // The named parts (tool actions' owner, starter, shaped hints) for the
+    // window's index of parts.
+    QList<QObject *> parts() const;
+
+    // Appends the tool entries to "Tools" (found by its caption), after
+    // removing the earlier ones.
+    void BuildToolsMenu();
+    // Runs the tool of the action's slot.
+    void RunToolClick(QAction *tool);
+    // A parameter line with "%F", "%P" and "%D" expanded for the active page.
+    QString ExpandToolParams(const QString &line) const;
+    // Fills "Hilfe" > "Links".
+    void BuildLinksMenu();
+    // Opens the link of the action's row.
+    void LinkClick(QAction *link);
+
+signals:
+    // A line for the error list (a tool that could not be started).
+    void errorLine(const QString &text);
+
+private:
+    QMainWindow *window_;
+    std::function<TEd_Child *()> activePage_;
+    QObject *ToolsActionList = nullptr;         // owner of the tool actions
+    TKitStarter *KitStarter1 = nullptr;         // starts the tools and links
+    TKitShapeHint *KitShapeHint1 = nullptr;     // the program's tool tips
+};
