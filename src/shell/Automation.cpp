@@ -3,6 +3,7 @@
 #include "base/FileIO.h"
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
+#include "shell/CommandTable.h"
 #include "shell/TForm1.h"
 
 #include <QAbstractButton>
@@ -68,9 +69,8 @@ void writeMenus(TForm1 *form, const QString &path)
         }
     };
     dump(form->menuBar());
-    for (QWidget *bar : {static_cast<QWidget *>(form->EditFeldPopup), static_cast<QWidget *>(form->MDIPopUp),
-                         static_cast<QWidget *>(form->FileListPopup), static_cast<QWidget *>(form->ToolBar1)})
-        dump(bar);
+    for (TMenuId place : {TMenuId::EditorPopup, TMenuId::TabPopup, TMenuId::FileListPopup, TMenuId::ToolBar})
+        dump(form->commandBar(place));
     out.flush();
     if (!FileIO::writeAtomic(path, text.toUtf8()))
         fail(QStringLiteral("cannot write %1").arg(path));

@@ -13,6 +13,7 @@
 #include "shell/MDITab.h"
 
 #include <QAction>
+#include <QBoxLayout>
 #include <QApplication>
 #include <QFileInfo>
 #include <QListView>
@@ -40,14 +41,45 @@ TDocumentController::TDocumentController(TForm1 *form) : QObject(form), f_(form)
     setObjectName(QStringLiteral("DocumentController"));
 }
 
+void TDocumentController::buildPageArea(QBoxLayout *host)
+{
+    tabs_ = new TMDITab;
+    host->addWidget(tabs_);
+    area_ = new QMdiArea;
+    area_->setObjectName(QStringLiteral("MdiArea"));
+    area_->setAccessibleName(QStringLiteral("MdiArea"));
+    area_->setViewMode(QMdiArea::SubWindowView);
+    host->addWidget(area_, 1);
+    f_->addPart(tabs_);
+    f_->addPart(area_);
+    connect(area_, &QMdiArea::subWindowActivated, this, &TDocumentController::pageActivated);
+    connect(tabs_, &QTabBar::currentChanged, this, &TDocumentController::currentTabChanged);
+}
+
+void TDocumentController::disconnectPages(QObject *receiver)
+{
+    if (area_)
+        area_->disconnect(this);
+    if (tabs_)
+        tabs_->disconnect(this);
+    if (receiver) {
+        QObject::disconnect(this, nullptr, receiver, nullptr);
+        if (area_)
+            area_->disconnect(receiver);
+        if (tabs_)
+            tabs_->disconnect(receiver);
+    }
+}
+
 void TDocumentController::setupDocuments()
 {
-    f_->MDITab1->attach(f_, f_->MdiArea);
-    f_->MDITab1->setPopupMenu(f_->MDIPopUp);
+    tabs_->attach(f_, area_);
+    tabs_->setPopupMenu(f_->menu(QStringLiteral("MDIPopUp")));
 
     // "Datei" > "Neu öffnen": the recent files, placed by the command table.
-    f_->NeuOeffnen1 = new QMenu(QStringLiteral("Neu öffnen"), f_);
-    f_->NeuOeffnen1->setObjectName(QStringLiteral("NeuOeffnen1"));
+    reopenMenu_ = new QMenu(QStringLiteral("Neu öffnen"), f_);
+    reopenMenu_->setObjectName(QStringLiteral("NeuOeffnen1"));
+    f_->addPart(reopenMenu_);
 
     connect(f_->JvFileListBox1, &QAbstractItemView::doubleClicked, this, [this] { JvFileListBox1DblClick(); });
 }
@@ -55,7 +87,7 @@ void TDocumentController::setupDocuments()
 TEd_Child *TDocumentController::NewChild(const QString &caption)
 {
     auto *page = new TEd_Child(f_);
-    f_->MdiArea->addSubWindow(page);
+    area_->addSubWindow(page);
     page->SetUntitledName(caption);
     switch (Settings.ChildState) {
     case TWindowState::wsMaximized:
@@ -68,20 +100,20 @@ TEd_Child *TDocumentController::NewChild(const QString &caption)
         page->show();
         break;
     }
-    f_->MDITab1->AddForm(page, kPageImageIndex);
+    tabs_->AddForm(page, kPageImageIndex);
     return page;
 }
 
 TEd_Child *TDocumentController::ActiveChild() const
 {
-    if (!f_->MdiArea || !f_->MDITab1)
+    if (!area_ || !tabs_)
         return nullptr;
     // The selected tab and the front child window are kept in step; the tab
     // is right even while the main window is hidden.
-    TEd_Child *p = f_->MDITab1->Forms(f_->MDITab1->currentIndex());
+    TEd_Child *p = tabs_->Forms(tabs_->currentIndex());
     if (p && !p->isClosing())
         return p;
-    if (auto *w = qobject_cast<TEd_Child *>(f_->MdiArea->currentSubWindow())) {
+    if (auto *w = qobject_cast<TEd_Child *>(area_->currentSubWindow())) {
         if (!w->isClosing())
             return w;
     }
@@ -90,7 +122,7 @@ TEd_Child *TDocumentController::ActiveChild() const
 
 QList<TEd_Child *> TDocumentController::Pages() const
 {
-    return f_->MDITab1 ? f_->MDITab1->forms() : QList<TEd_Child *>();
+    return tabs_ ? tabs_->forms() : QList<TEd_Child *>();
 }
 
 TEd_Child *TDocumentController::OpenPath(const QString &path)
@@ -98,7 +130,7 @@ TEd_Child *TDocumentController::OpenPath(const QString &path)
     if (TEd_Child *open = DocumentCommands::findPage(Pages(), path)) {
         if (open->isMinimized())
             open->showNormal();
-        f_->MdiArea->setActiveSubWindow(open);
+        area_->setActiveSubWindow(open);
         open->raise();
         return open;
     }
@@ -110,7 +142,7 @@ TEd_Child *TDocumentController::OpenPath(const QString &path)
         page->SetState(PageState::New);
         page->close();
         if (previous && previous != page) {
-            f_->MdiArea->setActiveSubWindow(previous);
+            area_->setActiveSubWindow(previous);
             previous->raise();
         }
         return nullptr;
@@ -120,13 +152,13 @@ TEd_Child *TDocumentController::OpenPath(const QString &path)
 
 void TDocumentController::BuildReopenMenu()
 {
-    if (f_->RecentFiles.isEmpty() || !f_->NeuOeffnen1)
+    if (recentFiles_.isEmpty() || !reopenMenu_)
         return;
-    f_->NeuOeffnen1->clear();
-    for (int i = 0; i < f_->RecentFiles.size(); ++i) {
-        QAction *entry = f_->NeuOeffnen1->addAction(FilePart(f_->RecentFiles.at(i)));
+    reopenMenu_->clear();
+    for (int i = 0; i < recentFiles_.size(); ++i) {
+        QAction *entry = reopenMenu_->addAction(FilePart(recentFiles_.at(i)));
         entry->setData(i);   // the entry's index
-        entry->setToolTip(f_->RecentFiles.at(i));
+        entry->setToolTip(recentFiles_.at(i));
         connect(entry, &QAction::triggered, this, [this, entry] { ReopenClick(entry); });
     }
 }
@@ -186,7 +218,7 @@ void TDocumentController::Close_SeiteExecute()
     p->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QApplication::processEvents();
-    if (f_->MDITab1->FormCount() == 0)
+    if (tabs_->FormCount() == 0)
         DocumentCommands::clearSectionTree(f_);
 }
 
@@ -202,16 +234,16 @@ void TDocumentController::Clear_SeiteExecute()
 
 void TDocumentController::Close_all_ausser_ak_DateiExecute()
 {
-    if (f_->MDITab1->FormCount() < 2)
+    if (tabs_->FormCount() < 2)
         return;
-    if (!f_->AskSaveAll(f_->MDITab1->Forms(f_->MDITab1->TabIndex())))
+    if (!f_->AskSaveAll(tabs_->Forms(tabs_->TabIndex())))
         return;
-    const int keep = f_->MDITab1->TabIndex();
-    const int n = f_->MDITab1->FormCount();
+    const int keep = tabs_->TabIndex();
+    const int n = tabs_->FormCount();
     for (int i = 0; i < n; ++i) {
         if (i == keep)
             continue;
-        if (TEd_Child *p = f_->MDITab1->Forms(i))
+        if (TEd_Child *p = tabs_->Forms(i))
             p->close();
     }
 }
@@ -220,7 +252,7 @@ void TDocumentController::Close_All_sidesExecute()
 {
     if (!f_->AskSaveAll())
         return;
-    f_->MDITab1->CloseAll();
+    tabs_->CloseAll();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QApplication::processEvents();
     DocumentCommands::clearSectionTree(f_);
@@ -228,15 +260,16 @@ void TDocumentController::Close_All_sidesExecute()
 
 void TDocumentController::setupFileBrowser()
 {
-    f_->FileListPopup = new QMenu(f_);
-    f_->FileListPopup->setObjectName(QStringLiteral("FileListPopup"));
+    fileListPopup_ = new QMenu(f_);
+    fileListPopup_->setObjectName(QStringLiteral("FileListPopup"));
+    f_->addPart(fileListPopup_);
     f_->JvFileListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(f_->JvFileListBox1, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) {
         const QModelIndex idx = f_->JvFileListBox1->indexAt(p);
         if (idx.isValid())
             f_->JvFileListBox1->setCurrentIndex(idx);
         f_->UpdateActions();
-        f_->FileListPopup->popup(f_->JvFileListBox1->viewport()->mapToGlobal(p));
+        fileListPopup_->popup(f_->JvFileListBox1->viewport()->mapToGlobal(p));
     });
 }
 
@@ -308,7 +341,7 @@ void TDocumentController::FileDeleteExecute()
 void TDocumentController::ReopenClick(QAction *entry)
 {
     const int i = entry ? entry->data().toInt() : -1;
-    const QString path = f_->RecentFiles.value(i);
+    const QString path = recentFiles_.value(i);
     if (path.isEmpty())
         return;
     if (!QFileInfo(path).isFile()) {
@@ -316,4 +349,59 @@ void TDocumentController::ReopenClick(QAction *entry)
         return;
     }
     OpenPath(path);
+}
+
+int TDocumentController::tabIndex() const
+{
+    return tabs_ ? tabs_->currentIndex() : -1;
+}
+
+int TDocumentController::tabCount() const
+{
+    return tabs_ ? tabs_->count() : 0;
+}
+
+TEd_Child *TDocumentController::pageAt(int tab) const
+{
+    return tabs_ ? tabs_->Forms(tab) : nullptr;
+}
+
+int TDocumentController::tabOf(const TEd_Child *page) const
+{
+    return tabs_ ? tabs_->indexOfForm(page) : -1;
+}
+
+void TDocumentController::updateTabCaption(TEd_Child *page)
+{
+    if (tabs_ && page)
+        tabs_->SetTabCaption(tabs_->indexOfForm(page), page->Caption());
+}
+
+void TDocumentController::activate(TEd_Child *page)
+{
+    if (page && area_ && area_->activeSubWindow() != page)
+        area_->setActiveSubWindow(page);
+}
+
+QList<QMdiSubWindow *> TDocumentController::windows() const
+{
+    return area_ ? area_->subWindowList(QMdiArea::CreationOrder) : QList<QMdiSubWindow *>();
+}
+
+void TDocumentController::closeAll()
+{
+    if (tabs_)
+        tabs_->CloseAll();
+}
+
+void TDocumentController::setRecentFiles(const QStringList &paths)
+{
+    recentFiles_ = paths;
+    BuildReopenMenu();
+}
+
+void TDocumentController::addRecentFile(const QString &path)
+{
+    DocumentCommands::addRecent(recentFiles_, path);
+    BuildReopenMenu();
 }

@@ -1,13 +1,23 @@
 #pragma once
 // The documents and their saving: pages made, found, opened, saved, cleared and
-// closed; the recent-files menu; the file browser's commands.  The main
-// window's handlers forward here.
+// closed; the recent-files list and its menu; the file browser's commands.  It
+// owns the pages' area ("MdiArea") with its tab bar ("MDITab1"), the menu "Neu
+// öffnen" ("NeuOeffnen1") and the file browser's pop-up ("FileListPopup").  The
+// main window's handlers forward here.
+
+#include "shell/MDITab.h"
 
 #include <QList>
+#include <QMdiArea>
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QStringList>
 
 class QAction;
+class QBoxLayout;
+class QMdiSubWindow;
+class QMenu;
 class TEd_Child;
 class TForm1;
 
@@ -17,6 +27,8 @@ class TDocumentController : public QObject
 public:
     explicit TDocumentController(TForm1 *form);
 
+    // Makes the tab bar and below it the pages' area, in the layout given.
+    void buildPageArea(QBoxLayout *host);
     void setupDocuments();
     TEd_Child *NewChild(const QString &caption);
     TEd_Child *ActiveChild() const;
@@ -38,6 +50,51 @@ public:
     void FileDeleteExecute();
     void ReopenClick(QAction *entry);
 
+    // --- the tabs and the pages' windows ------------------------------------
+    // The selected tab (-1 for none) and the number of tabs.
+    int tabIndex() const;
+    int tabCount() const;
+    // The page of a tab, nullptr when out of range; the tab of a page, -1
+    // when it has none.
+    TEd_Child *pageAt(int tab) const;
+    int tabOf(const TEd_Child *page) const;
+    // The page's tab shows its caption again.
+    void updateTabCaption(TEd_Child *page);
+    // Makes the page the active child window (its tab follows).
+    void activate(TEd_Child *page);
+    // The child windows, open or closing, in the order they were made.
+    QList<QMdiSubWindow *> windows() const;
+    // Asks every page to close (CloseAll of the tab bar), without questions
+    // of its own.
+    void closeAll();
+    // The tab bar and the pages' area, for the window layout that arranges
+    // them and puts its buttons beside the bar.
+    TMDITab *tabBar() const { return tabs_; }
+    QMdiArea *pageArea() const { return area_; }
+    // The pages' area and tab bar stop reporting to `receiver` and to this
+    // controller's signals (the window is being torn down).
+    void disconnectPages(QObject *receiver);
+
+    // --- recent files ("last.sav") --------------------------------------------
+    // Full paths, newest first, at most ten.
+    const QStringList &recentFiles() const { return recentFiles_; }
+    void setRecentFiles(const QStringList &paths);
+    // The path first in the list (no check for an equal entry); the menu
+    // "Neu öffnen" is made again.
+    void addRecentFile(const QString &path);
+
+signals:
+    // A child window became active, or none (nullptr) is.
+    void pageActivated(QMdiSubWindow *window);
+    // The selected tab changed (a page made, closed or chosen).
+    void currentTabChanged(int index);
+
 private:
     TForm1 *f_;
+    // Both go with the window's client area, before this controller.
+    QPointer<TMDITab> tabs_;
+    QPointer<QMdiArea> area_;
+    QMenu *reopenMenu_ = nullptr;     // "NeuOeffnen1"
+    QMenu *fileListPopup_ = nullptr;  // "FileListPopup"
+    QStringList recentFiles_;
 };

@@ -142,7 +142,7 @@ TFTPForm *CreateFTPForm(TForm1 *form)
     auto *host = new TFtpPageHost(form);
     auto *dialog = new TFTPForm(form, host);
     host->setDialog(dialog);
-    form->FtpSave = [host](TEd_Child *page) { return host->SavePage(page); };
+    form->setFtpSave([host](TEd_Child *page) { return host->SavePage(page); });
     return dialog;
 }
 

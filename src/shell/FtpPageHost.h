@@ -34,7 +34,7 @@ public:
     void refreshStatusBar() override;
     QWidget *dialogParent() const override;
 
-    // Sends an FTP page to where it came from (the main window's FtpSave).
+    // Sends an FTP page to where it came from (what the main window's setFtpSave gets).
     bool SavePage(TEd_Child *page);
 
 private:

@@ -8,6 +8,7 @@
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
 #include "editor/TextSearch.h"
+#include "editor/TextTransforms.h"
 
 #include <QAction>
 #include <QApplication>
@@ -15,9 +16,18 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QToolBar>
+#include <QVBoxLayout>
+#include <QValidator>
+
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -26,7 +36,7 @@ constexpr int kHistoryEntries = 10;
 class ComboKeyUpFilter : public QObject
 {
 public:
-    explicit ComboKeyUpFilter(TForm1 *form) : QObject(form), form_(form) {}
+    ComboKeyUpFilter(TSearchController *search, QComboBox *box) : QObject(box), search_(search), box_(box) {}
 
 protected:
     bool eventFilter(QObject *obj, QEvent *ev) override
@@ -34,19 +44,74 @@ protected:
         if (ev->type() == QEvent::KeyRelease) {
             auto *ke = static_cast<QKeyEvent *>(ev);
             if (!ke->isAutoRepeat())
-                form_->ComboBox1KeyUp(ke->key(), ke->modifiers());
+                search_->ComboBox1KeyUp(ke->key(), ke->modifiers());
             // Typed keys reach the box itself (its line edit hands the focus
             // to it) and the box passes them on to the line edit directly.  A
             // release sent to the line edit is handled here once and does not
             // travel on to the box.
-            if (obj != form_->ComboBox1)
+            if (obj != box_)
                 return true;
         }
         return QObject::eventFilter(obj, ev);
     }
 
 private:
-    TForm1 *form_;
+    TSearchController *search_;
+    QComboBox *box_;
+};
+
+// Calls a function for every key release the watched object receives.
+class KeyUpFilter : public QObject
+{
+public:
+    KeyUpFilter(QObject *parent, std::function<void(QKeyEvent *)> f) : QObject(parent), f_(std::move(f)) {}
+
+protected:
+    bool eventFilter(QObject *obj, QEvent *ev) override
+    {
+        if (ev->type() == QEvent::KeyRelease) {
+            auto *ke = static_cast<QKeyEvent *>(ev);
+            if (!ke->isAutoRepeat())
+                f_(ke);
+        }
+        return QObject::eventFilter(obj, ev);
+    }
+
+private:
+    std::function<void(QKeyEvent *)> f_;
+};
+
+// The go-to panel's number box.  Its maximum (the page's line count) stops
+// the arrows, but any number may be typed: a number past the maximum reads
+// as the maximum, so the jump lands on the last line.
+class LineNumberBox : public QSpinBox
+{
+public:
+    using QSpinBox::QSpinBox;
+
+protected:
+    QValidator::State validate(QString &input, int &) const override
+    {
+        const QString digits = input.trimmed();
+        if (digits.isEmpty())
+            return QValidator::Intermediate;
+        if (digits.size() > 9)
+            return QValidator::Invalid;   // stays within an int
+        for (const QChar c : digits) {
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return QValidator::Invalid;
+        }
+        return QValidator::Acceptable;
+    }
+    int valueFromText(const QString &text) const override
+    {
+        return std::clamp(text.trimmed().toInt(), minimum(), maximum());
+    }
+    void fixup(QString &input) const override
+    {
+        if (input.trimmed().isEmpty())
+            input = QString::number(minimum());
+    }
 };
 
 // Puts the text first in the box's list (at most ten entries) and leaves
@@ -73,27 +138,31 @@ TSearchController::TSearchController(TForm1 *form) : QObject(form), f_(form)
 
 void TSearchController::setupSearch()
 {
-    f_->FindDialog1 = new TFindDialog(f_);
-    f_->ReplaceDialog1 = new TReplaceDialog(f_);
-    connect(f_->FindDialog1, &TFindDialog::find, this, [this] { FindDialog1Find(); });
-    connect(f_->ReplaceDialog1, &TFindDialog::find, this, [this] { ReplaceDialog1Find(); });
-    connect(f_->ReplaceDialog1, &TReplaceDialog::replace, this, [this] { ReplaceDialog1Replace(); });
-    connect(f_->ReplaceDialog1, &TReplaceDialog::replaceAll, this, [this] { ReplaceDialog1ReplaceAll(); });
+    buildGoToPanel();
+
+    findDialog_ = new TFindDialog(f_);
+    replaceDialog_ = new TReplaceDialog(f_);
+    connect(findDialog_, &TFindDialog::find, this, [this] { FindDialog1Find(); });
+    connect(replaceDialog_, &TFindDialog::find, this, [this] { ReplaceDialog1Find(); });
+    connect(replaceDialog_, &TReplaceDialog::replace, this, [this] { ReplaceDialog1Replace(); });
+    connect(replaceDialog_, &TReplaceDialog::replaceAll, this, [this] { ReplaceDialog1ReplaceAll(); });
 
     // Quick search in the tool bar (placed by the command table).
-    f_->SuchenLabel = new QLabel(QStringLiteral(" Suchen: "), f_);
-    f_->SuchenLabel->setObjectName(QStringLiteral("SuchenLabel"));
-    f_->ComboBox1 = new QComboBox(f_);
-    f_->ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    f_->ComboBox1->setAccessibleName(QStringLiteral("Suchen"));
-    f_->ComboBox1->setEditable(true);
-    f_->ComboBox1->setInsertPolicy(QComboBox::NoInsert);
-    f_->ComboBox1->setMinimumWidth(160);
-    f_->ComboBox1->setMaxVisibleItems(kHistoryEntries);
-    f_->SuchenLabel->setBuddy(f_->ComboBox1);
-    auto *keyUp = new ComboKeyUpFilter(f_);
-    f_->ComboBox1->installEventFilter(keyUp);
-    f_->ComboBox1->lineEdit()->installEventFilter(keyUp);
+    quickSearchLabel_ = new QLabel(QStringLiteral(" Suchen: "), f_);
+    quickSearchLabel_->setObjectName(QStringLiteral("SuchenLabel"));
+    quickSearch_ = new QComboBox(f_);
+    quickSearch_->setObjectName(QStringLiteral("ComboBox1"));
+    quickSearch_->setAccessibleName(QStringLiteral("Suchen"));
+    quickSearch_->setEditable(true);
+    quickSearch_->setInsertPolicy(QComboBox::NoInsert);
+    quickSearch_->setMinimumWidth(160);
+    quickSearch_->setMaxVisibleItems(kHistoryEntries);
+    quickSearchLabel_->setBuddy(quickSearch_);
+    auto *keyUp = new ComboKeyUpFilter(this, quickSearch_);
+    quickSearch_->installEventFilter(keyUp);
+    quickSearch_->lineEdit()->installEventFilter(keyUp);
+    for (QObject *part : std::initializer_list<QObject *>{findDialog_, replaceDialog_, quickSearchLabel_, quickSearch_})
+        f_->addPart(part);
 }
 
 // Searches the active page from its caret; tells the user when nothing
@@ -108,35 +177,35 @@ void TSearchController::findInActivePage(const QString &text, const TSearchOptio
         Dialogs::information(f_, QStringLiteral("Kein weiterer Suchtext gefunden"));
     // Back to the main window (a closed find dialog leaves it inactive on
     // some desktops, and its shortcuts such as F3 would not answer).
-    if (!f_->FindDialog1->isVisible() && !f_->ReplaceDialog1->isVisible())
+    if (!findDialog_->isVisible() && !replaceDialog_->isVisible())
         f_->activateWindow();
     page->FocusEditor();
 }
 
 void TSearchController::SuchenExecute()
 {
-    f_->FindDialog1->Execute();
+    findDialog_->Execute();
 }
 
 void TSearchController::WeitersuchenExecute()
 {
-    findInActivePage(f_->FindDialog1->FindText(), f_->FindDialog1->Options());
+    findInActivePage(findDialog_->FindText(), findDialog_->Options());
 }
 
 void TSearchController::ErsetzenExecute()
 {
-    f_->ReplaceDialog1->Execute();
+    replaceDialog_->Execute();
 }
 
 void TSearchController::FindDialog1Find()
 {
-    f_->FindDialog1->CloseDialog();
-    findInActivePage(f_->FindDialog1->FindText(), f_->FindDialog1->Options());
+    findDialog_->CloseDialog();
+    findInActivePage(findDialog_->FindText(), findDialog_->Options());
 }
 
 void TSearchController::ReplaceDialog1Find()
 {
-    findInActivePage(f_->ReplaceDialog1->FindText(), f_->ReplaceDialog1->Options());
+    findInActivePage(replaceDialog_->FindText(), replaceDialog_->Options());
 }
 
 void TSearchController::ReplaceDialog1Replace()
@@ -144,9 +213,9 @@ void TSearchController::ReplaceDialog1Replace()
     TEd_Child *page = f_->ActiveChild();
     if (!page)
         return;
-    lastOptions_ = f_->ReplaceDialog1->Options();
+    lastOptions_ = replaceDialog_->Options();
     // A replacement is a change of the text: the page becomes modified.
-    page->ReplaceSelection(f_->ReplaceDialog1->ReplaceText());
+    page->ReplaceSelection(replaceDialog_->ReplaceText());
     page->FocusEditor();
 }
 
@@ -154,11 +223,11 @@ void TSearchController::ReplaceDialog1ReplaceAll()
 {
     TEd_Child *page = f_->ActiveChild();
     if (page) {
-        lastOptions_ = f_->ReplaceDialog1->Options();
-        page->ReplaceAll(f_->ReplaceDialog1->FindText(), f_->ReplaceDialog1->ReplaceText(),
-                         f_->ReplaceDialog1->Options());
+        lastOptions_ = replaceDialog_->Options();
+        page->ReplaceAll(replaceDialog_->FindText(), replaceDialog_->ReplaceText(),
+                         replaceDialog_->Options());
     }
-    f_->ReplaceDialog1->CloseDialog();
+    replaceDialog_->CloseDialog();
     if (page)
         page->FocusEditor();
 }
@@ -170,20 +239,142 @@ void TSearchController::ComboBox1KeyUp(int key, Qt::KeyboardModifiers shift)
         QuickSearch();
     } else if (key == Qt::Key_V && mods == Qt::ControlModifier) {
         const QString text = QGuiApplication::clipboard()->text();
-        pushHistory(f_->ComboBox1, text);
-        f_->FindDialog1->setFindText(text);
+        pushHistory(quickSearch_, text);
+        findDialog_->setFindText(text);
     } else if (key == Qt::Key_C && mods == Qt::ControlModifier) {
-        const QString text = f_->ComboBox1->currentText();
+        const QString text = quickSearch_->currentText();
         QGuiApplication::clipboard()->setText(text);
-        pushHistory(f_->ComboBox1, text);
-        f_->FindDialog1->setFindText(text);
+        pushHistory(quickSearch_, text);
+        findDialog_->setFindText(text);
     }
 }
 
 void TSearchController::QuickSearch()
 {
-    const QString text = f_->ComboBox1->currentText();
-    pushHistory(f_->ComboBox1, text);
-    f_->FindDialog1->setFindText(text);
+    const QString text = quickSearch_->currentText();
+    pushHistory(quickSearch_, text);
+    findDialog_->setFindText(text);
     FindDialog1Find();
+}
+
+bool TSearchController::holdsInput() const
+{
+    if (findDialog_ && findDialog_->isVisible())
+        return true;
+    if (replaceDialog_ && replaceDialog_->isVisible())
+        return true;
+    if (quickSearch_) {
+        QWidget *focus = QApplication::focusWidget();
+        if (focus && (focus == quickSearch_ || quickSearch_->isAncestorOf(focus)))
+            return true;
+    }
+    return false;
+}
+
+QStringList TSearchController::quickSearchHistory() const
+{
+    QStringList entries;
+    if (quickSearch_) {
+        for (int i = 0; i < quickSearch_->count(); ++i)
+            entries << quickSearch_->itemText(i);
+    }
+    return entries;
+}
+
+void TSearchController::setQuickSearchHistory(const QStringList &entries)
+{
+    if (!quickSearch_)
+        return;
+    quickSearch_->clear();
+    quickSearch_->addItems(entries);
+    if (quickSearch_->count() > 0)
+        quickSearch_->setCurrentIndex(0);
+}
+
+// --- "Geh zu..." -------------------------------------------------------------
+
+void TSearchController::buildGoToPanel()
+{
+    // The "Geh zu..." panel, hidden until asked for.
+    goToPanel_ = new QFrame(f_);
+    goToPanel_->setObjectName(QStringLiteral("GoToPanel"));
+    goToPanel_->setFrameShape(QFrame::Panel);
+    goToPanel_->setFrameShadow(QFrame::Raised);
+    goToPanel_->setAutoFillBackground(true);
+    auto *gl = new QVBoxLayout(goToPanel_);
+    gl->setContentsMargins(0, 0, 0, 6);
+    auto *title = new QLabel(QStringLiteral("  Geh zu..."));
+    title->setObjectName(QStringLiteral("GoToPanelCaption"));
+    title->setStyleSheet(QStringLiteral("background: #0a246a; color: white; font-weight: bold; padding: 2px;"));
+    gl->addWidget(title);
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(10, 4, 10, 0);
+    auto *label = new QLabel(QStringLiteral("Spring in Zeile"));
+    label->setObjectName(QStringLiteral("GoToLabel"));
+    goToEdit_ = new LineNumberBox;
+    goToEdit_->setObjectName(QStringLiteral("GoTo_Edit"));
+    goToEdit_->setAccessibleName(QStringLiteral("Spring in Zeile"));
+    goToEdit_->setRange(0, 0);
+    label->setBuddy(goToEdit_);
+    row->addWidget(label);
+    row->addWidget(goToEdit_, 1);
+    gl->addLayout(row);
+    auto *buttons = new QHBoxLayout;
+    buttons->setContentsMargins(10, 4, 10, 0);
+    auto *ok = new QPushButton(QStringLiteral("Ok"));
+    ok->setObjectName(QStringLiteral("GoToOk"));
+    auto *cancel = new QPushButton(QStringLiteral("Abbrechen"));
+    cancel->setObjectName(QStringLiteral("GoToCancel"));
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    gl->addLayout(buttons);
+    goToPanel_->resize(220, 100);
+    goToPanel_->hide();
+    connect(ok, &QPushButton::clicked, this, [this] { GoToOkClick(); });
+    connect(cancel, &QPushButton::clicked, this, [this] { GoToCancelClick(); });
+    goToEdit_->installEventFilter(new KeyUpFilter(goToEdit_, [this](QKeyEvent *ke) {
+        if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter)
+            GoToOkClick();
+    }));
+    f_->addPart(goToPanel_);
+    f_->addPart(goToEdit_);
+}
+
+void TSearchController::GotoZeileExecute()
+{
+    if (!goToPanel_->isHidden()) {
+        GoToCancelClick();
+        return;
+    }
+    TEd_Child *page = f_->ActiveChild();
+    if (!page)
+        return;
+    goToEdit_->setRange(0, std::max(page->LineCount(), 0));
+    goToPanel_->move(f_->width() / 2 - goToPanel_->width() / 2, f_->height() / 2 - goToPanel_->height() / 2);
+    goToPanel_->show();
+    goToPanel_->raise();
+    goToEdit_->setFocus();
+    goToEdit_->selectAll();
+}
+
+void TSearchController::GoToOkClick()
+{
+    goToPanel_->hide();
+    TEd_Child *page = f_->ActiveChild();
+    if (!page)
+        return;
+    page->GotoLine(GotoTargetLine(goToEdit_->value(), page->LineCount()));
+    f_->ActivatePage(page);
+    page->FocusEditor();
+}
+
+void TSearchController::GoToCancelClick()
+{
+    // The keyboard goes back to the page before the panel hides, or the
+    // focus would move on to the next widget of the window (the quick-search
+    // box).
+    if (TEd_Child *page = f_->ActiveChild())
+        page->FocusEditor();
+    goToPanel_->hide();
 }

@@ -1,6 +1,8 @@
 #pragma once
-// Search and replace: the find and replace dialogs, find next, and the
-// quick-search box with its history in the tool bar.  The main window's
+// Search and replace: the find and replace dialogs ("FindDialog1",
+// "ReplaceDialog1"), find next, the quick-search box ("ComboBox1", with its
+// label "SuchenLabel") and its history in the tool bar, and the "Geh zu..."
+// panel ("GoToPanel" with its number box "GoTo_Edit").  The main window's
 // handlers forward here.
 
 #include "editor/SearchOptions.h"
@@ -8,10 +10,17 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 class QAction;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QSpinBox;
 class TEd_Child;
+class TFindDialog;
 class TForm1;
+class TReplaceDialog;
 
 class TSearchController : public QObject
 {
@@ -30,6 +39,20 @@ public:
     void ComboBox1KeyUp(int key, Qt::KeyboardModifiers shift);
     void QuickSearch();
 
+    // "Geh zu...": the panel shows (or hides when it shows), Ok jumps to the
+    // line, Abbrechen hides it.
+    void GotoZeileExecute();
+    void GoToOkClick();
+    void GoToCancelClick();
+
+    // True while the find or replace dialog shows or the quick-search box
+    // has the focus: the editing commands then leave the editor alone.
+    bool holdsInput() const;
+    // The quick search's entries, first the newest ("such.sav").  Setting
+    // them selects the first.
+    QStringList quickSearchHistory() const;
+    void setQuickSearchHistory(const QStringList &entries);
+
     // The options of the last search through the find or replace dialog
     // (the script check counts "[EOF]" with them).
     const TSearchOptions &LastOptions() const { return lastOptions_; }
@@ -39,6 +62,14 @@ private:
     // become the last ones.
     void findInActivePage(const QString &text, const TSearchOptions &opts);
 
+    void buildGoToPanel();
+
     TForm1 *f_;
     TSearchOptions lastOptions_;
+    TFindDialog *findDialog_ = nullptr;        // "FindDialog1"
+    TReplaceDialog *replaceDialog_ = nullptr;  // "ReplaceDialog1"
+    QComboBox *quickSearch_ = nullptr;         // "ComboBox1"
+    QLabel *quickSearchLabel_ = nullptr;       // "SuchenLabel"
+    QFrame *goToPanel_ = nullptr;              // "GoToPanel"
+    QSpinBox *goToEdit_ = nullptr;             // "GoTo_Edit"
 };

@@ -1,5 +1,6 @@
 #include "shell/TForm1.h"
 
+#include "shell/CommandTable.h"
 #include "shell/DocumentController.h"
 #include "shell/FoldJobController.h"
 #include "shell/MDITab.h"
@@ -27,6 +28,7 @@
 #include <QListView>
 #include <QListWidget>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
@@ -70,6 +72,8 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     central_->setObjectName(QStringLiteral("ClientArea"));
     setCentralWidget(central_);
 
+    // The documents own the pages and their tabs, placed by buildPageArea.
+    documents_ = new TDocumentController(this);
     buildMenus();
     buildSidePanel();
     buildPageArea();
@@ -77,7 +81,9 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     // The status bar along the bottom, below the error list.
     statusBar_ = new TStatusBarController(this, qobject_cast<QBoxLayout *>(central_->layout()), activePage);
     progress_ = new TProgressPanelController(this);
-    tools_ = new TToolsController(this, activePage);
+    tools_ = new TToolsController(
+        this, activePage, [this] { return qobject_cast<QMenu *>(commandBar(TMenuId::Tools)); },
+        [this] { return menu(QStringLiteral("Links1")); });
     connect(tools_, &TToolsController::errorLine, this, [this](const QString &text) { AddErrorLine(text); });
     print_ = new TPrintController(this, activePage);
     for (QObject *part : statusBar_->parts() + progress_->parts() + tools_->parts())
@@ -87,20 +93,18 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     LoadRunner->setInterval(10);
     LoadRunner->setSingleShot(true);
 
-    documents_ = new TDocumentController(this);
     search_ = new TSearchController(this);
     foldJobs_ = new TFoldJobController(this, search_);
     layout_ = new TWindowLayoutController(this);
     settings_ = new TSettingsController(this);
     createCommands();
-    setupDocuments();
+    documents_->setupDocuments();
     setupStatus();
-    setupEdit();
-    setupSearch();
+    search_->setupSearch();
     setupTemplates();
     setupLoader();
     setupSectionTree();
-    setupWindows();
+    layout_->setupWindows();
     setupFileBrowser();
     BuildCommandMenus();
     CheckCommands();
@@ -126,10 +130,8 @@ TForm1::~TForm1()
     sectionNodes_.clear();
     // The pages and their tabs go after this window's own parts: their last
     // activation and tab changes must not reach its handlers any more.
-    if (MdiArea)
-        MdiArea->disconnect(this);
-    if (MDITab1)
-        MDITab1->disconnect(this);
+    if (documents_)
+        documents_->disconnectPages(this);
     // Nor the focus moves while the window closes and its widgets go.
     if (qApp)
         QObject::disconnect(qApp, nullptr, this, nullptr);
@@ -164,34 +166,46 @@ void TForm1::buildMenus()
 {
     QMenuBar *bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
-    auto menu = [&](const QString &name, const QString &caption) {
+    // The menus and bars are kept in the window's index of parts only: the
+    // command table and the code that fills them find them by place or name.
+    auto addMenu = [&](const QString &name, const QString &caption) {
         QMenu *m = bar->addMenu(caption);
         m->setObjectName(name);
-        return m;
+        addPart(m);
     };
-    Datei1 = menu(QStringLiteral("Datei1"), QStringLiteral("Datei"));
-    Bearbeiten1 = menu(QStringLiteral("Bearbeiten1"), QStringLiteral("Bearbeiten"));
-    Suchen1 = menu(QStringLiteral("Suchen1"), QStringLiteral("Suchen"));
-    Ansicht1 = menu(QStringLiteral("Ansicht1"), QStringLiteral("Ansicht"));
-    Script1 = menu(QStringLiteral("Script1"), QStringLiteral("Script"));
-    ScriptVorlagen1 = menu(QStringLiteral("ScriptVorlagen1"), QStringLiteral("Script Vorlagen"));
-    Makro1 = menu(QStringLiteral("Makro1"), QStringLiteral("Makro"));
-    Tools1 = menu(QStringLiteral("Tools1"), QStringLiteral("Tools"));
-    Fenster1 = menu(QStringLiteral("Fenster1"), QStringLiteral("Fenster"));
-    Hilfe1 = menu(QStringLiteral("Hilfe1"), QStringLiteral("Hilfe"));
-    Links1 = new QMenu(QStringLiteral("Links"), this);
-    Links1->setObjectName(QStringLiteral("Links1"));
+    addMenu(QStringLiteral("Datei1"), QStringLiteral("Datei"));
+    addMenu(QStringLiteral("Bearbeiten1"), QStringLiteral("Bearbeiten"));
+    addMenu(QStringLiteral("Suchen1"), QStringLiteral("Suchen"));
+    addMenu(QStringLiteral("Ansicht1"), QStringLiteral("Ansicht"));
+    addMenu(QStringLiteral("Script1"), QStringLiteral("Script"));
+    addMenu(QStringLiteral("ScriptVorlagen1"), QStringLiteral("Script Vorlagen"));
+    addMenu(QStringLiteral("Makro1"), QStringLiteral("Makro"));
+    addMenu(QStringLiteral("Tools1"), QStringLiteral("Tools"));
+    addMenu(QStringLiteral("Fenster1"), QStringLiteral("Fenster"));
+    addMenu(QStringLiteral("Hilfe1"), QStringLiteral("Hilfe"));
+    addPart(named(new QMenu(QStringLiteral("Links"), this), QStringLiteral("Links1")));
 
-    EditFeldPopup = named(new QMenu(this), QStringLiteral("EditFeldPopup"));
-    MDIPopUp = named(new QMenu(this), QStringLiteral("MDIPopUp"));
-    PopupMenu1 = named(new QMenu(this), QStringLiteral("PopupMenu1"));
+    addPart(named(new QMenu(this), QStringLiteral("EditFeldPopup")));
+    addPart(named(new QMenu(this), QStringLiteral("MDIPopUp")));
+    addPart(named(new QMenu(this), QStringLiteral("PopupMenu1")));
 
-    ToolBar1 = named(new QToolBar(QStringLiteral("Werkzeugleiste"), this), QStringLiteral("ToolBar1"));
-    ToolBar1->setMovable(false);
+    auto *tools = named(new QToolBar(QStringLiteral("Werkzeugleiste"), this), QStringLiteral("ToolBar1"));
+    tools->setMovable(false);
     // Icons only, named by their tool tips: so the whole bar, the quick
     // search included, fits the window at its first size.
-    ToolBar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    addToolBar(Qt::TopToolBarArea, ToolBar1);
+    tools->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    addToolBar(Qt::TopToolBarArea, tools);
+    addPart(tools);
+}
+
+QMenu *TForm1::menu(const QString &name) const
+{
+    return qobject_cast<QMenu *>(ownObject(name));
+}
+
+TDocumentController *TForm1::documents() const
+{
+    return documents_;
 }
 
 namespace {
@@ -350,11 +364,7 @@ void TForm1::buildPageArea()
     auto *rl = new QVBoxLayout(right);
     rl->setContentsMargins(0, 0, 0, 0);
     rl->setSpacing(0);
-    MDITab1 = new TMDITab;
-    rl->addWidget(MDITab1);
-    MdiArea = named(new QMdiArea, QStringLiteral("MdiArea"), true);
-    MdiArea->setViewMode(QMdiArea::SubWindowView);
-    rl->addWidget(MdiArea, 1);
+    documents_->buildPageArea(rl);
     Splitter2->addWidget(right);
     Splitter2->setStretchFactor(1, 1);
     Splitter2->setSizes({137, 580});

@@ -62,22 +62,10 @@ public:
     void setDialogWindows(const TDialogWindows &dialogs) { dialogs_ = dialogs; }
 
     // --- menus and commands (TForm1_Commands.cpp, shell/CommandTable.cpp) ----
-    QMenu *Datei1 = nullptr;          // "Datei"
-    QMenu *NeuOeffnen1 = nullptr;     // "Neu öffnen" (recent files)
-    QMenu *Bearbeiten1 = nullptr;     // "Bearbeiten"
-    QMenu *Suchen1 = nullptr;         // "Suchen"
-    QMenu *Ansicht1 = nullptr;        // "Ansicht"
-    QMenu *Script1 = nullptr;         // "Script"
-    QMenu *ScriptVorlagen1 = nullptr; // "Script Vorlagen"
-    QMenu *Makro1 = nullptr;          // "Makro"
-    QMenu *Tools1 = nullptr;          // "Tools"
-    QMenu *Fenster1 = nullptr;        // "Fenster"
-    QMenu *Hilfe1 = nullptr;          // "Hilfe"
-    QMenu *Links1 = nullptr;          // "Hilfe" > "Links"
-    QMenu *EditFeldPopup = nullptr;   // the editor pages' context menu
-    QMenu *MDIPopUp = nullptr;        // the tab bar's pop-up menu
-    QMenu *PopupMenu1 = nullptr;      // the error list's pop-up menu
-    QToolBar *ToolBar1 = nullptr;
+    // The menus ("Datei1" ... "Hilfe1", the submenus "NeuOeffnen1",
+    // "ScriptVorlagen1", "Links1", the pop-ups "EditFeldPopup", "MDIPopUp",
+    // "PopupMenu1", "FileListPopup") and the tool bar "ToolBar1" are parts of
+    // the window: commandBar() gives them by their place, menu() by name.
 
     // All commands of the main window by their names ("Neue_Seite", ...).
     QAction *action(const QString &name) const;
@@ -88,6 +76,8 @@ public:
     void addPart(QObject *part);
     // The menu or bar a command table place names.
     QWidget *commandBar(TMenuId menu) const;
+    // A menu, submenu or pop-up menu of the window by its name, or nullptr.
+    QMenu *menu(const QString &name) const;
     // Creates (once) an action with object name, caption and shortcut and
     // registers it with the main window so its shortcut works everywhere.
     QAction *addAction_(const QString &name, const QString &caption,
@@ -112,11 +102,8 @@ public:
     void setBrowserMask(const QString &mask);
 
     // --- pages --------------------------------------------------------------
-    QMdiArea *MdiArea = nullptr;
-    TMDITab *MDITab1 = nullptr;
-
-    // Pages and document commands (DocumentController).
-    void setupDocuments();
+    // Pages, tabs and document commands (DocumentController).
+    class TDocumentController *documents() const;
     // Creates a page with the caption (origin 0, no file) and gives it a tab.
     TEd_Child *NewChild(const QString &caption);
     // The active page, or nullptr.
@@ -125,8 +112,6 @@ public:
     QList<TEd_Child *> Pages() const;
     // Opens a file in a page, or brings the page that holds it to the front.
     TEd_Child *OpenPath(const QString &path);
-    // The recent-files list: full paths, newest first ("last.sav").
-    QStringList RecentFiles;
     void Neue_SeiteExecute();
     void Open_FileExecute();
     void Save_FileExecute();
@@ -217,8 +202,6 @@ public:
     // --- editing commands, search, templates, profiles ----------------------
     // (TForm1_Edit.cpp, SearchController, TForm1_Templates.cpp,
     //  TForm1_Profiles.cpp)
-    void setupEdit();
-    void setupSearch();
     void setupTemplates();
     // False while the find or replace dialog or another dialog shows, or
     // the quick-search box has the focus: clipboard, select-all, undo and
@@ -239,24 +222,12 @@ public:
     void EntkommentierenExecute();
     void Hex2DecExecute();
     void Dec2HexExecute();
-    QFrame *GoToPanel = nullptr;                 // "Geh zu..."
-    class QSpinBox *GoTo_Edit = nullptr;
     void GotoZeileExecute();
-    void GoToOkClick();
-    void GoToCancelClick();
-    class TFindDialog *FindDialog1 = nullptr;
-    class TReplaceDialog *ReplaceDialog1 = nullptr;
-    class QComboBox *ComboBox1 = nullptr;        // quick search, "such.sav"
-    QLabel *SuchenLabel = nullptr;
     void SuchenExecute();
     void WeitersuchenExecute();
     void ErsetzenExecute();
-    void FindDialog1Find();
     // Search and replace, with the options of the last search.
     class TSearchController *searchController() const;
-    void ReplaceDialog1Find();
-    void ReplaceDialog1Replace();
-    void ReplaceDialog1ReplaceAll();
     void ComboBox1KeyUp(int key, Qt::KeyboardModifiers shift);
     void QuickSearch();
     class TFileListBox *JvFileListBox2 = nullptr;  // hidden file list
@@ -285,16 +256,10 @@ public:
     void ShowInfoScreenExecute();
 
     // --- window menu and navigation, tools and links menus, file browser
-    //     commands (WindowLayoutController, TForm1_Tools.cpp,
+    //     commands (WindowLayoutController, ToolsController,
     //     DocumentController) -------------------------------------------------
-    void setupWindows();
     void setupFileBrowser();
-    class QToolButton *MDIShort = nullptr;      // pops up the window list
-    class QToolButton *SpeedButton2 = nullptr;  // next page
-    class QToolButton *SpeedButton3 = nullptr;  // previous page
     class QToolButton *SpeedButton4 = nullptr;  // closes the side panel
-    QMenu *MDIShortMenu_Popup = nullptr;        // the window list
-    QMenu *FileListPopup = nullptr;             // the file browser's pop-up
     void BuildWindowMenu();
     void MDIShortMenuExecute(QAction *item);
     void MDI_NextExecute();
@@ -360,7 +325,7 @@ public:
     void ActivatePage(TEd_Child *page) override;
     bool IsFileOpen(const QString &fileName) const override;
     void PageClosing(TEd_Child *page) override;
-    QMenu *PageContextMenu() const override { return EditFeldPopup; }
+    QMenu *PageContextMenu() const override;
     void AddRecentFile(const QString &path) override;
     QString StartFolder() const override { return browserDir(); }
     bool SaveToFTP(TEd_Child *page) override;
@@ -374,7 +339,7 @@ public:
     void StopJob() override;
     // Where the FTP part plugs in its save of a page that came from a
     // server; without it such a page cannot be sent and the user is told.
-    std::function<bool(TEd_Child *)> FtpSave;
+    void setFtpSave(std::function<bool(TEd_Child *)> save);
 
     // --- the preferences dialog (TForm1_Prefs.cpp) ----------------------------
     // "Einstellungen": fills the dialog and shows it modally.
@@ -413,6 +378,8 @@ private:
     // changes while the window's children are half gone.
     bool tearingDown_ = false;
     QString browserMask_;
+    // The FTP part's save of a server page (setFtpSave).
+    std::function<bool(TEd_Child *)> ftpSave_;
     // The controllers the handlers forward to.
     QPointer<class TDocumentController> documents_;
     QPointer<class TSearchController> search_;

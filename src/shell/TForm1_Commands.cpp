@@ -13,6 +13,7 @@
 #include "shell/CommandEnabling.h"
 #include "shell/CommandIcons.h"
 #include "shell/CommandTable.h"
+#include "shell/DocumentController.h"
 #include "shell/MDITab.h"
 #include "shell/StatusExitState.h"
 
@@ -141,8 +142,8 @@ void TForm1::setupEnabling()
 {
     TStatusExitState *st = statusExitState(this);
     installEventFilter(st);
-    if (ToolBar1)
-        ToolBar1->installEventFilter(st);
+    if (QWidget *tools = commandBar(TMenuId::ToolBar))
+        tools->installEventFilter(st);
     if (QClipboard *cb = QGuiApplication::clipboard()) {
         auto refresh = [st, cb] {
             const QMimeData *md = cb->mimeData();
@@ -157,14 +158,14 @@ void TForm1::setupEnabling()
     connect(st->idle, &QTimer::timeout, this, [this] { UpdateActions(); });
     st->idle->start();
 
-    connect(MdiArea, &QMdiArea::subWindowActivated, this, [this] {
+    connect(documents_, &TDocumentController::pageActivated, this, [this] {
         if (TEd_Child *page = activePage(this))
             connectEditor(this, page->SynEdit1);
         UpdateActions();
     });
     // A new or closed page changes the selected tab at once, also while the
     // window is not active.
-    connect(MDITab1, &QTabBar::currentChanged, this, [this] { UpdateActions(); });
+    connect(documents_, &TDocumentController::currentTabChanged, this, [this] { UpdateActions(); });
     // Queued: the focus also moves while a widget tree is being torn down
     // (a dialog's focused child deleted), when looking through the
     // window's children is not safe.
@@ -176,13 +177,13 @@ CommandContext TForm1::CommandSituation()
 {
     TStatusExitState *st = statusExitState(this);
     CommandContext c;
-    c.pageCount = int(MdiArea->subWindowList().size());
+    c.pageCount = int(documents_->windows().size());
     c.artControlPresent = Settings.ArtControlPresent;
     c.clipboardHasText = st->clipboardHasText;
     c.jobLocksWindow = JobLocksWindow();
     c.jobLocksTabs = JobLocksTabs();
-    c.tabIndex = MDITab1->currentIndex();
-    c.tabCount = MDITab1->count();
+    c.tabIndex = documents_->tabIndex();
+    c.tabCount = documents_->tabCount();
     if (JvFileListBox1 && FileModel) {
         c.browserCount = FileModel->rowCount(JvFileListBox1->rootIndex());
         c.browserHasSelection = JvFileListBox1->currentIndex().isValid();
@@ -324,11 +325,9 @@ QWidget *TForm1::commandBar(TMenuId menu) const
 
 void TForm1::BuildCommandMenus()
 {
-    // The window's own parts the table places commands into or enables.
-    for (QObject *part : std::initializer_list<QObject *>{
-             Datei1, NeuOeffnen1, Bearbeiten1, Suchen1, Ansicht1, Script1, ScriptVorlagen1, Makro1, Tools1,
-             Fenster1, Hilfe1, Links1, EditFeldPopup, MDIPopUp, PopupMenu1, FileListPopup, ToolBar1, Inspector,
-             MDITab1, ComboBox1, SuchenLabel})
+    // The window's own parts the table places commands into or enables (the
+    // menus, bars, tabs and the quick search registered themselves).
+    for (QObject *part : std::initializer_list<QObject *>{Inspector})
         addPart(part);
     struct Entry {
         int position;

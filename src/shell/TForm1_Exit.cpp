@@ -3,6 +3,8 @@
 // handler for exceptions that reach the event dispatch.
 
 #include "shell/TForm1.h"
+#include "shell/DocumentController.h"
+#include "shell/SearchController.h"
 
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
@@ -128,24 +130,22 @@ bool TForm1::AskSaveAll(TEd_Child *keep)
 void TForm1::FormClose()
 {
     QStringList failed;
-    if (QComboBox *box = ComboBox1) {
-        QStringList entries;
-        for (int i = 0; i < box->count(); ++i)
-            entries << box->itemText(i);
+    if (search_) {
+        const QStringList entries = search_->quickSearchHistory();
         const QString path = AppPaths::file(QStringLiteral("such.sav"));
         if (!WriteHistoryFile(path, entries))
             failed << path;
     }
     {
         const QString path = AppPaths::file(QStringLiteral("last.sav"));
-        if (!WriteHistoryFile(path, RecentFiles))
+        if (!WriteHistoryFile(path, documents_->recentFiles()))
             failed << path;
     }
     if (!failed.isEmpty()) {
         Dialogs::error(this, QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden.")
                                  .arg(failed.join(QStringLiteral("\", \""))));
     }
-    RecentFiles.clear();
+    documents_->setRecentFiles({});
 }
 
 void TForm1::Pendrake_CloseExecute()

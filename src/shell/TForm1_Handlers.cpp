@@ -18,12 +18,6 @@
 
 // --- TDocumentController ---
 
-void TForm1::setupDocuments()
-{
-    if (documents_)
-        documents_->setupDocuments();
-}
-
 TEd_Child *TForm1::NewChild(const QString &caption)
 {
     return documents_ ? documents_->NewChild(caption) : nullptr;
@@ -136,12 +130,6 @@ void TForm1::ReopenClick(QAction *entry)
 
 // --- TSearchController ---
 
-void TForm1::setupSearch()
-{
-    if (search_)
-        search_->setupSearch();
-}
-
 void TForm1::SuchenExecute()
 {
     if (search_)
@@ -160,30 +148,6 @@ void TForm1::ErsetzenExecute()
         search_->ErsetzenExecute();
 }
 
-void TForm1::FindDialog1Find()
-{
-    if (search_)
-        search_->FindDialog1Find();
-}
-
-void TForm1::ReplaceDialog1Find()
-{
-    if (search_)
-        search_->ReplaceDialog1Find();
-}
-
-void TForm1::ReplaceDialog1Replace()
-{
-    if (search_)
-        search_->ReplaceDialog1Replace();
-}
-
-void TForm1::ReplaceDialog1ReplaceAll()
-{
-    if (search_)
-        search_->ReplaceDialog1ReplaceAll();
-}
-
 void TForm1::ComboBox1KeyUp(int key, Qt::KeyboardModifiers shift)
 {
     if (search_)
@@ -194,6 +158,12 @@ void TForm1::QuickSearch()
 {
     if (search_)
         search_->QuickSearch();
+}
+
+void TForm1::GotoZeileExecute()
+{
+    if (search_)
+        search_->GotoZeileExecute();
 }
 
 // --- TFoldJobController ---
@@ -285,12 +255,6 @@ bool TForm1::JobLocksTabs() const
 }
 
 // --- TWindowLayoutController ---
-
-void TForm1::setupWindows()
-{
-    if (layout_)
-        layout_->setupWindows();
-}
 
 void TForm1::BuildWindowMenu()
 {

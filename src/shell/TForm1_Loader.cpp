@@ -2,7 +2,9 @@
 // the visible StartPanel, and fills the highlighter and the word lists.
 
 #include "shell/TForm1.h"
+#include "shell/DocumentController.h"
 #include "shell/ProgressPanelController.h"
+#include "shell/SearchController.h"
 #include "base/Strings.h"
 #include "base/Paths.h"
 
@@ -196,18 +198,12 @@ void TForm1::LoadRunnerTimer()
 
     // 4. Search history.
     const QString suchSav = AppPaths::file(QStringLiteral("such.sav"));
-    if (QFileInfo(suchSav).isFile() && ComboBox1) {
-        const QStringList entries = LoadHistoryFile(suchSav, 100000);
-        ComboBox1->clear();
-        ComboBox1->addItems(entries);
-        if (ComboBox1->count() > 0)
-            ComboBox1->setCurrentIndex(0);
-    }
+    if (QFileInfo(suchSav).isFile() && search_)
+        search_->setQuickSearchHistory(LoadHistoryFile(suchSav, 100000));
     // 5. Recent files.
     const QString lastSav = AppPaths::file(QStringLiteral("last.sav"));
     if (QFileInfo(lastSav).isFile()) {
-        RecentFiles = LoadHistoryFile(lastSav, 10);
-        BuildReopenMenu();
+        documents_->setRecentFiles(LoadHistoryFile(lastSav, 10));
     }
 
     // 6.

@@ -3,6 +3,7 @@
 // the progress panel of the long jobs.
 
 #include "shell/TForm1.h"
+#include "shell/DocumentController.h"
 
 #include "base/Dialogs.h"
 #include "check/ScriptJobs.h"
@@ -32,8 +33,8 @@ void TForm1::PageCaretMoved(TEd_Child *page, int line, int column)
 
 void TForm1::PageCaptionChanged(TEd_Child *page)
 {
-    if (MDITab1)
-        MDITab1->SetTabCaption(MDITab1->indexOfForm(page), page->Caption());
+    if (documents_)
+        documents_->updateTabCaption(page);
 }
 
 void TForm1::PageKeyReleased(TEd_Child *)
@@ -48,8 +49,8 @@ void TForm1::AddErrorLine(const QString &text)
 
 void TForm1::ActivatePage(TEd_Child *page)
 {
-    if (page && MdiArea->activeSubWindow() != page)
-        MdiArea->setActiveSubWindow(page);
+    if (documents_)
+        documents_->activate(page);
 }
 
 bool TForm1::IsFileOpen(const QString &fileName) const
@@ -68,14 +69,24 @@ void TForm1::PageClosing(TEd_Child *page)
 
 void TForm1::AddRecentFile(const QString &path)
 {
-    DocumentCommands::addRecent(RecentFiles, path);
-    BuildReopenMenu();
+    if (documents_)
+        documents_->addRecentFile(path);
+}
+
+void TForm1::setFtpSave(std::function<bool(TEd_Child *)> save)
+{
+    ftpSave_ = std::move(save);
+}
+
+QMenu *TForm1::PageContextMenu() const
+{
+    return menu(QStringLiteral("EditFeldPopup"));
 }
 
 bool TForm1::SaveToFTP(TEd_Child *page)
 {
-    if (FtpSave)
-        return FtpSave(page);
+    if (ftpSave_)
+        return ftpSave_(page);
     // FTP transfers are not available in this build: nothing is written and
     // the page stays as it is.
     Dialogs::error(page, FtpSaveFailedText(page));

@@ -3,6 +3,7 @@
 // and every open page.
 
 #include "shell/TForm1.h"
+#include "shell/DocumentController.h"
 
 #include "base/Settings.h"
 #include "editor/TEd_Child.h"
@@ -25,7 +26,7 @@ TSettings &TForm1::settings()
 void TForm1::applyToOpenPages()
 {
     // In the order of the child windows, which is the order they were made.
-    for (QMdiSubWindow *w : MdiArea->subWindowList(QMdiArea::CreationOrder)) {
+    for (QMdiSubWindow *w : documents()->windows()) {
         auto *page = qobject_cast<TEd_Child *>(w);
         if (page && !page->isClosing())
             page->ApplyPrefs();

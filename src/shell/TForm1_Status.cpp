@@ -2,6 +2,7 @@
 // window (StatusBarController).
 
 #include "shell/TForm1.h"
+#include "shell/DocumentController.h"
 
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
@@ -48,7 +49,7 @@ QList<TEd_Child *> allPages(const TForm1 *form)
 
 void closeAllPages(TForm1 *form)
 {
-    form->MDITab1->CloseAll();
+    form->documents()->closeAll();
 }
 
 namespace {
@@ -99,8 +100,8 @@ void TForm1::setupStatus()
     statusBar_->startTicking();
 
     // When the last page is gone the status bar shows that nothing is open.
-    connect(MdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *w) {
-        if (!w && MdiArea->subWindowList().isEmpty())
+    connect(documents_, &TDocumentController::pageActivated, this, [this](QMdiSubWindow *w) {
+        if (!w && documents_->windows().isEmpty())
             ShowNoPageStatus();
     });
 
@@ -121,11 +122,12 @@ void TForm1::setupStatus()
     connect(SpeedButton1, &QPushButton::clicked, this, [this] { SpeedButton1Click(); });
     connect(SpeedButton6, &QPushButton::clicked, this, [this] { SpeedButton1Click(); });
 
-    QAction *clear = PopupMenu1->addAction(QStringLiteral("Text Löschen"));
+    QMenu *errLogPopup = menu(QStringLiteral("PopupMenu1"));
+    QAction *clear = errLogPopup->addAction(QStringLiteral("Text Löschen"));
     clear->setObjectName(QStringLiteral("extLschen1"));
     connect(clear, &QAction::triggered, ErrLog, &QListWidget::clear);
     connect(ErrLog, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &p) { PopupMenu1->popup(ErrLog->viewport()->mapToGlobal(p)); });
+            [this, errLogPopup](const QPoint &p) { errLogPopup->popup(ErrLog->viewport()->mapToGlobal(p)); });
 
     setupEnabling();
     setupExit();

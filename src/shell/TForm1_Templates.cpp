@@ -27,16 +27,6 @@ namespace {
 
 const QString kTemplateMenu = QStringLiteral("Script Vorlagen");
 
-// The submenu with the caption among the top-level items of a menu.
-QMenu *findSubmenu(const QList<QAction *> &items)
-{
-    for (QAction *a : items) {
-        if (a->menu() && a->text().remove(QLatin1Char('&')) == kTemplateMenu)
-            return a->menu();
-    }
-    return nullptr;
-}
-
 } // namespace
 
 void TForm1::setupTemplates()
@@ -63,8 +53,8 @@ void TForm1::LoadTemplates()
     if (files.isEmpty())
         return;
     progress_->setTitle(QStringLiteral("Lade Templates..."));
-    QMenu *mainParent = findSubmenu(menuBar()->actions());
-    QMenu *popupParent = findSubmenu(EditFeldPopup->actions());
+    QMenu *mainParent = menu(QStringLiteral("ScriptVorlagen1"));
+    QMenu *popupParent = menu(QStringLiteral("ScriptVorlagen2"));
 
     const TTemplateFolder r = [&] {
         const TProgressBatch batch = progress_->batchPainting();

@@ -9,25 +9,12 @@
 
 #include <QAction>
 #include <QFileInfo>
-#include <QMainWindow>
 #include <QMenu>
-#include <QMenuBar>
 
-namespace {
-// The main menu's item with that caption, or nullptr.
-QMenu *mainMenuItem(QMainWindow *w, QMenu *parentMenu, const QString &caption)
-{
-    const QList<QAction *> items = parentMenu ? parentMenu->actions() : w->menuBar()->actions();
-    for (QAction *a : items) {
-        if (a->menu() && QString(a->text()).remove(QLatin1Char('&')) == caption)
-            return a->menu();
-    }
-    return nullptr;
-}
-} // namespace
-
-TToolsController::TToolsController(QMainWindow *window, std::function<TEd_Child *()> activePage)
-    : QObject(window), window_(window), activePage_(std::move(activePage))
+TToolsController::TToolsController(QObject *window, std::function<TEd_Child *()> activePage,
+                                   std::function<QMenu *()> toolsMenu, std::function<QMenu *()> linksMenu)
+    : QObject(window), activePage_(std::move(activePage)), toolsMenu_(std::move(toolsMenu)),
+      linksMenu_(std::move(linksMenu))
 {
     setObjectName(QStringLiteral("ToolsController"));
 
@@ -55,7 +42,7 @@ QList<QObject *> TToolsController::parts() const
 
 void TToolsController::BuildToolsMenu()
 {
-    QMenu *tools = mainMenuItem(window_, nullptr, QStringLiteral("Tools"));
+    QMenu *tools = toolsMenu_ ? toolsMenu_() : nullptr;
     if (!tools)
         return;
     // Earlier tool entries (everything after the first three items) go.
@@ -106,8 +93,7 @@ void TToolsController::RunToolClick(QAction *tool)
 
 void TToolsController::BuildLinksMenu()
 {
-    QMenu *help = mainMenuItem(window_, nullptr, QStringLiteral("Hilfe"));
-    QMenu *links = help ? mainMenuItem(window_, help, QStringLiteral("Links")) : nullptr;
+    QMenu *links = linksMenu_ ? linksMenu_() : nullptr;
     if (!links)
         return;
     links->clear();

@@ -9,7 +9,7 @@
 #include <functional>
 
 class QAction;
-class QMainWindow;
+class QMenu;
 class TEd_Child;
 class TKitShapeHint;
 class TKitStarter;
@@ -18,16 +18,17 @@ class TToolsController : public QObject
 {
     Q_OBJECT
 public:
-    // `window`'s menu bar holds "Tools" and "Hilfe"; `activePage` tells the
-    // page whose file the tools' parameters name.
-    TToolsController(QMainWindow *window, std::function<TEd_Child *()> activePage);
+    // Its objects are children of `window`; `activePage` tells the page
+    // whose file the tools' parameters name; the two menus are looked up
+    // when they are built.
+    TToolsController(QObject *window, std::function<TEd_Child *()> activePage, std::function<QMenu *()> toolsMenu,
+                     std::function<QMenu *()> linksMenu);
 
     // The named parts (tool actions' owner, starter, shaped hints) for the
     // window's index of parts.
     QList<QObject *> parts() const;
 
-    // Appends the tool entries to "Tools" (found by its caption), after
-    // removing the earlier ones.
+    // Appends the tool entries to "Tools", after removing the earlier ones.
     void BuildToolsMenu();
     // Runs the tool of the action's slot.
     void RunToolClick(QAction *tool);
@@ -43,8 +44,9 @@ signals:
     void errorLine(const QString &text);
 
 private:
-    QMainWindow *window_;
     std::function<TEd_Child *()> activePage_;
+    std::function<QMenu *()> toolsMenu_;
+    std::function<QMenu *()> linksMenu_;
     QObject *ToolsActionList = nullptr;         // owner of the tool actions
     TKitStarter *KitStarter1 = nullptr;         // starts the tools and links
     TKitShapeHint *KitShapeHint1 = nullptr;     // the program's tool tips

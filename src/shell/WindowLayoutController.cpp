@@ -1,6 +1,7 @@
 #include "shell/WindowLayoutController.h"
 
 #include "shell/TForm1.h"
+#include "shell/DocumentController.h"
 #include "base/Settings.h"
 #include "editor/TEd_Child.h"
 #include "shell/MDITab.h"
@@ -27,20 +28,6 @@ QToolButton *flatButton(const QString &name, QWidget *parent)
     return b;
 }
 
-// Brings a page to the front; its tab follows.
-void bringToFront(TForm1 *f, TEd_Child *page)
-{
-    if (!page)
-        return;
-    const int tab = f->MDITab1->indexOfForm(page);
-    if (tab >= 0 && tab != f->MDITab1->currentIndex()) {
-        f->MDITab1->setCurrentIndex(tab);   // activates the page
-    } else {
-        f->MdiArea->setActiveSubWindow(page);
-        page->raise();
-    }
-}
-
 // Pages that take part in an arrangement: all but the minimised ones, the
 // front page first.
 QList<QMdiSubWindow *> arrangedWindows(QMdiArea *area)
@@ -65,50 +52,69 @@ void unmaximiseAll(QMdiArea *area)
             w->showNormal();
     }
 }
-
-void tile(TForm1 *f, bool horizontal)
-{
-    unmaximiseAll(f->MdiArea);
-    const QList<QMdiSubWindow *> windows = arrangedWindows(f->MdiArea);
-    const QList<QRect> rects = ShellMenus::tileRects(int(windows.size()), f->MdiArea->viewport()->rect(), horizontal);
-    for (int i = 0; i < windows.size() && i < rects.size(); ++i)
-        windows[i]->setGeometry(rects[i]);
-}
 } // namespace
 
-TWindowLayoutController::TWindowLayoutController(TForm1 *form) : QObject(form), f_(form)
+TWindowLayoutController::TWindowLayoutController(TForm1 *form) : QObject(form), f_(form), docs_(form->documents())
 {
     setObjectName(QStringLiteral("WindowLayoutController"));
+}
+
+void TWindowLayoutController::bringToFront(TEd_Child *page)
+{
+    if (!page)
+        return;
+    TMDITab *tabs = docs_->tabBar();
+    const int tab = tabs->indexOfForm(page);
+    if (tab >= 0 && tab != tabs->currentIndex()) {
+        tabs->setCurrentIndex(tab);   // activates the page
+    } else {
+        docs_->pageArea()->setActiveSubWindow(page);
+        page->raise();
+    }
+}
+
+void TWindowLayoutController::tile(bool horizontal)
+{
+    QMdiArea *area = docs_->pageArea();
+    unmaximiseAll(area);
+    const QList<QMdiSubWindow *> windows = arrangedWindows(area);
+    const QList<QRect> rects = ShellMenus::tileRects(int(windows.size()), area->viewport()->rect(), horizontal);
+    for (int i = 0; i < windows.size() && i < rects.size(); ++i)
+        windows[i]->setGeometry(rects[i]);
 }
 
 void TWindowLayoutController::setupWindows()
 {
     // The tab bar's row: window list button left, next and previous right.
-    f_->MDIShortMenu_Popup = new QMenu(f_);
-    f_->MDIShortMenu_Popup->setObjectName(QStringLiteral("MDIShortMenu_Popup"));
+    windowList_ = new QMenu(f_);
+    windowList_->setObjectName(QStringLiteral("MDIShortMenu_Popup"));
+    f_->addPart(windowList_);
+    TMDITab *tabs = docs_->tabBar();
     auto *row = new QWidget;
     row->setObjectName(QStringLiteral("MDITabRow"));
     auto *rl = new QHBoxLayout(row);
     rl->setContentsMargins(0, 0, 0, 0);
     rl->setSpacing(1);
-    f_->MDIShort = flatButton(QStringLiteral("MDIShort"), row);
-    f_->MDIShort->setText(QStringLiteral("▾"));
-    f_->MDIShort->setToolTip(QStringLiteral("Fensterliste"));
-    f_->MDIShort->setAccessibleName(QStringLiteral("MDIShort"));
-    connect(f_->MDIShort, &QToolButton::clicked, this, [this] { BuildWindowMenu(); });
-    f_->SpeedButton2 = flatButton(QStringLiteral("SpeedButton2"), row);
-    f_->SpeedButton2->setDefaultAction(f_->action(QStringLiteral("MDI_Next")));
-    f_->SpeedButton3 = flatButton(QStringLiteral("SpeedButton3"), row);
-    f_->SpeedButton3->setDefaultAction(f_->action(QStringLiteral("MDI_Back")));
-    if (QLayout *host = f_->MDITab1->parentWidget() ? f_->MDITab1->parentWidget()->layout() : nullptr) {
-        delete host->replaceWidget(f_->MDITab1, row);
-        rl->addWidget(f_->MDIShort);
-        rl->addWidget(f_->MDITab1, 1);
-        rl->addWidget(f_->SpeedButton3);
-        rl->addWidget(f_->SpeedButton2);
+    windowListButton_ = flatButton(QStringLiteral("MDIShort"), row);
+    windowListButton_->setText(QStringLiteral("▾"));
+    windowListButton_->setToolTip(QStringLiteral("Fensterliste"));
+    windowListButton_->setAccessibleName(QStringLiteral("MDIShort"));
+    connect(windowListButton_, &QToolButton::clicked, this, [this] { BuildWindowMenu(); });
+    nextButton_ = flatButton(QStringLiteral("SpeedButton2"), row);
+    nextButton_->setDefaultAction(f_->action(QStringLiteral("MDI_Next")));
+    backButton_ = flatButton(QStringLiteral("SpeedButton3"), row);
+    backButton_->setDefaultAction(f_->action(QStringLiteral("MDI_Back")));
+    if (QLayout *host = tabs->parentWidget() ? tabs->parentWidget()->layout() : nullptr) {
+        delete host->replaceWidget(tabs, row);
+        rl->addWidget(windowListButton_);
+        rl->addWidget(tabs, 1);
+        rl->addWidget(backButton_);
+        rl->addWidget(nextButton_);
+        for (QObject *part : {windowListButton_, nextButton_, backButton_})
+            f_->addPart(part);
     } else {
         delete row;
-        f_->MDIShort = f_->SpeedButton2 = f_->SpeedButton3 = nullptr;
+        windowListButton_ = nextButton_ = backButton_ = nullptr;
     }
 
     // The side panel's title with its close button.
@@ -130,58 +136,58 @@ void TWindowLayoutController::setupWindows()
 
 void TWindowLayoutController::BuildWindowMenu()
 {
-    f_->MDIShortMenu_Popup->clear();
+    windowList_->clear();
     const QList<TEd_Child *> pages = f_->Pages();
     if (!pages.isEmpty()) {
         const QIcon icon = f_->style()->standardIcon(QStyle::SP_FileIcon);
-        for (int i = 0; i < f_->MDITab1->FormCount(); ++i) {
-            TEd_Child *page = f_->MDITab1->Forms(i);
-            QAction *item = f_->MDIShortMenu_Popup->addAction(icon, page ? page->Caption() : QString());
+        for (int i = 0; i < docs_->tabCount(); ++i) {
+            TEd_Child *page = docs_->pageAt(i);
+            QAction *item = windowList_->addAction(icon, page ? page->Caption() : QString());
             item->setData(i);   // the tab index
             connect(item, &QAction::triggered, this, [this, item] { MDIShortMenuExecute(item); });
         }
     }
-    if (f_->MDIShort)
-        f_->MDIShortMenu_Popup->popup(f_->MDIShort->mapToGlobal(QPoint(0, f_->MDIShort->height())));
+    if (windowListButton_)
+        windowList_->popup(windowListButton_->mapToGlobal(QPoint(0, windowListButton_->height())));
 }
 
 void TWindowLayoutController::MDIShortMenuExecute(QAction *item)
 {
     const int i = item ? item->data().toInt() : -1;
-    if (i >= 0 && i < f_->MDITab1->FormCount())
-        bringToFront(f_, f_->MDITab1->Forms(i));
+    if (i >= 0 && i < docs_->tabCount())
+        bringToFront(docs_->pageAt(i));
     else
         BuildWindowMenu();
 }
 
 void TWindowLayoutController::MDI_NextExecute()
 {
-    const int i = ShellMenus::nextTabIndex(f_->MDITab1->TabIndex(), f_->MDITab1->FormCount());
+    const int i = ShellMenus::nextTabIndex(docs_->tabIndex(), docs_->tabCount());
     if (i >= 0)
-        bringToFront(f_, f_->MDITab1->Forms(i));
+        bringToFront(docs_->pageAt(i));
 }
 
 void TWindowLayoutController::MDI_BackExecute()
 {
-    const int i = ShellMenus::previousTabIndex(f_->MDITab1->TabIndex(), f_->MDITab1->FormCount());
+    const int i = ShellMenus::previousTabIndex(docs_->tabIndex(), docs_->tabCount());
     if (i >= 0)
-        bringToFront(f_, f_->MDITab1->Forms(i));
+        bringToFront(docs_->pageAt(i));
 }
 
 void TWindowLayoutController::WindowCascade1Execute()
 {
-    unmaximiseAll(f_->MdiArea);
-    f_->MdiArea->cascadeSubWindows();
+    unmaximiseAll(docs_->pageArea());
+    docs_->pageArea()->cascadeSubWindows();
 }
 
 void TWindowLayoutController::WindowTileHorizontal1Execute()
 {
-    tile(f_, true);
+    tile(true);
 }
 
 void TWindowLayoutController::WindowTileVertical1Execute()
 {
-    tile(f_, false);
+    tile(false);
 }
 
 void TWindowLayoutController::WindowMinimizeExecute()

@@ -1,13 +1,18 @@
 #pragma once
 // The window layout: arranging and minimising pages, the next and previous
 // page, the window list behind the small button left of the tab bar, and the
-// side panel's close button.  The main window's handlers forward here.
+// side panel's close button.  It owns the window list ("MDIShortMenu_Popup")
+// and the buttons beside the tab bar ("MDIShort", "SpeedButton2" next,
+// "SpeedButton3" previous).  The main window's handlers forward here.
 
 #include <QList>
 #include <QObject>
 #include <QString>
 
 class QAction;
+class QMenu;
+class QToolButton;
+class TDocumentController;
 class TEd_Child;
 class TForm1;
 
@@ -29,5 +34,14 @@ public:
     void SpeedButton4Click();
 
 private:
+    // Brings a page to the front; its tab follows.
+    void bringToFront(TEd_Child *page);
+    void tile(bool horizontal);
+
     TForm1 *f_;
+    TDocumentController *docs_;
+    QMenu *windowList_ = nullptr;          // "MDIShortMenu_Popup"
+    QToolButton *windowListButton_ = nullptr;  // "MDIShort"
+    QToolButton *nextButton_ = nullptr;    // "SpeedButton2"
+    QToolButton *backButton_ = nullptr;    // "SpeedButton3"
 };

@@ -54,6 +54,11 @@ QObject *windowObject(const TForm1 &form, const char *name)
     return form.ownObject(QString::fromLatin1(name));
 }
 
+QObject *windowPart(const TForm1 &form, const char *name)
+{
+    return form.ownObject(QString::fromLatin1(name));
+}
+
 void ExpectActionAsInTable(TForm1 &form, const char *name)
 {
     SCOPED_TRACE(name);

@@ -43,6 +43,16 @@ protected:
     std::unique_ptr<TForm1> form_;
 };
 
+// A named part of a main window a test made itself (see FormTest::part);
+// fails the test when it has no part of that name and type.
+QObject *windowPart(const TForm1 &form, const char *name);
+template <class T> T *partOf(const TForm1 &form, const char *name)
+{
+    T *p = dynamic_cast<T *>(windowPart(form, name));
+    EXPECT_NE(p, nullptr) << "no part " << name << " of that type";
+    return p;
+}
+
 // The window's action of the command table's row `name` as the row says:
 // caption, shortcut, hint (as tool tip), in each of its menus and bars and
 // in no other.  A failure names the command.

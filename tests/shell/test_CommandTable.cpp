@@ -165,20 +165,20 @@ TEST(CommandTable, RowsCarryTheTextsKeysAndPlacesTheUserSees)
 
 TEST_F(CommandTableForm, MenusInTheirOrderWithSeparatorsBetweenGroups)
 {
-    EXPECT_EQ(entries(form_->Datei1),
+    EXPECT_EQ(entries(part<QMenu>("Datei1")),
               QStringList({"Neue_Seite", "Open_File", "FTPOpen", "NeuOeffnen1", "-", "Save_File", "SaveAs_File", "FTPSave",
                            "-", "Close_Seite", "Close_all_ausser_ak_Datei", "Close_All_sides", "-", "DruckVorschau",
                            "DruckSettings", "Drucken", "-", "Pendrake_Close"}));
-    EXPECT_EQ(entries(form_->MDIPopUp), QStringList({"Save_File", "SaveAs_File", "-", "Close_Seite",
+    EXPECT_EQ(entries(part<QMenu>("MDIPopUp")), QStringList({"Save_File", "SaveAs_File", "-", "Close_Seite",
                                                      "Close_all_ausser_ak_Datei", "-", "Clear_Seite"}));
-    EXPECT_EQ(entries(form_->EditFeldPopup),
+    EXPECT_EQ(entries(part<QMenu>("EditFeldPopup")),
               QStringList({"EditUndo1", "EditRedo1", "-", "EditCut1", "EditCopy1", "EditPaste1", "EditDelete1",
                            "EditSelectAll1", "-", "UpperChar", "LowerChar", "FirstUpperChar", "-", "Auskommentieren",
                            "Entkommentieren", "Hex2Dec", "Dec2Hex", "-", "ScriptVorlagen2", "-", "Falten", "Entfalten",
                            "All_Falten", "All_Entfalten"}));
-    EXPECT_EQ(entries(form_->Hilfe1), QStringList({"Links1", "-", "ShowInfoScreen"}));
-    EXPECT_EQ(entries(form_->Ansicht1), QStringList({"ShowErrLog", "ShowTreeview"}));
-    const QStringList bar = entries(form_->ToolBar1);
+    EXPECT_EQ(entries(part<QMenu>("Hilfe1")), QStringList({"Links1", "-", "ShowInfoScreen"}));
+    EXPECT_EQ(entries(part<QMenu>("Ansicht1")), QStringList({"ShowErrLog", "ShowTreeview"}));
+    const QStringList bar = entries(part<QToolBar>("ToolBar1"));
     EXPECT_EQ(bar.mid(0, 5), QStringList({"Neue_Seite", "Open_File", "Save_File", "ScriptCheck", "ScriptSort"}));
     EXPECT_EQ(bar.count(QStringLiteral("-")), 4);
 }
@@ -192,7 +192,7 @@ TEST_F(CommandTableForm, ToolBarFitsTheFirstWindowSize)
     form_->resize(717, 550);
     settle();
     ASSERT_EQ(form_->width(), 717);
-    QToolBar *bar = form_->ToolBar1;
+    QToolBar *bar = part<QToolBar>("ToolBar1");
     EXPECT_EQ(bar->toolButtonStyle(), Qt::ToolButtonIconOnly);
     for (const char *name : {"SuchenLabel", "ComboBox1"}) {
         auto *w = qobject_cast<QWidget *>(form_->ownObject(QString::fromLatin1(name)));
@@ -257,15 +257,15 @@ TEST_F(CommandTableForm, JobsLockTheWindowThroughTheEnablingUpdate)
         form_->JobStarted(p, job);
         EXPECT_TRUE(form_->JobRunning());
         EXPECT_FALSE(form_->Inspector->isEnabled());
-        EXPECT_FALSE(form_->ToolBar1->isEnabled());
-        EXPECT_EQ(form_->MDITab1->isEnabled(), !tabs);
+        EXPECT_FALSE(part<QToolBar>("ToolBar1")->isEnabled());
+        EXPECT_EQ(part<TMDITab>("MDITab1")->isEnabled(), !tabs);
         form_->UpdateActions();   // the idle update keeps the locks
         EXPECT_FALSE(form_->Inspector->isEnabled());
         form_->JobFinished(p);
         EXPECT_FALSE(form_->JobRunning());
         EXPECT_TRUE(form_->Inspector->isEnabled());
-        EXPECT_TRUE(form_->ToolBar1->isEnabled());
-        EXPECT_TRUE(form_->MDITab1->isEnabled());
+        EXPECT_TRUE(part<QToolBar>("ToolBar1")->isEnabled());
+        EXPECT_TRUE(part<TMDITab>("MDITab1")->isEnabled());
     }
     discardForm(form_);
 }

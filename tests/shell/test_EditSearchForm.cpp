@@ -88,13 +88,7 @@ protected:
             out << form->ErrLog->item(i)->text();
         return out;
     }
-    QStringList historyItems() const
-    {
-        QStringList out;
-        for (int i = 0; i < form->ComboBox1->count(); ++i)
-            out << form->ComboBox1->itemText(i);
-        return out;
-    }
+    QStringList historyItems() const { return form->searchController()->quickSearchHistory(); }
 
     TempProgramDir dir;
     std::unique_ptr<TForm1> form;
@@ -237,7 +231,7 @@ TEST_F(EditSearchForm, ClipboardAndUndoOnlyWhenTheEditorMayAct)
     EXPECT_TRUE(form->EditorMayAct());
     QGuiApplication::clipboard()->setText(QStringLiteral("XY"));
     select(p, 0, 1);
-    form->FindDialog1->show();
+    partOf<TFindDialog>(*form, "FindDialog1")->show();
     EXPECT_FALSE(form->EditorMayAct());
     run("EditPaste1");
     run("EditCut1");
@@ -245,10 +239,10 @@ TEST_F(EditSearchForm, ClipboardAndUndoOnlyWhenTheEditorMayAct)
     EXPECT_EQ(ed(p)->text(), QStringLiteral("abc\r\n"));
     EXPECT_EQ(ed(p)->selectedText(), QStringLiteral("a"));
     EXPECT_EQ(p->State(), PageState::Saved);
-    form->FindDialog1->hide();
-    form->ReplaceDialog1->show();
+    partOf<TFindDialog>(*form, "FindDialog1")->hide();
+    partOf<TReplaceDialog>(*form, "ReplaceDialog1")->show();
     EXPECT_FALSE(form->EditorMayAct());
-    form->ReplaceDialog1->hide();
+    partOf<TReplaceDialog>(*form, "ReplaceDialog1")->hide();
     EXPECT_TRUE(form->EditorMayAct());
 
     run("EditPaste1");
@@ -278,12 +272,12 @@ TEST_F(EditSearchForm, QuickSearchBoxFocusBlocksEditorCommands)
     QApplication::setActiveWindow(form.get());
     for (int i = 0; i < 5; ++i)
         QApplication::processEvents();   // the page takes the focus first
-    form->ComboBox1->setEnabled(true);
-    form->ComboBox1->lineEdit()->setFocus();
+    partOf<QComboBox>(*form, "ComboBox1")->setEnabled(true);
+    partOf<QComboBox>(*form, "ComboBox1")->lineEdit()->setFocus();
     if (QApplication::focusWidget() == nullptr)
         GTEST_SKIP() << "no focus handling on this platform";
-    ASSERT_TRUE(form->ComboBox1->isAncestorOf(QApplication::focusWidget()) ||
-                QApplication::focusWidget() == form->ComboBox1)
+    ASSERT_TRUE(partOf<QComboBox>(*form, "ComboBox1")->isAncestorOf(QApplication::focusWidget()) ||
+                QApplication::focusWidget() == partOf<QComboBox>(*form, "ComboBox1"))
         << QApplication::focusWidget()->objectName().toStdString();
     EXPECT_FALSE(form->EditorMayAct());
     form->ActiveChild()->SynEdit1->setFocus();
@@ -299,21 +293,21 @@ TEST_F(EditSearchForm, GoToPanel)
     TEd_Child *p = page(text);
     form->resize(800, 600);
     run("GotoZeile");
-    ASSERT_TRUE(form->GoToPanel->isVisibleTo(form.get()));
-    EXPECT_EQ(form->GoTo_Edit->maximum(), 120);
-    EXPECT_EQ(form->GoTo_Edit->minimum(), 0);
-    EXPECT_EQ(form->GoToPanel->x(), form->width() / 2 - form->GoToPanel->width() / 2);
-    EXPECT_EQ(form->GoToPanel->y(), form->height() / 2 - form->GoToPanel->height() / 2);
+    ASSERT_TRUE(partOf<QFrame>(*form, "GoToPanel")->isVisibleTo(form.get()));
+    EXPECT_EQ(partOf<QSpinBox>(*form, "GoTo_Edit")->maximum(), 120);
+    EXPECT_EQ(partOf<QSpinBox>(*form, "GoTo_Edit")->minimum(), 0);
+    EXPECT_EQ(partOf<QFrame>(*form, "GoToPanel")->x(), form->width() / 2 - partOf<QFrame>(*form, "GoToPanel")->width() / 2);
+    EXPECT_EQ(partOf<QFrame>(*form, "GoToPanel")->y(), form->height() / 2 - partOf<QFrame>(*form, "GoToPanel")->height() / 2);
     // A second Ctrl+G hides it.
     run("GotoZeile");
-    EXPECT_FALSE(form->GoToPanel->isVisibleTo(form.get()));
+    EXPECT_FALSE(partOf<QFrame>(*form, "GoToPanel")->isVisibleTo(form.get()));
 
     struct Row { int number, line; };
     for (const Row r : {Row{60, 59}, Row{120, 119}, Row{0, 0}}) {
         run("GotoZeile");
-        form->GoTo_Edit->setValue(r.number);
-        form->GoToOkClick();
-        EXPECT_FALSE(form->GoToPanel->isVisibleTo(form.get()));
+        partOf<QSpinBox>(*form, "GoTo_Edit")->setValue(r.number);
+        form->searchController()->GoToOkClick();
+        EXPECT_FALSE(partOf<QFrame>(*form, "GoToPanel")->isVisibleTo(form.get()));
         int line = -1, col = -1;
         ed(p)->getCursorPosition(&line, &col);
         EXPECT_EQ(line, r.line) << r.number;
@@ -321,18 +315,18 @@ TEST_F(EditSearchForm, GoToPanel)
     }
     // Enter released in the number box works like "Ok".
     run("GotoZeile");
-    form->GoTo_Edit->setValue(10);
+    partOf<QSpinBox>(*form, "GoTo_Edit")->setValue(10);
     QKeyEvent up(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
-    QApplication::sendEvent(form->GoTo_Edit, &up);
-    EXPECT_FALSE(form->GoToPanel->isVisibleTo(form.get()));
+    QApplication::sendEvent(partOf<QSpinBox>(*form, "GoTo_Edit"), &up);
+    EXPECT_FALSE(partOf<QFrame>(*form, "GoToPanel")->isVisibleTo(form.get()));
     int line = -1, col = -1;
     ed(p)->getCursorPosition(&line, &col);
     EXPECT_EQ(line, 9);
     // "Abbrechen" only hides.
     run("GotoZeile");
-    form->GoTo_Edit->setValue(100);
-    form->GoToPanel->findChild<QPushButton *>(QStringLiteral("GoToCancel"))->click();
-    EXPECT_FALSE(form->GoToPanel->isVisibleTo(form.get()));
+    partOf<QSpinBox>(*form, "GoTo_Edit")->setValue(100);
+    partOf<QFrame>(*form, "GoToPanel")->findChild<QPushButton *>(QStringLiteral("GoToCancel"))->click();
+    EXPECT_FALSE(partOf<QFrame>(*form, "GoToPanel")->isVisibleTo(form.get()));
     ed(p)->getCursorPosition(&line, &col);
     EXPECT_EQ(line, 9);
 }
@@ -348,18 +342,18 @@ TEST_F(EditSearchForm, GoToTakesAnyTypedNumber)
     auto typeInto = [this](const QString &keys) {
         for (const QChar c : keys) {
             QKeyEvent press(QEvent::KeyPress, Qt::Key_0 + (c.unicode() - '0'), Qt::NoModifier, QString(c));
-            QApplication::sendEvent(form->GoTo_Edit, &press);
+            QApplication::sendEvent(partOf<QSpinBox>(*form, "GoTo_Edit"), &press);
         }
     };
     struct Row { const char *typed; int line; };
     for (const Row r : {Row{"500", 119}, Row{"121", 119}, Row{"99999", 119}, Row{"77", 76}, Row{"0", 0}}) {
         run("GotoZeile");
-        ASSERT_TRUE(form->GoToPanel->isVisibleTo(form.get()));
+        ASSERT_TRUE(partOf<QFrame>(*form, "GoToPanel")->isVisibleTo(form.get()));
         typeInto(QString::fromLatin1(r.typed));
-        EXPECT_EQ(form->GoTo_Edit->text(), QString::fromLatin1(r.typed)) << r.typed;
+        EXPECT_EQ(partOf<QSpinBox>(*form, "GoTo_Edit")->text(), QString::fromLatin1(r.typed)) << r.typed;
         QKeyEvent up(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
-        QApplication::sendEvent(form->GoTo_Edit, &up);
-        EXPECT_FALSE(form->GoToPanel->isVisibleTo(form.get()));
+        QApplication::sendEvent(partOf<QSpinBox>(*form, "GoTo_Edit"), &up);
+        EXPECT_FALSE(partOf<QFrame>(*form, "GoToPanel")->isVisibleTo(form.get()));
         int line = -1, col = -1;
         ed(p)->getCursorPosition(&line, &col);
         EXPECT_EQ(line, r.line) << r.typed;
@@ -368,12 +362,12 @@ TEST_F(EditSearchForm, GoToTakesAnyTypedNumber)
     run("GotoZeile");
     typeInto(QStringLiteral("1"));
     QKeyEvent letter(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
-    QApplication::sendEvent(form->GoTo_Edit, &letter);
-    EXPECT_EQ(form->GoTo_Edit->text(), QStringLiteral("1"));
-    form->GoTo_Edit->setValue(119);
-    form->GoTo_Edit->stepUp();
-    form->GoTo_Edit->stepUp();
-    EXPECT_EQ(form->GoTo_Edit->value(), 120);
+    QApplication::sendEvent(partOf<QSpinBox>(*form, "GoTo_Edit"), &letter);
+    EXPECT_EQ(partOf<QSpinBox>(*form, "GoTo_Edit")->text(), QStringLiteral("1"));
+    partOf<QSpinBox>(*form, "GoTo_Edit")->setValue(119);
+    partOf<QSpinBox>(*form, "GoTo_Edit")->stepUp();
+    partOf<QSpinBox>(*form, "GoTo_Edit")->stepUp();
+    EXPECT_EQ(partOf<QSpinBox>(*form, "GoTo_Edit")->value(), 120);
 }
 
 // Leaving the go-to panel without a jump puts the keyboard back on the page,
@@ -388,22 +382,22 @@ TEST_F(EditSearchForm, GoToPanelGivesTheFocusBackToThePage)
     QApplication::setActiveWindow(form.get());
     for (int i = 0; i < 5; ++i)
         QApplication::processEvents();
-    ASSERT_TRUE(form->ComboBox1->isVisible());
-    auto *cancel = form->GoToPanel->findChild<QPushButton *>(QStringLiteral("GoToCancel"));
+    ASSERT_TRUE(partOf<QComboBox>(*form, "ComboBox1")->isVisible());
+    auto *cancel = partOf<QFrame>(*form, "GoToPanel")->findChild<QPushButton *>(QStringLiteral("GoToCancel"));
     ASSERT_TRUE(cancel);
     for (const bool byButton : {true, false}) {
         run("GotoZeile");
         QApplication::processEvents();
         if (QApplication::focusWidget() == nullptr)
             GTEST_SKIP() << "no focus handling on this platform";
-        ASSERT_TRUE(form->GoTo_Edit->isAncestorOf(QApplication::focusWidget()) ||
-                    QApplication::focusWidget() == form->GoTo_Edit);
+        ASSERT_TRUE(partOf<QSpinBox>(*form, "GoTo_Edit")->isAncestorOf(QApplication::focusWidget()) ||
+                    QApplication::focusWidget() == partOf<QSpinBox>(*form, "GoTo_Edit"));
         if (byButton)
             cancel->click();
         else
             run("GotoZeile");
         QApplication::processEvents();
-        EXPECT_FALSE(form->GoToPanel->isVisibleTo(form.get()));
+        EXPECT_FALSE(partOf<QFrame>(*form, "GoToPanel")->isVisibleTo(form.get()));
         ASSERT_TRUE(QApplication::focusWidget());
         EXPECT_EQ(QApplication::focusWidget(), ed(p))
             << (byButton ? "Abbrechen: " : "Ctrl+G: ") << QApplication::focusWidget()->objectName().toStdString();
@@ -415,12 +409,12 @@ TEST_F(EditSearchForm, GoToPanelGivesTheFocusBackToThePage)
 
 TEST_F(EditSearchForm, FindDialogTextsAndButtons)
 {
-    TFindDialog *f = form->FindDialog1;
+    TFindDialog *f = partOf<TFindDialog>(*form, "FindDialog1");
     EXPECT_EQ(f->objectName(), QStringLiteral("FindDialog1"));
     EXPECT_EQ(f->MatchCaseBox->text(), QString::fromUtf8("Groß-/Kleinschreibung"));
     EXPECT_EQ(f->WholeWordBox->text(), QStringLiteral("Nur ganzes Wort"));
     EXPECT_TRUE(f->findChild<QLabel *>(QStringLiteral("FindLabel"))->text() == QStringLiteral("Suchen nach:"));
-    TReplaceDialog *r = form->ReplaceDialog1;
+    TReplaceDialog *r = partOf<TReplaceDialog>(*form, "ReplaceDialog1");
     EXPECT_EQ(r->objectName(), QStringLiteral("ReplaceDialog1"));
     EXPECT_EQ(r->findChild<QLabel *>(QStringLiteral("ReplaceLabel"))->text(), QStringLiteral("Ersetzen durch:"));
     EXPECT_EQ(r->ReplaceButton->text(), QStringLiteral("Ersetzen"));
@@ -442,7 +436,7 @@ TEST_F(EditSearchForm, FindClosesDialogSelectsAndReportsTheEnd)
 {
     TEd_Child *p = page(QStringLiteral("[ITEMDEF i_x]\r\nITEM=1\r\nitem=2\r\n"));
     select(p, 0, 0);
-    TFindDialog *f = form->FindDialog1;
+    TFindDialog *f = partOf<TFindDialog>(*form, "FindDialog1");
     f->setFindText(QStringLiteral("ITEM"));
     f->WholeWordBox->setChecked(true);
     f->show();
@@ -473,7 +467,7 @@ TEST_F(EditSearchForm, FindClosesDialogSelectsAndReportsTheEnd)
 TEST_F(EditSearchForm, ReplaceDialogFindReplaceAndReplaceAll)
 {
     TEd_Child *p = page(QStringLiteral("aaa\r\nb a\r\n"));
-    TReplaceDialog *r = form->ReplaceDialog1;
+    TReplaceDialog *r = partOf<TReplaceDialog>(*form, "ReplaceDialog1");
     r->setFindText(QStringLiteral("a"));
     r->setReplaceText(QStringLiteral("aa"));
     r->show();
@@ -505,9 +499,9 @@ TEST_F(EditSearchForm, ReplaceAllOfAByAaOnAaa)
 {
     TEd_Child *p = page(QStringLiteral("aaa"));
     select(p, 0, 0);
-    form->ReplaceDialog1->setFindText(QStringLiteral("a"));
-    form->ReplaceDialog1->setReplaceText(QStringLiteral("aa"));
-    form->ReplaceDialog1ReplaceAll();
+    partOf<TReplaceDialog>(*form, "ReplaceDialog1")->setFindText(QStringLiteral("a"));
+    partOf<TReplaceDialog>(*form, "ReplaceDialog1")->setReplaceText(QStringLiteral("aa"));
+    form->searchController()->ReplaceDialog1ReplaceAll();
     EXPECT_EQ(ed(p)->text(), QStringLiteral("aaaaaa"));
 }
 
@@ -520,9 +514,9 @@ TEST_F(EditSearchForm, BigTextsOnARealPage)
         text += QStringLiteral("   say x%1\r\n").arg(i);
     TEd_Child *p = page(text);
     select(p, 0, 0);
-    form->ReplaceDialog1->setFindText(QStringLiteral("x"));
-    form->ReplaceDialog1->setReplaceText(QStringLiteral("xx"));
-    form->ReplaceDialog1ReplaceAll();
+    partOf<TReplaceDialog>(*form, "ReplaceDialog1")->setFindText(QStringLiteral("x"));
+    partOf<TReplaceDialog>(*form, "ReplaceDialog1")->setReplaceText(QStringLiteral("xx"));
+    form->searchController()->ReplaceDialog1ReplaceAll();
     EXPECT_EQ(ed(p)->text(0), QStringLiteral("   say xx0\r\n"));
     EXPECT_EQ(ed(p)->text(199999), QStringLiteral("   say xx199999\r\n"));
     EXPECT_EQ(p->State(), PageState::Modified);
@@ -535,11 +529,11 @@ TEST_F(EditSearchForm, BigTextsOnARealPage)
 TEST_F(EditSearchForm, QuickSearchHistoryAndFindNext)
 {
     TEd_Child *p = page(QStringLiteral("alpha beta\r\nbeta gamma\r\n"));
-    EXPECT_EQ(form->SuchenLabel->objectName(), QStringLiteral("SuchenLabel"));
+    EXPECT_EQ(partOf<QLabel>(*form, "SuchenLabel")->objectName(), QStringLiteral("SuchenLabel"));
     select(p, 0, 0);
     DialogScript ds;
     for (int i = 1; i <= 11; ++i) {
-        form->ComboBox1->setEditText(QStringLiteral("w%1").arg(i));
+        partOf<QComboBox>(*form, "ComboBox1")->setEditText(QStringLiteral("w%1").arg(i));
         form->ComboBox1KeyUp(Qt::Key_Return, Qt::NoModifier);
     }
     EXPECT_EQ(ds.requests().size(), 11);   // none found
@@ -549,10 +543,10 @@ TEST_F(EditSearchForm, QuickSearchHistoryAndFindNext)
     EXPECT_EQ(historyItems(), expected);
 
     ds.requests();
-    form->ComboBox1->setEditText(QStringLiteral("beta"));
+    partOf<QComboBox>(*form, "ComboBox1")->setEditText(QStringLiteral("beta"));
     QKeyEvent up(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
-    QApplication::sendEvent(form->ComboBox1->lineEdit(), &up);
-    EXPECT_EQ(form->FindDialog1->FindText(), QStringLiteral("beta"));
+    QApplication::sendEvent(partOf<QComboBox>(*form, "ComboBox1")->lineEdit(), &up);
+    EXPECT_EQ(partOf<TFindDialog>(*form, "FindDialog1")->FindText(), QStringLiteral("beta"));
     EXPECT_EQ(caret(p), 10);
     EXPECT_EQ(historyItems().first(), QStringLiteral("beta"));
     EXPECT_EQ(historyItems().size(), 10);
@@ -565,11 +559,11 @@ TEST_F(EditSearchForm, QuickSearchHistoryAndFindNext)
     // Keys typed in the box arrive at the box itself (its line edit's focus
     // goes to the box): Enter released there searches once, too.
     select(p, 0, 0);
-    form->ComboBox1->setEditText(QStringLiteral("gamma"));
+    partOf<QComboBox>(*form, "ComboBox1")->setEditText(QStringLiteral("gamma"));
     const int before = int(historyItems().size());
     QKeyEvent boxUp(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
-    QApplication::sendEvent(form->ComboBox1, &boxUp);
-    EXPECT_EQ(form->FindDialog1->FindText(), QStringLiteral("gamma"));
+    QApplication::sendEvent(partOf<QComboBox>(*form, "ComboBox1"), &boxUp);
+    EXPECT_EQ(partOf<TFindDialog>(*form, "FindDialog1")->FindText(), QStringLiteral("gamma"));
     EXPECT_EQ(caret(p), 22);
     EXPECT_EQ(historyItems().first(), QStringLiteral("gamma"));
     EXPECT_EQ(historyItems().size(), std::min(before + 1, 10));
@@ -583,22 +577,22 @@ TEST_F(EditSearchForm, QuickSearchBoxCtrlVAndCtrlC)
     DialogScript ds;
     QGuiApplication::clipboard()->setText(QStringLiteral("two"));
     form->ComboBox1KeyUp(Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(form->ComboBox1->currentText(), QStringLiteral("two"));
+    EXPECT_EQ(partOf<QComboBox>(*form, "ComboBox1")->currentText(), QStringLiteral("two"));
     EXPECT_EQ(historyItems(), QStringList{QStringLiteral("two")});
-    EXPECT_EQ(form->FindDialog1->FindText(), QStringLiteral("two"));
+    EXPECT_EQ(partOf<TFindDialog>(*form, "FindDialog1")->FindText(), QStringLiteral("two"));
     EXPECT_EQ(caret(p), 0);   // no search
     EXPECT_TRUE(ds.requests().isEmpty());
 
     // Ctrl+Shift+V is no paste of the box.
     QGuiApplication::clipboard()->setText(QStringLiteral("other"));
     form->ComboBox1KeyUp(Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(form->ComboBox1->currentText(), QStringLiteral("two"));
+    EXPECT_EQ(partOf<QComboBox>(*form, "ComboBox1")->currentText(), QStringLiteral("two"));
 
-    form->ComboBox1->setEditText(QStringLiteral("one"));
+    partOf<QComboBox>(*form, "ComboBox1")->setEditText(QStringLiteral("one"));
     form->ComboBox1KeyUp(Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("one"));
     EXPECT_EQ(historyItems(), (QStringList{QStringLiteral("one"), QStringLiteral("two")}));
-    EXPECT_EQ(form->FindDialog1->FindText(), QStringLiteral("one"));
+    EXPECT_EQ(partOf<TFindDialog>(*form, "FindDialog1")->FindText(), QStringLiteral("one"));
     EXPECT_EQ(caret(p), 0);
 }
 
@@ -613,11 +607,11 @@ TEST_F(EditSearchForm, TemplatesFillMenusListsAndInsert)
     form->LoadTemplates();
 
     QMenu *popupMenu = nullptr;
-    for (QAction *a : form->EditFeldPopup->actions())
+    for (QAction *a : partOf<QMenu>(*form, "EditFeldPopup")->actions())
         if (a->menu() && a->text() == QStringLiteral("Script Vorlagen"))
             popupMenu = a->menu();
     ASSERT_TRUE(popupMenu);
-    for (QMenu *m : {form->ScriptVorlagen1, popupMenu}) {
+    for (QMenu *m : {partOf<QMenu>(*form, "ScriptVorlagen1"), popupMenu}) {
         const QList<QAction *> items = m->actions();
         ASSERT_EQ(items.size(), 2);
         EXPECT_EQ(items[0]->text(), QStringLiteral("Char && Co"));
@@ -636,7 +630,7 @@ TEST_F(EditSearchForm, TemplatesFillMenusListsAndInsert)
     // Inserting replaces the selection and marks the page.
     TEd_Child *p = page(QStringLiteral("x SEL y\r\n"));
     select(p, 2, 5);
-    form->ScriptVorlagen1->actions()[1]->trigger();
+    partOf<QMenu>(*form, "ScriptVorlagen1")->actions()[1]->trigger();
     EXPECT_EQ(ed(p)->text(), QStringLiteral("x [ITEMDEF i_a]\r\nNAME=a\r\n y\r\n"));
     EXPECT_EQ(p->State(), PageState::Modified);
     EXPECT_TRUE(p->Caption().endsWith(QLatin1Char('*')));
@@ -650,12 +644,12 @@ TEST_F(EditSearchForm, TemplateFolderMissingOrEmpty)
     EXPECT_EQ(TemplateTexts, QStringList{QString()});
     EXPECT_EQ(errLines(), QStringList{QStringLiteral("Warnung: \"%1\" konnte nicht geladen werden!")
                                           .arg(QDir::toNativeSeparators(dir.file(QStringLiteral("Template"))))});
-    EXPECT_TRUE(form->ScriptVorlagen1->actions().isEmpty());
+    EXPECT_TRUE(partOf<QMenu>(*form, "ScriptVorlagen1")->actions().isEmpty());
     form->ErrLog->clear();
     QDir(dir.path()).mkdir(QStringLiteral("Template"));
     form->LoadTemplates();
     EXPECT_TRUE(errLines().isEmpty());
-    EXPECT_TRUE(form->ScriptVorlagen1->actions().isEmpty());
+    EXPECT_TRUE(partOf<QMenu>(*form, "ScriptVorlagen1")->actions().isEmpty());
 }
 
 TEST_F(EditSearchForm, TemplateClickWithoutPageDoesNothing)

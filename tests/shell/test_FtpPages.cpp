@@ -144,14 +144,14 @@ TEST_F(FtpPagesTest, OpenedFromTheServerAndSavedBackByteForByte)
         EXPECT_FALSE(part<QFrame>("StartPanel")->isVisible());
         EXPECT_FALSE(QFile::exists(transit()));
     }
-    EXPECT_EQ(form_->MDITab1->FormCount(), 3);
+    EXPECT_EQ(part<TMDITab>("MDITab1")->FormCount(), 3);
     EXPECT_TRUE(dialogs_.requests().isEmpty()) << dialogs_.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(redLines(dialog_->Log).isEmpty());
 
     // The same file again brings its page to the front.
-    form_->MDITab1->setCurrentIndex(2);
+    part<TMDITab>("MDITab1")->setCurrentIndex(2);
     download(QStringLiteral("/scripts"), QStringLiteral("s1.scp"));
-    EXPECT_EQ(form_->MDITab1->FormCount(), 3);
+    EXPECT_EQ(part<TMDITab>("MDITab1")->FormCount(), 3);
     EXPECT_EQ(form_->ActiveChild()->FileName(), QStringLiteral("s1.scp"));
 }
 

@@ -13,6 +13,7 @@
 #include "shell/DialogWindows.h"
 #include "shell/InfoScreen.h"
 #include "shell/TForm1.h"
+#include "shell/DocumentController.h"
 
 #include "TestSupport.h"
 
@@ -137,7 +138,7 @@ TEST_F(Loader, BetaNoticeAnswers)
         EXPECT_EQ(terminated, !c.goesOn) << c.answer;
         EXPECT_EQ(form->Pages().size(), c.goesOn ? 1 : 0) << c.answer;
         EXPECT_EQ(form->ErrLog->count() > 0, c.goesOn) << c.answer;   // nothing loaded after No
-        EXPECT_EQ(form->ComboBox1->count(), c.goesOn ? 1 : 0) << c.answer;
+        EXPECT_EQ(partOf<QComboBox>(*form, "ComboBox1")->count(), c.goesOn ? 1 : 0) << c.answer;
     }
 }
 
@@ -254,12 +255,12 @@ TEST_F(Loader, HistoryFiles)
     dir.write(QStringLiteral("last.sav"), (a + QStringLiteral("\r\n") + b + QStringLiteral("\r\n")).toUtf8());
     Settings.Info = true;
     form->LoadRunnerTimer();
-    EXPECT_EQ(form->ComboBox1->count(), 2);
-    EXPECT_EQ(form->ComboBox1->currentText(), QStringLiteral("erstes"));
-    EXPECT_EQ(form->RecentFiles, (QStringList{a, b}));
-    ASSERT_TRUE(form->NeuOeffnen1);
+    EXPECT_EQ(partOf<QComboBox>(*form, "ComboBox1")->count(), 2);
+    EXPECT_EQ(partOf<QComboBox>(*form, "ComboBox1")->currentText(), QStringLiteral("erstes"));
+    EXPECT_EQ(form->documents()->recentFiles(), (QStringList{a, b}));
+    ASSERT_TRUE(partOf<QMenu>(*form, "NeuOeffnen1"));
     QStringList entries;
-    for (QAction *act : form->NeuOeffnen1->actions())
+    for (QAction *act : partOf<QMenu>(*form, "NeuOeffnen1")->actions())
         if (!act->toolTip().isEmpty() && (act->toolTip() == a || act->toolTip() == b))
             entries << act->toolTip();
     EXPECT_TRUE(entries.contains(a));
@@ -278,8 +279,8 @@ TEST_F(Loader, CommandLineFileIsTheOnlyPage)
     EXPECT_EQ(page->Caption().remove(QLatin1Char('*')), QStringLiteral("mein script.scp"));
     EXPECT_EQ(page->FileName(), path);
     EXPECT_EQ(page->Lines().value(1), QStringLiteral("NAME=Test"));
-    ASSERT_FALSE(form->RecentFiles.isEmpty());
-    EXPECT_EQ(form->RecentFiles.first(), path);
+    ASSERT_FALSE(form->documents()->recentFiles().isEmpty());
+    EXPECT_EQ(form->documents()->recentFiles().first(), path);
 }
 
 TEST_F(Loader, MissingCommandLineFileOpensNothingAndSaysNothing)
@@ -314,7 +315,7 @@ TEST_F(Loader, CommandLineFileThatCannotBeLoadedLeavesNoPage)
     EXPECT_TRUE(dialogs.requests()[0].text.contains(QStringLiteral("riesig.scp")));
     EXPECT_TRUE(form->Pages().isEmpty());
     EXPECT_EQ(form->ActiveChild(), nullptr);
-    EXPECT_TRUE(form->RecentFiles.isEmpty());
+    EXPECT_TRUE(form->documents()->recentFiles().isEmpty());
     // Saving then offers nothing under "unbekannt.scp".
     form->action(QStringLiteral("Save_File"))->trigger();
     EXPECT_EQ(dialogs.requests().size(), 1);

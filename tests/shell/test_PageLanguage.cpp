@@ -152,16 +152,16 @@ TEST_F(PageLanguage, ExpandedKindsAreKeptPerPage)
     TEd_Child *a = open(kScript, "a.scp");
     TEd_Child *b = open("[ITEMDEF i_b]\r\n", "b.scp");
     ASSERT_NE(a, b);
-    form_->MdiArea->setActiveSubWindow(a);
+    part<QMdiArea>("MdiArea")->setActiveSubWindow(a);
     settle();
     form_->TreeView1->topLevelItem(0)->setExpanded(true);   // Itemdef
     EXPECT_TRUE(a->SectionExpanded[0]);
     EXPECT_FALSE(a->SectionExpanded[1]);
-    form_->MdiArea->setActiveSubWindow(b);
+    part<QMdiArea>("MdiArea")->setActiveSubWindow(b);
     settle();
     EXPECT_EQ(tree(), QStringLiteral("Itemdef:i_b"));
     EXPECT_FALSE(form_->TreeView1->topLevelItem(0)->isExpanded());
-    form_->MdiArea->setActiveSubWindow(a);
+    part<QMdiArea>("MdiArea")->setActiveSubWindow(a);
     settle();
     EXPECT_TRUE(form_->TreeView1->topLevelItem(0)->isExpanded());
     form_->TreeView1->topLevelItem(0)->setExpanded(false);
@@ -310,16 +310,16 @@ TEST_F(PageLanguage, TreeIsBuiltOncePerStateOfTheText)
 {
     TEd_Child *a = open(kScript, "a.scp");
     TEd_Child *b = open("[ITEMDEF i_b]\r\n", "b.scp");
-    form_->MdiArea->setActiveSubWindow(a);
+    part<QMdiArea>("MdiArea")->setActiveSubWindow(a);
     settle();
     QTreeWidgetItem *rootA = form_->TreeView1->topLevelItem(0);
     QTreeWidgetItem *kidA = rootA->child(0);
     const QString shownA = tree();
 
-    form_->MdiArea->setActiveSubWindow(b);
+    part<QMdiArea>("MdiArea")->setActiveSubWindow(b);
     settle();
     EXPECT_EQ(tree(), QStringLiteral("Itemdef:i_b"));
-    form_->MdiArea->setActiveSubWindow(a);
+    part<QMdiArea>("MdiArea")->setActiveSubWindow(a);
     settle();
     EXPECT_EQ(form_->TreeView1->topLevelItem(0), rootA);   // the same nodes, not rebuilt
     EXPECT_EQ(form_->TreeView1->topLevelItem(0)->child(0), kidA);
@@ -328,9 +328,9 @@ TEST_F(PageLanguage, TreeIsBuiltOncePerStateOfTheText)
 
     // An edit: the next activation shows the text as it is now.
     a->SynEdit1->append(QStringLiteral("[SPAWN s_new]\r\n"));
-    form_->MdiArea->setActiveSubWindow(b);
+    part<QMdiArea>("MdiArea")->setActiveSubWindow(b);
     settle();
-    form_->MdiArea->setActiveSubWindow(a);
+    part<QMdiArea>("MdiArea")->setActiveSubWindow(a);
     settle();
     EXPECT_EQ(tree(), shownA + QStringLiteral(";Spawn:s_new"));
 
@@ -341,7 +341,7 @@ TEST_F(PageLanguage, TreeIsBuiltOncePerStateOfTheText)
 
     a->close();
     settle();
-    form_->MdiArea->setActiveSubWindow(b);
+    part<QMdiArea>("MdiArea")->setActiveSubWindow(b);
     settle();
     EXPECT_EQ(tree(), QStringLiteral("Itemdef:i_b"));
 }

@@ -13,6 +13,7 @@
 #include "editor/TEd_Child.h"
 #include "shell/StatusExitState.h"
 #include "shell/TForm1.h"
+#include "shell/DocumentController.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -160,5 +161,5 @@ TEST_F(PageLifetime, ManyOpenAndCloseCyclesEndWhereTheyBegan)
     for (int i = 0; i < 10; ++i)
         cycle();
     EXPECT_EQ(differences(before, census()), QString());
-    EXPECT_EQ(form_->RecentFiles.size(), 10);
+    EXPECT_EQ(form_->documents()->recentFiles().size(), 10);
 }

@@ -12,6 +12,7 @@
 #include "shell/MDITab.h"
 #include "base/Settings.h"
 #include "shell/TForm1.h"
+#include "shell/DocumentController.h"
 #include "shell/WineRegistry.h"
 
 #include <QAction>
@@ -49,8 +50,8 @@ protected:
     QStringList tabTexts() const
     {
         QStringList t;
-        for (int i = 0; i < form_->MDITab1->count(); ++i)
-            t << form_->MDITab1->tabText(i);
+        for (int i = 0; i < part<TMDITab>("MDITab1")->count(); ++i)
+            t << part<TMDITab>("MDITab1")->tabText(i);
         return t;
     }
 };
@@ -228,7 +229,7 @@ TEST_F(Pages, KeysDecideTheModifiedState)
         key(page, c.key, c.mods, QString::fromUtf8(c.text));
         EXPECT_EQ(page->State(), c.marks ? PageState::Modified : PageState::Saved);
         EXPECT_EQ(page->Caption(), c.marks ? QStringLiteral("k.scp*") : QStringLiteral("k.scp"));
-        EXPECT_EQ(form_->MDITab1->tabText(form_->MDITab1->indexOfForm(page)), page->Caption());
+        EXPECT_EQ(part<TMDITab>("MDITab1")->tabText(part<TMDITab>("MDITab1")->indexOfForm(page)), page->Caption());
     }
 }
 
@@ -299,7 +300,7 @@ TEST_F(Pages, SavingAPageThatIsNotSelectedRefreshesItsOwnTab)
     TEd_Child *two = open(p2);
     one->MarkModified();
     two->MarkModified();
-    ASSERT_EQ(form_->MDITab1->TabIndex(), 1);
+    ASSERT_EQ(part<TMDITab>("MDITab1")->TabIndex(), 1);
     ASSERT_TRUE(one->Save());
     EXPECT_EQ(tabTexts(), QStringList({"one.scp", "two.scp*"}));
 }
@@ -307,10 +308,10 @@ TEST_F(Pages, SavingAPageThatIsNotSelectedRefreshesItsOwnTab)
 TEST_F(Pages, FtpPagesGoTheFtpWay)
 {
     QList<TEd_Child *> sent;
-    form_->FtpSave = [&](TEd_Child *p) {
+    form_->setFtpSave([&](TEd_Child *p) {
         sent << p;
         return true;
-    };
+    });
     const QString p = write("remote.scp", "R");
     TEd_Child *page = open(p);
     page->SetOrigin(PageOrigin::FTP);
@@ -324,7 +325,7 @@ TEST_F(Pages, FtpPagesGoTheFtpWay)
     EXPECT_TRUE(page->SaveAs());
     EXPECT_EQ(page->Origin(), PageOrigin::FTP);
     EXPECT_EQ(read(path("local.scp")), QByteArray("changed"));
-    form_->FtpSave = nullptr;
+    form_->setFtpSave(nullptr);
 }
 
 TEST_F(Pages, SaveOfANewPageAsksForAName)
@@ -415,7 +416,7 @@ TEST_F(Pages, ClosingAModifiedPageAsks)
     ASSERT_EQ(dialogs_.requests().size(), 1);
     EXPECT_EQ(dialogs_.requests()[0].text, QStringLiteral("c.scp* speichern?"));
     EXPECT_EQ(read(p), QByteArray("B"));
-    EXPECT_EQ(form_->MDITab1->FormCount(), 0);
+    EXPECT_EQ(part<TMDITab>("MDITab1")->FormCount(), 0);
     EXPECT_EQ(form_->StatusPanelText(0), QStringLiteral("..ooOOoo.."));
     EXPECT_EQ(form_->StatusPanelText(3), QStringLiteral("Typ: Leer"));
 
@@ -427,7 +428,7 @@ TEST_F(Pages, ClosingAModifiedPageAsks)
     EXPECT_TRUE(again->close());
     settle();
     EXPECT_EQ(read(p), QByteArray("B"));
-    EXPECT_EQ(form_->MDITab1->FormCount(), 0);
+    EXPECT_EQ(part<TMDITab>("MDITab1")->FormCount(), 0);
 }
 
 TEST_F(Pages, AutosaveSavesWithoutAsking)
@@ -462,14 +463,14 @@ TEST_F(Pages, APageWhoseSaveFailsStaysOpen)
     settle();
     ASSERT_EQ(dialogs_.requests().size(), 2);
     EXPECT_EQ(dialogs_.requests()[1].type, Dialogs::Request::SaveFile);
-    EXPECT_EQ(form_->MDITab1->FormCount(), 1);
+    EXPECT_EQ(part<TMDITab>("MDITab1")->FormCount(), 1);
     EXPECT_EQ(page->Text(), QStringLiteral("kept"));
     EXPECT_EQ(page->State(), PageState::Modified);
     // "Nein" gives the text up.
     dialogs_.answer(Dialogs::No);
     EXPECT_TRUE(page->close());
     settle();
-    EXPECT_EQ(form_->MDITab1->FormCount(), 0);
+    EXPECT_EQ(part<TMDITab>("MDITab1")->FormCount(), 0);
 }
 
 TEST_F(Pages, BadFilesGiveAMessageAndNoPage)
@@ -484,12 +485,12 @@ TEST_F(Pages, BadFilesGiveAMessageAndNoPage)
         SCOPED_TRACE(c.toStdString());
         const int before = dialogs_.requests().size();
         EXPECT_EQ(open(c), nullptr);
-        EXPECT_EQ(form_->MDITab1->FormCount(), 0);
+        EXPECT_EQ(part<TMDITab>("MDITab1")->FormCount(), 0);
         ASSERT_EQ(dialogs_.requests().size(), before + 1);
         EXPECT_EQ(dialogs_.requests().last().kind, Dialogs::Kind::Error);
         EXPECT_TRUE(dialogs_.requests().last().text.contains(QFileInfo(c).fileName()));
     }
-    EXPECT_TRUE(form_->RecentFiles.isEmpty());
+    EXPECT_TRUE(form_->documents()->recentFiles().isEmpty());
 }
 
 TEST_F(Pages, FailedOpenLeavesThePreviousPageInFront)
@@ -508,7 +509,7 @@ TEST_F(Pages, FailedOpenLeavesThePreviousPageInFront)
 
 TEST_F(Pages, TabBarFollowsThePages)
 {
-    TMDITab *bar = form_->MDITab1;
+    TMDITab *bar = part<TMDITab>("MDITab1");
     EXPECT_EQ(bar->TabIndex(), -1);
     EXPECT_EQ(bar->FormCount(), 0);
     TEd_Child *a = form_->NewChild("a");
@@ -532,8 +533,8 @@ TEST_F(Pages, TabBarFollowsThePages)
     // Selecting a tab activates its page; activating a page selects its tab.
     bar->setCurrentIndex(0);
     settle();
-    EXPECT_EQ(form_->MdiArea->currentSubWindow(), a);
-    form_->MdiArea->setActiveSubWindow(b);
+    EXPECT_EQ(part<QMdiArea>("MdiArea")->currentSubWindow(), a);
+    part<QMdiArea>("MdiArea")->setActiveSubWindow(b);
     settle();
     EXPECT_EQ(bar->TabIndex(), 1);
 
@@ -544,7 +545,7 @@ TEST_F(Pages, TabBarFollowsThePages)
     for (int i : {1, 0}) {
         bar->setCurrentIndex(i);
         settle();
-        EXPECT_EQ(form_->MdiArea->currentSubWindow(), bar->Forms(i));
+        EXPECT_EQ(part<QMdiArea>("MdiArea")->currentSubWindow(), bar->Forms(i));
     }
 
     // A minimised page comes back when its tab is chosen.
@@ -555,15 +556,15 @@ TEST_F(Pages, TabBarFollowsThePages)
     bar->setCurrentIndex(1);
     settle();
     EXPECT_FALSE(c->isMinimized());
-    EXPECT_EQ(form_->MdiArea->currentSubWindow(), c);
+    EXPECT_EQ(part<QMdiArea>("MdiArea")->currentSubWindow(), c);
 }
 
 TEST_F(Pages, TabBarChainsThePagesOwnHandlers)
 {
-    TMDITab *bar = form_->MDITab1;
+    TMDITab *bar = part<TMDITab>("MDITab1");
     TEd_Child *first = form_->NewChild("first");
     auto *page = new TEd_Child;
-    form_->MdiArea->addSubWindow(page);
+    part<QMdiArea>("MdiArea")->addSubWindow(page);
     page->SetUntitledName("own");
     QList<int> seenTab;
     int destroyedTabs = -1;
@@ -573,9 +574,9 @@ TEST_F(Pages, TabBarChainsThePagesOwnHandlers)
     bar->AddForm(page, 7);
     settle();
     seenTab.clear();
-    form_->MdiArea->setActiveSubWindow(first);
+    part<QMdiArea>("MdiArea")->setActiveSubWindow(first);
     settle();
-    form_->MdiArea->setActiveSubWindow(page);
+    part<QMdiArea>("MdiArea")->setActiveSubWindow(page);
     settle();
     // The page's own handler ran after its tab (1) was selected.
     ASSERT_FALSE(seenTab.isEmpty());
@@ -587,7 +588,7 @@ TEST_F(Pages, TabBarChainsThePagesOwnHandlers)
 
 TEST_F(Pages, TabBarChangeEventsAndPopup)
 {
-    TMDITab *bar = form_->MDITab1;
+    TMDITab *bar = part<TMDITab>("MDITab1");
     form_->NewChild("a");
     form_->NewChild("b");
     settle();
@@ -608,9 +609,9 @@ TEST_F(Pages, TabBarChangeEventsAndPopup)
     QMouseEvent press(QEvent::MouseButtonPress, inB, bar->mapToGlobal(inB), Qt::RightButton, Qt::RightButton,
                       Qt::NoModifier);
     QApplication::sendEvent(bar, &press);
-    EXPECT_TRUE(form_->MDIPopUp->isVisible());
+    EXPECT_TRUE(part<QMenu>("MDIPopUp")->isVisible());
     EXPECT_EQ(bar->TabIndex(), 0);
-    form_->MDIPopUp->hide();
+    part<QMenu>("MDIPopUp")->hide();
     bar->OnChange = nullptr;
 }
 
@@ -618,7 +619,7 @@ TEST_F(Pages, TabBarCreationChecks)
 {
     TMDITab loose;
     try {
-        loose.attach(nullptr, form_->MdiArea);
+        loose.attach(nullptr, part<QMdiArea>("MdiArea"));
         FAIL();
     } catch (const EMDITabError &e) {
         EXPECT_STREQ(e.what(), "MDITab can be put only on Form.");
@@ -632,7 +633,7 @@ TEST_F(Pages, TabBarCreationChecks)
     }
     auto *second = new TMDITab(form_.get());
     try {
-        second->attach(form_.get(), form_->MdiArea);
+        second->attach(form_.get(), part<QMdiArea>("MdiArea"));
         FAIL();
     } catch (const EMDITabError &e) {
         EXPECT_STREQ(e.what(), "Only one MDITab can be put on MDIForm.");
@@ -647,9 +648,9 @@ TEST_F(Pages, CloseAllGoesThroughEveryPage)
         p->MarkModified();
     }
     dialogs_.answer(Dialogs::No).answer(Dialogs::No).answer(Dialogs::No);
-    form_->MDITab1->CloseAll();
+    part<TMDITab>("MDITab1")->CloseAll();
     settle();
-    EXPECT_EQ(form_->MDITab1->FormCount(), 0);
+    EXPECT_EQ(part<TMDITab>("MDITab1")->FormCount(), 0);
     EXPECT_EQ(dialogs_.requests().size(), 3);
     // The window at the front is asked last.
     EXPECT_EQ(dialogs_.requests().last().text, QStringLiteral("3.scp* speichern?"));
@@ -662,14 +663,14 @@ TEST_F(Pages, CommandsHaveTheirCaptionsAndPlaces)
     for (const char *name : {"Neue_Seite", "Open_File", "FTPOpen", "FTPSave", "Save_File", "SaveAs_File",
                              "Close_Seite", "Close_all_ausser_ak_Datei", "Close_All_sides", "Clear_Seite"})
         ExpectActionAsInTable(*form_, name);
-    ASSERT_NE(form_->NeuOeffnen1, nullptr);
-    EXPECT_EQ(form_->Datei1->actions().value(3), form_->NeuOeffnen1->menuAction());
+    ASSERT_NE(part<QMenu>("NeuOeffnen1"), nullptr);
+    EXPECT_EQ(part<QMenu>("Datei1")->actions().value(3), part<QMenu>("NeuOeffnen1")->menuAction());
 }
 
 TEST_F(Pages, OpenCommand)
 {
     form_->Open_FileExecute();  // cancelled
-    EXPECT_EQ(form_->MDITab1->FormCount(), 0);
+    EXPECT_EQ(part<TMDITab>("MDITab1")->FormCount(), 0);
     ASSERT_EQ(dialogs_.requests().size(), 1);
     EXPECT_EQ(dialogs_.requests()[0].type, Dialogs::Request::OpenFile);
     EXPECT_EQ(dialogs_.requests()[0].title, QStringLiteral("Vandor Script laden..."));
@@ -682,15 +683,15 @@ TEST_F(Pages, OpenCommand)
     EXPECT_EQ(dialogs_.requests()[2].buttons, unsigned(Dialogs::Cancel));
     EXPECT_EQ(dialogs_.requests()[2].text,
               QStringLiteral("Die Datei konnte unter dem angegebenen Pfad nicht gefunden werden\n") + missing);
-    EXPECT_EQ(form_->MDITab1->FormCount(), 0);
+    EXPECT_EQ(part<TMDITab>("MDITab1")->FormCount(), 0);
 
     const QString p = write("Axt.scp", "AXT");
     dialogs_.answerText(p);
     form_->Open_FileExecute();
     settle();
-    ASSERT_EQ(form_->MDITab1->FormCount(), 1);
+    ASSERT_EQ(part<TMDITab>("MDITab1")->FormCount(), 1);
     EXPECT_EQ(form_->ActiveChild()->Caption(), QStringLiteral("Axt.scp"));
-    EXPECT_EQ(form_->RecentFiles.value(0), p);
+    EXPECT_EQ(form_->documents()->recentFiles().value(0), p);
 }
 
 TEST_F(Pages, OpeningAnOpenFileInOtherCaseBringsItsPageForward)
@@ -704,7 +705,7 @@ TEST_F(Pages, OpeningAnOpenFileInOtherCaseBringsItsPageForward)
     EXPECT_FALSE(form_->IsFileOpen(path("nope.scp")));
     TEd_Child *again = open(QFileInfo(p).path() + "/AXT.SCP");
     EXPECT_EQ(again, page);
-    EXPECT_EQ(form_->MDITab1->FormCount(), 2);
+    EXPECT_EQ(part<TMDITab>("MDITab1")->FormCount(), 2);
     EXPECT_EQ(form_->ActiveChild(), page);
     EXPECT_EQ(page->Text(), QStringLiteral("edited"));
     EXPECT_EQ(page->State(), PageState::Modified);
@@ -762,7 +763,7 @@ TEST_F(Pages, CloseAllButCurrent)
     TEd_Child *c = open(write("c.scp", "c"));
     Q_UNUSED(a);
     Q_UNUSED(c);
-    form_->MdiArea->setActiveSubWindow(b);
+    part<QMdiArea>("MdiArea")->setActiveSubWindow(b);
     settle();
     b->MarkModified();
     dialogs_.answer(Dialogs::No);
@@ -776,7 +777,7 @@ TEST_F(Pages, CloseAllButCurrent)
     // With one page nothing happens.
     form_->Close_all_ausser_ak_DateiExecute();
     settle();
-    EXPECT_EQ(form_->MDITab1->FormCount(), 1);
+    EXPECT_EQ(part<TMDITab>("MDITab1")->FormCount(), 1);
 }
 
 TEST_F(Pages, CloseAllPagesWithCancelClosesNothing)
@@ -786,13 +787,13 @@ TEST_F(Pages, CloseAllPagesWithCancelClosesNothing)
     dialogs_.answer(Dialogs::Cancel);
     form_->Close_All_sidesExecute();
     settle();
-    EXPECT_EQ(form_->MDITab1->FormCount(), 2);
+    EXPECT_EQ(part<TMDITab>("MDITab1")->FormCount(), 2);
 
     dialogs_.answer(Dialogs::NoToAll);
     form_->TreeView1->addTopLevelItem(new QTreeWidgetItem(QStringList("ITEMDEF")));
     form_->Close_All_sidesExecute();
     settle();
-    EXPECT_EQ(form_->MDITab1->FormCount(), 0);
+    EXPECT_EQ(part<TMDITab>("MDITab1")->FormCount(), 0);
     EXPECT_EQ(form_->TreeView1->topLevelItemCount(), 0);
 }
 
@@ -801,7 +802,7 @@ TEST_F(Pages, CloseTheLastPageEmptiesTheSectionTree)
     open(write("a.scp", "a"));
     form_->TreeView1->addTopLevelItem(new QTreeWidgetItem(QStringList("ITEMDEF")));
     form_->Close_SeiteExecute();
-    EXPECT_EQ(form_->MDITab1->FormCount(), 0);
+    EXPECT_EQ(part<TMDITab>("MDITab1")->FormCount(), 0);
     EXPECT_EQ(form_->TreeView1->topLevelItemCount(), 0);
     EXPECT_EQ(form_->StatusPanelText(0), QStringLiteral("..ooOOoo.."));
     EXPECT_EQ(form_->StatusPanelText(1), QStringLiteral("Zeile:0, Spalte:0"));
@@ -817,16 +818,16 @@ TEST_F(Pages, RecentFilesKeepTenEntriesNewestFirst)
         page->close();
         settle();
     }
-    EXPECT_EQ(form_->RecentFiles, QStringList({p, p, p}));
+    EXPECT_EQ(form_->documents()->recentFiles(), QStringList({p, p, p}));
     for (int i = 0; i < 12; ++i) {
         TEd_Child *page = open(write(QStringLiteral("f%1.scp").arg(i), "x"));
         page->close();
         settle();
     }
-    EXPECT_EQ(form_->RecentFiles.size(), 10);
-    EXPECT_EQ(form_->RecentFiles.first(), path("f11.scp"));
-    ASSERT_EQ(form_->NeuOeffnen1->actions().size(), 10);
-    EXPECT_EQ(form_->NeuOeffnen1->actions().first()->text(), QStringLiteral("f11.scp"));
+    EXPECT_EQ(form_->documents()->recentFiles().size(), 10);
+    EXPECT_EQ(form_->documents()->recentFiles().first(), path("f11.scp"));
+    ASSERT_EQ(part<QMenu>("NeuOeffnen1")->actions().size(), 10);
+    EXPECT_EQ(part<QMenu>("NeuOeffnen1")->actions().first()->text(), QStringLiteral("f11.scp"));
 }
 
 // Opening the same script all day: the list stops at ten entries, and every
@@ -839,17 +840,17 @@ TEST_F(Pages, OpeningAgainAndAgainKeepsTenMenuEntriesAndFreesTheOldOnes)
     for (int i = 0; i < 25; ++i) {
         TEd_Child *page = open(p);
         if (i == 0)
-            first = form_->NeuOeffnen1->actions().value(0);
+            first = part<QMenu>("NeuOeffnen1")->actions().value(0);
         page->SetState(PageState::Saved);
         page->close();
         settle();
     }
     EXPECT_TRUE(first.isNull());
-    EXPECT_EQ(form_->RecentFiles, QStringList(10, p));
-    ASSERT_EQ(form_->NeuOeffnen1->actions().size(), 10);
+    EXPECT_EQ(form_->documents()->recentFiles(), QStringList(10, p));
+    ASSERT_EQ(part<QMenu>("NeuOeffnen1")->actions().size(), 10);
     int entries = 0;
-    for (QAction *a : form_->NeuOeffnen1->findChildren<QAction *>())
-        entries += a != form_->NeuOeffnen1->menuAction();
+    for (QAction *a : part<QMenu>("NeuOeffnen1")->findChildren<QAction *>())
+        entries += a != part<QMenu>("NeuOeffnen1")->menuAction();
     EXPECT_EQ(entries, 10);
 }
 
@@ -857,25 +858,25 @@ TEST_F(Pages, ReopenFromTheRecentFilesMenu)
 {
     const QString p = write("Axt.scp", "AXT");
     const QString gone = write("weg.scp", "W");
-    form_->RecentFiles = {p, gone};
+    form_->documents()->setRecentFiles({p, gone});
     form_->BuildReopenMenu();
-    ASSERT_EQ(form_->NeuOeffnen1->actions().size(), 2);
-    EXPECT_EQ(form_->NeuOeffnen1->actions()[0]->text(), QStringLiteral("Axt.scp"));
+    ASSERT_EQ(part<QMenu>("NeuOeffnen1")->actions().size(), 2);
+    EXPECT_EQ(part<QMenu>("NeuOeffnen1")->actions()[0]->text(), QStringLiteral("Axt.scp"));
     TEd_Child *page = open(p);
     open(write("other.scp", "o"));
     // The list is now: other, Axt, Axt, weg.
-    ASSERT_EQ(form_->NeuOeffnen1->actions()[2]->text(), QStringLiteral("Axt.scp"));
-    form_->NeuOeffnen1->actions()[2]->trigger();
+    ASSERT_EQ(part<QMenu>("NeuOeffnen1")->actions()[2]->text(), QStringLiteral("Axt.scp"));
+    part<QMenu>("NeuOeffnen1")->actions()[2]->trigger();
     settle();
     EXPECT_EQ(form_->ActiveChild(), page);
-    EXPECT_EQ(form_->MDITab1->FormCount(), 2);
+    EXPECT_EQ(part<TMDITab>("MDITab1")->FormCount(), 2);
 
     QFile::remove(gone);
-    const QStringList before = form_->RecentFiles;
-    form_->NeuOeffnen1->actions()[3]->trigger();
+    const QStringList before = form_->documents()->recentFiles();
+    part<QMenu>("NeuOeffnen1")->actions()[3]->trigger();
     ASSERT_FALSE(dialogs_.requests().isEmpty());
     EXPECT_EQ(dialogs_.requests().last().text, QStringLiteral("%1 nicht gefunden!").arg(gone));
-    EXPECT_EQ(form_->RecentFiles, before);
+    EXPECT_EQ(form_->documents()->recentFiles(), before);
 }
 
 TEST_F(Pages, DroppedFilesFillTheEmptyPageThenNewOnes)
@@ -893,7 +894,7 @@ TEST_F(Pages, DroppedFilesFillTheEmptyPageThenNewOnes)
     // Files already open and folders are skipped.
     empty->SynEdit1DropFiles({f2, path("dir")});
     settle();
-    EXPECT_EQ(form_->MDITab1->FormCount(), 3);
+    EXPECT_EQ(part<TMDITab>("MDITab1")->FormCount(), 3);
 
     // An empty first file keeps the page; the next file gets a new one.
     const QString e1 = write("e1.scp", "");
@@ -910,7 +911,7 @@ TEST_F(Pages, DoubleClickInTheFileBrowserOpensTheFile)
 {
     const QString p = write("browse.scp", "B");
     form_->JvFileListBox1DblClick();  // nothing selected
-    EXPECT_EQ(form_->MDITab1->FormCount(), 0);
+    EXPECT_EQ(part<TMDITab>("MDITab1")->FormCount(), 0);
     form_->setBrowserDir(files_.path());
     QModelIndex idx;
     for (int i = 0; i < 500 && !idx.isValid(); ++i) {
@@ -923,7 +924,7 @@ TEST_F(Pages, DoubleClickInTheFileBrowserOpensTheFile)
     form_->JvFileListBox1->setCurrentIndex(idx);
     form_->JvFileListBox1DblClick();
     settle();
-    ASSERT_EQ(form_->MDITab1->FormCount(), 1);
+    ASSERT_EQ(part<TMDITab>("MDITab1")->FormCount(), 1);
     EXPECT_EQ(form_->ActiveChild()->FileName(), p);
 }
 
@@ -949,7 +950,7 @@ TEST(PagesHidden, NewestPageIsActiveWhileTheWindowIsHidden)
     TEd_Child *a = form->NewChild("a");
     EXPECT_EQ(form->ActiveChild(), a);
     TEd_Child *b = form->NewChild("b");
-    EXPECT_EQ(form->MDITab1->TabIndex(), 1);
+    EXPECT_EQ(partOf<TMDITab>(*form, "MDITab1")->TabIndex(), 1);
     EXPECT_EQ(form->ActiveChild(), b);
     TEd_Child *c = form->NewChild("c");
     EXPECT_EQ(form->ActiveChild(), c);
@@ -961,7 +962,7 @@ TEST(PagesHidden, NewestPageIsActiveWhileTheWindowIsHidden)
     }
     form->show();
     QApplication::processEvents();
-    EXPECT_EQ(form->ActiveChild(), form->MDITab1->Forms(5));
+    EXPECT_EQ(form->ActiveChild(), partOf<TMDITab>(*form, "MDITab1")->Forms(5));
     form.reset();
     WineRegistry::setPrefixOverride(QString());
 }

@@ -119,7 +119,7 @@ TEST_F(PrefsInWindow, ToolSlotRunsTheScriptOnTheCurrentFile)
     TEd_Child *page = form_->OpenPath(scp);
     ASSERT_NE(page, nullptr);
     settle();
-    const int fixed = int(form_->Tools1->actions().size());
+    const int fixed = int(part<QMenu>("Tools1")->actions().size());
     ASSERT_EQ(fixed, 3);
 
     open();
@@ -139,8 +139,8 @@ TEST_F(PrefsInWindow, ToolSlotRunsTheScriptOnTheCurrentFile)
     QAction *tool = toolActions().first();
     EXPECT_EQ(tool->objectName(), QStringLiteral("MyToolAction1"));
     EXPECT_EQ(tool->text(), QStringLiteral("Werkzeug"));
-    EXPECT_EQ(form_->Tools1->actions().size(), fixed + 1);
-    EXPECT_EQ(form_->Tools1->actions().last(), tool);
+    EXPECT_EQ(part<QMenu>("Tools1")->actions().size(), fixed + 1);
+    EXPECT_EQ(part<QMenu>("Tools1")->actions().last(), tool);
     EXPECT_EQ(Settings.PrgWorkDir[0], QFileInfo(prg).absolutePath() + QLatin1Char('/'));
 
     tool->trigger();
@@ -178,7 +178,7 @@ TEST_F(PrefsInWindow, NewCompletionShortcutWorksOnPagesOpenedAfterwards)
     ASSERT_NE(after, before);
     for (TEd_Child *p : {after, before}) {
         SCOPED_TRACE(p->Caption().toStdString());
-        form_->MdiArea->setActiveSubWindow(p);
+        part<QMdiArea>("MdiArea")->setActiveSubWindow(p);
         p->SynEdit1->setFocus();
         type(p, QStringLiteral("ife"));
         key(p, Qt::Key_J, Qt::ControlModifier);
@@ -211,7 +211,7 @@ TEST_F(PrefsInWindow, EinstellungenOpensTheDialogAndNewColoursReachOpenPages)
     QAction *open = form_->action(QStringLiteral("Open_Settings"));
     ASSERT_NE(open, nullptr);
     EXPECT_EQ(open->text(), QStringLiteral("Einstellungen"));
-    ASSERT_TRUE(form_->Bearbeiten1->actions().contains(open));
+    ASSERT_TRUE(part<QMenu>("Bearbeiten1")->actions().contains(open));
     bool shown = false;
     // The dialog is modal: the test acts from inside its event loop.
     QTimer::singleShot(0, dlg_, [&] {

@@ -77,8 +77,8 @@ TEST_P(RunFrameFocus, AbortWithTheMouseKeepsThePageInFront)
     EXPECT_TRUE(clicked);
     EXPECT_FALSE(form_->JobRunning());
     EXPECT_EQ(form_->ActiveChild(), page_);
-    EXPECT_EQ(form_->MdiArea->activeSubWindow(), page_);
-    EXPECT_EQ(form_->MDITab1->TabIndex(), form_->MDITab1->indexOfForm(page_));
+    EXPECT_EQ(part<QMdiArea>("MdiArea")->activeSubWindow(), page_);
+    EXPECT_EQ(part<TMDITab>("MDITab1")->TabIndex(), part<TMDITab>("MDITab1")->indexOfForm(page_));
 }
 
 INSTANTIATE_TEST_SUITE_P(CheckAndSort, RunFrameFocus, ::testing::Values(true, false));

@@ -10,6 +10,7 @@
 #include "shell/MDITab.h"
 #include "base/Settings.h"
 #include "shell/TForm1.h"
+#include "shell/SearchController.h"
 
 #include "FormTest.h"
 
@@ -118,8 +119,8 @@ TEST_F(ScriptJobs, CheckFillsErrorListAndRestoresEverything)
     EXPECT_FALSE(form_->JobRunning());
     EXPECT_FALSE(page_->SynEdit1->isReadOnly());
     EXPECT_TRUE(form_->Inspector->isEnabled());
-    EXPECT_TRUE(form_->ToolBar1->isEnabled());
-    EXPECT_TRUE(form_->MDITab1->isEnabled());
+    EXPECT_TRUE(part<QToolBar>("ToolBar1")->isEnabled());
+    EXPECT_TRUE(part<TMDITab>("MDITab1")->isEnabled());
     EXPECT_FALSE(part<QPushButton>("Button1")->isEnabled());
 }
 
@@ -150,7 +151,7 @@ TEST_F(ScriptJobs, LockedWhileRunning)
     Seen check{}, sort{};
     auto snap = [this](Seen &s) {
         s = {part<QFrame>("StartPanel")->isVisible(), page_->SynEdit1->isReadOnly(), form_->Inspector->isEnabled(),
-             form_->ToolBar1->isEnabled(), form_->MDITab1->isEnabled(), part<QPushButton>("Button1")->isEnabled(),
+             part<QToolBar>("ToolBar1")->isEnabled(), part<TMDITab>("MDITab1")->isEnabled(), part<QPushButton>("Button1")->isEnabled(),
              part<QLabel>("SText1")->text()};
     };
     atProgress(5, [&] { snap(check); });
@@ -244,9 +245,9 @@ TEST_F(ScriptJobs, EofCountUsesLastSearchOptions)
     form_->ScriptCheckExecute();
     EXPECT_TRUE(errLog().isEmpty());
     // A search with match case set makes the check's "[EOF]" match case.
-    form_->FindDialog1->setFindText(QStringLiteral("x"));
-    form_->FindDialog1->MatchCaseBox->setChecked(true);
-    form_->FindDialog1Find();
+    part<TFindDialog>("FindDialog1")->setFindText(QStringLiteral("x"));
+    part<TFindDialog>("FindDialog1")->MatchCaseBox->setChecked(true);
+    form_->searchController()->FindDialog1Find();
     form_->ScriptCheckExecute();
     EXPECT_EQ(errLog(), QStringList{"Kein [EOF] am Dateiende gefunden."});
     // The check run on its own takes the options it is given.
@@ -285,7 +286,7 @@ TEST_F(ScriptJobs, SortRewritesLinesKeepsLineEndsAndUndoesInOneStep)
     EXPECT_EQ(form_->StatusPanelText(0), QStringLiteral("Verändert"));
     EXPECT_FALSE(page_->SynEdit1->isReadOnly());
     EXPECT_TRUE(form_->Inspector->isEnabled());
-    EXPECT_TRUE(form_->ToolBar1->isEnabled());
+    EXPECT_TRUE(part<QToolBar>("ToolBar1")->isEnabled());
     int line = -1, col = -1;
     page_->SynEdit1->getCursorPosition(&line, &col);
     EXPECT_EQ(line, 4);

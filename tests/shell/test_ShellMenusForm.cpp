@@ -6,9 +6,11 @@
 #include "editor/MacroRecorder.h"
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
+#include "shell/CommandTable.h"
 #include "shell/MDITab.h"
 #include "base/Settings.h"
 #include "shell/TForm1.h"
+#include "shell/DocumentController.h"
 #include "uikit/KitShapeHint.h"
 #include "uikit/KitStarter.h"
 
@@ -174,6 +176,57 @@ protected:
 
 // --- window menu -------------------------------------------------------------
 
+// Menus, bars, tabs, the search parts and the window list are found by
+// their names (automation, screen readers): in the window's index of parts,
+// with their accessible names, and the menus also by their place.
+TEST_F(ShellMenusForm, PagesSearchAndMenusAreNamedParts)
+{
+    const struct {
+        const char *name;
+        const char *className;
+        const char *accessibleName;   // nullptr: not checked
+    } rows[] = {
+        {"MdiArea", "QMdiArea", "MdiArea"},
+        {"MDITab1", "TMDITab", "MDITab1"},
+        {"MDIShort", "QToolButton", "MDIShort"},
+        {"SpeedButton2", "QToolButton", nullptr},
+        {"SpeedButton3", "QToolButton", nullptr},
+        {"MDIShortMenu_Popup", "QMenu", nullptr},
+        {"GoToPanel", "QFrame", nullptr},
+        {"GoTo_Edit", "QSpinBox", "Spring in Zeile"},
+        {"FindDialog1", "TFindDialog", nullptr},
+        {"ReplaceDialog1", "TReplaceDialog", nullptr},
+        {"ComboBox1", "QComboBox", "Suchen"},
+        {"SuchenLabel", "QLabel", nullptr},
+        {"NeuOeffnen1", "QMenu", nullptr},
+        {"ScriptVorlagen1", "QMenu", nullptr},
+        {"Links1", "QMenu", nullptr},
+        {"PopupMenu1", "QMenu", nullptr},
+        {"FileListPopup", "QMenu", nullptr},
+    };
+    for (const auto &r : rows) {
+        QObject *o = form_->ownObject(QString::fromLatin1(r.name));
+        ASSERT_NE(o, nullptr) << r.name;
+        EXPECT_EQ(o->objectName(), QString::fromLatin1(r.name));
+        EXPECT_TRUE(o->inherits(r.className)) << r.name << " is " << o->metaObject()->className();
+        if (r.accessibleName)
+            EXPECT_EQ(qobject_cast<QWidget *>(o)->accessibleName(), QString::fromUtf8(r.accessibleName)) << r.name;
+        if (qobject_cast<QMenu *>(o))
+            EXPECT_EQ(form_->menu(QString::fromLatin1(r.name)), o) << r.name;
+    }
+    for (TMenuId place : {TMenuId::Datei, TMenuId::Bearbeiten, TMenuId::Suchen, TMenuId::Ansicht, TMenuId::Script,
+                          TMenuId::Makro, TMenuId::Tools, TMenuId::Fenster, TMenuId::Hilfe, TMenuId::EditorPopup,
+                          TMenuId::TabPopup, TMenuId::FileListPopup, TMenuId::ToolBar}) {
+        const QString name = QString::fromLatin1(MenuObjectName(place));
+        QWidget *bar = form_->commandBar(place);
+        ASSERT_NE(bar, nullptr) << name.toStdString();
+        EXPECT_EQ(bar->objectName(), name);
+        EXPECT_EQ(bar, qobject_cast<QWidget *>(form_->ownObject(name)));
+    }
+    EXPECT_EQ(form_->PageContextMenu(), form_->commandBar(TMenuId::EditorPopup));
+    EXPECT_EQ(part<TMDITab>("MDITab1")->popupMenu(), form_->commandBar(TMenuId::TabPopup));
+}
+
 TEST_F(ShellMenusForm, WindowMenuCommands)
 {
     for (const char *n : {"WindowCascade1", "WindowTileHorizontal1", "WindowTileVertical1", "WindowMinimize",
@@ -182,9 +235,9 @@ TEST_F(ShellMenusForm, WindowMenuCommands)
         EXPECT_EQ(act(n)->property("category").toString(), QStringLiteral("Fenster")) << n;
     }
     for (const char *n : {"WindowCascade1", "WindowTileHorizontal1", "WindowTileVertical1"})
-        EXPECT_TRUE(form_->ToolBar1->actions().contains(act(n))) << n;
-    EXPECT_EQ(form_->SpeedButton2->defaultAction(), act("MDI_Next"));
-    EXPECT_EQ(form_->SpeedButton3->defaultAction(), act("MDI_Back"));
+        EXPECT_TRUE(part<QToolBar>("ToolBar1")->actions().contains(act(n))) << n;
+    EXPECT_EQ(part<QToolButton>("SpeedButton2")->defaultAction(), act("MDI_Next"));
+    EXPECT_EQ(part<QToolButton>("SpeedButton3")->defaultAction(), act("MDI_Back"));
 }
 
 TEST_F(ShellMenusForm, NextAndPreviousFollowTheTabs)
@@ -200,7 +253,7 @@ TEST_F(ShellMenusForm, NextAndPreviousFollowTheTabs)
     TEd_Child *a = open(QStringLiteral("a.scp"));
     TEd_Child *b = open(QStringLiteral("b.scp"));
     TEd_Child *c = open(QStringLiteral("c.scp"));
-    form_->MDITab1->setCurrentIndex(1);
+    part<TMDITab>("MDITab1")->setCurrentIndex(1);
     settle();
     ASSERT_EQ(form_->ActiveChild(), b);
     form_->UpdateActions();
@@ -211,13 +264,13 @@ TEST_F(ShellMenusForm, NextAndPreviousFollowTheTabs)
     next->trigger();
     settle();
     EXPECT_EQ(form_->ActiveChild(), c);
-    EXPECT_EQ(form_->MDITab1->currentIndex(), 2);
+    EXPECT_EQ(part<TMDITab>("MDITab1")->currentIndex(), 2);
     form_->UpdateActions();
     EXPECT_FALSE(next->isEnabled());  // on the last tab
     next->trigger();                  // nothing happens there
     EXPECT_EQ(form_->ActiveChild(), c);
 
-    form_->MDITab1->setCurrentIndex(1);
+    part<TMDITab>("MDITab1")->setCurrentIndex(1);
     settle();
     back->trigger();
     settle();
@@ -230,43 +283,43 @@ TEST_F(ShellMenusForm, NextAndPreviousFollowTheTabs)
 TEST_F(ShellMenusForm, WindowListShowsTheTabsAndBringsPagesToTheFront)
 {
     // No page: the list pops up empty.
-    form_->MDIShort->click();
-    EXPECT_TRUE(form_->MDIShortMenu_Popup->actions().isEmpty());
-    form_->MDIShortMenu_Popup->hide();
+    part<QToolButton>("MDIShort")->click();
+    EXPECT_TRUE(part<QMenu>("MDIShortMenu_Popup")->actions().isEmpty());
+    part<QMenu>("MDIShortMenu_Popup")->hide();
 
     TEd_Child *a = open(QStringLiteral("eins.scp"));
     open(QStringLiteral("zwei.scp"));
     TEd_Child *c = open(QStringLiteral("drei.scp"));
     c->MarkModified();
     form_->BuildWindowMenu();
-    const QList<QAction *> items = form_->MDIShortMenu_Popup->actions();
+    const QList<QAction *> items = part<QMenu>("MDIShortMenu_Popup")->actions();
     ASSERT_EQ(items.size(), 3);
-    EXPECT_EQ(menuTexts(form_->MDIShortMenu_Popup), QStringList({"eins.scp", "zwei.scp", "drei.scp*"}));
+    EXPECT_EQ(menuTexts(part<QMenu>("MDIShortMenu_Popup")), QStringList({"eins.scp", "zwei.scp", "drei.scp*"}));
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(items[i]->data().toInt(), i);
     items[0]->trigger();
     settle();
     EXPECT_EQ(form_->ActiveChild(), a);
-    EXPECT_EQ(form_->MDITab1->currentIndex(), 0);
+    EXPECT_EQ(part<TMDITab>("MDITab1")->currentIndex(), 0);
 
     // Rebuilt on every click: a closed page is gone from the list.
     c->SetState(PageState::Saved);
     c->close();
     settle();
     form_->BuildWindowMenu();
-    EXPECT_EQ(menuTexts(form_->MDIShortMenu_Popup), QStringList({"eins.scp", "zwei.scp"}));
+    EXPECT_EQ(menuTexts(part<QMenu>("MDIShortMenu_Popup")), QStringList({"eins.scp", "zwei.scp"}));
 
     // An entry left over from a list built before a page closed only
     // rebuilds the list.
-    QAction *stale = form_->MDIShortMenu_Popup->actions().value(1);
-    TEd_Child *b = form_->MDITab1->Forms(1);
+    QAction *stale = part<QMenu>("MDIShortMenu_Popup")->actions().value(1);
+    TEd_Child *b = part<TMDITab>("MDITab1")->Forms(1);
     b->SetState(PageState::Saved);
     b->close();
     settle();
     form_->MDIShortMenuExecute(stale);
-    EXPECT_EQ(menuTexts(form_->MDIShortMenu_Popup), QStringList({"eins.scp"}));
+    EXPECT_EQ(menuTexts(part<QMenu>("MDIShortMenu_Popup")), QStringList({"eins.scp"}));
     EXPECT_EQ(form_->ActiveChild(), a);
-    form_->MDIShortMenu_Popup->hide();
+    part<QMenu>("MDIShortMenu_Popup")->hide();
 }
 
 TEST_F(ShellMenusForm, ArrangingMakesNewPagesNormal)
@@ -293,8 +346,8 @@ TEST_F(ShellMenusForm, TilingSplitsTheArea)
     TEd_Child *b = open(QStringLiteral("b.scp"));
     form_->WindowTileVertical1Execute();
     settle();
-    const int w = form_->MdiArea->viewport()->width();
-    EXPECT_EQ(a->geometry().height(), form_->MdiArea->viewport()->height());
+    const int w = part<QMdiArea>("MdiArea")->viewport()->width();
+    EXPECT_EQ(a->geometry().height(), part<QMdiArea>("MdiArea")->viewport()->height());
     EXPECT_EQ(a->geometry().width() + b->geometry().width(), w);
     EXPECT_NE(a->geometry().left(), b->geometry().left());
     form_->WindowTileHorizontal1Execute();
@@ -342,8 +395,8 @@ TEST_F(ShellMenusForm, ToolsMenuListsExistingProgramsWithTheirSlots)
     Settings.Prg[3] = files_.path();   // a folder is no program file
     Settings.PrgName[3] = QStringLiteral("Kein Name");
     form_->BuildToolsMenu();
-    EXPECT_EQ(menuTexts(form_->Tools1), QStringList({"Hues-Farbauswahl", "Art-Auswahl", "-", "Packer", "Prüfer"}));
-    const QList<QAction *> items = form_->Tools1->actions();
+    EXPECT_EQ(menuTexts(part<QMenu>("Tools1")), QStringList({"Hues-Farbauswahl", "Art-Auswahl", "-", "Packer", "Prüfer"}));
+    const QList<QAction *> items = part<QMenu>("Tools1")->actions();
     EXPECT_EQ(items[3]->data().toInt(), 1);
     EXPECT_EQ(items[3]->objectName(), QStringLiteral("MyToolAction1"));
     EXPECT_EQ(items[4]->data().toInt(), 3);
@@ -353,7 +406,7 @@ TEST_F(ShellMenusForm, ToolsMenuListsExistingProgramsWithTheirSlots)
     // A rebuild replaces the earlier entries.
     Settings.Prg[0].clear();
     form_->BuildToolsMenu();
-    EXPECT_EQ(menuTexts(form_->Tools1), QStringList({"Hues-Farbauswahl", "Art-Auswahl", "-", "Prüfer"}));
+    EXPECT_EQ(menuTexts(part<QMenu>("Tools1")), QStringList({"Hues-Farbauswahl", "Art-Auswahl", "-", "Prüfer"}));
     EXPECT_EQ(part<QObject>("ToolsActionList")->findChildren<QAction *>().size(), 1);
 }
 
@@ -384,7 +437,7 @@ TEST_F(ShellMenusForm, RunningAToolStartsItWithItsParametersInItsFolder)
     Settings.PrgWorkDir[4] = work;
     Settings.PrgParam[4] = QStringLiteral("-f \"%F\" -d %p -n %D");
     form_->BuildToolsMenu();
-    QAction *tool = form_->Tools1->actions().value(3);
+    QAction *tool = part<QMenu>("Tools1")->actions().value(3);
     ASSERT_TRUE(tool);
 
     // No page: the parameters are empty.
@@ -418,7 +471,7 @@ TEST_F(ShellMenusForm, FileNamesReachAToolAsOneArgument)
     Settings.PrgName[1] = QStringLiteral("Werkzeug");
     Settings.PrgParam[1] = QStringLiteral("-f \"%F\" -n %D");
     form_->BuildToolsMenu();
-    QAction *tool = form_->Tools1->actions().value(3);
+    QAction *tool = part<QMenu>("Tools1")->actions().value(3);
     ASSERT_TRUE(tool);
     const QStringList names = {
         QStringLiteral("x\" --evil \"y.scp"),
@@ -461,7 +514,7 @@ TEST_F(ShellMenusForm, AToolThatCannotStartIsReported)
         else
             executable(QString::fromLatin1(c.name), c.bytes);
         form_->ErrLog->clear();
-        form_->Tools1->actions().value(3)->trigger();
+        part<QMenu>("Tools1")->actions().value(3)->trigger();
         EXPECT_EQ(part<TKitStarter>("KitStarter1")->ErrorCode(), c.result) << c.name;
         ASSERT_EQ(form_->ErrLog->count(), 1) << c.name;
         EXPECT_EQ(form_->ErrLog->item(0)->text(), QStringLiteral("Das Programm \"%1\" konnte nicht gestartet werden.").arg(prog));
@@ -474,7 +527,7 @@ TEST_F(ShellMenusForm, ToolsKeepOneProcessHandleAtMost)
     Settings.Prg[0] = recorder(QStringLiteral("tool.sh"), path(QStringLiteral("tool.log")));
     Settings.PrgName[0] = QStringLiteral("Werkzeug");
     form_->BuildToolsMenu();
-    QAction *tool = form_->Tools1->actions().value(3);
+    QAction *tool = part<QMenu>("Tools1")->actions().value(3);
     tool->trigger();
     tool->trigger();
     tool->trigger();
@@ -492,7 +545,7 @@ TEST_F(ShellMenusForm, AToolThatIsADocumentOpensThroughTheDesktop)
     Settings.PrgName[1] = QStringLiteral("Notizen");
     Settings.PrgParam[1] = QStringLiteral("--egal");
     form_->BuildToolsMenu();
-    form_->Tools1->actions().value(3)->trigger();
+    part<QMenu>("Tools1")->actions().value(3)->trigger();
     EXPECT_EQ(linesOf(opened_, 1), QStringList({Settings.Prg[1]}));
 }
 
@@ -500,8 +553,8 @@ TEST_F(ShellMenusForm, LinksMenuHasFourLinksAndASeparator)
 {
     form_->BuildLinksMenu();
     form_->BuildLinksMenu();  // built again: still once
-    EXPECT_EQ(form_->Links1->findChildren<QAction *>(QStringLiteral("MyLinkMenuAction1")).size(), 1);
-    const QList<QAction *> items = form_->Links1->actions();
+    EXPECT_EQ(part<QMenu>("Links1")->findChildren<QAction *>(QStringLiteral("MyLinkMenuAction1")).size(), 1);
+    const QList<QAction *> items = part<QMenu>("Links1")->actions();
     ASSERT_EQ(items.size(), 5);
     EXPECT_TRUE(items[1]->isSeparator());
     const int rows[] = {1, 3, 4, 5};
@@ -553,7 +606,7 @@ TEST_F(ShellMenusForm, ToolTipsAreTheKitsShapedHints)
 TEST_F(ShellMenusForm, MacroCommandsAreAlwaysGrey)
 {
     const char *names[] = {"MacroStart", "MacroEnd", "MacroPlay", "ShowMacroList"};
-    EXPECT_EQ(menuTexts(form_->Makro1),
+    EXPECT_EQ(menuTexts(part<QMenu>("Makro1")),
               QStringList({"Aufzeichnen", "Aufzeichnung beenden", "Ausführen", "-", "Macro Liste"}));
     EXPECT_EQ(act("MacroPlay")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_M));
     form_->UpdateActions();
@@ -613,10 +666,10 @@ TEST_F(ShellMenusForm, RecordedKeysPlayBackInTheirOwnPageOnly)
 
 TEST_F(ShellMenusForm, FileBrowserPopupHoldsRenameAndDelete)
 {
-    ASSERT_TRUE(form_->FileListPopup);
-    EXPECT_EQ(menuTexts(form_->FileListPopup), QStringList({"Umbenennen", "Löschen"}));
-    EXPECT_EQ(form_->FileListPopup->actions()[0], act("FileRename"));
-    EXPECT_EQ(form_->FileListPopup->actions()[1], act("FileDelete"));
+    ASSERT_TRUE(part<QMenu>("FileListPopup"));
+    EXPECT_EQ(menuTexts(part<QMenu>("FileListPopup")), QStringList({"Umbenennen", "Löschen"}));
+    EXPECT_EQ(part<QMenu>("FileListPopup")->actions()[0], act("FileRename"));
+    EXPECT_EQ(part<QMenu>("FileListPopup")->actions()[1], act("FileDelete"));
     const QString f = write(QStringLiteral("sel.scp"));
     form_->setBrowserDir(files_.path());
     form_->JvFileListBox1->setCurrentIndex(QModelIndex());
@@ -749,12 +802,12 @@ TEST_F(ShellMenusForm, ReopenBringsAnOpenPageForwardWhateverTheCase)
 {
     TEd_Child *p = open(QStringLiteral("Axt.scp"));
     open(QStringLiteral("other.scp"));
-    form_->RecentFiles = {p->FileName().toUpper()};
+    form_->documents()->setRecentFiles({p->FileName().toUpper()});
     form_->BuildReopenMenu();
-    ASSERT_EQ(form_->NeuOeffnen1->actions().size(), 1);
-    EXPECT_EQ(form_->NeuOeffnen1->actions()[0]->text(), QStringLiteral("AXT.SCP"));
+    ASSERT_EQ(part<QMenu>("NeuOeffnen1")->actions().size(), 1);
+    EXPECT_EQ(part<QMenu>("NeuOeffnen1")->actions()[0]->text(), QStringLiteral("AXT.SCP"));
     // The upper-case path does not exist on this file system: "nicht gefunden".
-    form_->NeuOeffnen1->actions()[0]->trigger();
+    part<QMenu>("NeuOeffnen1")->actions()[0]->trigger();
     settle();
     if (!QFileInfo::exists(p->FileName().toUpper())) {
         ASSERT_FALSE(dialogs_.requests().isEmpty());
@@ -762,12 +815,12 @@ TEST_F(ShellMenusForm, ReopenBringsAnOpenPageForwardWhateverTheCase)
         EXPECT_EQ(dialogs_.requests().last().buttons, unsigned(Dialogs::Ok));
     }
     // An existing path whose page is open only brings the page forward.
-    form_->RecentFiles = {p->FileName()};
+    form_->documents()->setRecentFiles({p->FileName()});
     form_->BuildReopenMenu();
-    form_->NeuOeffnen1->actions()[0]->trigger();
+    part<QMenu>("NeuOeffnen1")->actions()[0]->trigger();
     settle();
     EXPECT_EQ(form_->ActiveChild(), p);
-    EXPECT_EQ(form_->MDITab1->FormCount(), 2);
+    EXPECT_EQ(part<TMDITab>("MDITab1")->FormCount(), 2);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "shell/StatusExitState.h"
 #include "base/Settings.h"
 #include "shell/TForm1.h"
+#include "shell/DocumentController.h"
 #include "uikit/KitInformationLabel.h"
 #include "uikit/KitTimers.h"
 
@@ -92,7 +93,7 @@ TEST_F(StatusExitForm, ErrorListOpensOnAddAndDeleteNotOnEmptying)
     ASSERT_TRUE(show);
     EXPECT_EQ(show->text(), QStringLiteral("Error Log"));
     EXPECT_TRUE(show->isCheckable());
-    EXPECT_TRUE(form->Ansicht1->actions().contains(show));
+    EXPECT_TRUE(partOf<QMenu>(*form, "Ansicht1")->actions().contains(show));
     EXPECT_FALSE(panelShown());
 
     form->ErrLog->addItem(QStringLiteral("Warnung: \"x\" konnte nicht geladen werden!"));
@@ -120,7 +121,7 @@ TEST_F(StatusExitForm, ErrorListOpensOnAddAndDeleteNotOnEmptying)
 
     // "Text Löschen" empties the list and leaves the panel open.
     QAction *clear = nullptr;
-    for (QAction *a : form->PopupMenu1->actions())
+    for (QAction *a : partOf<QMenu>(*form, "PopupMenu1")->actions())
         if (a->text() == QString::fromUtf8("Text Löschen"))
             clear = a;
     ASSERT_TRUE(clear);
@@ -292,11 +293,11 @@ TEST_F(StatusExitForm, QuickSearchBoxFollowsSuchen)
         if (w->window() == form.get())
             label = w;
     if (!box) {
-        box = new QWidget(form->ToolBar1);
+        box = new QWidget(partOf<QToolBar>(*form, "ToolBar1"));
         box->setObjectName(QStringLiteral("ComboBox1"));
     }
     if (!label) {
-        label = new QLabel(QStringLiteral("Suchen"), form->ToolBar1);
+        label = new QLabel(QStringLiteral("Suchen"), partOf<QToolBar>(*form, "ToolBar1"));
         label->setObjectName(QStringLiteral("SuchenLabel"));
     }
     form->UpdateActions();
@@ -317,7 +318,7 @@ TEST_F(StatusExitForm, QuitCommandAndAbortButton)
     QAction *quit = form->action(QStringLiteral("Pendrake_Close"));
     ASSERT_TRUE(quit);
     EXPECT_EQ(quit->text(), QStringLiteral("Beenden"));
-    EXPECT_TRUE(form->Datei1->actions().contains(quit));
+    EXPECT_TRUE(partOf<QMenu>(*form, "Datei1")->actions().contains(quit));
 
     // "Abbrechen" asks the running job to stop, and only that job.
     TPageJob job;
@@ -356,7 +357,7 @@ TEST_F(StatusExitForm, QuitWhileBusyIsRefusedAndRequestsAbort)
 TEST_F(StatusExitForm, QuitWithoutQuestionWritesEverything)
 {
     page(QStringLiteral("a.scp"), false);
-    form->RecentFiles = QStringList{dir.file("a.scp"), QStringLiteral("/x/b.scp")};
+    form->documents()->setRecentFiles(QStringList{dir.file("a.scp"), QStringLiteral("/x/b.scp")});
     DialogScript ds;
     EXPECT_TRUE(form->close());
     settle();
@@ -468,7 +469,7 @@ TEST_F(StatusExitForm, ExceptionShowsMessageOffersPagesAndWritesNothing)
     page(QStringLiteral("a.scp"), true);
     page(QStringLiteral("b.scp"), true);
     page(QStringLiteral("c.scp"), false);
-    form->RecentFiles = QStringList{QStringLiteral("/neu.scp")};
+    form->documents()->setRecentFiles(QStringList{QStringLiteral("/neu.scp")});
     int terminated = 0;
     CrashGuard::setTerminator([&] { ++terminated; });
 
@@ -530,7 +531,7 @@ TEST_F(StatusExitForm, RecoverySnapshotsFollowModifiedPages)
 TEST_F(StatusExitForm, UnwritableHistoryFileIsReported)
 {
     QDir(dir.path()).mkdir(QStringLiteral("last.sav"));  // a folder in the way
-    form->RecentFiles = QStringList{QStringLiteral("/x/a.scp")};
+    form->documents()->setRecentFiles(QStringList{QStringLiteral("/x/a.scp")});
     DialogScript ds;
     EXPECT_TRUE(form->close());
     ASSERT_EQ(ds.requests().size(), 1);

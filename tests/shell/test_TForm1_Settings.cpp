@@ -79,7 +79,7 @@ TEST_F(WindowSettings, FirstRunAppliesTheDefaultsAndWritesEveryKey)
     EXPECT_EQ(tree->text(), QStringLiteral("Baum Menü"));
     EXPECT_TRUE(tree->isCheckable());
     EXPECT_TRUE(tree->isChecked());
-    EXPECT_TRUE(f->Ansicht1->actions().contains(tree));
+    EXPECT_TRUE(partOf<QMenu>(*f, "Ansicht1")->actions().contains(tree));
 
     ASSERT_FALSE(QFile::exists(ini()));
     EXPECT_TRUE(f->WriteSettings());

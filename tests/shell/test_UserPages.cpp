@@ -41,10 +41,10 @@ TEST_F(UserPages, MinimisedPagesStayMinimisedUntilTheirTabIsChosen)
     settle();
     EXPECT_TRUE(a->isMinimized());
     EXPECT_TRUE(b->isMinimized());
-    EXPECT_EQ(form_->MDITab1->FormCount(), 2);
+    EXPECT_EQ(part<TMDITab>("MDITab1")->FormCount(), 2);
 
     // Choosing the other tab restores its page ...
-    TMDITab *bar = form_->MDITab1;
+    TMDITab *bar = part<TMDITab>("MDITab1");
     const int other = bar->TabIndex() == 0 ? 1 : 0;
     bar->setCurrentIndex(other);
     settle();
@@ -58,7 +58,7 @@ TEST_F(UserPages, MinimisedPagesStayMinimisedUntilTheirTabIsChosen)
     emit bar->tabBarClicked(other);
     settle();
     EXPECT_FALSE(cur->isMinimized());
-    EXPECT_EQ(form_->MdiArea->activeSubWindow(), cur);
+    EXPECT_EQ(part<QMdiArea>("MdiArea")->activeSubWindow(), cur);
 }
 
 } // namespace
