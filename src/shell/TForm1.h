@@ -302,7 +302,7 @@ public:
     void All_EntfaltenExecute();
 
     // --- game data pickers and printing (TForm1_Pickers.cpp,
-    //     TForm1_Print.cpp) ---------------------------------------------------
+    //     PrintController) ----------------------------------------------------
     void HuesFormStartExecute();
     void ArtFormStartExecute();
     QString gameFolder() const override;
