@@ -11,7 +11,9 @@
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
 #include "base/AppPaths.h"
-#include "base/Settings.h"
+#include "shell/ErrorListController.h"
+#include "base/SettingsStore.h"
+#include "language/LanguageService.h"
 #include "shell/TForm1.h"
 
 #include <QApplication>
@@ -96,15 +98,17 @@ BENCHMARK(BM_SplitLines)->Unit(benchmark::kMillisecond);
 
 struct Window {
     QTemporaryDir dir;
+    TSettingsStore settings;
+    TLanguageService language{settings};
     TForm1 *form = nullptr;
     TEd_Child *page = nullptr;
 
     Window()
     {
         AppPaths::setProgramDir(dir.path());
-        Settings.Tabweite = 4;
-        form = new TForm1;
-        form->LoadRunner->stop();
+        form = new TForm1(settings, language);
+        form->loadRunner()->stop();
+        settings.edit().Tabweite = 4;
         qobject_cast<QWidget *>(form->ownObject(QStringLiteral("StartPanel")))->hide();
         form->show();
         page = form->NewChild(QStringLiteral("bench.scp"));
@@ -134,9 +138,9 @@ void BM_CheckScriptWindow(benchmark::State &state)
     w.page->SetText(script().join(QStringLiteral("\r\n")));
     for (auto _ : state) {
         CheckScript(w.page);
-        benchmark::DoNotOptimize(w.form->ErrLog->count());
+        benchmark::DoNotOptimize(w.form->errorList()->lineCount());
     }
-    state.counters["findings"] = w.form->ErrLog->count();
+    state.counters["findings"] = w.form->errorList()->lineCount();
 }
 BENCHMARK(BM_CheckScriptWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -8,7 +8,8 @@
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
 #include "language/SectionTree.h"
-#include "base/Settings.h"
+#include "base/SettingsStore.h"
+#include "language/LanguageService.h"
 #include "shell/TForm1.h"
 
 #include <QApplication>
@@ -74,14 +75,16 @@ BENCHMARK(BM_SectionTreeEntries)->Arg(10)->Arg(1000)->Unit(benchmark::kMilliseco
 // runs it.
 void BM_BuildSectionTree(benchmark::State &state)
 {
-    Settings.Objins = true;
-    auto form = std::make_unique<TForm1>();
-    form->LoadRunner->stop();
+    TSettingsStore settings;
+    TLanguageService language(settings);
+    auto form = std::make_unique<TForm1>(settings, language);
+    form->loadRunner()->stop();
+    settings.edit().Objins = true;
     TEd_Child *page = form->NewChild(QStringLiteral("bench.scp"));
     page->SynEdit1->setBytes(script(kLines, int(state.range(0))));
     for (auto _ : state)
         form->BuildSectionTree();
-    state.counters["nodes"] = form->TreeView1->topLevelItemCount();
+    state.counters["nodes"] = qobject_cast<QTreeWidget *>(form->ownObject(QStringLiteral("TreeView1")))->topLevelItemCount();
     form.reset();
 }
 BENCHMARK(BM_BuildSectionTree)->Arg(10)->Arg(1000)->Unit(benchmark::kMillisecond);

@@ -5,7 +5,8 @@
 #include "BenchMain.h"
 #include "base/AppPaths.h"
 #include "base/Dialogs.h"
-#include "base/Settings.h"
+#include "base/SettingsStore.h"
+#include "language/LanguageService.h"
 #include "shell/StartupLoader.h"
 #include "shell/TForm1.h"
 
@@ -25,9 +26,11 @@ void runLoader(benchmark::State &state)
 {
     for (auto _ : state) {
         state.PauseTiming();
-        auto *form = new TForm1;
+        TSettingsStore settings;
+        TLanguageService language(settings);
+        auto *form = new TForm1(settings, language);
         form->show();
-        Settings.Info = true;
+        settings.edit().Info = true;
         state.ResumeTiming();
         form->LoadRunnerTimer();
         QCoreApplication::processEvents();
@@ -79,7 +82,6 @@ void BM_LoaderShippedData(benchmark::State &state)
     }
     AppPaths::setProgramDir(dir.path());
     SetStartupArguments({});
-    Settings.Profil = 0;
     Dialogs::setResponder([](const Dialogs::Request &) { return Dialogs::Answer{Dialogs::Yes, {}}; });
     runLoader(state);
 }

@@ -6,7 +6,8 @@
 #include "editor/TEd_Child.h"
 #include "base/AppPaths.h"
 #include "shell/CommandEnabling.h"
-#include "base/Settings.h"
+#include "base/SettingsStore.h"
+#include "language/LanguageService.h"
 #include "shell/TForm1.h"
 
 #include <QApplication>
@@ -22,14 +23,15 @@ namespace {
 
 struct Window {
     QTemporaryDir dir;
+    TSettingsStore settings;
+    TLanguageService language{settings};
     std::unique_ptr<TForm1> form;
     TEd_Child *page = nullptr;
     Window()
     {
         AppPaths::setProgramDir(dir.path());
-        Settings = TSettings{};
-        form = std::make_unique<TForm1>();
-        form->LoadRunner->stop();
+        form = std::make_unique<TForm1>(settings, language);
+        form->loadRunner()->stop();
         qobject_cast<QWidget *>(form->ownObject(QStringLiteral("StartPanel")))->hide();
         page = form->NewChild(QStringLiteral("gross.scp"));
         QByteArray text;

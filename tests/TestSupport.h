@@ -1,7 +1,7 @@
 #pragma once
-// Helpers every test may use (floor 0: the dialog seam, program folder,
-// settings).  Pages without a window: tests/editor/PageFixture.h; the main
-// window: tests/shell/FormTest.h.
+// Helpers every test may use (floor 0: the dialog seam, program folder).
+// Pages without a window, and the settings and language services of a test:
+// tests/editor/PageFixture.h; the main window: tests/shell/FormTest.h.
 
 #include "base/Dialogs.h"
 #include "base/Settings.h"
@@ -73,20 +73,6 @@ void settleEvents();
 // with the bytes (true when it was written whole).
 QByteArray ReadTestFile(const QString &path);
 bool WriteTestFile(const QString &path, const QByteArray &bytes);
-
-// Keeps the settings record as it was and puts it back at the end of its
-// lifetime: a test may change any setting.
-class SettingsScope
-{
-public:
-    SettingsScope() : saved_(Settings) {}
-    ~SettingsScope() { Settings = saved_; }
-    SettingsScope(const SettingsScope &) = delete;
-    SettingsScope &operator=(const SettingsScope &) = delete;
-
-private:
-    TSettings saved_;
-};
 
 // For its lifetime the process acts as the plain user "nobody" when it runs
 // as root, so that permissions apply; otherwise it changes nothing.  Real and

@@ -8,7 +8,8 @@
 
 #include "base/AppPaths.h"
 #include "base/Dialogs.h"
-#include "base/Settings.h"
+#include "base/SettingsStore.h"
+#include "language/LanguageService.h"
 #include "check/ScriptJobs.h"
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
@@ -62,7 +63,9 @@ int main(int argc, char **argv)
         return Dialogs::Answer{Dialogs::No, {}};
     });
 
-    auto form = std::make_unique<TForm1>();
+    TSettingsStore settings;
+    TLanguageService language(settings);
+    auto form = std::make_unique<TForm1>(settings, language);
     form->resize(1200, 800);
     // The preview window, as the program creates it at start (only where a
     // scenario uses it, so the others measure what they always did).
@@ -73,7 +76,7 @@ int main(int argc, char **argv)
         form->setDialogWindows(dialogs);
     }
     form->show();
-    Settings.Info = true;
+    settings.edit().Info = true;
     Probe::idle(200);
 
     QList<QPointer<TEd_Child>> pages;

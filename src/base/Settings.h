@@ -1,6 +1,7 @@
 #pragma once
-// All options of the program: one global record, read from "Pendrake.ini"
-// when the main window is created and written back when it closes.
+// All options of the program: the record read from "Pendrake.ini" when the
+// main window is created and written back when it closes.  The running
+// program keeps it in its TSettingsStore (base/SettingsStore.h).
 
 #include <QString>
 #include <array>
@@ -51,9 +52,6 @@ struct TSettings {
     std::array<QString, 10> PrgParam;
     bool ArtControlPresent = false;     // not stored
 };
-
-// The one settings record of the program.
-extern TSettings Settings;
 
 // The ranges the numbers of the record may take: those of the controls that
 // edit them, or a sane bound where no control does.  The reader of

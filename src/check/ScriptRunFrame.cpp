@@ -1,7 +1,7 @@
 #include "check/ScriptRunFrame.h"
 
 #include "base/Paths.h"
-#include "base/Settings.h"
+#include "base/SettingsStore.h"
 #include "editor/PageHost.h"
 #include "editor/TEd_Child.h"
 
@@ -26,8 +26,9 @@ void TScriptRunFrame::start()
     job.clearsErrors = check;
     job.locksTabs = check;
     job.abortOffAtEnd = check;
-    job.abortable = !Settings.NOPM;
-    processMessages_ = !Settings.NOPM;
+    const bool nopm = page_->settings().NOPM;
+    job.abortable = !nopm;
+    processMessages_ = !nopm;
     job.cancel = cancel_;
 
     if (check) {

@@ -5,7 +5,7 @@
 #include "editor/SynEdit.h"
 #include "language/ShortCutText.h"
 #include "language/WordLists.h"
-#include "base/Settings.h"
+#include "language/LanguageService.h"
 #include "uikit/KitMessageHint.h"
 
 #include <QKeyEvent>
@@ -22,14 +22,16 @@ constexpr char TypeSeparator = '\x05';
 
 } // namespace
 
-TCompletion::TCompletion(TEd_Child *page) : QObject(page), page_(page), ed_(page->SynEdit1)
+TCompletion::TCompletion(TEd_Child *page, TLanguageService &language)
+    : QObject(page), lang_(language), page_(page), ed_(page->SynEdit1)
 {
     setObjectName(QStringLiteral("Completion"));
-    QuickInsert = QuickInsertList;
-    AllInOneDisplay = AllInOneDisplayList;
-    AllInOneInsert = AllInOneInsertList;
-    DefnameDisplay = DefnameDisplayList;
-    DefnameInsert = DefnameInsertList;
+    QuickInsert = lang_.QuickInsertList;
+    AllInOneDisplay = lang_.AllInOneDisplayList;
+    AllInOneInsert = lang_.AllInOneInsertList;
+    DefnameDisplay = lang_.DefnameDisplayList;
+    DefnameInsert = lang_.DefnameInsertList;
+    const THint &Hints = lang_.Hints;
     for (int g = 0; g <= Hints.GroupCount; ++g) {
         auto *h = new TWordHintList(page);
         h->setObjectName(QStringLiteral("HintProposal%1").arg(g));
@@ -223,6 +225,7 @@ bool TCompletion::WordHintExecute(TWordHintList *sender)
         return false;
     try {
         const int g = sender->Tag;
+        const THint &Hints = lang_.Hints;
         if (g < 0 || g > Hints.GroupCount || g >= Hints.Texts.size())
             return false;
         const QString before = textBeforeCaret();
@@ -245,7 +248,7 @@ bool TCompletion::WordHintExecute(TWordHintList *sender)
 
 void TCompletion::ApplyShortcuts()
 {
-    DecodeCompletionShortCuts(Settings.ShortkeyAC, Settings.ShortkeyAIO);
+    lang_.DecodeCompletionShortCuts();
 }
 
 void TCompletion::HideMessageHint()
@@ -286,8 +289,8 @@ bool TCompletion::eventFilter(QObject *obj, QEvent *ev)
         const QKeyCombination full(ke->modifiers(), Qt::Key(ke->key()));
         const QKeyCombination plain(ke->modifiers() & ~Qt::KeypadModifier, Qt::Key(ke->key()));
         auto matches = [&](const QKeySequence &s) { return !s.isEmpty() && (s[0] == full || s[0] == plain); };
-        const bool ac = matches(AcShortCut);
-        const bool aio = matches(AioShortCut);
+        const bool ac = matches(lang_.AcShortCut);
+        const bool aio = matches(lang_.AioShortCut);
         if (ac || aio) {
             if (ev->type() == QEvent::ShortcutOverride) {
                 ke->accept();

@@ -15,6 +15,7 @@ class QTimer;
 class QsciScintilla;
 class TEd_Child;
 class TKitMessageHint;
+class TLanguageService;
 
 // One word-hint list of a page (an entry of the page's HintProposals).
 class TWordHintList : public QObject
@@ -33,7 +34,8 @@ class TCompletion : public QObject
 public:
     enum ListKind { NoList, AllInOneList, DefnameList };
 
-    explicit TCompletion(TEd_Child *page);
+    // The word lists, hint groups and shortcuts come from `language`.
+    TCompletion(TEd_Child *page, TLanguageService &language);
 
     // The page's copies of the shared lists.
     QStringList QuickInsert;
@@ -56,9 +58,9 @@ public:
     // Shows the word hint of the sender's group for the caret line.
     bool WordHintExecute(TWordHintList *sender);
     void HideMessageHint();
-    // Both shortcuts anew from Settings.ShortkeyAC and Settings.ShortkeyAIO
-    // (the page's ApplyPrefs) into AcShortCut and AioShortCut, which every
-    // page's completion answers to.
+    // Both shortcuts of the language service anew from the settings'
+    // ShortkeyAC and ShortkeyAIO (the page's ApplyPrefs); every page's
+    // completion answers to them.
     void ApplyShortcuts();
     ListKind ActiveList() const { return list_; }
     // The items the open list shows.
@@ -77,6 +79,7 @@ private:
     void onSelection(const char *selection, int position);
     void stopTimers();
 
+    TLanguageService &lang_;
     TEd_Child *page_;
     QsciScintilla *ed_;
     QTimer *vvTimer_;

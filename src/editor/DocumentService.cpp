@@ -2,7 +2,7 @@
 
 #include "base/Dialogs.h"
 #include "base/Paths.h"
-#include "base/Settings.h"
+#include "base/SettingsStore.h"
 #include "editor/PageDocument.h"
 #include "editor/PageHost.h"
 #include "editor/TEd_Child.h"
@@ -66,6 +66,8 @@ bool TDocumentService::Load(TEd_Child *page, const QString &Path)
 void TDocumentService::MakeBackup(TEd_Child *page, const QString &Path)
 {
     TPageDocument *doc = page->Document();
+    if (!page->settings().Backup)
+        return;
     if (!doc->MakeBackup())
         Dialogs::error(page, QStringLiteral("Backup von \"%1\" konnte nicht erstellt werden!").arg(Path));
 }
@@ -83,7 +85,7 @@ bool TDocumentService::WriteTo(TEd_Child *page, const QString &path, bool backup
     } else {
         text = doc->Bytes();
     }
-    const TPageDocument::WriteReport r = doc->Write(path, text, backup);
+    const TPageDocument::WriteReport r = doc->Write(path, text, backup && page->settings().Backup);
     if (r.storedAsUtf8) {
         host->AddErrorLine(QStringLiteral("Hinweis: \"%1\" enthält Zeichen, die es in Windows-1252 "
                                            "nicht gibt, und wird als UTF-8 gespeichert.")
@@ -165,7 +167,7 @@ bool TDocumentService::AskSave(TEd_Child *page)
     TPageDocument *doc = page->Document();
     if (doc->IsReadOnly())
         return true;
-    if (Settings.Autosave)
+    if (page->settings().Autosave)
         return Save(page);
     const unsigned a = Dialogs::confirm(page, QStringLiteral("%1 speichern?").arg(doc->Caption()), Dialogs::Yes | Dialogs::No);
     if (a == Dialogs::Yes)

@@ -24,7 +24,7 @@ public:
     // state Saved; the window refreshes status, tree and recent files.
     static bool Load(TEd_Child *page, const QString &path);
     // Writes the document's text (folds put back) to a file, with the old
-    // file as its ".bak" when `backup` (and Settings.Backup).  Shows a
+    // file as its ".bak" when `backup` (and the settings' Backup).  Shows a
     // German error and returns false on failure; the file on disk is then
     // untouched and the document stays as it was.
     static bool WriteTo(TEd_Child *page, const QString &path, bool backup);
@@ -33,11 +33,11 @@ public:
     static bool Save(TEd_Child *page);
     // Asks for a name (and before overwriting), writes there, takes the name.
     static bool SaveAs(TEd_Child *page);
-    // The document's file to its ".bak" (Settings.Backup); tells the user
+    // The document's file to its ".bak" (the settings' Backup); tells the user
     // when that fails.
     static void MakeBackup(TEd_Child *page, const QString &path);
-    // "%s speichern?" (or straight away with Settings.Autosave); the result
-    // of the save, or true when nothing was saved.
+    // "%s speichern?" (or straight away with the settings' Autosave); the
+    // result of the save, or true when nothing was saved.
     static bool AskSave(TEd_Child *page);
     // Sends an FTP page to its server; the document is saved unless its text
     // changed while it travelled.  The page refuses to close meanwhile.

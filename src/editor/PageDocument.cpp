@@ -2,7 +2,6 @@
 
 #include "base/FileIO.h"
 #include "base/Paths.h"
-#include "base/Settings.h"
 #include "editor/SynEdit.h"
 
 #include <QFileInfo>
@@ -205,7 +204,7 @@ bool TPageDocument::Read(const QString &path, QByteArray &utf8, QString &problem
 
 bool TPageDocument::MakeBackup()
 {
-    if (!Settings.Backup || !QFileInfo::exists(fileName_))
+    if (!QFileInfo::exists(fileName_))
         return true;
     // A symbolic link stays a link: its ".bak" is a copy of the target.
     return FileIO::backup(fileName_);
@@ -215,7 +214,7 @@ TPageDocument::WriteReport TPageDocument::Write(const QString &path, const QByte
 {
     WriteReport r;
     FileIO::WriteOptions options;
-    options.backup = backup && Settings.Backup;
+    options.backup = backup;
     TextEncoding encoding = format_.encoding;
     for (;;) {
         bool lossless = true;

@@ -164,13 +164,14 @@ public:
     // may give them).  Where the folder takes no temporary file (a read-only
     // folder) an existing file is written in place, its old bytes kept until
     // the new ones are on the disk and put back on failure.  With `backup`
-    // (and Settings.Backup) the old file of the document becomes its ".bak"
-    // first.  Characters Windows-1252 lacks make the document UTF-8.  A
-    // failed write leaves the file on disk as it was.
+    // (the caller has asked the settings) the old file of the document
+    // becomes its ".bak" first.  Characters Windows-1252 lacks make the
+    // document UTF-8.  A failed write leaves the file on disk as it was.
     WriteReport Write(const QString &path, const QByteArray &utf8, bool backup);
-    // Makes the document's file its ".bak" (only with Settings.Backup and an
-    // existing file): renamed, or for a symbolic link a copy of the target's
-    // bytes, so that the link stays.  False when that was wanted and failed.
+    // Makes the document's file its ".bak" (only with an existing file; the
+    // caller asks the settings whether backups are wanted): renamed, or for
+    // a symbolic link a copy of the target's bytes, so that the link stays.
+    // False when that was wanted and failed.
     bool MakeBackup();
 
 signals:

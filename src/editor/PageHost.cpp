@@ -2,6 +2,8 @@
 
 #include "base/Dialogs.h"
 #include "base/Paths.h"
+#include "base/SettingsStore.h"
+#include "language/LanguageService.h"
 #include "editor/TEd_Child.h"
 
 bool TNullPageHost::SaveToFTP(TEd_Child *page)
@@ -10,11 +12,12 @@ bool TNullPageHost::SaveToFTP(TEd_Child *page)
     return false;
 }
 
-TPageHost *NullPageHost()
+TNullPageHost::TNullPageHost()
+    : settings_(std::make_unique<TSettingsStore>()), language_(std::make_unique<TLanguageService>(*settings_))
 {
-    static TNullPageHost host;
-    return &host;
 }
+
+TNullPageHost::~TNullPageHost() = default;
 
 QString FtpSaveFailedText(const QString &name, const QString &host)
 {

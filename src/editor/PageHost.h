@@ -6,6 +6,8 @@
 
 #include "base/CancelToken.h"
 
+#include <memory>
+
 #include <QString>
 #include <QStringList>
 
@@ -13,6 +15,8 @@ class QMenu;
 class QWidget;
 class TEd_Child;
 class TSynUniSyn;
+class TSettingsStore;
+class TLanguageService;
 
 // A long job on a page (the script check and the re-indent): what the window
 // shows and locks while it runs.
@@ -65,6 +69,13 @@ public:
     // it could not be sent (the host has told the user).
     virtual bool SaveToFTP(TEd_Child *page) = 0;
 
+    // --- services ------------------------------------------------------------
+    // The program's settings: the page's font, colours, tab width, backups
+    // and autosave come from here, and the page follows its changes.
+    virtual TSettingsStore &SettingsStore() const = 0;
+    // Word lists, hint groups and shortcuts of the pages' completion.
+    virtual TLanguageService &Language() const = 0;
+
     // --- language services ---------------------------------------------------
     // The one highlighter of every page (nullptr: plain text).
     virtual TSynUniSyn *Highlighter() const = 0;
@@ -88,11 +99,16 @@ public:
     virtual void StopJob() = 0;
 };
 
-// The host of a page on its own: nothing around it to tell or to lock.
+// The host of a page on its own: nothing around it to tell or to lock, and
+// settings and language services of its own (the defaults, no word lists).
 // Tests derive from it for a host that answers a few questions.
 class TNullPageHost : public TPageHost
 {
 public:
+    TNullPageHost();
+    ~TNullPageHost() override;
+    TSettingsStore &SettingsStore() const override { return *settings_; }
+    TLanguageService &Language() const override { return *language_; }
     void PageStatusChanged(TEd_Child *) override {}
     void PageCaretMoved(TEd_Child *, int, int) override {}
     void PageCaptionChanged(TEd_Child *) override {}
@@ -116,11 +132,11 @@ public:
     void JobProgress(int) override {}
     void JobFinished(TEd_Child *) override {}
     void StopJob() override {}
-};
 
-// The host of a page made without one: does nothing, opens nothing, and
-// cannot send a page to an FTP server.
-TPageHost *NullPageHost();
+private:
+    std::unique_ptr<TSettingsStore> settings_;
+    std::unique_ptr<TLanguageService> language_;
+};
 
 // "Die Datei "<name>" konnt nicht auf "<host>" übertragen werden.": a failed
 // FTP save of the file `name` (the file part of the page's name).

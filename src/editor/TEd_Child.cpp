@@ -2,7 +2,8 @@
 
 #include "base/Dialogs.h"
 #include "base/Paths.h"
-#include "base/Settings.h"
+#include "base/SettingsStore.h"
+#include "language/LanguageService.h"
 #include "editor/Completion.h"
 #include "editor/DocumentService.h"
 #include "editor/EditorOps.h"
@@ -61,7 +62,8 @@ QString TEd_Child::fileFilter()
 }
 
 TEd_Child::TEd_Child(TPageHost *host, QWidget *parent)
-    : QMdiSubWindow(parent), host_(host ? host : NullPageHost()), doc_(new TPageDocument(this))
+    : QMdiSubWindow(parent), ownHost_(host ? nullptr : std::make_unique<TNullPageHost>()),
+      host_(host ? host : ownHost_.get()), doc_(new TPageDocument(this))
 {
     setObjectName(QStringLiteral("Ed_Child"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -118,7 +120,12 @@ TEd_Child::TEd_Child(TPageHost *host, QWidget *parent)
             [this](const TextFormat &f) { SynEdit1->setNewLineMode(sciEolMode(f.lineEnd)); });
 
     InstallLexer(SynEdit1, host_->Highlighter());   // colours from the shared highlighter
-    applyEditorSettings(Settings.Cursor);
+    applyEditorSettings(settings().Cursor);
+    // A new record (the preferences applied) reaches the open page at once.
+    connect(&settingsStore(), &TSettingsStore::changed, this, [this] {
+        if (!closing_)
+            ApplyPrefs();
+    });
 
     connect(SynEdit1, &TSynEdit::keyDown, this, [this](QKeyEvent *e) {
         SynEdit1KeyDown(QtKeyToVirtualKey(e->key(), e->text()), e->modifiers());
@@ -161,7 +168,7 @@ TEd_Child::TEd_Child(TPageHost *host, QWidget *parent)
     // Folds and gutter first, then completion, then the macro recorder: each
     // watches the editor's keys in this order.
     attachFolding();
-    completion_ = new TCompletion(this);
+    completion_ = new TCompletion(this, host_->Language());
     macroRecorder_ = new TSynMacroRecorder(this);
 }
 
@@ -312,37 +319,48 @@ void TEd_Child::ReplaceTextKeepingView(const QByteArray &utf8)
 
 // --- settings ----------------------------------------------------------------
 
+TSettingsStore &TEd_Child::settingsStore() const
+{
+    return host_->SettingsStore();
+}
+
+const TSettings &TEd_Child::settings() const
+{
+    return host_->SettingsStore().current();
+}
+
 void TEd_Child::applyEditorSettings(int cursorShape)
 {
-    const QColor paper = toQColor(Settings.Hintergrundfarbe, Qt::white);
-    const QColor ink = toQColor(Settings.Textfarbe, Qt::black);
-    QFont font(Settings.Fontname.isEmpty() ? QStringLiteral("Courier New") : Settings.Fontname);
+    const TSettings &s = settings();
+    const QColor paper = toQColor(s.Hintergrundfarbe, Qt::white);
+    const QColor ink = toQColor(s.Textfarbe, Qt::black);
+    QFont font(s.Fontname.isEmpty() ? QStringLiteral("Courier New") : s.Fontname);
     font.setStyleHint(QFont::TypeWriter);
-    font.setPointSize(Settings.Fontsize > 0 ? Settings.Fontsize : 10);
+    font.setPointSize(s.Fontsize > 0 ? s.Fontsize : 10);
     SynEdit1->setFont(font);
     SynEdit1->setPaper(paper);
     SynEdit1->setColor(ink);
     SynEdit1->setCaretForegroundColor(ink);
-    SynEdit1->setTabWidth(Settings.Tabweite > 0 ? Settings.Tabweite : 8);
-    SynEdit1->setMarginLineNumbers(0, Settings.Zeilennum);
+    SynEdit1->setTabWidth(s.Tabweite > 0 ? s.Tabweite : 8);
+    SynEdit1->setMarginLineNumbers(0, s.Zeilennum);
     QFont gutter(QStringLiteral("Arial"));
     gutter.setPointSize(8);
     SynEdit1->setMarginsFont(gutter);
-    if (Settings.Zeilennum) {
+    if (s.Zeilennum) {
         const int digits = std::max(2, int(QString::number(SynEdit1->lines()).size()));
         SynEdit1->setMarginWidth(0, QString(digits + 1, QLatin1Char('0')));
     } else {
         SynEdit1->setMarginWidth(0, 0);
     }
-    SynEdit1->setCaretLineVisible(Settings.Linestate);
-    if (Settings.Linestate)
-        SynEdit1->setCaretLineBackgroundColor(toQColor(Settings.Linecolor, QColor(255, 255, 224)));
+    SynEdit1->setCaretLineVisible(s.Linestate);
+    if (s.Linestate)
+        SynEdit1->setCaretLineBackgroundColor(toQColor(s.Linecolor, QColor(255, 255, 224)));
     SynEdit1->setCaretShape(cursorShape);
 }
 
 void TEd_Child::ApplyPrefs()
 {
-    applyEditorSettings(Settings.Cursor);
+    applyEditorSettings(settings().Cursor);
     if (TCompletion *c = CompletionOf(this))
         c->ApplyShortcuts();
 }

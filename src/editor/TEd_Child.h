@@ -14,10 +14,13 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class QsciScintilla;
 class TSynEdit;
 class TPageHost;
+class TSettingsStore;
+struct TSettings;
 class TCompletion;
 class TPageFolds;
 class TSynMacroRecorder;
@@ -26,11 +29,15 @@ class TEd_Child : public QMdiSubWindow
 {
     Q_OBJECT
 public:
-    // Without a host the page works on its own (NullPageHost()).
+    // Without a host the page works on its own (a TNullPageHost of its own,
+    // with default settings and no word lists).
     explicit TEd_Child(TPageHost *host = nullptr, QWidget *parent = nullptr);
     ~TEd_Child() override;
 
     TPageHost *Host() const { return host_; }
+    // The host's settings, which the page follows (ApplyPrefs on a change).
+    TSettingsStore &settingsStore() const;
+    const TSettings &settings() const;
 
     // --- components ---------------------------------------------------------
     TSynEdit *SynEdit1 = nullptr;   // a QsciScintilla (see editor/SynEdit.h)
@@ -105,8 +112,8 @@ public:
     bool ReadText(const QString &Path);
     bool Save();
     bool SaveAs();
-    // Moves the page's file to its ".bak" (Settings.Backup); tells the user
-    // when that fails.
+    // Moves the page's file to its ".bak" (the settings' Backup); tells the
+    // user when that fails.
     void MakeBackup(const QString &Path);
     bool AskSave();
     // Sends the page to the server it came from (through the host).  True
@@ -115,8 +122,8 @@ public:
     // close while it runs.
     bool SaveToFTP();
     // Writes the page's text to a file (atomic: temp file + rename; backup
-    // with Settings.Backup when `backup` is set).  Shows a German error and
-    // returns false on failure; the file on disk is then untouched.
+    // with the settings' Backup when `backup` is set).  Shows a German error
+    // and returns false on failure; the file on disk is then untouched.
     bool WriteTo(const QString &path, bool backup);
 
     // --- the view -----------------------------------------------------------
@@ -142,7 +149,7 @@ public:
     void ReplaceTextKeepingView(const QByteArray &utf8);
 
     // --- settings and events ------------------------------------------------
-    void ApplyPrefs();            // editor settings from Settings
+    void ApplyPrefs();            // editor settings from the settings store
     void FormActivate();
     // False refuses the close: a job or an upload runs on the page, or its
     // text is modified and was not saved or given up.
@@ -195,6 +202,7 @@ private:
     void applyEditorSettings(int cursorShape);
     void attachFolding();
 
+    std::unique_ptr<TPageHost> ownHost_;   // when made without a host
     TPageHost *host_;
     TPageDocument *doc_;
     // The parts (children of the page or of its editor).

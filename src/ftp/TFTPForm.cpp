@@ -2,7 +2,7 @@
 
 #include "base/Dialogs.h"
 #include "base/Paths.h"
-#include "base/Settings.h"
+#include "base/SettingsStore.h"
 #include "base/Strings.h"
 #include "editor/PageHost.h"
 
@@ -77,8 +77,8 @@ bool captionLess(const QString &a, const QString &b)
 
 } // namespace
 
-TFTPForm::TFTPForm(QWidget *parent, FtpHost *host)
-    : QDialog(parent), IdAntiFreeze1(IdFTP1), host_(host)
+TFTPForm::TFTPForm(TSettingsStore &settings, QWidget *parent, FtpHost *host)
+    : QDialog(parent), IdAntiFreeze1(IdFTP1), settings_(settings), host_(host)
 {
     setObjectName(QStringLiteral("FTPForm"));
     setWindowTitle(QStringLiteral("Pendrake - FTP"));
@@ -378,7 +378,7 @@ void TFTPForm::FormShow()
     closing_ = false;
     closePending_ = false;
     UpdateControls();
-    const TPendrake_FTP &s = Settings.FTP;
+    const TPendrake_FTP &s = settings_.current().FTP;
     Host->setText(s.Host);
     Username->setText(s.User);
     Passwort->setText(s.Pass);
@@ -413,7 +413,7 @@ bool TFTPForm::FormCloseQuery()
 
 void TFTPForm::FormClose()
 {
-    TPendrake_FTP &s = Settings.FTP;
+    TPendrake_FTP &s = settings_.edit().FTP;
     s.Host = Host->text();
     s.User = Username->text();
     s.Pass = Passwort->text();
@@ -935,7 +935,7 @@ bool TFTPForm::SaveToFTP(const FtpPageOrigin &origin, const std::function<bool(c
     login.user = origin.user;
     login.password = origin.password;
     const FtpSession::TransferType type =
-        Settings.FTP.TransferType == 1 ? FtpSession::TransferType::Ascii : FtpSession::TransferType::Binary;
+        settings_.current().FTP.TransferType == 1 ? FtpSession::TransferType::Ascii : FtpSession::TransferType::Binary;
     Tag = 1;
     ExpectedSize = QFileInfo(transit).size();
     const bool ok = runStep([&](FtpSession &s) {

@@ -33,13 +33,16 @@ class QTableWidget;
 class QTextEdit;
 class QToolButton;
 
+class TSettingsStore;
+
 class TFTPForm : public QDialog
 {
     Q_OBJECT
 public:
     // Transfers need the main window: without a host (setHost) the dialog
-    // browses but opens, uploads and saves nothing.
-    explicit TFTPForm(QWidget *parent = nullptr, FtpHost *host = nullptr);
+    // browses but opens, uploads and saves nothing.  The login fields come
+    // from and go back to the FTP part of `settings`.
+    explicit TFTPForm(TSettingsStore &settings, QWidget *parent = nullptr, FtpHost *host = nullptr);
     ~TFTPForm() override;
     void setHost(FtpHost *host) { host_ = host; }
 
@@ -177,6 +180,7 @@ private:
     void setProgressMaximum(qint64 maximum);
     void setProgressValue(qint64 value);
 
+    TSettingsStore &settings_;
     FtpHost *host_;
     QIcon images_[3];   // ListViewImages: parent folder, folder, file
     QList<QWidget *> transferLocked_;

@@ -12,7 +12,6 @@
 
 #include <algorithm>
 
-TProfileBoxState ProfileBox;
 
 namespace {
 const QString kInfo = QStringLiteral("INFO");

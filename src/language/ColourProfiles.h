@@ -2,10 +2,10 @@
 // Colour profiles: "Profile/Profil_<n>.profil" beside the program, INI text
 // with the sections INFO (NAME), KEYWORD and RANGE (COLOR_i, BOLD_i,
 // ITALIC_i, UNDERLINE_i per keyword group or range i; a flag is on only
-// when it is exactly 1).  Profiles are numbered from 0 (Settings.Profil holds
-// the number, -1: no profile).  The preferences dialog's profile box lists
-// the profiles the folder holds, in number order; with the numbers 0 to n-1
-// an entry's place in the box is its number.
+// when it is exactly 1).  Profiles are numbered from 0 (the settings'
+// Profil holds the number, -1: no profile).  The preferences dialog's
+// profile box lists the profiles the folder holds, in number order; with
+// the numbers 0 to n-1 an entry's place in the box is its number.
 
 #include <QString>
 #include <QStringList>
@@ -27,7 +27,6 @@ struct TProfileBoxState {
     // The entry of profile `number`; -1 when the box does not list it.
     int IndexOf(int number) const;
 };
-extern TProfileBoxState ProfileBox;
 
 // The program's profile folder.
 QString ProfileFolder();

@@ -87,6 +87,12 @@ const TSynHighlighterAttributes *TSynUniLexer::attributes(int style) const
     return nullptr;
 }
 
+const TSettings &TSynUniLexer::editorSettings() const
+{
+    static const TSettings defaults;
+    return rules_ ? rules_->EditorSettings() : defaults;
+}
+
 QColor TSynUniLexer::defaultColor(int style) const
 {
     if (const TSynHighlighterAttributes *a = attributes(style)) {
@@ -94,7 +100,7 @@ QColor TSynUniLexer::defaultColor(int style) const
         if (c.isValid())
             return c;
     }
-    return SynColorToQColor(Settings.Textfarbe);
+    return SynColorToQColor(editorSettings().Textfarbe);
 }
 
 QColor TSynUniLexer::defaultPaper(int style) const
@@ -104,14 +110,15 @@ QColor TSynUniLexer::defaultPaper(int style) const
         if (c.isValid())
             return c;
     }
-    return SynColorToQColor(Settings.Hintergrundfarbe);
+    return SynColorToQColor(editorSettings().Hintergrundfarbe);
 }
 
 QFont TSynUniLexer::defaultFont(int style) const
 {
-    QFont f(Settings.Fontname.isEmpty() ? QStringLiteral("Courier New") : Settings.Fontname);
+    const TSettings &s = editorSettings();
+    QFont f(s.Fontname.isEmpty() ? QStringLiteral("Courier New") : s.Fontname);
     f.setStyleHint(QFont::TypeWriter);
-    f.setPointSize(Settings.Fontsize > 0 ? Settings.Fontsize : 10);
+    f.setPointSize(s.Fontsize > 0 ? s.Fontsize : 10);
     if (const TSynHighlighterAttributes *a = attributes(style)) {
         f.setBold(a->Style & fsBold);
         f.setItalic(a->Style & fsItalic);

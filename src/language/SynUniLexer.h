@@ -7,8 +7,8 @@
 // the line (CloseOnEol; every range built from "Syntax.dat" has it).  A
 // range without CloseOnEol carries over to the next line; that state is
 // kept as the line state of each line.  Plain text takes the editor font
-// and colours of Settings (Fontname, Fontsize, Textfarbe,
-// Hintergrundfarbe).
+// and colours of the settings (Fontname, Fontsize, Textfarbe,
+// Hintergrundfarbe) the rule tree was given.
 
 #include "language/SynUniSyn.h"
 
@@ -46,7 +46,7 @@ public:
 
     TSynUniSyn *rules() const { return rules_; }
 
-    // Re-reads every style from the tree and Settings.
+    // Re-reads every style from the tree and the settings.
     void refreshStyles();
     // Drops all styling so the text is coloured again from the top.
     void restyleAll();
@@ -61,6 +61,8 @@ private:
     const class TSynHighlighterAttributes *attributes(int style) const;
     void rulesChanged();
 
+    // The font and colours of plain text.
+    const TSettings &editorSettings() const;
     QPointer<TSynUniSyn> rules_;
     std::vector<uint8_t> buffer_;
 };

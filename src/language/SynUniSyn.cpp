@@ -1,5 +1,7 @@
 #include "language/SynUniSyn.h"
 
+#include "base/SettingsStore.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -429,4 +431,9 @@ const TSynCompiledRules &TSynUniSyn::Compiled(bool utf8) const
     }
     slot = std::move(c);
     return *slot;
+}
+
+const TSettings &TSynUniSyn::EditorSettings() const
+{
+    return settings_ ? settings_->current() : defaults_;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The rule tree of the script highlighter and the one shared highlighter
-// object that holds it (the main window's SynUniSyn1).
+// object that holds it (the language service's, named "SynUniSyn1").
 //
 // The tree: a root range holding keyword groups (TSynSymbolGroup) and child
 // ranges (TSynRange: comments, strings, <...> expressions).  Groups and
@@ -12,6 +12,8 @@
 // to its change signals, so a change shows on every open page at once.
 
 #include "base/Settings.h"
+
+class TSettingsStore;
 
 #include <QColor>
 #include <QObject>
@@ -171,8 +173,14 @@ public:
     void BeginUpdate();
     void EndUpdate();
     // After attributes were changed directly, or the editor font or colours
-    // of Settings (Fontname, Fontsize, Textfarbe, Hintergrundfarbe) changed.
+    // of the settings (Fontname, Fontsize, Textfarbe, Hintergrundfarbe)
+    // changed.
     void NotifyChanged();
+
+    // Where the lexers take the editor font and colours from (the program's
+    // settings store); without one, the defaults of the settings record.
+    void SetSettings(const TSettingsStore *settings) { settings_ = settings; }
+    const TSettings &EditorSettings() const;
 
     // Lookup tables for the lexers (built on first use after a change).
     const TSynCompiledRules &Compiled(bool utf8) const;
@@ -184,6 +192,8 @@ signals:
     void RulesChanged();
 
 private:
+    const TSettingsStore *settings_ = nullptr;
+    TSettings defaults_;
     std::unique_ptr<TSynRange> root_;
     mutable std::unique_ptr<TSynCompiledRules> compiled_[2];
     int updateDepth_ = 0;

@@ -18,7 +18,7 @@ struct TSyntaxParseContext {
     TSynRange &Root;
     TSynInfo &Info;
     QStringList &Messages;     // error-list lines
-    TColor Background = 0;     // Settings.Hintergrundfarbe
+    TColor Background = 0;     // the settings' Hintergrundfarbe
     // The lines upper-cased once (filled by ParseSyntaxLines; when empty the
     // parsers upper-case each line themselves).
     QStringList Upper;

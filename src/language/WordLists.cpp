@@ -3,37 +3,12 @@
 #include "base/Strings.h"
 #include "language/ShortCutText.h"
 
-QStringList QuickInsertList;
-QStringList DefnameInsertList;
-QStringList DefnameDisplayList;
-QStringList AllInOneInsertList;
-QStringList AllInOneDisplayList;
-QStringList TemplateTexts;
-THint Hints;
-QKeySequence AcShortCut;
-QKeySequence AioShortCut;
-
-void DecodeCompletionShortCuts(const QString &shortkeyAC, const QString &shortkeyAIO)
-{
-    AioShortCut = ShortCutToKeySequence(TextToShortCut(shortkeyAIO));
-    AcShortCut = ShortCutToKeySequence(TextToShortCut(shortkeyAC));
-}
-
 void THint::Clear()
 {
     GroupCount = -1;
     Keywords.clear();
     Texts.clear();
     Letters.clear();
-}
-
-void CreateWordLists()
-{
-    QuickInsertList.clear();
-    DefnameInsertList.clear();
-    DefnameDisplayList.clear();
-    AllInOneInsertList.clear();
-    AllInOneDisplayList.clear();
 }
 
 void AddDefnameLine(const QString &line, QStringList &insert, QStringList &display)

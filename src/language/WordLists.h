@@ -1,25 +1,14 @@
 #pragma once
-// The word lists and hint groups shared by every page, filled once at start
-// from "QuickInsert.dat", "Defnames.dat", "Hint.dat" and "AllInOne.dat",
-// and the two completion shortcuts.  The parsers below work line by line
-// without any window; the start-up loader (TForm1_Loader.cpp) drives them.
+// The parsers of the word lists and hint groups of "Defnames.dat",
+// "Hint.dat" and "AllInOne.dat".  They work line by line without any window;
+// the start-up loader (TForm1_Loader.cpp) drives them and fills the lists of
+// the language service (language/LanguageService.h).
 
 #include <QKeySequence>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
-
-// Template auto-completion: "QuickInsert.dat", then the template entries.
-extern QStringList QuickInsertList;
-// Defname pop-up: bracketed lines (insert) and the other lines (display).
-extern QStringList DefnameInsertList;
-extern QStringList DefnameDisplayList;
-// All-in-one pop-up: value parts (insert) and key parts (display).
-extern QStringList AllInOneInsertList;
-extern QStringList AllInOneDisplayList;
-// The template bodies (filled by the template loader).
-extern QStringList TemplateTexts;
 
 // The hint groups of "Hint.dat".
 struct THint {
@@ -29,19 +18,6 @@ struct THint {
     QStringList Letters;         // the group's trigger character
     void Clear();
 };
-extern THint Hints;
-
-// Completion shortcuts, decoded from Settings.ShortkeyAC / ShortkeyAIO;
-// empty for none.
-extern QKeySequence AcShortCut;
-extern QKeySequence AioShortCut;
-// Decodes both from their key texts ("Umsch+Leerzeichen", "Strg+Y"): at
-// start and whenever the preferences are applied, so pages opened
-// afterwards use the shortcuts the settings hold.
-void DecodeCompletionShortCuts(const QString &shortkeyAC, const QString &shortkeyAIO);
-
-// Empties the five word lists (in the order the loader creates them).
-void CreateWordLists();
 
 // "Defnames.dat": a line starting with "[" goes to `insert` without its
 // first and last character; any other non-empty line goes to `display`

@@ -2,19 +2,24 @@
 // What the preferences dialog needs from the program around it.  The main
 // window implements it; tests give the dialog a host of their own.
 
-struct TSettings;
+class TSettingsStore;
 class TFileListBox;
 class TSynUniSyn;
+class TLanguageService;
 
 class PrefsHost
 {
 public:
     virtual ~PrefsHost() = default;
 
-    // The program's settings record.  The dialog edits a copy and writes
-    // its fields back here on "OK" and "Übernehmen"; "Zeilennummern" is
-    // written here at once.
-    virtual TSettings &settings() = 0;
+    // The program's settings.  The dialog edits a copy and applies it here
+    // on "OK" and "Übernehmen" (the store's `changed` then reaches the tools
+    // menu, the completion shortcuts and every open page); "Zeilennummern"
+    // is written here at once, without a signal.
+    virtual TSettingsStore &settingsStore() = 0;
+    // The program's language service: the profile box's list of colour
+    // profiles, and the completion shortcuts that follow the settings.
+    virtual TLanguageService &language() const = 0;
     // The shared highlighter whose groups and ranges the profile editor
     // shows and restyles; null when there is none.
     virtual TSynUniSyn *highlighter() = 0;
@@ -22,11 +27,4 @@ public:
     // (mask "*.profil"); null when there is none, then the program's
     // profile folder is used.
     virtual TFileListBox *profileFileList() = 0;
-    // Removes every tool entry of the "Tools" menu after its fixed entries
-    // (deleting their actions) and builds them anew from the settings.
-    virtual void rebuildToolsMenu() = 0;
-    // Applies the settings to every open page (font, colours, tab width,
-    // line numbers, active line, caret shape, completion shortcuts), in the
-    // main window's order of child windows.
-    virtual void applyToOpenPages() = 0;
 };

@@ -5,10 +5,10 @@
 #include "prefs/TPrefsscreen.h"
 
 #include "base/Dialogs.h"
-#include "base/Settings.h"
+#include "base/SettingsStore.h"
+#include "language/LanguageService.h"
 #include "language/ColourProfiles.h"
 #include "language/SynUniSyn.h"
-#include "language/WordLists.h"
 #include "prefs/ColorButton.h"
 #include "prefs/HotKeyEdit.h"
 #include "prefs/PrefsFields.h"
@@ -254,8 +254,8 @@ void TPrefsscreen::setHost(PrefsHost *host)
 {
     host_ = host;
     if (host_) {
-        JvHotKeyEx1->setText(host_->settings().ShortkeyAC);
-        JvHotKeyEx2->setText(host_->settings().ShortkeyAIO);
+        JvHotKeyEx1->setText(host_->settingsStore().current().ShortkeyAC);
+        JvHotKeyEx2->setText(host_->settingsStore().current().ShortkeyAIO);
     }
 }
 
@@ -268,7 +268,7 @@ int TPrefsscreen::Open()
 void TPrefsscreen::Fill()
 {
     if (host_)
-        *edit_ = host_->settings();
+        *edit_ = host_->settingsStore().current();
     const TSettings &s = *edit_;
 
     // 1.
@@ -314,7 +314,7 @@ void TPrefsscreen::ApplyButtonClick()
     // 4.
     TSettings &s = *edit_;
     s.UODir = JvDirectoryEdit1->text();
-    s.Profil = ProfileBox.NumberAt(ComboBox1->currentIndex());
+    s.Profil = profileBox().NumberAt(ComboBox1->currentIndex());
     s.Hintergrundfarbe = JvColorButton3->colorValue();
     // Values outside the controls' ranges stay as they are unless changed.
     if (SpinEdit2->value() != std::clamp(s.Tabweite, SpinEdit2->minimum(), SpinEdit2->maximum()))
@@ -334,19 +334,24 @@ void TPrefsscreen::ApplyButtonClick()
     SG1.WriteBack(s);
     if (!host_)
         return;
-    TSettings &live = host_->settings();
+    TSettingsStore &store = host_->settingsStore();
+    TSettings live = store.current();
     CopyPrefsFields(s, live);
-    // Pages opened from now on get the new completion shortcuts too.
-    DecodeCompletionShortCuts(live.ShortkeyAC, live.ShortkeyAIO);
-    // 6.
-    host_->rebuildToolsMenu();
-    // 7.
-    if (TSynUniSyn *syn = host_->highlighter()) {
+    // 7. The highlighter takes the profile's colours first; its pages
+    // restyle once the settings are in place (the editor font and colours
+    // may have changed as well).
+    TSynUniSyn *syn = host_->highlighter();
+    if (syn) {
+        syn->BeginUpdate();
         Arrays.ApplyTo(*syn, live.Hintergrundfarbe);
-        syn->NotifyChanged();   // the editor font and colours may have changed
+        syn->NotifyChanged();
     }
-    // 8.
-    host_->applyToOpenPages();
+    // 6. and 8.: the store tells its readers in the order they came: the
+    // completion shortcuts (pages opened from now on get them too), the
+    // tools menu, then every open page in the order it was made.
+    store.apply(live);
+    if (syn)
+        syn->EndUpdate();
 }
 
 void TPrefsscreen::OKButtonClick()
@@ -393,7 +398,7 @@ void TPrefsscreen::CheckBox7Click()
 {
     edit_->Zeilennum = CheckBox7->isChecked();
     if (host_)
-        host_->settings().Zeilennum = CheckBox7->isChecked();
+        host_->settingsStore().edit().Zeilennum = CheckBox7->isChecked();
 }
 
 void TPrefsscreen::CheckBox9Click()

@@ -7,6 +7,7 @@
 // the tools menu and every open page through its host.  Nothing here writes
 // "Pendrake.ini"; the profile editor writes profile files.
 
+#include "language/ColourProfiles.h"
 #include "prefs/ProfileArrays.h"
 #include "prefs/ToolSlots.h"
 
@@ -174,5 +175,9 @@ private:
     void keyReleased(QObject *o);
 
     PrefsHost *host_ = nullptr;
+    // The profile box's list: the host's language service's, or an empty
+    // one of the dialog's own while it has no host.
+    TProfileBoxState &profileBox();
+    TProfileBoxState noHostProfiles_;
     std::unique_ptr<TSettings> edit_;   // the copy the dialog edits
 };

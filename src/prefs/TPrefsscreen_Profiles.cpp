@@ -9,6 +9,7 @@
 #include "base/Dialogs.h"
 #include "base/Paths.h"
 #include "language/ColourProfiles.h"
+#include "language/LanguageService.h"
 #include "language/FileListBox.h"
 #include "language/SynUniSyn.h"
 #include "prefs/ColorButton.h"
@@ -233,13 +234,19 @@ QString TPrefsscreen::ProfileFolderInUse() const
     return ProfileFolder();
 }
 
+TProfileBoxState &TPrefsscreen::profileBox()
+{
+    return host_ ? host_->language().ProfileBox : noHostProfiles_;
+}
+
 void TPrefsscreen::showProfileBoxState()
 {
     const QSignalBlocker block(ComboBox1);
     ComboBox1->clear();
-    ComboBox1->addItems(ProfileBox.Items);
-    ComboBox1->setCurrentIndex(ProfileBox.ItemIndex < ComboBox1->count() ? ProfileBox.ItemIndex : -1);
-    if (!ProfileBox.Enabled) {
+    ComboBox1->addItems(profileBox().Items);
+    const int index = profileBox().ItemIndex;
+    ComboBox1->setCurrentIndex(index < ComboBox1->count() ? index : -1);
+    if (!profileBox().Enabled) {
         for (QWidget *w : std::initializer_list<QWidget *>{ComboBox1, Label21, BitBtn1})
             w->setEnabled(false);
     }
@@ -377,9 +384,9 @@ void TPrefsscreen::ComboBox1Change()
     const int n = ComboBox1->currentIndex();
     if (n < 0)
         return;
-    ProfileBox.ItemIndex = n;
+    profileBox().ItemIndex = n;
     // 2.  The entry's profile number.
-    const int number = ProfileBox.NumberAt(n);
+    const int number = profileBox().NumberAt(n);
     if (number < 0)
         return;
     const QString file = ProfileFileName(ProfileFolderInUse(), number);
@@ -424,10 +431,10 @@ void TPrefsscreen::SpeedButton2Click()
     const int number = NextProfileNumber(folder);
     if (SaveProfile(LabeledEdit1->text(), number) == SaveResult::Saved) {
         // The box lists the profiles the folder holds, in number order.
-        const bool enabled = ProfileBox.Enabled;
-        ProfileBox = ListProfiles(folder, ListFolderFiles(folder, QStringLiteral("*.profil")));
-        ProfileBox.Enabled = enabled;
-        ProfileBox.ItemIndex = ProfileBox.IndexOf(number);
+        const bool enabled = profileBox().Enabled;
+        profileBox() = ListProfiles(folder, ListFolderFiles(folder, QStringLiteral("*.profil")));
+        profileBox().Enabled = enabled;
+        profileBox().ItemIndex = profileBox().IndexOf(number);
         showProfileBoxState();
     }
     SpeedButton1Click();
@@ -448,7 +455,7 @@ void TPrefsscreen::BitBtn2Click()
 {
     // The selected entry's profile number (-1 with none: the empty name is
     // refused first).
-    SaveProfile(ComboBox1->currentText(), ProfileBox.NumberAt(ComboBox1->currentIndex()));
+    SaveProfile(ComboBox1->currentText(), profileBox().NumberAt(ComboBox1->currentIndex()));
 }
 
 TPrefsscreen::SaveResult TPrefsscreen::SaveProfile(const QString &name, int number)

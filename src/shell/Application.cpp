@@ -6,6 +6,8 @@
 #include "shell/SharedIconStyle.h"
 #include "shell/TForm1.h"
 #include "uikit/KitApplication.h"
+#include "base/SettingsStore.h"
+#include "language/LanguageService.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -82,9 +84,14 @@ int RunPendrake(int argc, char **argv)
     if (!CheckSingleInstance(guard))
         return 0;
 
+    // The program's services, handed to the window and through it to the
+    // pages and dialogs; they outlive every window.
+    TSettingsStore settings;
+    TLanguageService language(settings);
+
     // The windows, in this order: the main window, then the dialogs it shows
     // (hidden until then; they live as long as the main window).
-    auto *form1 = new TForm1;
+    auto *form1 = new TForm1(settings, language);
     CreateDialogWindows(form1);
 
     form1->show();

@@ -16,7 +16,7 @@ struct CommandContext {
     bool canUndo = false;
     bool canRedo = false;
     bool clipboardHasText = false;
-    bool artControlPresent = false; // Settings.ArtControlPresent
+    bool artControlPresent = false; // the settings' ArtControlPresent
     int tabIndex = -1;              // selected tab of the tab bar, -1 none
     int tabCount = 0;
     int browserCount = 0;           // entries in the file browser's file list

@@ -1,6 +1,7 @@
 #include "shell/DocumentCommands.h"
 
 #include "editor/TEd_Child.h"
+#include "shell/SidePanelController.h"
 #include "shell/TForm1.h"
 
 #include <QTreeWidget>
@@ -31,9 +32,8 @@ void addRecent(QStringList &list, const QString &path)
 
 void clearSectionTree(TForm1 *form)
 {
-    if (!form || !form->TreeView1)
-        return;
-    form->ClearSectionTree();
+    if (TSidePanelController *side = form ? form->sidePanel() : nullptr)
+        side->ClearSectionTree();
 }
 
 } // namespace DocumentCommands

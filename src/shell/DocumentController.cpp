@@ -4,13 +4,14 @@
 #include "shell/TForm1.h"
 #include "base/Dialogs.h"
 #include "base/Paths.h"
-#include "base/Settings.h"
+#include "base/SettingsStore.h"
 #include "base/Strings.h"
 #include "base/TextCodec.h"
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
 #include "shell/DocumentCommands.h"
 #include "shell/MDITab.h"
+#include "shell/SidePanelController.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -28,13 +29,6 @@
 namespace {
 constexpr int kPageImageIndex = 42;
 }
-
-namespace {
-QString renameFailedText()
-{
-    return QStringLiteral("Die Datei konnte nicht umbenannt werden\n");
-}
-} // namespace
 
 TDocumentController::TDocumentController(TForm1 *form) : QObject(form), f_(form)
 {
@@ -80,8 +74,6 @@ void TDocumentController::setupDocuments()
     reopenMenu_ = new QMenu(QStringLiteral("Neu öffnen"), f_);
     reopenMenu_->setObjectName(QStringLiteral("NeuOeffnen1"));
     f_->addPart(reopenMenu_);
-
-    connect(f_->JvFileListBox1, &QAbstractItemView::doubleClicked, this, [this] { JvFileListBox1DblClick(); });
 }
 
 TEd_Child *TDocumentController::NewChild(const QString &caption)
@@ -89,7 +81,7 @@ TEd_Child *TDocumentController::NewChild(const QString &caption)
     auto *page = new TEd_Child(f_);
     area_->addSubWindow(page);
     page->SetUntitledName(caption);
-    switch (Settings.ChildState) {
+    switch (f_->settings().ChildState) {
     case TWindowState::wsMaximized:
         page->showMaximized();
         break;
@@ -173,7 +165,7 @@ void TDocumentController::Neue_SeiteExecute()
 
 void TDocumentController::Open_FileExecute()
 {
-    const QString path = Dialogs::openFile(f_, QStringLiteral("Vandor Script laden..."), f_->browserDir(),
+    const QString path = Dialogs::openFile(f_, QStringLiteral("Vandor Script laden..."), f_->sidePanel()->browserDir(),
                                            TEd_Child::fileFilter());
     if (path.isEmpty())
         return;
@@ -184,17 +176,6 @@ void TDocumentController::Open_FileExecute()
                             Dialogs::Cancel);
         return;
     }
-    OpenPath(path);
-}
-
-void TDocumentController::JvFileListBox1DblClick()
-{
-    const QModelIndex idx = f_->JvFileListBox1->currentIndex();
-    if (!idx.isValid())
-        return;
-    const QString path = f_->FileModel->filePath(idx);
-    if (path.isEmpty() || f_->FileModel->isDir(idx))
-        return;
     OpenPath(path);
 }
 
@@ -263,79 +244,7 @@ void TDocumentController::setupFileBrowser()
     fileListPopup_ = new QMenu(f_);
     fileListPopup_->setObjectName(QStringLiteral("FileListPopup"));
     f_->addPart(fileListPopup_);
-    f_->JvFileListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(f_->JvFileListBox1, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) {
-        const QModelIndex idx = f_->JvFileListBox1->indexAt(p);
-        if (idx.isValid())
-            f_->JvFileListBox1->setCurrentIndex(idx);
-        f_->UpdateActions();
-        fileListPopup_->popup(f_->JvFileListBox1->viewport()->mapToGlobal(p));
-    });
-}
-
-void TDocumentController::MaskEditKeyUp(int key)
-{
-    if (key != 13)
-        return;
-    // The list is read again also when the mask stays as it was.
-    const QStringList before = f_->FileModel->nameFilters();
-    f_->setBrowserMask(f_->MaskEdit->text());
-    if (f_->FileModel->nameFilters() == before)
-        f_->FileModel->refresh();
-}
-
-void TDocumentController::FileRenameExecute()
-{
-    const QModelIndex idx = f_->JvFileListBox1->currentIndex();
-    if (!idx.isValid())
-        return;
-    const QString oldName = f_->FileModel->fileName(idx);
-    QString newName = oldName;
-    if (!Dialogs::inputBox(f_, QStringLiteral("Datei umbennenen"), QStringLiteral("Neuen Namen eingeben"), newName))
-        newName = oldName;
-    if (!IsValidFileName(newName)) {
-        Dialogs::messageBox(f_, Dialogs::Kind::Error,
-                            renameFailedText()
-                                + QStringLiteral("Der neue Dateiname enthält min. ein nicht erlaubtes Zeichen\n"
-                                                 "Nicht erlaubt Zeichen sind \\ / : * ? \" < > |"),
-                            Dialogs::Cancel);
-        return;
-    }
-    if (newName.compare(oldName, Qt::CaseInsensitive) == 0)
-        return;
-    QString dir = QFileInfo(f_->FileModel->filePath(idx)).absolutePath();
-    if (!dir.endsWith(QLatin1Char('/')))
-        dir += QLatin1Char('/');
-    // QFile::rename never replaces another file of that name.
-    if (!QFile::rename(dir + oldName, dir + newName)) {
-        Dialogs::messageBox(f_, Dialogs::Kind::Error,
-                            renameFailedText()
-                                + QStringLiteral("Möglicherweise greift ein anderes Programm auf diese Datei zu"),
-                            Dialogs::Cancel);
-        return;
-    }
-    // The entry takes the new name (the folder is not read again).
-    f_->FileModel->renameRow(idx.row(), newName);
-    const QModelIndex renamed = f_->FileModel->index(dir + newName);
-    if (renamed.isValid())
-        f_->JvFileListBox1->setCurrentIndex(renamed);
-}
-
-void TDocumentController::FileDeleteExecute()
-{
-    const QModelIndex idx = f_->JvFileListBox1->currentIndex();
-    if (!idx.isValid())
-        return;
-    const QString path = f_->FileModel->filePath(idx);
-    if (Dialogs::messageBox(f_, Dialogs::Kind::Warning, QStringLiteral("Diese Datei wirklich Löschen?"),
-                            Dialogs::Yes | Dialogs::No)
-        == Dialogs::No)
-        return;
-    QFile::remove(path);
-    // The entry leaves the list also when the file could not be deleted.
-    f_->JvFileListBox1->setCurrentIndex(QModelIndex());
-    f_->FileModel->removeRow(idx.row());
-    f_->UpdateActions();
+    f_->sidePanel()->setFileListMenu(fileListPopup_);
 }
 
 void TDocumentController::ReopenClick(QAction *entry)

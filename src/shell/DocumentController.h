@@ -1,9 +1,9 @@
 #pragma once
 // The documents and their saving: pages made, found, opened, saved, cleared and
-// closed; the recent-files list and its menu; the file browser's commands.  It
-// owns the pages' area ("MdiArea") with its tab bar ("MDITab1"), the menu "Neu
-// öffnen" ("NeuOeffnen1") and the file browser's pop-up ("FileListPopup").  The
-// main window's handlers forward here.
+// closed; the recent-files list and its menu.  It owns the pages' area
+// ("MdiArea") with its tab bar ("MDITab1"), the menu "Neu öffnen"
+// ("NeuOeffnen1") and the file browser's pop-up ("FileListPopup", which the
+// side panel's file list shows).  The main window's handlers forward here.
 
 #include "shell/MDITab.h"
 
@@ -37,7 +37,6 @@ public:
     void BuildReopenMenu();
     void Neue_SeiteExecute();
     void Open_FileExecute();
-    void JvFileListBox1DblClick();
     void Save_FileExecute();
     void SaveAs_FileExecute();
     void Close_SeiteExecute();
@@ -45,9 +44,6 @@ public:
     void Close_all_ausser_ak_DateiExecute();
     void Close_All_sidesExecute();
     void setupFileBrowser();
-    void MaskEditKeyUp(int key);
-    void FileRenameExecute();
-    void FileDeleteExecute();
     void ReopenClick(QAction *entry);
 
     // --- the tabs and the pages' windows ------------------------------------

@@ -51,7 +51,7 @@ struct CloseQueryHooks {
 };
 
 // Runs the close query; true when the main window may close.  `askFirst` is
-// Settings.Close.
+// the settings' Close.
 bool RunCloseQuery(bool askFirst, const CloseQueryHooks &hooks);
 
 // The four-line message of the crash handler.

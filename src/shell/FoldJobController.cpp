@@ -3,6 +3,7 @@
 #include "shell/ProgressPanelController.h"
 #include "shell/SearchController.h"
 #include "shell/TForm1.h"
+#include "shell/ErrorListController.h"
 #include "base/Strings.h"
 #include "check/ScriptJobs.h"
 #include "editor/FoldModel.h"
@@ -83,7 +84,7 @@ void TFoldJobController::JobStarted(TEd_Child *page, const TPageJob &job)
     panel->setMaximum(qMax(0, job.lineCount - 1));
     panel->setPosition(0);
     if (job.clearsErrors)
-        f_->ErrLog->clear();
+        f_->errorList()->clear();
     panel->setAbortEnabled(job.abortable);
     job_ = job;
     jobActive_ = true;

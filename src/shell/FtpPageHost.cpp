@@ -140,7 +140,7 @@ bool TFtpPageHost::SavePage(TEd_Child *page)
 TFTPForm *CreateFTPForm(TForm1 *form)
 {
     auto *host = new TFtpPageHost(form);
-    auto *dialog = new TFTPForm(form, host);
+    auto *dialog = new TFTPForm(form->settingsStore(), form, host);
     host->setDialog(dialog);
     form->setFtpSave([host](TEd_Child *page) { return host->SavePage(page); });
     return dialog;

@@ -3,11 +3,12 @@
 #include "shell/TForm1.h"
 #include "base/AppPaths.h"
 #include "base/IniFile.h"
-#include "base/Settings.h"
+#include "base/SettingsStore.h"
 #include "base/Strings.h"
 #include "pickers/TUOArt.h"
 #include "shell/ProgressPanelController.h"
 #include "shell/Routinen.h"
+#include "shell/SidePanelController.h"
 #include "base/SettingsIO.h"
 
 #include <QAction>
@@ -52,8 +53,6 @@ public:
     bool iniTooLarge = false;  // the file was not read and is not written
     bool frameAdjusted = false;
     QMargins margins;        // last frame seen in the normal state
-    int splitter1 = 127;     // last known pane sizes (kept while hidden)
-    int splitter2 = 137;
     bool shown = false;
 
     // Once the window manager reports the frame, the client is made smaller
@@ -77,34 +76,6 @@ public:
         appliedClient = form_->size();
     }
 
-    void applySplitters()
-    {
-        if (form_->JvDirectoryListBox1->isVisible())
-            setFirst(form_->Splitter1, splitter1);
-        if (form_->Inspector->isVisible())
-            setFirst(form_->Splitter2, splitter2);
-    }
-
-    void rememberSplitters()
-    {
-        if (form_->JvDirectoryListBox1->isVisible())
-            splitter1 = form_->JvDirectoryListBox1->height();
-        if (form_->Inspector->isVisible())
-            splitter2 = form_->Inspector->width();
-    }
-
-    static void setFirst(QSplitter *sp, int first)
-    {
-        const QList<int> now = sp->sizes();
-        int total = 0;
-        for (int v : now)
-            total += v;
-        QList<int> sizes{first};
-        for (int i = 1; i < now.size(); ++i)
-            sizes << (i == 1 ? std::max(total - first, kMinPane) : now[i]);
-        sp->setSizes(sizes);
-    }
-
 protected:
     bool eventFilter(QObject *o, QEvent *e) override
     {
@@ -115,7 +86,8 @@ protected:
                     shown = true;
                     // Sizes given before the first layout are only a hint.
                     QTimer::singleShot(0, this, [this] {
-                        applySplitters();
+                        if (TSidePanelController *side = form_->sidePanel())
+                            side->reapplyPaneSizes();
                         adjustToFrame();
                     });
                 }
@@ -183,18 +155,10 @@ void applyWindowValues(TForm1 *f, TSettingsState *st, const TWindowValues &w)
     st->appliedFrame = QRect(f->pos(), r.size());
     st->appliedClient = f->size();
 
-    // Pane sizes: the folder list keeps its height and the side panel its
-    // width when the window is sized; the rest goes to the neighbours.
-    f->Splitter1->setStretchFactor(0, 0);
-    f->Splitter1->setStretchFactor(1, 1);
-    f->Splitter2->setStretchFactor(0, 0);
-    f->Splitter2->setStretchFactor(1, 1);
-    st->splitter1 = std::clamp(w.Splitter1, kMinPane, kMaxCoord);
-    st->splitter2 = std::clamp(w.Splitter2, kMinPane, kMaxCoord);
-    TSettingsState::setFirst(f->Splitter1, st->splitter1);
-    TSettingsState::setFirst(f->Splitter2, st->splitter2);
-    QObject::connect(f->Splitter1, &QSplitter::splitterMoved, st, [st] { st->rememberSplitters(); });
-    QObject::connect(f->Splitter2, &QSplitter::splitterMoved, st, [st] { st->rememberSplitters(); });
+    // Pane sizes: the folder list's height and the side panel's width; the
+    // rest goes to the neighbours.
+    TSidePanelController *side = f->sidePanel();
+    side->setPaneSizes(std::clamp(w.Splitter1, kMinPane, kMaxCoord), std::clamp(w.Splitter2, kMinPane, kMaxCoord));
 
     if (w.State == 1)
         f->setWindowState(f->windowState() | Qt::WindowMaximized);
@@ -205,13 +169,13 @@ void applyWindowValues(TForm1 *f, TSettingsState *st, const TWindowValues &w)
     // "c:") leaves the browser where it is.
     const QFileInfo dir(w.Opendir);
     if (!w.Opendir.isEmpty() && dir.isAbsolute() && dir.isDir())
-        f->setBrowserDir(w.Opendir);
-    f->setBrowserMask(w.Mask);
+        side->setBrowserDir(w.Opendir);
+    side->setBrowserMask(w.Mask);
 
     // Side panel.
     QAction *tree = f->action(QStringLiteral("ShowTreeview"));
     tree->setChecked(w.Baum);
-    f->Inspector->setVisible(w.Baum);
+    side->setShown(w.Baum);
 }
 
 TWindowValues currentWindowValues(TForm1 *f, TSettingsState *st)
@@ -240,12 +204,12 @@ TWindowValues currentWindowValues(TForm1 *f, TSettingsState *st)
     w.Width = outer.width();
     w.Height = outer.height();
 
-    st->rememberSplitters();
-    w.Splitter1 = st->splitter1;
-    w.Splitter2 = st->splitter2;
+    TSidePanelController *side = f->sidePanel();
+    w.Splitter1 = side->folderListHeight();
+    w.Splitter2 = side->panelWidth();
 
-    w.Mask = f->browserMask();
-    w.Opendir = f->browserDir();
+    w.Mask = side->browserMask();
+    w.Opendir = side->browserDir();
     QAction *tree = f->action(QStringLiteral("ShowTreeview"));
     w.Baum = tree && tree->isChecked();
     return w;
@@ -269,25 +233,24 @@ void TSettingsController::FormCreate()
 {
     f_->setWindowTitle(QStringLiteral("Pendrake (Beta Version)"));
     f_->progressPanel()->setAbortEnabled(false);
-    f_->PageControl_Inspector->setCurrentIndex(0);
+    f_->sidePanel()->showFilesPage();
 
     if (QCoreApplication::instance())
-        f_->VersionText = GetFileVersionString(QCoreApplication::applicationFilePath());
+        versionText_ = GetFileVersionString(QCoreApplication::applicationFilePath());
 
     TSettingsState *st = state();
     f_->action(QStringLiteral("ShowTreeview"))->setChecked(true);
 
-    f_->IniPath = AppPaths::file(QStringLiteral("Pendrake.ini"));
-    st->ini = std::make_unique<TIniFile>(f_->IniPath);
-    f_->IniFile = st->ini.get();
-    const bool firstRun = !QFileInfo::exists(f_->IniPath);
+    iniPath_ = AppPaths::file(QStringLiteral("Pendrake.ini"));
+    st->ini = std::make_unique<TIniFile>(iniPath_);
+    const bool firstRun = !QFileInfo::exists(iniPath_);
     // A file that large is no settings file of ours: it is neither read nor
     // written over, and the user learns why the settings are the defaults.
-    st->iniTooLarge = f_->IniFile->TooLarge();
+    st->iniTooLarge = st->ini->TooLarge();
     if (st->iniTooLarge) {
         f_->AddErrorLine(QStringLiteral("Warnung: \"%1\" ist größer als %2 MB und wurde nicht gelesen. "
                                         "Es gelten die Standardwerte; die Datei bleibt unverändert.")
-                             .arg(f_->IniPath)
+                             .arg(iniPath_)
                              .arg(TIniFile::MaxFileSize / (1024 * 1024)));
     }
 
@@ -299,25 +262,15 @@ void TSettingsController::FormCreate()
     w.Height = f_->frameGeometry().height();
     // The panes are not laid out yet: their design sizes are the defaults.
 
-    Settings = TSettings();
-    SettingsIO(*f_->IniFile).read(Settings, w, firstRun,
+    TSettings &settings = f_->settingsStore().edit();
+    settings = TSettings();
+    SettingsIO(*st->ini).read(settings, w, firstRun,
                               firstRun ? FirstRunUODir() : QString());
     applyWindowValues(f_, st, w);
 
-    f_->LoadRunner->start();
+    f_->loadRunner()->start();
     // The art picker needs the game folder's art files.
-    Settings.ArtControlPresent = ArtControlAvailable(Settings.UODir);
-}
-
-void TSettingsController::ShowTreeviewExecute()
-{
-    TSettingsState *st = state();
-    const bool on = f_->action(QStringLiteral("ShowTreeview"))->isChecked();
-    if (!on)
-        st->rememberSplitters();
-    f_->Inspector->setVisible(on);
-    if (on && f_->isVisible())
-        QTimer::singleShot(0, st, [st] { st->applySplitters(); });
+    settings.ArtControlPresent = ArtControlAvailable(settings.UODir);
 }
 
 bool TSettingsController::WriteSettings()
@@ -326,16 +279,25 @@ bool TSettingsController::WriteSettings()
     if (st->iniTooLarge) {
         // Said at the start: the file stays as it is.
         st->ini.reset();
-        f_->IniFile = nullptr;
         return true;
     }
-    if (!st->ini || f_->IniFile != st->ini.get()) {
-        if (f_->IniPath.isEmpty())
-            f_->IniPath = AppPaths::file(QStringLiteral("Pendrake.ini"));
-        st->ini = std::make_unique<TIniFile>(f_->IniPath);
+    if (!st->ini) {
+        if (iniPath_.isEmpty())
+            iniPath_ = AppPaths::file(QStringLiteral("Pendrake.ini"));
+        st->ini = std::make_unique<TIniFile>(iniPath_);
     }
-    const bool ok = SettingsIO(*st->ini).write(Settings, currentWindowValues(f_, st));
+    const bool ok = SettingsIO(*st->ini).write(f_->settings(), currentWindowValues(f_, st));
     st->ini.reset();
-    f_->IniFile = nullptr;
     return ok;
 }
+
+TIniFile *TSettingsController::iniFile() const
+{
+    return state_ ? state_->ini.get() : nullptr;
+}
+
+// --- the main window's accessors ---------------------------------------------
+
+QString TForm1::versionText() const { return settings_ ? settings_->versionText() : QString(); }
+QString TForm1::iniPath() const { return settings_ ? settings_->iniPath() : QString(); }
+TIniFile *TForm1::iniFile() const { return settings_ ? settings_->iniFile() : nullptr; }

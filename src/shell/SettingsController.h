@@ -13,6 +13,7 @@ class QAction;
 class TEd_Child;
 class TForm1;
 class TSettingsState;
+class TIniFile;
 
 class TSettingsController : public QObject
 {
@@ -21,8 +22,14 @@ public:
     explicit TSettingsController(TForm1 *form);
 
     void FormCreate();
-    void ShowTreeviewExecute();
     bool WriteSettings();
+
+    // The program's version text (read by FormCreate), "Pendrake.ini"
+    // beside the program, and the file while it is open (from FormCreate
+    // until WriteSettings; else null).
+    QString versionText() const { return versionText_; }
+    QString iniPath() const { return iniPath_; }
+    TIniFile *iniFile() const;
 
 private:
     // What the settings code keeps for the window (made on first use).
@@ -30,4 +37,6 @@ private:
 
     TForm1 *f_;
     QPointer<TSettingsState> state_;
+    QString versionText_;
+    QString iniPath_;
 };

@@ -1,6 +1,6 @@
 #include "shell/StatusBarController.h"
 
-#include "base/Settings.h"
+#include "base/SettingsStore.h"
 #include "editor/TEd_Child.h"
 #include "shell/StatusTexts.h"
 #include "uikit/KitInformationLabel.h"
@@ -54,9 +54,9 @@ int statusPanelSize(int panel, const TKitStatusPanel *p)
 }
 } // namespace
 
-TStatusBarController::TStatusBarController(QWidget *window, QBoxLayout *place,
+TStatusBarController::TStatusBarController(QWidget *window, QBoxLayout *place, TSettingsStore &store,
                                            std::function<TEd_Child *()> activePage)
-    : QObject(window), activePage_(std::move(activePage))
+    : QObject(window), store_(store), activePage_(std::move(activePage))
 {
     setObjectName(QStringLiteral("StatusBarController"));
     build(window, place);
@@ -215,9 +215,9 @@ void TStatusBarController::ChildeWindowStateTesterTimer()
         return;
     const Qt::WindowStates ws = page->windowState();
     if (ws & Qt::WindowMinimized)
-        Settings.ChildState = TWindowState::wsMinimized;
+        store_.edit().ChildState = TWindowState::wsMinimized;
     else if (ws & Qt::WindowMaximized)
-        Settings.ChildState = TWindowState::wsMaximized;
+        store_.edit().ChildState = TWindowState::wsMaximized;
     else
-        Settings.ChildState = TWindowState::wsNormal;
+        store_.edit().ChildState = TWindowState::wsNormal;
 }

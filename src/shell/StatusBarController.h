@@ -18,14 +18,17 @@ class TEd_Child;
 class TKitInformationLabel;
 class TKitStatusBar;
 class TKitStatusPanel;
+class TSettingsStore;
 
 class TStatusBarController : public QObject
 {
     Q_OBJECT
 public:
     // Builds the bar as a child of `window` at the end of `place` (along the
-    // window's bottom); `activePage` tells the page whose state it shows.
-    TStatusBarController(QWidget *window, QBoxLayout *place, std::function<TEd_Child *()> activePage);
+    // window's bottom); the tick keeps the page window state in `store`;
+    // `activePage` tells the page whose state it shows.
+    TStatusBarController(QWidget *window, QBoxLayout *place, TSettingsStore &store,
+                         std::function<TEd_Child *()> activePage);
 
     // The named parts (bar, lock-key panels, clock, the tick's timer) for
     // the window's index of parts.
@@ -57,6 +60,7 @@ signals:
 private:
     void build(QWidget *window, QBoxLayout *place);
 
+    TSettingsStore &store_;
     std::function<TEd_Child *()> activePage_;
     TKitStatusBar *KitStatusBar1 = nullptr;
     TKitStatusPanel *StatusPanel[4] = {nullptr, nullptr, nullptr, nullptr};

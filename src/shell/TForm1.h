@@ -4,10 +4,12 @@
 // host of every page (TPageHost).  The large groups of behaviour live in
 // controllers - documents and saving (DocumentController), search
 // (SearchController), folding and long jobs (FoldJobController), settings
-// I/O (SettingsController), window layout (WindowLayoutController), the
-// status bar (StatusBarController), the progress panel
-// (ProgressPanelController), tools and links (ToolsController), printing
-// (PrintController) - and the handlers here forward to them
+// I/O (SettingsController), window layout (WindowLayoutController), the side
+// panel with file browser and section tree (SidePanelController), the error
+// list (ErrorListController), the status bar (StatusBarController), the
+// progress panel (ProgressPanelController), tools and links
+// (ToolsController), printing (PrintController) - and the handlers here
+// forward to them
 // (TForm1_Handlers.cpp).  It is also the host
 // of the preferences dialog (PrefsHost, TForm1_Prefs.cpp).
 
@@ -27,25 +29,19 @@
 class QAction;
 class QFrame;
 class QLabel;
-class QLineEdit;
-class QListView;
-class QListWidget;
 class QMdiArea;
 class QMenu;
 class QPushButton;
-class QSplitter;
-class QTabWidget;
 class QTimer;
 class QToolBar;
-class QTreeView;
-class QTreeWidget;
 class QWidget;
 class QsciScintilla;
-class QFileSystemModel;
-class TFileListModel;
 class TMDITab;
 class TEd_Child;
 class TIniFile;
+class TLanguageService;
+class TSettingsStore;
+struct TSettings;
 class TStatusExitState;
 enum class TMenuId;
 
@@ -53,8 +49,17 @@ class TForm1 : public QMainWindow, public TPageHost, public PrefsHost, public Pi
 {
     Q_OBJECT
 public:
-    explicit TForm1(QWidget *parent = nullptr);
+    // The window works with the program's settings and language services,
+    // which its maker creates first and keeps until the window is gone.
+    TForm1(TSettingsStore &settings, TLanguageService &language, QWidget *parent = nullptr);
     ~TForm1() override;
+
+    // --- services ----------------------------------------------------------
+    // The settings store (pages, dialogs and controllers reach it here) and
+    // the record as it stands.
+    TSettingsStore &settingsStore() override { return settingsStore_; }
+    const TSettings &settings() const;
+    TLanguageService &language() const override { return language_; }
 
     // The dialog windows it shows (created hidden right after it, see
     // CreateDialogWindows); each is nullptr until handed over.
@@ -83,23 +88,11 @@ public:
     QAction *addAction_(const QString &name, const QString &caption,
                         const QKeySequence &shortcut = QKeySequence());
 
-    // --- side panel ---------------------------------------------------------
-    QWidget *Inspector = nullptr;
-    QTabWidget *PageControl_Inspector = nullptr;
-    QSplitter *Splitter1 = nullptr;     // folder list / file list
-    QSplitter *Splitter2 = nullptr;     // side panel / pages
-    QTreeView *JvDirectoryListBox1 = nullptr;
-    QListView *JvFileListBox1 = nullptr;
-    QLineEdit *MaskEdit = nullptr;
-    QFileSystemModel *DirModel = nullptr;
-    TFileListModel *FileModel = nullptr;
-    QTreeWidget *TreeView1 = nullptr;
-
-    // File browser: current folder and mask ("*.scp;*.txt").
-    QString browserDir() const;
-    void setBrowserDir(const QString &dir);
-    QString browserMask() const;
-    void setBrowserMask(const QString &mask);
+    // --- side panel and error list (SidePanelController, ErrorListController)
+    // The side panel: file browser, section tree, its sizes.
+    class TSidePanelController *sidePanel() const;
+    // The error list below the pages.
+    class TErrorListController *errorList() const;
 
     // --- pages --------------------------------------------------------------
     // Pages, tabs and document commands (DocumentController).
@@ -126,12 +119,6 @@ public:
     void FTPOpenExecute();
     void FTPSaveExecute();
 
-    // --- error list ---------------------------------------------------------
-    QWidget *Panel2 = nullptr;
-    QListWidget *ErrLog = nullptr;
-    QPushButton *SpeedButton1 = nullptr;
-    QPushButton *SpeedButton6 = nullptr;
-
     // --- status bar (StatusBarController) ------------------------------------
     // The kit's status bar "KitStatusBar1": four text panels (state, caret,
     // folds, origin), then a panel hosting the lock keys and the clock.  The
@@ -144,7 +131,8 @@ public:
     class TProgressPanelController *progressPanel() const;
 
     // --- timers and hidden helpers -----------------------------------------
-    QTimer *LoadRunner = nullptr;
+    // The start-up loader's one-shot timer (LoadRunnerTimer on its tick).
+    QTimer *loadRunner() const { return loadRunner_; }
 
     // Keeps StartPanel in the middle of the window.
     void FormResize();
@@ -190,13 +178,16 @@ public:
     void RefreshRecoveryCopies();
 
     // --- settings file (SettingsController) ---------------------------------
-    QString VersionText;          // the program's version text
-    QString IniPath;              // "Pendrake.ini" beside the program
-    TIniFile *IniFile = nullptr;  // open from FormCreate until WriteSettings
-    // Reads "Pendrake.ini" into Settings and the window; enables LoadRunner.
+    // The program's version text, "Pendrake.ini" beside the program and the
+    // file while it is open (from FormCreate until WriteSettings; else null).
+    QString versionText() const;
+    QString iniPath() const;
+    TIniFile *iniFile() const;
+    // Reads "Pendrake.ini" into the settings and the window; starts the
+    // loader's timer.
     void FormCreate();
-    // Writes Settings and the window's values to "Pendrake.ini", then
-    // releases IniFile.  False when the file could not be written.
+    // Writes the settings and the window's values to "Pendrake.ini", then
+    // releases the file.  False when the file could not be written.
     bool WriteSettings();
 
     // --- editing commands, search, templates, profiles ----------------------
@@ -230,7 +221,6 @@ public:
     class TSearchController *searchController() const;
     void ComboBox1KeyUp(int key, Qt::KeyboardModifiers shift);
     void QuickSearch();
-    class TFileListBox *JvFileListBox2 = nullptr;  // hidden file list
     void LoadTemplates();
     void TempClickExecute(QObject *sender);
     void LoadProfiles();
@@ -243,7 +233,6 @@ public:
 
     // --- highlighter, word lists, start-up loader (TForm1_Loader.cpp) -------
     void setupLoader();
-    TSynUniSyn *SynUniSyn1 = nullptr;   // the one highlighter of every page
     void LoadRunnerTimer();
     void LoadSyntaxFile(const QString &fileName);
     void LoadHintList(const QString &fileName);
@@ -257,9 +246,8 @@ public:
 
     // --- window menu and navigation, tools and links menus, file browser
     //     commands (WindowLayoutController, ToolsController,
-    //     DocumentController) -------------------------------------------------
+    //     SidePanelController) -------------------------------------------------
     void setupFileBrowser();
-    class QToolButton *SpeedButton4 = nullptr;  // closes the side panel
     void BuildWindowMenu();
     void MDIShortMenuExecute(QAction *item);
     void MDI_NextExecute();
@@ -277,19 +265,10 @@ public:
     void FileDeleteExecute();
     void MaskEditKeyUp(int key);
 
-    // --- section tree and folding (TForm1_SectionTree.cpp,
-    //     FoldJobController) --------------------------------------------------
-    void setupSectionTree();
-    QPushButton *SpeedButton5 = nullptr;        // "Aktualisieren"
-    // Builds the tree for the active page.  The nodes are kept with each
-    // page: while its text is unchanged, building again only puts them back.
+    // --- section tree (SidePanelController) and folding (FoldJobController) -
+    // Builds the tree for the active page.
     void BuildSectionTree();
     void ClearSectionRoots();
-    // Empties the tree (the shown page keeps its nodes) and its roots.
-    void ClearSectionTree();
-    // The tree's root node of each section kind (table order), nullptr until
-    // the kind's first header is added; reset whenever the tree is cleared.
-    std::array<class QTreeWidgetItem *, 12> SectionRoots{};
     void TreeView1DblClick();
     void TreeView1Collapsed(class QTreeWidgetItem *node);
     void TreeView1Expanded(class QTreeWidgetItem *node);
@@ -327,9 +306,11 @@ public:
     void PageClosing(TEd_Child *page) override;
     QMenu *PageContextMenu() const override;
     void AddRecentFile(const QString &path) override;
-    QString StartFolder() const override { return browserDir(); }
+    QString StartFolder() const override;
     bool SaveToFTP(TEd_Child *page) override;
-    TSynUniSyn *Highlighter() const override { return SynUniSyn1; }
+    TSynUniSyn *Highlighter() const override;
+    TSettingsStore &SettingsStore() const override { return settingsStore_; }
+    TLanguageService &Language() const override { return language_; }
     void RebuildSectionTree() override { BuildSectionTree(); }
     void ReindentPage(TEd_Child *page) override;
     bool JobRunning() const override;
@@ -344,11 +325,8 @@ public:
     // --- the preferences dialog (TForm1_Prefs.cpp) ----------------------------
     // "Einstellungen": fills the dialog and shows it modally.
     void Open_SettingsExecute();
-    TSettings &settings() override;
-    TSynUniSyn *highlighter() override { return SynUniSyn1; }
+    TSynUniSyn *highlighter() override { return Highlighter(); }
     TFileListBox *profileFileList() override { return JvFileListBox2; }
-    void rebuildToolsMenu() override { BuildToolsMenu(); }
-    void applyToOpenPages() override;
 
 protected:
     void resizeEvent(QResizeEvent *e) override;
@@ -360,6 +338,8 @@ private:
     friend TStatusExitState *statusExitState(TForm1 *form);
     QPointer<TStatusExitState> statusState_;
 
+    // Applied settings rebuild the tools menu (TForm1_Prefs.cpp).
+    void setupPrefs();
     // Actions from the command table; menus and tool bar from its places;
     // the table's check (a mismatch stops the program at start).
     void createCommands();
@@ -369,6 +349,9 @@ private:
     void buildSidePanel();
     void buildPageArea();
 
+    TSettingsStore &settingsStore_;
+    TLanguageService &language_;
+    QTimer *loadRunner_ = nullptr;
     QWidget *central_ = nullptr;
     TDialogWindows dialogs_;
     // The commands by name, and the window's parts the command table names.
@@ -377,7 +360,6 @@ private:
     // Set when the destructor starts: the pages closing then report tab
     // changes while the window's children are half gone.
     bool tearingDown_ = false;
-    QString browserMask_;
     // The FTP part's save of a server page (setFtpSave).
     std::function<bool(TEd_Child *)> ftpSave_;
     // The controllers the handlers forward to.
@@ -386,15 +368,14 @@ private:
     QPointer<class TFoldJobController> foldJobs_;
     QPointer<class TWindowLayoutController> layout_;
     QPointer<class TSettingsController> settings_;
+    QPointer<class TSidePanelController> sidePanel_;
+    QPointer<class TErrorListController> errors_;
     QPointer<class TStatusBarController> statusBar_;
     QPointer<class TProgressPanelController> progress_;
     QPointer<class TToolsController> tools_;
     QPointer<class TPrintController> print_;
-    // The page nodes the section tree shows now, and those kept with each
-    // page (TForm1_SectionTree.cpp).
-    QPointer<QObject> shownSectionNodes_;
-    QHash<const QObject *, QObject *> sectionNodes_;
-    // The tree was not brought up to the active page while it was hidden.
-    bool sectionTreeStale_ = false;
+    // The hidden file list the template and profile loaders list their
+    // folders with (TForm1_Templates.cpp, TForm1_Profiles.cpp).
+    class TFileListBox *JvFileListBox2 = nullptr;
 };
 

@@ -4,8 +4,9 @@
 
 #include "language/FileListBox.h"
 #include "shell/TForm1.h"
+#include "shell/SidePanelController.h"
 
-#include "base/Settings.h"
+#include "base/SettingsStore.h"
 #include "base/Strings.h"
 #include "editor/EditorOps.h"
 #include "editor/SynEdit.h"
@@ -178,15 +179,15 @@ CommandContext TForm1::CommandSituation()
     TStatusExitState *st = statusExitState(this);
     CommandContext c;
     c.pageCount = int(documents_->windows().size());
-    c.artControlPresent = Settings.ArtControlPresent;
+    c.artControlPresent = settings().ArtControlPresent;
     c.clipboardHasText = st->clipboardHasText;
     c.jobLocksWindow = JobLocksWindow();
     c.jobLocksTabs = JobLocksTabs();
     c.tabIndex = documents_->tabIndex();
     c.tabCount = documents_->tabCount();
-    if (JvFileListBox1 && FileModel) {
-        c.browserCount = FileModel->rowCount(JvFileListBox1->rootIndex());
-        c.browserHasSelection = JvFileListBox1->currentIndex().isValid();
+    if (sidePanel_) {
+        c.browserCount = sidePanel_->shownFileCount();
+        c.browserHasSelection = sidePanel_->hasSelectedFile();
     }
     if (TEd_Child *page = activePage(this)) {
         connectEditor(this, page->SynEdit1);
@@ -325,10 +326,8 @@ QWidget *TForm1::commandBar(TMenuId menu) const
 
 void TForm1::BuildCommandMenus()
 {
-    // The window's own parts the table places commands into or enables (the
-    // menus, bars, tabs and the quick search registered themselves).
-    for (QObject *part : std::initializer_list<QObject *>{Inspector})
-        addPart(part);
+    // The window's parts the table places commands into or enables have
+    // registered themselves (menus, bars, tabs, quick search, side panel).
     struct Entry {
         int position;
         QAction *action = nullptr;   // a command

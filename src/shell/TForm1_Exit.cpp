@@ -14,7 +14,7 @@
 #include "shell/ExitController.h"
 #include "shell/HistoryFiles.h"
 #include "shell/ProgressPanelController.h"
-#include "base/Settings.h"
+#include "base/SettingsStore.h"
 #include "shell/StatusExitState.h"
 
 #include <QAction>
@@ -100,7 +100,7 @@ bool TForm1::FormCloseQuery()
                                      .arg(AppPaths::file(QStringLiteral("Pendrake.ini"))));
         }
     };
-    return RunCloseQuery(Settings.Close, h);
+    return RunCloseQuery(settings().Close, h);
 }
 
 bool TForm1::AskSaveAll(TEd_Child *keep)
@@ -118,7 +118,7 @@ bool TForm1::AskSaveAll(TEd_Child *keep)
                                              Dialogs::YesToAll));
     };
     hooks.processEvents = [] { QCoreApplication::processEvents(); };
-    const bool ok = AskSaveAllPages(pages, Settings.Autosave, hooks);
+    const bool ok = AskSaveAllPages(pages, settings().Autosave, hooks);
     // The page that stays open keeps its unsaved text when answered No.
     for (const auto &a : own) {
         if (ok && a->declined && a->page() && a->page() == keep)

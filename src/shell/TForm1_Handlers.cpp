@@ -13,6 +13,8 @@
 #include "shell/StatusBarController.h"
 #include "shell/ToolsController.h"
 #include "shell/TPrintForm.h"
+#include "shell/ErrorListController.h"
+#include "shell/SidePanelController.h"
 
 #include "editor/TEd_Child.h"
 
@@ -56,12 +58,6 @@ void TForm1::Open_FileExecute()
         documents_->Open_FileExecute();
 }
 
-void TForm1::JvFileListBox1DblClick()
-{
-    if (documents_)
-        documents_->JvFileListBox1DblClick();
-}
-
 void TForm1::Save_FileExecute()
 {
     if (documents_)
@@ -102,24 +98,6 @@ void TForm1::setupFileBrowser()
 {
     if (documents_)
         documents_->setupFileBrowser();
-}
-
-void TForm1::MaskEditKeyUp(int key)
-{
-    if (documents_)
-        documents_->MaskEditKeyUp(key);
-}
-
-void TForm1::FileRenameExecute()
-{
-    if (documents_)
-        documents_->FileRenameExecute();
-}
-
-void TForm1::FileDeleteExecute()
-{
-    if (documents_)
-        documents_->FileDeleteExecute();
 }
 
 void TForm1::ReopenClick(QAction *entry)
@@ -304,12 +282,6 @@ void TForm1::WindowMinimizeExecute()
         layout_->WindowMinimizeExecute();
 }
 
-void TForm1::SpeedButton4Click()
-{
-    if (layout_)
-        layout_->SpeedButton4Click();
-}
-
 // --- TSettingsController ---
 
 void TForm1::FormCreate()
@@ -318,15 +290,126 @@ void TForm1::FormCreate()
         settings_->FormCreate();
 }
 
-void TForm1::ShowTreeviewExecute()
-{
-    if (settings_)
-        settings_->ShowTreeviewExecute();
-}
-
 bool TForm1::WriteSettings()
 {
     return settings_ ? settings_->WriteSettings() : bool();
+}
+
+// --- TSidePanelController ---
+
+void TForm1::ShowTreeviewExecute()
+{
+    if (sidePanel_)
+        sidePanel_->ShowTreeviewExecute();
+}
+
+void TForm1::SpeedButton4Click()
+{
+    if (sidePanel_)
+        sidePanel_->SpeedButton4Click();
+}
+
+QString TForm1::StartFolder() const
+{
+    return sidePanel_ ? sidePanel_->browserDir() : QString();
+}
+
+void TForm1::JvFileListBox1DblClick()
+{
+    if (sidePanel_)
+        sidePanel_->JvFileListBox1DblClick();
+}
+
+void TForm1::MaskEditKeyUp(int key)
+{
+    if (sidePanel_)
+        sidePanel_->MaskEditKeyUp(key);
+}
+
+void TForm1::FileRenameExecute()
+{
+    if (sidePanel_)
+        sidePanel_->FileRenameExecute();
+}
+
+void TForm1::FileDeleteExecute()
+{
+    if (sidePanel_)
+        sidePanel_->FileDeleteExecute();
+}
+
+void TForm1::BuildSectionTree()
+{
+    if (sidePanel_)
+        sidePanel_->BuildSectionTree();
+}
+
+void TForm1::ClearSectionRoots()
+{
+    if (sidePanel_)
+        sidePanel_->ClearSectionRoots();
+}
+
+void TForm1::TreeView1DblClick()
+{
+    if (sidePanel_)
+        sidePanel_->TreeView1DblClick();
+}
+
+void TForm1::TreeView1Collapsed(QTreeWidgetItem *node)
+{
+    if (sidePanel_)
+        sidePanel_->TreeView1Collapsed(node);
+}
+
+void TForm1::TreeView1Expanded(QTreeWidgetItem *node)
+{
+    if (sidePanel_)
+        sidePanel_->TreeView1Expanded(node);
+}
+
+void TForm1::TreeView1Click()
+{
+    if (sidePanel_)
+        sidePanel_->TreeView1Click();
+}
+
+void TForm1::SpeedButton5Click()
+{
+    if (sidePanel_)
+        sidePanel_->SpeedButton5Click();
+}
+
+// --- TErrorListController ---
+
+void TForm1::AddErrorLine(const QString &text)
+{
+    if (errors_)
+        errors_->addLine(text);
+}
+
+void TForm1::ShowErrLogExecute()
+{
+    if (errors_)
+        errors_->ShowErrLogExecute();
+}
+
+void TForm1::ErrLogChange()
+{
+    if (errors_)
+        errors_->ErrLogChange();
+}
+
+void TForm1::ErrLogDblClick()
+{
+    if (errors_)
+        errors_->ErrLogDblClick();
+}
+
+void TForm1::SpeedButton1Click()
+{
+    if (errors_)
+        errors_->SpeedButton1Click();
 }
 
 // --- TStatusBarController ---

@@ -23,5 +23,5 @@ void TForm1::ShowInfoScreenExecute()
     if (!info)
         return;
     // Rebuilt at every showing, from the highlighter as it is now.
-    info->ShowScrolling(InfoScrollLines(SynUniSyn1->Info));
+    info->ShowScrolling(InfoScrollLines(Highlighter()->Info));
 }

@@ -13,13 +13,13 @@
 #include "language/DataFiles.h"
 #include "language/SynUniSyn.h"
 #include "language/SyntaxFile.h"
-#include "language/WordLists.h"
+#include "language/LanguageService.h"
 #include "base/AppPaths.h"
 #include "shell/CrashGuard.h"
 #include "base/Dialogs.h"
 #include "shell/HistoryFiles.h"
 #include "shell/InfoScreen.h"
-#include "base/Settings.h"
+#include "base/SettingsStore.h"
 #include "shell/StartupLoader.h"
 
 #include <QComboBox>
@@ -129,28 +129,29 @@ struct ProgressLoop {
 
 void TForm1::setupLoader()
 {
-    SynUniSyn1 = new TSynUniSyn(this);
-    connect(LoadRunner, &QTimer::timeout, this, &TForm1::LoadRunnerTimer);
+    connect(loadRunner_, &QTimer::timeout, this, &TForm1::LoadRunnerTimer);
 }
 
 void TForm1::LoadSyntaxFile(const QString &fileName)
 {
     ProgressLoop loop(progress_, 0);
-    TSyntaxLoadResult r = LoadSyntaxDefinition(fileName, Settings.Hintergrundfarbe, [&](int i, int count) {
+    TSyntaxLoadResult r = LoadSyntaxDefinition(fileName, settings().Hintergrundfarbe, [&](int i, int count) {
         if (i == 0 && progress_)
             progress_->setMaximum(count);
         loop.at(i);
     });
     for (const QString &m : r.Messages)
-        ErrLog->addItem(m);
+        AddErrorLine(m);
     if (!r.FileFound)
         return;
-    SynUniSyn1->Info = r.Info;
-    SynUniSyn1->SetRules(std::move(r.Root));
+    TSynUniSyn *syn = Highlighter();
+    syn->Info = r.Info;
+    syn->SetRules(std::move(r.Root));
 }
 
 void TForm1::LoadHintList(const QString &fileName)
 {
+    THint &Hints = language_.Hints;
     Hints.Clear();
     QStringList lines;
     ReadDataFileLines(fileName, lines);
@@ -171,7 +172,7 @@ void TForm1::LoadAllInOneList(const QString &fileName)
     ProgressLoop loop(progress_, int(lines.size()));
     for (int i = 0; i < lines.size(); ++i) {
         loop.at(i);
-        AddAllInOneLine(lines.at(i), AllInOneDisplayList, AllInOneInsertList);
+        AddAllInOneLine(lines.at(i), language_.AllInOneDisplayList, language_.AllInOneInsertList);
     }
     loop.finish(int(lines.size()));
 }
@@ -179,13 +180,13 @@ void TForm1::LoadAllInOneList(const QString &fileName)
 void TForm1::LoadRunnerTimer()
 {
     // 1. Never again.
-    LoadRunner->stop();
+    loadRunner_->stop();
     // 2.
     FormResize();
 
     // 3. The beta notice until it has been accepted once.  No (or no answer
     // at all) ends the program without writing anything.
-    if (!Settings.Info) {
+    if (!settings().Info) {
         const unsigned answer = Dialogs::messageBox(this, Dialogs::Kind::Information, BetaNoticeText(),
                                                     Dialogs::Yes | Dialogs::No, QString(),
                                                     /*closeButton=*/Dialogs::Yes);
@@ -193,7 +194,7 @@ void TForm1::LoadRunnerTimer()
             CrashGuard::terminate();
             return;
         }
-        Settings.Info = true;
+        settingsStore_.edit().Info = true;
     }
 
     // 4. Search history.
@@ -210,15 +211,15 @@ void TForm1::LoadRunnerTimer()
     progress_->showPanel();
     // 7. (The hint groups start empty as well, so that a missing "Hint.dat"
     // leaves no groups.)
-    CreateWordLists();
-    Hints.Clear();
+    language_.CreateWordLists();
+    language_.Hints.Clear();
     // 8.
     LoadSyntaxFile(AppPaths::file(QStringLiteral("Syntax.dat")));
     // 9.
     {
         QStringList lines;
         if (ReadDataFileLines(AppPaths::file(QStringLiteral("QuickInsert.dat")), lines))
-            QuickInsertList = lines;
+            language_.QuickInsertList = lines;
     }
     // 10., 11.
     LoadTemplates();
@@ -231,15 +232,15 @@ void TForm1::LoadRunnerTimer()
         if (ReadDataFileLines(path, lines)) {
             progress_->setTitle(QStringLiteral("Lade Defnames..."));
             ProgressLoop loop(progress_, int(lines.size()));
-            DefnameInsertList.reserve(lines.size());
-            DefnameDisplayList.reserve(lines.size());
+            language_.DefnameInsertList.reserve(lines.size());
+            language_.DefnameDisplayList.reserve(lines.size());
             for (int i = 0; i < lines.size(); ++i) {
                 loop.at(i);
-                AddDefnameLine(lines.at(i), DefnameInsertList, DefnameDisplayList);
+                AddDefnameLine(lines.at(i), language_.DefnameInsertList, language_.DefnameDisplayList);
             }
             loop.finish(int(lines.size()));
         } else {
-            ErrLog->addItem(LoadWarning(path));
+            AddErrorLine(LoadWarning(path));
         }
     }
     // 13. Hints.
@@ -248,7 +249,7 @@ void TForm1::LoadRunnerTimer()
         if (QFileInfo(path).isFile())
             LoadHintList(path);
         else
-            ErrLog->addItem(LoadWarning(path));
+            AddErrorLine(LoadWarning(path));
     }
     // 14. All-in-one list (silently skipped when missing).
     {
@@ -258,11 +259,11 @@ void TForm1::LoadRunnerTimer()
     }
 
     // 15. Completion shortcuts, all-in-one first.
-    DecodeCompletionShortCuts(Settings.ShortkeyAC, Settings.ShortkeyAIO);
+    language_.DecodeCompletionShortCuts();
 
     // 16. The version line of the info window.
     if (TInfoScreen *info = dialogs_.InfoScreen)
-        info->Label3->setText(QStringLiteral("Version ") + VersionText);
+        info->Label3->setText(QStringLiteral("Version ") + versionText());
 
     // 17.
     BuildToolsMenu();

@@ -42,11 +42,6 @@ void TForm1::PageKeyReleased(TEd_Child *)
     UpdateLockKeyPanels();
 }
 
-void TForm1::AddErrorLine(const QString &text)
-{
-    ErrLog->addItem(text);
-}
-
 void TForm1::ActivatePage(TEd_Child *page)
 {
     if (documents_)

@@ -3,7 +3,7 @@
 
 #include "shell/TForm1.h"
 
-#include "base/Settings.h"
+#include "base/SettingsStore.h"
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
 #include "pickers/THuesForm.h"
@@ -21,7 +21,7 @@ void TForm1::ArtFormStartExecute()
         d->exec();
 }
 
-QString TForm1::gameFolder() const { return Settings.UODir; }
+QString TForm1::gameFolder() const { return settings().UODir; }
 
 void TForm1::insertIntoActivePage(const QString &text)
 {

@@ -1,11 +1,12 @@
 // The main window as the host of the preferences dialog: "Einstellungen"
-// opens it; applying reaches the settings, the highlighter, the tools menu
-// and every open page.
+// opens it; applying reaches the settings store, whose change rebuilds the
+// tools menu and restyles every open page.
 
 #include "shell/TForm1.h"
 #include "shell/DocumentController.h"
 
-#include "base/Settings.h"
+#include "base/SettingsStore.h"
+#include "language/LanguageService.h"
 #include "editor/TEd_Child.h"
 #include "prefs/TPrefsscreen.h"
 
@@ -18,17 +19,19 @@ void TForm1::Open_SettingsExecute()
         d->Open();
 }
 
-TSettings &TForm1::settings()
+const TSettings &TForm1::settings() const
 {
-    return Settings;
+    return settingsStore_.current();
 }
 
-void TForm1::applyToOpenPages()
+TSynUniSyn *TForm1::Highlighter() const
 {
-    // In the order of the child windows, which is the order they were made.
-    for (QMdiSubWindow *w : documents()->windows()) {
-        auto *page = qobject_cast<TEd_Child *>(w);
-        if (page && !page->isClosing())
-            page->ApplyPrefs();
-    }
+    return language_.highlighter();
+}
+
+void TForm1::setupPrefs()
+{
+    // Applied settings rebuild the tools menu; the open pages follow the
+    // store themselves, after it (the order the store was joined).
+    connect(&settingsStore_, &TSettingsStore::changed, this, [this] { BuildToolsMenu(); });
 }

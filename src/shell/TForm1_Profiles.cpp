@@ -1,6 +1,6 @@
-// Colour profiles: their names listed at start (ProfileBox, which the
-// preferences dialog shows), and the chosen one applied to the shared
-// highlighter.
+// Colour profiles: their names listed at start (the language service's
+// ProfileBox, which the preferences dialog shows), and the chosen one
+// applied to the shared highlighter.
 
 #include "shell/TForm1.h"
 #include "shell/ProgressPanelController.h"
@@ -8,7 +8,8 @@
 #include "language/ColourProfiles.h"
 #include "language/FileListBox.h"
 #include "language/SynUniSyn.h"
-#include "base/Settings.h"
+#include "base/SettingsStore.h"
+#include "language/LanguageService.h"
 #include "shell/StartupLoader.h"
 
 #include <QComboBox>
@@ -29,9 +30,9 @@ void TForm1::LoadProfiles()
 {
     const QString folder = ProfileFolder();
     if (!QFileInfo(folder).isDir()) {
-        ErrLog->addItem(QStringLiteral("Ordner %1 nicht gefunden!").arg(QDir::toNativeSeparators(folder)));
-        ErrLog->addItem(QStringLiteral("Standard Werte werden benutzt"));
-        ProfileBox.Enabled = false;
+        AddErrorLine(QStringLiteral("Ordner %1 nicht gefunden!").arg(QDir::toNativeSeparators(folder)));
+        AddErrorLine(QStringLiteral("Standard Werte werden benutzt"));
+        language_.ProfileBox.Enabled = false;
         return;
     }
     JvFileListBox2->setMask(QStringLiteral("*.profil"));
@@ -45,22 +46,22 @@ void TForm1::LoadProfiles()
     {
         const TProgressBatch batch = progress_->batchPainting();
         progress_->setMaximum(int(numbers.size()));
-        ProfileBox.Items.clear();
-        ProfileBox.Numbers.clear();
+        language_.ProfileBox.Items.clear();
+        language_.ProfileBox.Numbers.clear();
         for (size_t i = 0; i < numbers.size(); ++i) {
             progress_->setPosition(int(i));
-            ProfileBox.Items << ReadProfileName(ProfileFileName(folder, numbers[i]));
-            ProfileBox.Numbers.push_back(numbers[i]);
+            language_.ProfileBox.Items << ReadProfileName(ProfileFileName(folder, numbers[i]));
+            language_.ProfileBox.Numbers.push_back(numbers[i]);
         }
     }
-    ApplyProfile(ProfileFileName(folder, Settings.Profil));
+    ApplyProfile(ProfileFileName(folder, settings().Profil));
 }
 
 void TForm1::ApplyProfile(const QString &fileName)
 {
-    if (Settings.Profil == -1)
+    if (settings().Profil == -1)
         return;
-    TSynUniSyn *syn = SynUniSyn1;
+    TSynUniSyn *syn = Highlighter();
     const int groups = syn ? syn->SymbolGroupCount() : 0;
     const int ranges = syn ? syn->RangeCount() : 0;
     const TProfileValueData p = ReadProfileValues(fileName, groups, ranges);
@@ -71,16 +72,16 @@ void TForm1::ApplyProfile(const QString &fileName)
         progress_->setMaximum(groups);
         for (int i = 0; i < groups; ++i) {
             progress_->setPosition(i);
-            syn->SetKeywordStyle(i, p.Keywords[size_t(i)].Color, Settings.Hintergrundfarbe,
+            syn->SetKeywordStyle(i, p.Keywords[size_t(i)].Color, settings().Hintergrundfarbe,
                                  styleOf(p.Keywords[size_t(i)]));
         }
         progress_->setMaximum(ranges);
         for (int i = 0; i < ranges; ++i) {
             progress_->setPosition(i);
-            syn->SetRangeStyle(i, p.Ranges[size_t(i)].Color, Settings.Hintergrundfarbe,
+            syn->SetRangeStyle(i, p.Ranges[size_t(i)].Color, settings().Hintergrundfarbe,
                                styleOf(p.Ranges[size_t(i)]));
         }
         syn->EndUpdate();
     }
-    ProfileBox.ItemIndex = ProfileBox.IndexOf(Settings.Profil);
+    language_.ProfileBox.ItemIndex = language_.ProfileBox.IndexOf(settings().Profil);
 }

@@ -10,7 +10,7 @@
 #include "language/DataFiles.h"
 #include "language/FileListBox.h"
 #include "language/ScriptTemplates.h"
-#include "language/WordLists.h"
+#include "language/LanguageService.h"
 #include "base/AppPaths.h"
 #include "shell/StartupLoader.h"
 
@@ -32,6 +32,7 @@ const QString kTemplateMenu = QStringLiteral("Script Vorlagen");
 void TForm1::setupTemplates()
 {
     JvFileListBox2 = new TFileListBox(this);
+    addPart(JvFileListBox2);
     // The editor's context menu carries its own "Script Vorlagen" submenu
     // (placed by the command table).
     auto *m = new QMenu(kTemplateMenu, this);
@@ -41,10 +42,10 @@ void TForm1::setupTemplates()
 
 void TForm1::LoadTemplates()
 {
-    TemplateTexts = QStringList{QString()};
+    language_.TemplateTexts = QStringList{QString()};
     const QString folder = AppPaths::file(QStringLiteral("Template"));
     if (!QFileInfo(folder).isDir()) {
-        ErrLog->addItem(LoadWarning(QDir::toNativeSeparators(folder)));
+        AddErrorLine(LoadWarning(QDir::toNativeSeparators(folder)));
         return;
     }
     JvFileListBox2->setMask(QStringLiteral("*.txt"));
@@ -61,8 +62,8 @@ void TForm1::LoadTemplates()
         progress_->setMaximum(std::max(int(files.size()) - 1, 0));
         return LoadTemplateFiles(folder, files, [this](int i) { progress_->setPosition(i); });
     }();
-    TemplateTexts = r.Texts;
-    QuickInsertList << r.QuickInsert;
+    language_.TemplateTexts = r.Texts;
+    language_.QuickInsertList << r.QuickInsert;
     int err = 0;
     int loaded = 0;
     for (int i = 0; i < r.Files.size(); ++i) {
@@ -80,7 +81,7 @@ void TForm1::LoadTemplates()
                 parent->addAction(item);
             }
         } else if (err < r.Errors.size()) {
-            ErrLog->addItem(r.Errors.at(err++));
+            AddErrorLine(r.Errors.at(err++));
         }
     }
 }
@@ -91,9 +92,9 @@ void TForm1::TempClickExecute(QObject *sender)
     if (!page || !sender)
         return;
     const int index = sender->property("Tag").toInt();
-    if (index < 0 || index >= TemplateTexts.size())
+    if (index < 0 || index >= language_.TemplateTexts.size())
         return;
-    page->InsertText(TemplateTexts.at(index));
+    page->InsertText(language_.TemplateTexts.at(index));
     page->FocusEditor();
     BuildSectionTree();
 }

@@ -1,6 +1,6 @@
 #include "shell/ToolsController.h"
 
-#include "base/Settings.h"
+#include "base/SettingsStore.h"
 #include "editor/TEd_Child.h"
 #include "prefs/ProgramIcon.h"
 #include "shell/ShellMenus.h"
@@ -11,9 +11,10 @@
 #include <QFileInfo>
 #include <QMenu>
 
-TToolsController::TToolsController(QObject *window, std::function<TEd_Child *()> activePage,
-                                   std::function<QMenu *()> toolsMenu, std::function<QMenu *()> linksMenu)
-    : QObject(window), activePage_(std::move(activePage)), toolsMenu_(std::move(toolsMenu)),
+TToolsController::TToolsController(QObject *window, const TSettingsStore &store,
+                                   std::function<TEd_Child *()> activePage, std::function<QMenu *()> toolsMenu,
+                                   std::function<QMenu *()> linksMenu)
+    : QObject(window), store_(store), activePage_(std::move(activePage)), toolsMenu_(std::move(toolsMenu)),
       linksMenu_(std::move(linksMenu))
 {
     setObjectName(QStringLiteral("ToolsController"));
@@ -52,10 +53,10 @@ void TToolsController::BuildToolsMenu()
     for (QAction *old : ToolsActionList->findChildren<QAction *>(QString(), Qt::FindDirectChildrenOnly))
         delete old;
 
-    const QList<int> shown = ShellMenus::toolSlotsToShow(Settings.Prg, [](const QString &p) { return QFileInfo(p).isFile(); });
+    const QList<int> shown = ShellMenus::toolSlotsToShow(store_.current().Prg, [](const QString &p) { return QFileInfo(p).isFile(); });
     for (int i : shown) {
-        const QString program = Settings.Prg[size_t(i - 1)];
-        auto *act = new QAction(Settings.PrgName[size_t(i - 1)], ToolsActionList);
+        const QString program = store_.current().Prg[size_t(i - 1)];
+        auto *act = new QAction(store_.current().PrgName[size_t(i - 1)], ToolsActionList);
         act->setObjectName(QStringLiteral("MyToolAction%1").arg(i));
         act->setData(i);   // the slot
         act->setIcon(ProgramIcon::forProgramOrDefault(program));
@@ -79,12 +80,12 @@ void TToolsController::RunToolClick(QAction *tool)
     KitStarter1->SetCommand(QString());
     KitStarter1->SetDefaultDir(QString());
     KitStarter1->SetParameters(QString());
-    KitStarter1->SetCommand(Settings.Prg[size_t(i - 1)]);
+    KitStarter1->SetCommand(store_.current().Prg[size_t(i - 1)]);
     // A working folder that does not exist (a setting from another
     // machine) is left out rather than keeping the tool from starting.
-    const QString dir = Settings.PrgWorkDir[size_t(i - 1)];
+    const QString dir = store_.current().PrgWorkDir[size_t(i - 1)];
     KitStarter1->SetDefaultDir(!dir.isEmpty() && QFileInfo(dir).isDir() ? dir : QString());
-    KitStarter1->SetParameters(ExpandToolParams(Settings.PrgParam[size_t(i - 1)]));
+    KitStarter1->SetParameters(ExpandToolParams(store_.current().PrgParam[size_t(i - 1)]));
     if (KitStarter1->Command().isEmpty())
         return;
     if (!KitStarter1->Execute())

@@ -13,16 +13,17 @@ class QMenu;
 class TEd_Child;
 class TKitShapeHint;
 class TKitStarter;
+class TSettingsStore;
 
 class TToolsController : public QObject
 {
     Q_OBJECT
 public:
-    // Its objects are children of `window`; `activePage` tells the page
-    // whose file the tools' parameters name; the two menus are looked up
-    // when they are built.
-    TToolsController(QObject *window, std::function<TEd_Child *()> activePage, std::function<QMenu *()> toolsMenu,
-                     std::function<QMenu *()> linksMenu);
+    // Its objects are children of `window`; the tool slots come from
+    // `store`; `activePage` tells the page whose file the tools' parameters
+    // name; the two menus are looked up when they are built.
+    TToolsController(QObject *window, const TSettingsStore &store, std::function<TEd_Child *()> activePage,
+                     std::function<QMenu *()> toolsMenu, std::function<QMenu *()> linksMenu);
 
     // The named parts (tool actions' owner, starter, shaped hints) for the
     // window's index of parts.
@@ -44,6 +45,7 @@ signals:
     void errorLine(const QString &text);
 
 private:
+    const TSettingsStore &store_;
     std::function<TEd_Child *()> activePage_;
     std::function<QMenu *()> toolsMenu_;
     std::function<QMenu *()> linksMenu_;

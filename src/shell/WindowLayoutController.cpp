@@ -2,7 +2,7 @@
 
 #include "shell/TForm1.h"
 #include "shell/DocumentController.h"
-#include "base/Settings.h"
+#include "base/SettingsStore.h"
 #include "editor/TEd_Child.h"
 #include "shell/MDITab.h"
 #include "shell/ShellMenus.h"
@@ -44,9 +44,9 @@ QList<QMdiSubWindow *> arrangedWindows(QMdiArea *area)
 
 namespace {
 // Arranging leaves no page maximised, and new pages open normal.
-void unmaximiseAll(QMdiArea *area)
+void unmaximiseAll(TForm1 *f, QMdiArea *area)
 {
-    Settings.ChildState = TWindowState::wsNormal;
+    f->settingsStore().edit().ChildState = TWindowState::wsNormal;
     for (QMdiSubWindow *w : area->subWindowList()) {
         if (w->isMaximized())
             w->showNormal();
@@ -76,7 +76,7 @@ void TWindowLayoutController::bringToFront(TEd_Child *page)
 void TWindowLayoutController::tile(bool horizontal)
 {
     QMdiArea *area = docs_->pageArea();
-    unmaximiseAll(area);
+    unmaximiseAll(f_, area);
     const QList<QMdiSubWindow *> windows = arrangedWindows(area);
     const QList<QRect> rects = ShellMenus::tileRects(int(windows.size()), area->viewport()->rect(), horizontal);
     for (int i = 0; i < windows.size() && i < rects.size(); ++i)
@@ -115,22 +115,6 @@ void TWindowLayoutController::setupWindows()
     } else {
         delete row;
         windowListButton_ = nextButton_ = backButton_ = nullptr;
-    }
-
-    // The side panel's title with its close button.
-    if (auto *lay = qobject_cast<QVBoxLayout *>(f_->Inspector->layout())) {
-        auto *title = new QWidget;
-        title->setObjectName(QStringLiteral("InspectorTitle"));
-        auto *tl = new QHBoxLayout(title);
-        tl->setContentsMargins(2, 0, 2, 0);
-        tl->addStretch(1);
-        f_->SpeedButton4 = flatButton(QStringLiteral("SpeedButton4"), title);
-        f_->SpeedButton4->setText(QStringLiteral("×"));
-        f_->SpeedButton4->setToolTip(QStringLiteral("Schließen"));
-        f_->SpeedButton4->setAccessibleName(QStringLiteral("Schließen"));
-        tl->addWidget(f_->SpeedButton4);
-        lay->insertWidget(0, title);
-        connect(f_->SpeedButton4, &QToolButton::clicked, this, [this] { SpeedButton4Click(); });
     }
 }
 
@@ -176,7 +160,7 @@ void TWindowLayoutController::MDI_BackExecute()
 
 void TWindowLayoutController::WindowCascade1Execute()
 {
-    unmaximiseAll(docs_->pageArea());
+    unmaximiseAll(f_, docs_->pageArea());
     docs_->pageArea()->cascadeSubWindows();
 }
 
@@ -196,9 +180,3 @@ void TWindowLayoutController::WindowMinimizeExecute()
         page->showMinimized();
 }
 
-void TWindowLayoutController::SpeedButton4Click()
-{
-    if (QAction *tree = f_->action(QStringLiteral("ShowTreeview")))
-        tree->setChecked(false);
-    f_->Inspector->hide();
-}

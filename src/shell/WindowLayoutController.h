@@ -1,9 +1,9 @@
 #pragma once
 // The window layout: arranging and minimising pages, the next and previous
-// page, the window list behind the small button left of the tab bar, and the
-// side panel's close button.  It owns the window list ("MDIShortMenu_Popup")
-// and the buttons beside the tab bar ("MDIShort", "SpeedButton2" next,
-// "SpeedButton3" previous).  The main window's handlers forward here.
+// page, the window list behind the small button left of the tab bar.  It owns
+// the window list ("MDIShortMenu_Popup") and the buttons beside the tab bar
+// ("MDIShort", "SpeedButton2" next, "SpeedButton3" previous).  The main
+// window's handlers forward here.
 
 #include <QList>
 #include <QObject>
@@ -31,7 +31,6 @@ public:
     void WindowTileHorizontal1Execute();
     void WindowTileVertical1Execute();
     void WindowMinimizeExecute();
-    void SpeedButton4Click();
 
 private:
     // Brings a page to the front; its tab follows.

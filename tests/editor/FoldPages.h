@@ -5,7 +5,7 @@
 
 #include "PageFixture.h"
 
-#include "base/Settings.h"
+#include "base/SettingsStore.h"
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
 
@@ -16,7 +16,7 @@ protected:
     void SetUp() override
     {
         Pages::SetUp();
-        Settings.Tabweite = 4;
+        Pages::settings().Tabweite = 4;
         Pages::settle();
     }
     TEd_Child *open(const QByteArray &bytes, const QString &name = QStringLiteral("t.scp"))

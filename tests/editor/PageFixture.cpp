@@ -53,8 +53,8 @@ PageTest::~PageTest() = default;
 
 void PageTest::SetUp()
 {
-    Settings.Backup = false;
-    Settings.Autosave = false;
+    settings().Backup = false;
+    settings().Autosave = false;
 }
 
 void PageTest::TearDown()

@@ -5,7 +5,9 @@
 
 #include "TestSupport.h"
 
+#include "base/SettingsStore.h"
 #include "editor/PageHost.h"
+#include "language/LanguageService.h"
 
 #include <QTemporaryDir>
 
@@ -33,10 +35,18 @@ public:
     bool IsFileOpen(const QString &fileName) const override;
 };
 
+// The services the program makes at its start, with the defaults, for a
+// window or dialog a test builds on its own.  Declare it before what uses it.
+struct TestServices {
+    TSettingsStore settings;
+    TLanguageService language{settings};
+};
+
 // Pages for one test: program folder, script folder, dialog answers and
-// settings are the test's own and restored afterwards (backups and autosave
-// off).  Pages made with newPage()/open() live in an MDI area shown as a
-// window of its own, with a FakePageHost.
+// settings are the test's own (the host's settings store, made with the
+// defaults, backups and autosave off; its language service starts empty).
+// Pages made with newPage()/open() live in an MDI area shown as a window of
+// its own, with a FakePageHost.
 class PageTest : public ::testing::Test
 {
 protected:
@@ -68,7 +78,11 @@ protected:
     TempProgramDir dir_;
     QTemporaryDir files_;
     DialogScript dialogs_;
-    SettingsScope settings_;
+    // The test's settings record (changed in place, without a signal) and
+    // its language service, both the host's.
+    TSettings &settings() { return host_.SettingsStore().edit(); }
+    TLanguageService &language() { return host_.Language(); }
+
     FakePageHost host_;
 
 private:

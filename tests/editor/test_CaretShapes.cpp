@@ -5,7 +5,7 @@
 
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
-#include "base/Settings.h"
+#include "base/SettingsStore.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -24,11 +24,11 @@ protected:
     // blank, white paper and black ink.
     TEd_Child *page(int cursor)
     {
-        Settings.Cursor = cursor;
-        Settings.Hintergrundfarbe = 0xFFFFFF;
-        Settings.Textfarbe = 0x000000;
-        Settings.Linestate = false;
-        Settings.Fontsize = 14;
+        settings().Cursor = cursor;
+        settings().Hintergrundfarbe = 0xFFFFFF;
+        settings().Textfarbe = 0x000000;
+        settings().Linestate = false;
+        settings().Fontsize = 14;
         TEd_Child *p = newPage(QStringLiteral("caret"));
         p->SynEdit1->setText(QStringLiteral("a   b"));
         p->SynEdit1->setCursorPosition(0, 2);

@@ -5,7 +5,7 @@
 
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
-#include "base/Settings.h"
+#include "base/SettingsStore.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,7 +2,6 @@
 // their shortcut and the all-in-one list.
 
 #include "PageFixture.h"
-#include "WordListsScope.h"
 
 #include "editor/Completion.h"
 #include "editor/SynEdit.h"
@@ -20,15 +19,14 @@ namespace {
 class PageCompletion : public PageTest
 {
 protected:
-    WordListsScope words_;
 };
 
 } // namespace
 
 TEST_F(PageCompletion, TemplateAutoCompletionOnItsShortcut)
 {
-    QuickInsertList = {"ife", "=IF <ARGN>", "=ENDIF"};
-    AcShortCut = QKeySequence(Qt::SHIFT | Qt::Key_Space);
+    language().QuickInsertList = {"ife", "=IF <ARGN>", "=ENDIF"};
+    language().AcShortCut = QKeySequence(Qt::SHIFT | Qt::Key_Space);
     TEd_Child *page = newPage(QStringLiteral("unbekannt.scp"));
     ASSERT_NE(page, nullptr);
     type(page, QStringLiteral("x ife"));
@@ -42,8 +40,8 @@ TEST_F(PageCompletion, TemplateAutoCompletionOnItsShortcut)
 
 TEST_F(PageCompletion, KeypadShortcutFiresOnlyFromTheKeypad)
 {
-    QuickInsertList = {"ife", "=IF <ARGN>"};
-    AcShortCut = ShortCutToKeySequence(TextToShortCut(QStringLiteral("Strg+Num 1")));
+    language().QuickInsertList = {"ife", "=IF <ARGN>"};
+    language().AcShortCut = ShortCutToKeySequence(TextToShortCut(QStringLiteral("Strg+Num 1")));
     TEd_Child *page = newPage(QStringLiteral("unbekannt.scp"));
     ASSERT_NE(page, nullptr);
     type(page, QStringLiteral("ife"));
@@ -56,16 +54,16 @@ TEST_F(PageCompletion, KeypadShortcutFiresOnlyFromTheKeypad)
 
 TEST_F(PageCompletion, AllInOneListShowsKeysInsertsValues)
 {
-    AllInOneDisplayList = {"NAME", "NEWITEM", "ID"};
-    AllInOneInsertList = {"NAME=<SRC.NAME>", "NEWITEM i_", "ID=0"};
-    AioShortCut = QKeySequence(Qt::CTRL | Qt::Key_Y);
+    language().AllInOneDisplayList = {"NAME", "NEWITEM", "ID"};
+    language().AllInOneInsertList = {"NAME=<SRC.NAME>", "NEWITEM i_", "ID=0"};
+    language().AioShortCut = QKeySequence(Qt::CTRL | Qt::Key_Y);
     TEd_Child *page = newPage(QStringLiteral("unbekannt.scp"));
     TCompletion *c = CompletionOf(page);
     ASSERT_NE(c, nullptr);
     type(page, QStringLiteral("SRC."));
     settle();
     EXPECT_EQ(c->ActiveList(), TCompletion::AllInOneList);
-    EXPECT_EQ(c->ShownItems(), AllInOneDisplayList);
+    EXPECT_EQ(c->ShownItems(), language().AllInOneDisplayList);
     type(page, QStringLiteral("NE"));
     key(page, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
     EXPECT_EQ(page->Text(), QStringLiteral("SRC.NEWITEM i_"));

@@ -11,7 +11,7 @@
 #include "editor/PageFolding.h"
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
-#include "base/Settings.h"
+#include "base/SettingsStore.h"
 
 #include <QApplication>
 #include <QFile>

@@ -6,7 +6,7 @@
 #include "FtpTestServer.h"
 #include "TestSupport.h"
 #include "ftp/TFTPForm.h"
-#include "base/Settings.h"
+#include "base/SettingsStore.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -37,9 +37,8 @@ class FtpFormTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        saved_ = Settings.FTP;
         startServer(FtpTestServer::Options());
-        form_ = std::make_unique<TFTPForm>(nullptr, &host_);
+        form_ = std::make_unique<TFTPForm>(store_, nullptr, &host_);
         form_->show();
         fillLogin(*server_);
     }
@@ -47,14 +46,13 @@ protected:
     void TearDown() override
     {
         form_.reset();
-        Settings.FTP = saved_;
     }
 
     void startServer(const FtpTestServer::Options &o)
     {
         server_ = std::make_unique<FtpTestServer>(o);
         ASSERT_TRUE(server_->error().isEmpty()) << server_->error().toStdString();
-        PointSettingsAt(*server_);
+        PointSettingsAt(settings(), *server_);
     }
 
     void fillLogin(const FtpTestServer &s)
@@ -103,7 +101,9 @@ protected:
 
     QString transit() const { return QDir(host_.dir.path()).filePath(QStringLiteral("Temp.bak")); }
 
-    TPendrake_FTP saved_;
+    // The test's own settings, made with the defaults.
+    TSettingsStore store_;
+    TSettings &settings() { return store_.edit(); }
     std::unique_ptr<FtpTestServer> server_;
     FakeFtpHost host_;
     DialogScript dialogs_;

@@ -1,6 +1,6 @@
 #include "FtpTestServer.h"
 
-#include "base/Settings.h"
+#include "base/SettingsStore.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -117,15 +117,15 @@ QStringList FtpTestServer::commands() const
     return out;
 }
 
-void PointSettingsAt(const FtpTestServer &server)
+void PointSettingsAt(TSettings &settings, const FtpTestServer &server)
 {
-    Settings.FTP = TPendrake_FTP();
-    Settings.FTP.Host = server.host();
-    Settings.FTP.User = FtpTestServer::User;
-    Settings.FTP.Pass = FtpTestServer::Password;
-    Settings.FTP.Port = server.port();
-    Settings.FTP.ShowLog = true;
-    Settings.FTP.OpenDir = QStringLiteral("/");
+    settings.FTP = TPendrake_FTP();
+    settings.FTP.Host = server.host();
+    settings.FTP.User = FtpTestServer::User;
+    settings.FTP.Pass = FtpTestServer::Password;
+    settings.FTP.Port = server.port();
+    settings.FTP.ShowLog = true;
+    settings.FTP.OpenDir = QStringLiteral("/");
 }
 
 int closedPort()

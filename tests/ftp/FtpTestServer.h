@@ -4,6 +4,8 @@
 // object goes, and by the script itself when the test process dies.
 
 #include <QByteArray>
+
+struct TSettings;
 #include <QColor>
 #include <QList>
 #include <QPair>
@@ -69,7 +71,7 @@ private:
 
 // The FTP settings as a first connect to the server needs them: its
 // address and login, the log shown, the top folder.
-void PointSettingsAt(const FtpTestServer &server);
+void PointSettingsAt(TSettings &settings, const FtpTestServer &server);
 
 // A port on which nothing listens.
 int closedPort();

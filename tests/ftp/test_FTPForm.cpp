@@ -39,14 +39,14 @@ void setModified(const QString &path, const QDateTime &when)
 TEST_F(FtpFormTest, SettingsComeInOnShowAndGoBackOnClose)
 {
     form_->hide();
-    Settings.FTP.Host = QStringLiteral("ftp.example.org");
-    Settings.FTP.User = QStringLiteral("gm");
-    Settings.FTP.Pass = QStringLiteral("pw");
-    Settings.FTP.Port = 2121;
-    Settings.FTP.AutoClose = true;
-    Settings.FTP.ShowLog = false;
-    Settings.FTP.TransferType = 1;
-    Settings.FTP.OpenDir = QStringLiteral("/scripts");
+    settings().FTP.Host = QStringLiteral("ftp.example.org");
+    settings().FTP.User = QStringLiteral("gm");
+    settings().FTP.Pass = QStringLiteral("pw");
+    settings().FTP.Port = 2121;
+    settings().FTP.AutoClose = true;
+    settings().FTP.ShowLog = false;
+    settings().FTP.TransferType = 1;
+    settings().FTP.OpenDir = QStringLiteral("/scripts");
     form_->show();
     EXPECT_EQ(form_->Host->text(), QStringLiteral("ftp.example.org"));
     EXPECT_EQ(form_->Username->text(), QStringLiteral("gm"));
@@ -73,12 +73,12 @@ TEST_F(FtpFormTest, SettingsComeInOnShowAndGoBackOnClose)
     form_->StartDir->setText(QStringLiteral("/x"));
     form_->CancelButton->click();
     EXPECT_FALSE(form_->isVisible());
-    EXPECT_EQ(Settings.FTP.Host, QStringLiteral("other.example.org"));
-    EXPECT_EQ(Settings.FTP.Port, 21);
-    EXPECT_FALSE(Settings.FTP.AutoClose);
-    EXPECT_TRUE(Settings.FTP.ShowLog);
-    EXPECT_EQ(Settings.FTP.TransferType, 0);
-    EXPECT_EQ(Settings.FTP.OpenDir, QStringLiteral("/x"));
+    EXPECT_EQ(settings().FTP.Host, QStringLiteral("other.example.org"));
+    EXPECT_EQ(settings().FTP.Port, 21);
+    EXPECT_FALSE(settings().FTP.AutoClose);
+    EXPECT_TRUE(settings().FTP.ShowLog);
+    EXPECT_EQ(settings().FTP.TransferType, 0);
+    EXPECT_EQ(settings().FTP.OpenDir, QStringLiteral("/x"));
 }
 
 TEST_F(FtpFormTest, ListsFoldersFirstWithSizesAndDatesAndEntersByRealName)
@@ -191,7 +191,7 @@ TEST_F(FtpFormTest, DownloadOpensAPageOncePerServerFolderAndName)
     EXPECT_EQ(host_.pages.size(), 3);
     EXPECT_FALSE(form_->isVisible());
     EXPECT_FALSE(form_->IdFTP1.isConnected());
-    EXPECT_TRUE(Settings.FTP.AutoClose);
+    EXPECT_TRUE(settings().FTP.AutoClose);
     EXPECT_TRUE(redLines(form_->Log).isEmpty());
 }
 

@@ -2,6 +2,9 @@
 
 #include "language/DataFiles.h"
 #include "language/ShortCutText.h"
+#include "base/SettingsStore.h"
+#include "language/LanguageService.h"
+#include "language/SynUniSyn.h"
 #include "language/WordLists.h"
 #include "base/Strings.h"
 
@@ -107,17 +110,80 @@ TEST(HintGroups, ParsingStartsFromNoGroup)
 
 TEST(WordLists, CreateEmptiesTheFiveLists)
 {
-    QuickInsertList = {QStringLiteral("a")};
-    DefnameInsertList = {QStringLiteral("a")};
-    DefnameDisplayList = {QStringLiteral("a")};
-    AllInOneInsertList = {QStringLiteral("a")};
-    AllInOneDisplayList = {QStringLiteral("a")};
-    CreateWordLists();
-    EXPECT_TRUE(QuickInsertList.isEmpty());
-    EXPECT_TRUE(DefnameInsertList.isEmpty());
-    EXPECT_TRUE(DefnameDisplayList.isEmpty());
-    EXPECT_TRUE(AllInOneInsertList.isEmpty());
-    EXPECT_TRUE(AllInOneDisplayList.isEmpty());
+    TSettingsStore store;
+    TLanguageService lang(store);
+    lang.QuickInsertList = {QStringLiteral("a")};
+    lang.DefnameInsertList = {QStringLiteral("a")};
+    lang.DefnameDisplayList = {QStringLiteral("a")};
+    lang.AllInOneInsertList = {QStringLiteral("a")};
+    lang.AllInOneDisplayList = {QStringLiteral("a")};
+    lang.TemplateTexts = {QStringLiteral("t")};
+    lang.CreateWordLists();
+    EXPECT_TRUE(lang.QuickInsertList.isEmpty());
+    EXPECT_TRUE(lang.DefnameInsertList.isEmpty());
+    EXPECT_TRUE(lang.DefnameDisplayList.isEmpty());
+    EXPECT_TRUE(lang.AllInOneInsertList.isEmpty());
+    EXPECT_TRUE(lang.AllInOneDisplayList.isEmpty());
+    EXPECT_EQ(lang.TemplateTexts, QStringList{QStringLiteral("t")});   // the templates' own
+}
+
+// The shortcuts follow the settings whenever a record is applied; a change
+// made in place (no signal) reaches them only when asked.
+TEST(LanguageService, ShortcutsFollowTheAppliedSettings)
+{
+    TSettingsStore store;
+    TLanguageService lang(store);
+    EXPECT_TRUE(lang.AcShortCut.isEmpty());
+    EXPECT_TRUE(lang.AioShortCut.isEmpty());
+
+    TSettings s = store.current();
+    s.ShortkeyAC = QStringLiteral("Umsch+Leerzeichen");
+    s.ShortkeyAIO = QStringLiteral("Strg+Y");
+    store.apply(s);
+    EXPECT_EQ(lang.AcShortCut, QKeySequence(Qt::SHIFT | Qt::Key_Space));
+    EXPECT_EQ(lang.AioShortCut, QKeySequence(Qt::CTRL | Qt::Key_Y));
+
+    store.edit().ShortkeyAC = QStringLiteral("Strg+J");
+    EXPECT_EQ(lang.AcShortCut, QKeySequence(Qt::SHIFT | Qt::Key_Space));
+    lang.DecodeCompletionShortCuts();
+    EXPECT_EQ(lang.AcShortCut, QKeySequence(Qt::CTRL | Qt::Key_J));
+
+    s.ShortkeyAC = QStringLiteral("Quatsch");
+    s.ShortkeyAIO.clear();
+    store.apply(s);
+    EXPECT_TRUE(lang.AcShortCut.isEmpty());
+    EXPECT_TRUE(lang.AioShortCut.isEmpty());
+}
+
+// Two services know nothing of each other: a test, a page on its own and
+// the program each have their own word lists and shortcuts.
+TEST(LanguageService, ServicesAreIndependent)
+{
+    TSettingsStore a, b;
+    TLanguageService la(a), lb(b);
+    la.QuickInsertList = {QStringLiteral("x")};
+    TSettings s;
+    s.ShortkeyAC = QStringLiteral("Strg+J");
+    a.apply(s);
+    EXPECT_TRUE(lb.QuickInsertList.isEmpty());
+    EXPECT_TRUE(lb.AcShortCut.isEmpty());
+    EXPECT_NE(la.highlighter(), lb.highlighter());
+}
+
+// The highlighter's plain text takes the font and colours of its store.
+TEST(LanguageService, HighlighterReadsTheEditorLookOfItsStore)
+{
+    TSettingsStore store;
+    TLanguageService lang(store);
+    EXPECT_EQ(&lang.highlighter()->EditorSettings(), &store.current());
+    TSettings s;
+    s.Fontname = QStringLiteral("Liberation Mono");
+    s.Hintergrundfarbe = 0x123456;
+    store.apply(s);
+    EXPECT_EQ(lang.highlighter()->EditorSettings().Fontname, QStringLiteral("Liberation Mono"));
+    EXPECT_EQ(lang.highlighter()->EditorSettings().Hintergrundfarbe, 0x123456);
+    TSynUniSyn alone;   // without a store: the record's defaults
+    EXPECT_EQ(alone.EditorSettings().Hintergrundfarbe, TSettings().Hintergrundfarbe);
 }
 
 TEST(WordLists, ShippedFilesAreUsable)

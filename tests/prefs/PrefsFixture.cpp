@@ -38,19 +38,13 @@ FakePrefsHost::FakePrefsHost()
     Syn.SetRules(std::move(root));
     Files.setMask(QStringLiteral("*.profil"));
     Files.setDirectory(ProfileFolder());
+    QObject::connect(&Store, &TSettingsStore::changed, [this] {
+        Calls << QStringLiteral("changed");
+        SettingsAtPages = Live;
+        FirstGroupColorAtPages = Syn.SymbolGroup(0) ? Syn.SymbolGroup(0)->Attributes->Foreground : 0;
+    });
 }
 
-void FakePrefsHost::rebuildToolsMenu()
-{
-    Calls << QStringLiteral("tools");
-}
-
-void FakePrefsHost::applyToOpenPages()
-{
-    Calls << QStringLiteral("pages");
-    SettingsAtPages = Live;
-    FirstGroupColorAtPages = Syn.SymbolGroup(0) ? Syn.SymbolGroup(0)->Attributes->Foreground : 0;
-}
 
 TSettings DefaultSettings()
 {
@@ -86,8 +80,6 @@ void typeText(QWidget *w, const QString &text)
 
 void PrefsTest::SetUp()
 {
-    savedBox_ = ProfileBox;
-    ProfileBox = TProfileBoxState{};
     host_ = std::make_unique<FakePrefsHost>();
     dlg_ = std::make_unique<TPrefsscreen>();
     dlg_->setHost(host_.get());
@@ -97,7 +89,6 @@ void PrefsTest::TearDown()
 {
     dlg_.reset();
     host_.reset();
-    ProfileBox = savedBox_;
 }
 
 void PrefsTest::open()

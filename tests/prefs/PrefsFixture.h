@@ -5,11 +5,12 @@
 #include "TestSupport.h"
 
 #include "language/ColourProfiles.h"
+#include "language/LanguageService.h"
 #include "language/FileListBox.h"
 #include "language/SynUniSyn.h"
 #include "prefs/PrefsHost.h"
 #include "prefs/TPrefsscreen.h"
-#include "base/Settings.h"
+#include "base/SettingsStore.h"
 
 #include <QListWidget>
 #include <QStringList>
@@ -32,19 +33,20 @@ class FakePrefsHost : public PrefsHost
 public:
     FakePrefsHost();
 
-    TSettings &settings() override { return Live; }
+    TSettingsStore &settingsStore() override { return Store; }
+    TLanguageService &language() const override { return Language; }
     TSynUniSyn *highlighter() override { return &Syn; }
     TFileListBox *profileFileList() override { return &Files; }
-    void rebuildToolsMenu() override;
-    void applyToOpenPages() override;
 
-    TSettings Live;
+    TSettingsStore Store;
+    TSettings &Live = Store.edit();   // the record, changed in place
+    mutable TLanguageService Language{Store};  // the completion shortcuts follow it
     TSynUniSyn Syn;
     TFileListBox Files;
-    // "tools" and "pages" in the order the dialog asked for them.
+    // "changed" for every change the store announced.
     QStringList Calls;
-    // What the settings and the highlighter held when the pages were asked
-    // to apply.
+    // What the settings and the highlighter held when the store announced
+    // its change (what the tools menu and the pages then take).
     TSettings SettingsAtPages;
     TColor FirstGroupColorAtPages = 0;
 };
@@ -71,7 +73,6 @@ protected:
 
     TempProgramDir dir_;
     DialogScript dialogs_;
-    TProfileBoxState savedBox_;
     std::unique_ptr<FakePrefsHost> host_;
     std::unique_ptr<TPrefsscreen> dlg_;
 };

@@ -37,12 +37,6 @@ protected:
     // the settings; the loader lists one profile and selects it.
     QByteArray startWithHandWrittenIni(TWindowValues &win);
 
-    void TearDown() override
-    {
-        AcShortCut = QKeySequence();
-        AioShortCut = QKeySequence();
-        PrefsTest::TearDown();
-    }
 };
 
 // The palette entry of a colour button with that caption.
@@ -96,9 +90,9 @@ QByteArray PrefsDialog::startWithHandWrittenIni(TWindowValues &win)
     TIniFile ini(iniPath());
     SettingsIO(ini).read(host_->Live, win, false);
     dlg_->setHost(host_.get());   // the dialog is made after the settings are read
-    ProfileBox.Items = {QStringLiteral("Hell")};
-    ProfileBox.Numbers = {0};
-    ProfileBox.ItemIndex = 0;
+    host_->Language.ProfileBox.Items = {QStringLiteral("Hell")};
+    host_->Language.ProfileBox.Numbers = {0};
+    host_->Language.ProfileBox.ItemIndex = 0;
     return original;
 }
 
@@ -326,9 +320,9 @@ TEST_F(PrefsDialog, AbbrechenWritesNothingButZeilennummern)
 TEST_F(PrefsDialog, ApplyWritesBackThenRebuildsRestylesAndAppliesToPages)
 {
     host_->Live.Profil = 0;
-    ProfileBox.Items = {QStringLiteral("Hell"), QStringLiteral("Dunkel")};
-    ProfileBox.Numbers = {0, 1};
-    ProfileBox.ItemIndex = 0;
+    host_->Language.ProfileBox.Items = {QStringLiteral("Hell"), QStringLiteral("Dunkel")};
+    host_->Language.ProfileBox.Numbers = {0, 1};
+    host_->Language.ProfileBox.ItemIndex = 0;
     open();
     dlg_->JvDirectoryEdit1->setText(QStringLiteral("/spiele/uo"));
     paletteEntry(dlg_->JvColorButton3, QStringLiteral("Marineblau"))->trigger();
@@ -367,9 +361,9 @@ TEST_F(PrefsDialog, ApplyWritesBackThenRebuildsRestylesAndAppliesToPages)
     EXPECT_EQ(s.Fontname, QStringLiteral("Courier New"));
     EXPECT_EQ(s.Fontsize, 10);
 
-    // the tools menu first, the pages last, with everything written and
-    // the highlighter restyled by then
-    EXPECT_EQ(host_->Calls, (QStringList{"tools", "pages"}));
+    // one change of the store, with everything written and the
+    // highlighter restyled by then
+    EXPECT_EQ(host_->Calls, (QStringList{"changed"}));
     EXPECT_EQ(host_->SettingsAtPages.Tabweite, 2);
     EXPECT_EQ(host_->FirstGroupColorAtPages, 0x008080);
     const TSynHighlighterAttributes &a = *host_->Syn.SymbolGroup(0)->Attributes;
@@ -378,8 +372,8 @@ TEST_F(PrefsDialog, ApplyWritesBackThenRebuildsRestylesAndAppliesToPages)
     EXPECT_EQ(host_->Syn.Range(2)->NumberAttri.Background, 0x800000);
     EXPECT_EQ(host_->Syn.Range(2)->NumberAttri.Style, TFontStyles(fsUnderline));
     // pages opened from now on get the new completion shortcuts
-    EXPECT_EQ(AcShortCut, QKeySequence(Qt::CTRL | Qt::Key_J));
-    EXPECT_EQ(AioShortCut, QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_F5));
+    EXPECT_EQ(host_->Language.AcShortCut, QKeySequence(Qt::CTRL | Qt::Key_J));
+    EXPECT_EQ(host_->Language.AioShortCut, QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_F5));
 }
 
 TEST_F(PrefsDialog, NoProfileSelectedStoresMinusOne)
@@ -537,10 +531,11 @@ TEST_F(PrefsDialog, ShortcutRoundTripsThroughTheFile)
     TWindowValues w;
     TIniFile ini(path);
     SettingsIO(ini).read(next, w, false);
-    AioShortCut = QKeySequence();
-    DecodeCompletionShortCuts(next.ShortkeyAC, next.ShortkeyAIO);
-    EXPECT_EQ(AioShortCut, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Space));
-    EXPECT_EQ(AcShortCut, QKeySequence(Qt::SHIFT | Qt::Key_Space));
+    TSettingsStore store;
+    TLanguageService language(store);
+    language.DecodeCompletionShortCuts(next.ShortkeyAC, next.ShortkeyAIO);
+    EXPECT_EQ(language.AioShortCut, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Space));
+    EXPECT_EQ(language.AcShortCut, QKeySequence(Qt::SHIFT | Qt::Key_Space));
 }
 
 TEST_F(PrefsDialog, GameFolderBrowse)

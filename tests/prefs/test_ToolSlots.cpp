@@ -239,7 +239,7 @@ TEST_F(ToolSlots, ApplyStoresPendingFieldsOnlyFromItsOwnPage)
     EXPECT_EQ(host_->Live.PrgName[1], QStringLiteral("Offen"));
     EXPECT_EQ(host_->Live.PrgWorkDir[1], QStringLiteral("/arbeit/"));
     EXPECT_EQ(listLines().at(1), QStringLiteral("Offen"));
-    EXPECT_EQ(host_->Calls, (QStringList{"tools", "pages", "tools", "pages"}));
+    EXPECT_EQ(host_->Calls, (QStringList{"changed", "changed"}));
 }
 
 TEST_F(ToolSlots, IconFromTheDesktopOrTheDefaultImage)

@@ -19,14 +19,14 @@ FormTest::~FormTest() = default;
 void FormTest::SetUp()
 {
     WineRegistry::setPrefixOverride(prefix_.path());
-    form_ = std::make_unique<TForm1>();
+    form_ = std::make_unique<TForm1>(host_.SettingsStore(), host_.Language());
     CreateDialogWindows(form_.get());
-    form_->LoadRunner->stop();
+    form_->loadRunner()->stop();
     part<QFrame>("StartPanel")->hide();
     form_->show();
     // After the window read its settings.
-    Settings.Backup = false;
-    Settings.Autosave = false;
+    settings().Backup = false;
+    settings().Autosave = false;
     settle();
 }
 
@@ -46,12 +46,7 @@ TEd_Child *FormTest::open(const QString &path)
 
 QObject *FormTest::ownPart(const char *name) const
 {
-    return windowObject(*form_, name);
-}
-
-QObject *windowObject(const TForm1 &form, const char *name)
-{
-    return form.ownObject(QString::fromLatin1(name));
+    return form_->ownObject(QString::fromLatin1(name));
 }
 
 QObject *windowPart(const TForm1 &form, const char *name)

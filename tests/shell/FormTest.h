@@ -58,17 +58,6 @@ template <class T> T *partOf(const TForm1 &form, const char *name)
 // in no other.  A failure names the command.
 void ExpectActionAsInTable(TForm1 &form, const char *name);
 
-// A named part of a main window the test built itself, through the
-// window's index of parts (as FormTest::part); fails the test when the
-// window has no part of that name and type.
-QObject *windowObject(const TForm1 &form, const char *name);
-template <class T> T *windowPart(const TForm1 &form, const char *name)
-{
-    T *p = dynamic_cast<T *>(windowObject(form, name));
-    EXPECT_NE(p, nullptr) << "no part " << name << " of that type";
-    return p;
-}
-
 // Frees a main window without save questions: its pages count as saved, and
 // a question that still comes is answered No.
 void discardForm(std::unique_ptr<TForm1> &form);

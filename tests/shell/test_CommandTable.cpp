@@ -7,6 +7,7 @@
 #include "shell/MDITab.h"
 #include "shell/TForm1.h"
 
+#include <QWidget>
 #include <QAction>
 #include <QMenu>
 #include <QSet>
@@ -256,14 +257,14 @@ TEST_F(CommandTableForm, JobsLockTheWindowThroughTheEnablingUpdate)
         job.locksTabs = tabs;
         form_->JobStarted(p, job);
         EXPECT_TRUE(form_->JobRunning());
-        EXPECT_FALSE(form_->Inspector->isEnabled());
+        EXPECT_FALSE(part<QWidget>("Inspector")->isEnabled());
         EXPECT_FALSE(part<QToolBar>("ToolBar1")->isEnabled());
         EXPECT_EQ(part<TMDITab>("MDITab1")->isEnabled(), !tabs);
         form_->UpdateActions();   // the idle update keeps the locks
-        EXPECT_FALSE(form_->Inspector->isEnabled());
+        EXPECT_FALSE(part<QWidget>("Inspector")->isEnabled());
         form_->JobFinished(p);
         EXPECT_FALSE(form_->JobRunning());
-        EXPECT_TRUE(form_->Inspector->isEnabled());
+        EXPECT_TRUE(part<QWidget>("Inspector")->isEnabled());
         EXPECT_TRUE(part<QToolBar>("ToolBar1")->isEnabled());
         EXPECT_TRUE(part<TMDITab>("MDITab1")->isEnabled());
     }

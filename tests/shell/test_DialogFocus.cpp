@@ -2,9 +2,10 @@
 // the focus (the open dialog after a file was chosen) must not take the
 // window down with it.
 
+#include "PageFixture.h"
 #include "TestSupport.h"
 
-#include "base/Settings.h"
+#include "base/SettingsStore.h"
 #include "shell/TForm1.h"
 #include "shell/WineRegistry.h"
 
@@ -25,11 +26,11 @@ TEST(DialogFocus, DestroyingAFocusedDialogOfTheMainWindowIsSafe)
     QTemporaryDir prefix;
     WineRegistry::setPrefixOverride(prefix.path());
     DialogScript dialogs;
-    const TSettings saved = Settings;
+    TestServices services;
     {
-        auto form = std::make_unique<TForm1>();
-        form->LoadRunner->stop();
-        windowPart<QFrame>(*form, "StartPanel")->hide();
+        auto form = std::make_unique<TForm1>(services.settings, services.language);
+        form->loadRunner()->stop();
+        partOf<QFrame>(*form, "StartPanel")->hide();
         form->show();
         QApplication::processEvents();
         // The part of a dialog that is torn down after the dialog was
@@ -56,6 +57,5 @@ TEST(DialogFocus, DestroyingAFocusedDialogOfTheMainWindowIsSafe)
         QApplication::processEvents();
         EXPECT_TRUE(form->isVisible());
     }
-    Settings = saved;
     WineRegistry::setPrefixOverride(QString());
 }

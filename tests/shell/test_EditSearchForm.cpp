@@ -12,7 +12,8 @@
 #include "language/SynUniSyn.h"
 #include "language/WordLists.h"
 #include "base/IniFile.h"
-#include "base/Settings.h"
+#include "shell/ErrorListController.h"
+#include "base/SettingsStore.h"
 #include "shell/TForm1.h"
 
 #include "FormTest.h"
@@ -46,12 +47,11 @@ class EditSearchForm : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Settings = TSettings{};
-        form = std::make_unique<TForm1>();
-        form->LoadRunner->stop();
-        windowPart<QFrame>(*form, "StartPanel")->hide();
-        Settings.Close = false;
-        Settings.Autosave = false;
+        form = std::make_unique<TForm1>(services_.settings, services_.language);
+        form->loadRunner()->stop();
+        partOf<QFrame>(*form, "StartPanel")->hide();
+        settings().Close = false;
+        settings().Autosave = false;
     }
     void TearDown() override { discardForm(form); }
 
@@ -81,16 +81,13 @@ protected:
         form->UpdateActions();   // as the idle update does
         a->trigger();
     }
-    QStringList errLines() const
-    {
-        QStringList out;
-        for (int i = 0; i < form->ErrLog->count(); ++i)
-            out << form->ErrLog->item(i)->text();
-        return out;
-    }
+    QStringList errLines() const { return form->errorList()->lines(); }
     QStringList historyItems() const { return form->searchController()->quickSearchHistory(); }
 
     TempProgramDir dir;
+    TestServices services_;
+    TSettings &settings() { return services_.settings.edit(); }
+    TLanguageService &language() { return services_.language; }
     std::unique_ptr<TForm1> form;
 };
 
@@ -603,7 +600,7 @@ TEST_F(EditSearchForm, TemplatesFillMenusListsAndInsert)
     dir.write(QStringLiteral("Template/b.txt"), "INFO=Item\r\nSHOT=itm\r\n[ITEMDEF i_a]\r\nNAME=a\r\n");
     dir.write(QStringLiteral("Template/A.txt"), "INFO=Char & Co\r\n[CHARDEF c_a]\r\n");
     dir.write(QStringLiteral("Template/c.txt"), "INFO=Kaputt\r\n");
-    QuickInsertList = QStringList{QStringLiteral("qi"), QStringLiteral("=x")};
+    language().QuickInsertList = QStringList{QStringLiteral("qi"), QStringLiteral("=x")};
     form->LoadTemplates();
 
     QMenu *popupMenu = nullptr;
@@ -619,13 +616,13 @@ TEST_F(EditSearchForm, TemplatesFillMenusListsAndInsert)
         EXPECT_EQ(items[1]->text(), QStringLiteral("Item"));
         EXPECT_EQ(items[1]->property("Tag").toInt(), 1);
     }
-    EXPECT_EQ(TemplateTexts, (QStringList{QStringLiteral("[CHARDEF c_a]\r\n"),
+    EXPECT_EQ(language().TemplateTexts, (QStringList{QStringLiteral("[CHARDEF c_a]\r\n"),
                                           QStringLiteral("[ITEMDEF i_a]\r\nNAME=a\r\n"), QString()}));
-    EXPECT_EQ(QuickInsertList, (QStringList{QStringLiteral("qi"), QStringLiteral("=x"), QStringLiteral("itm"),
+    EXPECT_EQ(language().QuickInsertList, (QStringList{QStringLiteral("qi"), QStringLiteral("=x"), QStringLiteral("itm"),
                                             QStringLiteral("=[ITEMDEF i_a]"), QStringLiteral("=NAME=a")}));
     EXPECT_EQ(errLines(), QStringList{QStringLiteral("Fehler: %1 konnte nicht geladen werden.")
                                           .arg(QDir::toNativeSeparators(dir.file(QStringLiteral("Template/c.txt"))))});
-    EXPECT_EQ(windowPart<QLabel>(*form, "SText1")->text(), QStringLiteral("Lade Templates..."));
+    EXPECT_EQ(partOf<QLabel>(*form, "SText1")->text(), QStringLiteral("Lade Templates..."));
 
     // Inserting replaces the selection and marks the page.
     TEd_Child *p = page(QStringLiteral("x SEL y\r\n"));
@@ -635,17 +632,17 @@ TEST_F(EditSearchForm, TemplatesFillMenusListsAndInsert)
     EXPECT_EQ(p->State(), PageState::Modified);
     EXPECT_TRUE(p->Caption().endsWith(QLatin1Char('*')));
     // The shared list box is left on the template folder.
-    EXPECT_EQ(form->JvFileListBox2->Count(), 3);
+    EXPECT_EQ(form->profileFileList()->Count(), 3);
 }
 
 TEST_F(EditSearchForm, TemplateFolderMissingOrEmpty)
 {
     form->LoadTemplates();
-    EXPECT_EQ(TemplateTexts, QStringList{QString()});
+    EXPECT_EQ(language().TemplateTexts, QStringList{QString()});
     EXPECT_EQ(errLines(), QStringList{QStringLiteral("Warnung: \"%1\" konnte nicht geladen werden!")
                                           .arg(QDir::toNativeSeparators(dir.file(QStringLiteral("Template"))))});
     EXPECT_TRUE(partOf<QMenu>(*form, "ScriptVorlagen1")->actions().isEmpty());
-    form->ErrLog->clear();
+    form->errorList()->clear();
     QDir(dir.path()).mkdir(QStringLiteral("Template"));
     form->LoadTemplates();
     EXPECT_TRUE(errLines().isEmpty());
@@ -654,7 +651,7 @@ TEST_F(EditSearchForm, TemplateFolderMissingOrEmpty)
 
 TEST_F(EditSearchForm, TemplateClickWithoutPageDoesNothing)
 {
-    TemplateTexts = QStringList{QStringLiteral("x\r\n")};
+    language().TemplateTexts = QStringList{QStringLiteral("x\r\n")};
     QObject sender;
     sender.setProperty("Tag", 0);
     form->TempClickExecute(&sender);   // no page: nothing happens
@@ -669,33 +666,32 @@ protected:
     void SetUp() override
     {
         EditSearchForm::SetUp();
-        ProfileBox = TProfileBoxState{};
         // Two keyword groups and one range.
         dir.write(QStringLiteral("Syntax.dat"),
                   "[KEYWORD]\r\nNAME=Sektionen\r\nCOLOR=255\r\nBOLD=1\r\nLIST=itemdef\r\n"
                   "[KEYWORD]\r\nNAME=Befehle\r\nCOLOR=16711680\r\nLIST=if,endif\r\n"
                   "[RANGE]\r\nNAME=Kommentar\r\nFROM=//\r\nTO=\r\nCOLOR=32768\r\nITALIC=1\r\n");
         form->LoadSyntaxFile(dir.file(QStringLiteral("Syntax.dat")));
-        ASSERT_EQ(form->SynUniSyn1->SymbolGroupCount(), 2);
-        ASSERT_EQ(form->SynUniSyn1->RangeCount(), 1);
-        Settings.Hintergrundfarbe = 0xFFFFFF;
+        ASSERT_EQ(form->Highlighter()->SymbolGroupCount(), 2);
+        ASSERT_EQ(form->Highlighter()->RangeCount(), 1);
+        settings().Hintergrundfarbe = 0xFFFFFF;
     }
     void profile(int i, const QByteArray &content)
     {
         dir.write(QStringLiteral("Profile/Profil_%1.profil").arg(i), content);
     }
-    TSynHighlighterAttributes *group(int i) { return form->SynUniSyn1->SymbolGroup(i)->Attributes.get(); }
-    TSynRange *range(int i) { return form->SynUniSyn1->Range(i); }
+    TSynHighlighterAttributes *group(int i) { return form->Highlighter()->SymbolGroup(i)->Attributes.get(); }
+    TSynRange *range(int i) { return form->Highlighter()->Range(i); }
 };
 
 TEST_F(ProfileForm, MissingFolderKeepsSyntaxColours)
 {
-    Settings.Profil = 0;
+    settings().Profil = 0;
     form->LoadProfiles();
     const QString folder = QDir::toNativeSeparators(dir.file(QStringLiteral("Profile")));
     EXPECT_EQ(errLines(), (QStringList{QStringLiteral("Ordner %1 nicht gefunden!").arg(folder),
                                        QStringLiteral("Standard Werte werden benutzt")}));
-    EXPECT_FALSE(ProfileBox.Enabled);
+    EXPECT_FALSE(language().ProfileBox.Enabled);
     EXPECT_EQ(group(0)->Foreground, 255);
     EXPECT_EQ(group(0)->Style, TFontStyles(fsBold));
 }
@@ -705,14 +701,14 @@ TEST_F(ProfileForm, NamesOfTheProfilesThereAreAndProfileApplied)
     profile(0, "[INFO]\r\nNAME=Hell\r\n[KEYWORD]\r\nCOLOR_0=111\r\nITALIC_0=1\r\nCOLOR_1=222\r\nBOLD_1=2\r\n"
                "[RANGE]\r\nCOLOR_0=333\r\nUNDERLINE_0=1\r\n");
     profile(2, "[INFO]\r\nNAME=Zwei\r\n");
-    Settings.Profil = 0;
+    settings().Profil = 0;
     form->LoadProfiles();
     EXPECT_TRUE(errLines().isEmpty());
     // The profiles there are, each with its number: the gap is not listed.
-    EXPECT_EQ(ProfileBox.Items, (QStringList{QStringLiteral("Hell"), QStringLiteral("Zwei")}));
-    EXPECT_EQ(ProfileBox.Numbers, (std::vector<int>{0, 2}));
-    EXPECT_EQ(ProfileBox.ItemIndex, 0);
-    EXPECT_EQ(windowPart<QLabel>(*form, "SText1")->text(), QStringLiteral("Lade Profil Hell"));
+    EXPECT_EQ(language().ProfileBox.Items, (QStringList{QStringLiteral("Hell"), QStringLiteral("Zwei")}));
+    EXPECT_EQ(language().ProfileBox.Numbers, (std::vector<int>{0, 2}));
+    EXPECT_EQ(language().ProfileBox.ItemIndex, 0);
+    EXPECT_EQ(partOf<QLabel>(*form, "SText1")->text(), QStringLiteral("Lade Profil Hell"));
     EXPECT_EQ(group(0)->Foreground, 111);
     EXPECT_EQ(group(0)->Style, TFontStyles(fsItalic));
     EXPECT_EQ(group(0)->Background, 0xFFFFFF);
@@ -722,9 +718,9 @@ TEST_F(ProfileForm, NamesOfTheProfilesThereAreAndProfileApplied)
     EXPECT_EQ(range(0)->DefaultAttri.Style, TFontStyles(fsUnderline));
     EXPECT_EQ(range(0)->NumberAttri.Foreground, 333);
     // The shared list box is left on the profile folder.
-    EXPECT_EQ(QDir(form->JvFileListBox2->Directory()), QDir(dir.file(QStringLiteral("Profile"))));
-    EXPECT_EQ(form->JvFileListBox2->Count(), 2);
-    EXPECT_EQ(form->JvFileListBox2->Mask(), QStringLiteral("*.profil"));
+    EXPECT_EQ(QDir(form->profileFileList()->Directory()), QDir(dir.file(QStringLiteral("Profile"))));
+    EXPECT_EQ(form->profileFileList()->Count(), 2);
+    EXPECT_EQ(form->profileFileList()->Mask(), QStringLiteral("*.profil"));
 }
 
 // One profile numbered 999999999: the start lists it at once (one file read,
@@ -732,23 +728,23 @@ TEST_F(ProfileForm, NamesOfTheProfilesThereAreAndProfileApplied)
 TEST_F(ProfileForm, AProfileFarUpIsListedAndApplied)
 {
     profile(999999999, "[INFO]\r\nNAME=Hoch\r\n[KEYWORD]\r\nCOLOR_0=4711\r\n");
-    Settings.Profil = 999999999;
+    settings().Profil = 999999999;
     form->LoadProfiles();
     EXPECT_TRUE(errLines().isEmpty());
-    EXPECT_EQ(ProfileBox.Items, QStringList{QStringLiteral("Hoch")});
-    EXPECT_EQ(ProfileBox.Numbers, std::vector<int>{999999999});
-    EXPECT_EQ(ProfileBox.ItemIndex, 0);
+    EXPECT_EQ(language().ProfileBox.Items, QStringList{QStringLiteral("Hoch")});
+    EXPECT_EQ(language().ProfileBox.Numbers, std::vector<int>{999999999});
+    EXPECT_EQ(language().ProfileBox.ItemIndex, 0);
     EXPECT_EQ(group(0)->Foreground, 4711);
-    EXPECT_EQ(windowPart<QLabel>(*form, "SText1")->text(), QStringLiteral("Lade Profil Hoch"));
+    EXPECT_EQ(partOf<QLabel>(*form, "SText1")->text(), QStringLiteral("Lade Profil Hoch"));
 }
 
 TEST_F(ProfileForm, NoProfileLeavesColours)
 {
     profile(0, "[INFO]\r\nNAME=Hell\r\n[KEYWORD]\r\nCOLOR_0=111\r\n");
-    Settings.Profil = -1;
+    settings().Profil = -1;
     form->LoadProfiles();
-    EXPECT_EQ(ProfileBox.Items, QStringList{QStringLiteral("Hell")});
-    EXPECT_EQ(ProfileBox.ItemIndex, -1);
+    EXPECT_EQ(language().ProfileBox.Items, QStringList{QStringLiteral("Hell")});
+    EXPECT_EQ(language().ProfileBox.ItemIndex, -1);
     EXPECT_EQ(group(0)->Foreground, 255);
 }
 
@@ -756,11 +752,11 @@ TEST_F(ProfileForm, NumberWithoutFileGivesBlackAndPlain)
 {
     for (int i = 0; i < 3; ++i)
         profile(i, "[INFO]\r\nNAME=P\r\n[KEYWORD]\r\nCOLOR_0=111\r\n");
-    Settings.Profil = 5;
+    settings().Profil = 5;
     form->LoadProfiles();
-    EXPECT_EQ(ProfileBox.Items.size(), 3);
-    EXPECT_EQ(ProfileBox.ItemIndex, -1);
-    EXPECT_EQ(windowPart<QLabel>(*form, "SText1")->text(), QStringLiteral("Lade Profil unbekannt"));
+    EXPECT_EQ(language().ProfileBox.Items.size(), 3);
+    EXPECT_EQ(language().ProfileBox.ItemIndex, -1);
+    EXPECT_EQ(partOf<QLabel>(*form, "SText1")->text(), QStringLiteral("Lade Profil unbekannt"));
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(group(i)->Foreground, 0) << i;
         EXPECT_EQ(group(i)->Style, TFontStyles(0)) << i;
@@ -772,10 +768,10 @@ TEST_F(ProfileForm, NumberWithoutFileGivesBlackAndPlain)
 TEST_F(ProfileForm, EmptyFolderIsSilent)
 {
     QDir(dir.path()).mkdir(QStringLiteral("Profile"));
-    Settings.Profil = 0;
+    settings().Profil = 0;
     form->LoadProfiles();
     EXPECT_TRUE(errLines().isEmpty());
-    EXPECT_TRUE(ProfileBox.Items.isEmpty());
+    EXPECT_TRUE(language().ProfileBox.Items.isEmpty());
     EXPECT_EQ(group(0)->Foreground, 255);
 }
 
@@ -785,8 +781,8 @@ TEST_F(ProfileForm, ShippedProfilesCoverTheShippedSyntax)
     if (!QFile::exists(data + QStringLiteral("/Syntax.dat")))
         GTEST_SKIP() << "no Syntax.dat shipped";
     form->LoadSyntaxFile(data + QStringLiteral("/Syntax.dat"));
-    const int groups = form->SynUniSyn1->SymbolGroupCount();
-    const int ranges = form->SynUniSyn1->RangeCount();
+    const int groups = form->Highlighter()->SymbolGroupCount();
+    const int ranges = form->Highlighter()->RangeCount();
     const QString folder = data + QStringLiteral("/Profile");
     const int n = CountProfileFiles(folder);
     ASSERT_GE(n, 2);

@@ -1,7 +1,8 @@
 // The file browser's folder list shows the folder it starts in, even though
 // the folder model reads the folders in the background.
 
-#include "base/Settings.h"
+#include "shell/SidePanelController.h"
+#include "base/SettingsStore.h"
 #include "shell/TForm1.h"
 
 #include "TestSupport.h"
@@ -23,20 +24,23 @@ TEST(FolderList, StartFolderIsSelectedAndScrolledIntoView)
     const QString deep = dir.path() + QStringLiteral("/a/b/c/d/e/f/g/h/skripte");
     ASSERT_TRUE(QDir().mkpath(deep));
 
-    Settings = TSettings{};
-    auto form = std::make_unique<TForm1>();
+    TestServices services;
+    auto form = std::make_unique<TForm1>(services.settings, services.language);
+    auto *tree = qobject_cast<QTreeView *>(form->ownObject(QStringLiteral("JvDirectoryListBox1")));
+    ASSERT_NE(tree, nullptr);
+    auto *folders = qobject_cast<QFileSystemModel *>(tree->model());
+    ASSERT_NE(folders, nullptr);
     QStringList loaded;
-    QObject::connect(form->DirModel, &QFileSystemModel::directoryLoaded,
+    QObject::connect(folders, &QFileSystemModel::directoryLoaded,
                      [&loaded](const QString &path) { loaded << QDir::cleanPath(path); });
-    form->LoadRunner->stop();
+    form->loadRunner()->stop();
     form->resize(717, 550);
-    form->setBrowserDir(deep);
+    form->sidePanel()->setBrowserDir(deep);
     form->show();
 
-    QTreeView *tree = form->JvDirectoryListBox1;
     auto inView = [&] {
         const QModelIndex cur = tree->currentIndex();
-        if (!cur.isValid() || form->DirModel->filePath(cur) != QDir(deep).absolutePath())
+        if (!cur.isValid() || folders->filePath(cur) != QDir(deep).absolutePath())
             return false;
         const QRect r = tree->visualRect(cur);
         // Deep folders may sit right of the column; only the rows count here.

@@ -8,13 +8,15 @@
 #include "language/WordLists.h"
 #include "base/AppPaths.h"
 #include "shell/CrashGuard.h"
-#include "base/Settings.h"
+#include "base/SettingsStore.h"
 #include "shell/StartupLoader.h"
 #include "shell/DialogWindows.h"
 #include "shell/InfoScreen.h"
+#include "shell/ErrorListController.h"
 #include "shell/TForm1.h"
 #include "shell/DocumentController.h"
 
+#include "PageFixture.h"
 #include "TestSupport.h"
 
 #include <QAction>
@@ -39,16 +41,15 @@ class Loader : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Settings = TSettings{};
         CrashGuard::resetCrashing();
         CrashGuard::setTerminator([this] { terminated = true; });
         SetStartupArguments({});
-        form = std::make_unique<TForm1>();
+        form = std::make_unique<TForm1>(services_.settings, services_.language);
         // What "Pendrake.ini" would say on a first start.
-        Settings.Info = false;
-        Settings.ShortkeyAC = QStringLiteral("Umsch+Leerzeichen");
-        Settings.ShortkeyAIO = QStringLiteral("Strg+Y");
-        Settings.Profil = -1;
+        settings().Info = false;
+        settings().ShortkeyAC = QStringLiteral("Umsch+Leerzeichen");
+        settings().ShortkeyAIO = QStringLiteral("Strg+Y");
+        settings().Profil = -1;
     }
     void TearDown() override
     {
@@ -74,13 +75,7 @@ protected:
         }
     }
 
-    QStringList errLines() const
-    {
-        QStringList out;
-        for (int i = 0; i < form->ErrLog->count(); ++i)
-            out << form->ErrLog->item(i)->text();
-        return out;
-    }
+    QStringList errLines() const { return form->errorList()->lines(); }
     // The warning lines about data files, in list order.
     QStringList dataWarnings() const { return errLines().filter(QStringLiteral(".dat\" konnte")); }
 
@@ -90,6 +85,9 @@ protected:
     }
 
     TempProgramDir dir;
+    TestServices services_;
+    TSettings &settings() { return services_.settings.edit(); }
+    TLanguageService &language() { return services_.language; }
     std::unique_ptr<TForm1> form;
     bool terminated = false;
 };
@@ -110,10 +108,10 @@ TEST_F(Loader, FirstStartShowsTheBetaNoticeAndYesOpensAnEmptyPage)
     EXPECT_EQ(q.text.split(QStringLiteral("\r\n")).size(), 5);
     EXPECT_TRUE(q.text.startsWith(QStringLiteral("Dieses Programm befindet sich im Beta Status. \r\nDeshalb  können")));
     EXPECT_TRUE(q.text.endsWith(QStringLiteral("\r\nViel Spass...")));
-    EXPECT_TRUE(Settings.Info);
+    EXPECT_TRUE(settings().Info);
     EXPECT_FALSE(terminated);
-    EXPECT_FALSE(form->LoadRunner->isActive());
-    EXPECT_FALSE(windowPart<QFrame>(*form, "StartPanel")->isVisible());
+    EXPECT_FALSE(form->loadRunner()->isActive());
+    EXPECT_FALSE(partOf<QFrame>(*form, "StartPanel")->isVisible());
     ASSERT_EQ(form->Pages().size(), 1);
     EXPECT_EQ(form->Pages().first()->Caption().remove(QLatin1Char('*')), QStringLiteral("unbekannt.scp"));
     EXPECT_TRUE(dataWarnings().isEmpty()) << dataWarnings().join(QLatin1Char('\n')).toStdString();
@@ -134,17 +132,17 @@ TEST_F(Loader, BetaNoticeAnswers)
         DialogScript dialogs;
         dialogs.answer(c.answer);
         form->LoadRunnerTimer();
-        EXPECT_EQ(Settings.Info, c.goesOn) << c.answer;
+        EXPECT_EQ(settings().Info, c.goesOn) << c.answer;
         EXPECT_EQ(terminated, !c.goesOn) << c.answer;
         EXPECT_EQ(form->Pages().size(), c.goesOn ? 1 : 0) << c.answer;
-        EXPECT_EQ(form->ErrLog->count() > 0, c.goesOn) << c.answer;   // nothing loaded after No
+        EXPECT_EQ(form->errorList()->lineCount() > 0, c.goesOn) << c.answer;   // nothing loaded after No
         EXPECT_EQ(partOf<QComboBox>(*form, "ComboBox1")->count(), c.goesOn ? 1 : 0) << c.answer;
     }
 }
 
 TEST_F(Loader, AcceptedNoticeIsNotShownAgain)
 {
-    Settings.Info = true;
+    settings().Info = true;
     DialogScript dialogs;
     form->LoadRunnerTimer();
     EXPECT_TRUE(dialogs.requests().isEmpty());
@@ -155,44 +153,44 @@ TEST_F(Loader, PutsTheVersionOnTheInfoWindow)
 {
     CreateDialogWindows(form.get());
     ASSERT_NE(form->dialogWindows().InfoScreen, nullptr);
-    Settings.Info = true;
+    settings().Info = true;
     form->LoadRunnerTimer();
-    EXPECT_FALSE(form->VersionText.isEmpty());
-    EXPECT_EQ(form->dialogWindows().InfoScreen->Label3->text(), QStringLiteral("Version ") + form->VersionText);
+    EXPECT_FALSE(form->versionText().isEmpty());
+    EXPECT_EQ(form->dialogWindows().InfoScreen->Label3->text(), QStringLiteral("Version ") + form->versionText());
 }
 
 TEST_F(Loader, MissingFilesGiveWarningsInLoadingOrder)
 {
-    Settings.Info = true;
+    settings().Info = true;
     form->LoadRunnerTimer();
     EXPECT_EQ(dataWarnings(), (QStringList{warning(QStringLiteral("Syntax.dat")), warning(QStringLiteral("Defnames.dat")),
                                            warning(QStringLiteral("Hint.dat"))}));
-    EXPECT_EQ(form->SynUniSyn1->SymbolGroupCount(), 0);
-    EXPECT_EQ(Hints.GroupCount, -1);
-    EXPECT_TRUE(QuickInsertList.isEmpty());
-    EXPECT_TRUE(AllInOneDisplayList.isEmpty());
+    EXPECT_EQ(form->Highlighter()->SymbolGroupCount(), 0);
+    EXPECT_EQ(language().Hints.GroupCount, -1);
+    EXPECT_TRUE(language().QuickInsertList.isEmpty());
+    EXPECT_TRUE(language().AllInOneDisplayList.isEmpty());
     EXPECT_EQ(form->Pages().size(), 1);   // the start goes on
 }
 
 TEST_F(Loader, EverythingIsLoaded)
 {
     copyShippedData();
-    Settings.Info = true;
+    settings().Info = true;
     form->LoadRunnerTimer();
     EXPECT_TRUE(dataWarnings().isEmpty());
-    EXPECT_GT(form->SynUniSyn1->SymbolGroupCount(), 0);
-    EXPECT_EQ(form->SynUniSyn1->RangeCount(), 3);
-    EXPECT_FALSE(form->SynUniSyn1->Info.Author.isEmpty());
-    EXPECT_TRUE(QuickInsertList.contains(QStringLiteral("itemdef")));
-    EXPECT_TRUE(DefnameInsertList.contains(QStringLiteral("i_")));
-    EXPECT_TRUE(DefnameDisplayList.contains(QStringLiteral("i_gold")));
-    EXPECT_GE(Hints.GroupCount, 0);
-    EXPECT_FALSE(AllInOneDisplayList.isEmpty());
-    EXPECT_EQ(AllInOneDisplayList.size(), AllInOneInsertList.size());
-    EXPECT_EQ(AcShortCut, QKeySequence(Qt::SHIFT | Qt::Key_Space));
-    EXPECT_EQ(AioShortCut, QKeySequence(Qt::CTRL | Qt::Key_Y));
+    EXPECT_GT(form->Highlighter()->SymbolGroupCount(), 0);
+    EXPECT_EQ(form->Highlighter()->RangeCount(), 3);
+    EXPECT_FALSE(form->Highlighter()->Info.Author.isEmpty());
+    EXPECT_TRUE(language().QuickInsertList.contains(QStringLiteral("itemdef")));
+    EXPECT_TRUE(language().DefnameInsertList.contains(QStringLiteral("i_")));
+    EXPECT_TRUE(language().DefnameDisplayList.contains(QStringLiteral("i_gold")));
+    EXPECT_GE(language().Hints.GroupCount, 0);
+    EXPECT_FALSE(language().AllInOneDisplayList.isEmpty());
+    EXPECT_EQ(language().AllInOneDisplayList.size(), language().AllInOneInsertList.size());
+    EXPECT_EQ(language().AcShortCut, QKeySequence(Qt::SHIFT | Qt::Key_Space));
+    EXPECT_EQ(language().AioShortCut, QKeySequence(Qt::CTRL | Qt::Key_Y));
     // "AllInOne.dat" came last.
-    EXPECT_EQ(windowPart<QLabel>(*form, "SText1")->text(), QStringLiteral("Lade AllInOne Liste..."));
+    EXPECT_EQ(partOf<QLabel>(*form, "SText1")->text(), QStringLiteral("Lade AllInOne Liste..."));
     // The page got the shared highlighter.
     ASSERT_EQ(form->Pages().size(), 1);
     EXPECT_TRUE(form->Pages().first()->SynEdit1->lexer());
@@ -202,38 +200,38 @@ TEST_F(Loader, ProgressTitlesFollowTheOrder)
 {
     copyShippedData();
     QFile::remove(dir.file(QStringLiteral("AllInOne.dat")));
-    Settings.Info = true;
+    settings().Info = true;
     form->LoadRunnerTimer();
-    EXPECT_EQ(windowPart<QLabel>(*form, "SText1")->text(), QStringLiteral("Lade Hint Liste..."));
-    EXPECT_TRUE(AllInOneDisplayList.isEmpty());
+    EXPECT_EQ(partOf<QLabel>(*form, "SText1")->text(), QStringLiteral("Lade Hint Liste..."));
+    EXPECT_TRUE(language().AllInOneDisplayList.isEmpty());
     EXPECT_TRUE(dataWarnings().isEmpty());   // a missing "AllInOne.dat" is not reported
 }
 
 TEST_F(Loader, DefnamesTitleWhenNoHintOrAllInOneFollows)
 {
     dir.write(QStringLiteral("Defnames.dat"), "[i_]\r\ni_gold\r\n");
-    Settings.Info = true;
+    settings().Info = true;
     form->LoadRunnerTimer();
-    EXPECT_EQ(windowPart<QLabel>(*form, "SText1")->text(), QStringLiteral("Lade Defnames..."));
+    EXPECT_EQ(partOf<QLabel>(*form, "SText1")->text(), QStringLiteral("Lade Defnames..."));
 }
 
 TEST_F(Loader, UnknownShortcutTextsGiveNoShortcut)
 {
-    Settings.Info = true;
-    Settings.ShortkeyAC = QStringLiteral("Alt+");
-    Settings.ShortkeyAIO = QStringLiteral("Quatsch");
+    settings().Info = true;
+    settings().ShortkeyAC = QStringLiteral("Alt+");
+    settings().ShortkeyAIO = QStringLiteral("Quatsch");
     form->LoadRunnerTimer();
-    EXPECT_TRUE(AcShortCut.isEmpty());
-    EXPECT_TRUE(AioShortCut.isEmpty());
+    EXPECT_TRUE(language().AcShortCut.isEmpty());
+    EXPECT_TRUE(language().AioShortCut.isEmpty());
 }
 
 TEST_F(Loader, EmptyDefnamesLeavesBothListsEmpty)
 {
     dir.write(QStringLiteral("Defnames.dat"), QByteArray());
-    Settings.Info = true;
+    settings().Info = true;
     form->LoadRunnerTimer();
-    EXPECT_TRUE(DefnameInsertList.isEmpty());
-    EXPECT_TRUE(DefnameDisplayList.isEmpty());
+    EXPECT_TRUE(language().DefnameInsertList.isEmpty());
+    EXPECT_TRUE(language().DefnameDisplayList.isEmpty());
     EXPECT_FALSE(dataWarnings().contains(warning(QStringLiteral("Defnames.dat"))));
 }
 
@@ -241,11 +239,11 @@ TEST_F(Loader, DefnamesProgressBarMaximumIsTheLineCount)
 {
     dir.write(QStringLiteral("Defnames.dat"), "[i_]\r\ni_gold\r\n\r\n[c_]\r\nc_man\r\n");
     QFile::remove(dir.file(QStringLiteral("Hint.dat")));
-    Settings.Info = true;
+    settings().Info = true;
     form->LoadRunnerTimer();
-    EXPECT_EQ(windowPart<QProgressBar>(*form, "PBar1")->maximum(), 5);
-    EXPECT_EQ(DefnameInsertList, (QStringList{QStringLiteral("i_"), QStringLiteral("c_")}));
-    EXPECT_EQ(DefnameDisplayList, (QStringList{QStringLiteral("i_gold"), QStringLiteral("c_man")}));
+    EXPECT_EQ(partOf<QProgressBar>(*form, "PBar1")->maximum(), 5);
+    EXPECT_EQ(language().DefnameInsertList, (QStringList{QStringLiteral("i_"), QStringLiteral("c_")}));
+    EXPECT_EQ(language().DefnameDisplayList, (QStringList{QStringLiteral("i_gold"), QStringLiteral("c_man")}));
 }
 
 TEST_F(Loader, HistoryFiles)
@@ -253,7 +251,7 @@ TEST_F(Loader, HistoryFiles)
     dir.write(QStringLiteral("such.sav"), "erstes\r\nzweites\r\n");
     const QString a = dir.file(QStringLiteral("a.scp")), b = dir.file(QStringLiteral("b.scp"));
     dir.write(QStringLiteral("last.sav"), (a + QStringLiteral("\r\n") + b + QStringLiteral("\r\n")).toUtf8());
-    Settings.Info = true;
+    settings().Info = true;
     form->LoadRunnerTimer();
     EXPECT_EQ(partOf<QComboBox>(*form, "ComboBox1")->count(), 2);
     EXPECT_EQ(partOf<QComboBox>(*form, "ComboBox1")->currentText(), QStringLiteral("erstes"));
@@ -269,7 +267,7 @@ TEST_F(Loader, HistoryFiles)
 
 TEST_F(Loader, CommandLineFileIsTheOnlyPage)
 {
-    Settings.Info = true;
+    settings().Info = true;
     dir.write(QStringLiteral("mein script.scp"), "[ITEMDEF i_test]\r\nNAME=Test\r\n");
     const QString path = dir.file(QStringLiteral("mein script.scp"));
     SetStartupArguments({path, QStringLiteral("ignoriert.scp")});
@@ -286,7 +284,7 @@ TEST_F(Loader, CommandLineFileIsTheOnlyPage)
 TEST_F(Loader, MissingCommandLineFileOpensNothingAndSaysNothing)
 {
     copyShippedData();
-    Settings.Info = true;
+    settings().Info = true;
     DialogScript dialogs;
     SetStartupArguments({dir.file(QStringLiteral("gibtsnicht.scp"))});
     form->LoadRunnerTimer();
@@ -297,7 +295,7 @@ TEST_F(Loader, MissingCommandLineFileOpensNothingAndSaysNothing)
 
 TEST_F(Loader, CommandLineFileThatCannotBeLoadedLeavesNoPage)
 {
-    Settings.Info = true;
+    settings().Info = true;
     const QString big = dir.file(QStringLiteral("riesig.scp"));
     {
         QFile f(big);
@@ -365,12 +363,12 @@ TEST_F(Loader, ShippedDataLeavesTheProgressBarPainting)
             dir.write(folder + QLatin1Char('/') + name, f.readAll());
         }
     }
-    Settings.Info = true;
-    Settings.Profil = 0;
+    settings().Info = true;
+    settings().Profil = 0;
     form->LoadRunnerTimer();
     EXPECT_TRUE(errLines().isEmpty()) << errLines().join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(windowPart<QProgressBar>(*form, "PBar1")->updatesEnabled());
-    EXPECT_EQ(ProfileBox.ItemIndex, 0);
+    EXPECT_TRUE(partOf<QProgressBar>(*form, "PBar1")->updatesEnabled());
+    EXPECT_EQ(language().ProfileBox.ItemIndex, 0);
 }
 
 TEST_F(Loader, BadSyntaxFilesStillStartAndColour)
@@ -384,7 +382,7 @@ TEST_F(Loader, BadSyntaxFilesStillStartAndColour)
         TearDown();
         SetUp();
         dir.write(QStringLiteral("Syntax.dat"), syntax);
-        Settings.Info = true;
+        settings().Info = true;
         form->LoadRunnerTimer();
         ASSERT_EQ(form->Pages().size(), 1);
         TEd_Child *page = form->Pages().first();
@@ -395,6 +393,6 @@ TEST_F(Loader, BadSyntaxFilesStillStartAndColour)
     }
     // The odd file: its number error names the line.
     EXPECT_TRUE(errLines().contains(QStringLiteral("Zeile 6: Fehler in der Syntax.dat. - rot ist keine Zahl")));
-    EXPECT_EQ(form->SynUniSyn1->RangeCount(), 2);
-    EXPECT_EQ(form->SynUniSyn1->SymbolGroupCount(), 1);
+    EXPECT_EQ(form->Highlighter()->RangeCount(), 2);
+    EXPECT_EQ(form->Highlighter()->SymbolGroupCount(), 1);
 }

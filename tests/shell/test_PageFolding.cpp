@@ -13,7 +13,7 @@
 #include "editor/PageFolding.h"
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
-#include "base/Settings.h"
+#include "base/SettingsStore.h"
 #include "shell/TForm1.h"
 #include "shell/WineRegistry.h"
 
@@ -174,11 +174,11 @@ TEST_F(PageFolding, FiftyFoldsAndTheHint)
     for (int i = 0; i < 51; ++i)
         text += "[ITEMDEF i_" + QByteArray::number(i) + "]\nID=1\n";
     TEd_Child *page = open(text);
-    form_->ErrLog->clear();
+    part<QListWidget>("ErrLog")->clear();
     form_->All_FaltenExecute();
     EXPECT_EQ(page->FoldCount(), 50);
-    ASSERT_GE(form_->ErrLog->count(), 1);
-    EXPECT_EQ(form_->ErrLog->item(form_->ErrLog->count() - 1)->text(),
+    ASSERT_GE(part<QListWidget>("ErrLog")->count(), 1);
+    EXPECT_EQ(part<QListWidget>("ErrLog")->item(part<QListWidget>("ErrLog")->count() - 1)->text(),
               QString::fromUtf8("Hinweis: falten ist auf maximal 50 pro Seite beschränkt."));
     EXPECT_FALSE(enabled("All_Falten"));
     caret(page, 50);
@@ -203,15 +203,15 @@ TEST_F(PageFolding, GuardedStepsReportToTheErrorList)
         {4, TGutterMarks::When::Painting, "Fehler beim erkennen der Klammerpaare (Gutter)"},
     };
     for (const auto &c : cases) {
-        form_->ErrLog->clear();
+        part<QListWidget>("ErrLog")->clear();
         GutterStepProbe = [&](int step) {
             if (step == c.step)
                 throw 1;
         };
         g->MarkLine(0, c.when);
         GutterStepProbe = nullptr;
-        ASSERT_EQ(form_->ErrLog->count(), 1) << c.text;
-        EXPECT_EQ(form_->ErrLog->item(0)->text(), QString::fromLatin1(c.text));
+        ASSERT_EQ(part<QListWidget>("ErrLog")->count(), 1) << c.text;
+        EXPECT_EQ(part<QListWidget>("ErrLog")->item(0)->text(), QString::fromLatin1(c.text));
     }
 }
 

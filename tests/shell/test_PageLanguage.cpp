@@ -1,7 +1,6 @@
 // The section tree and the completion pop-ups on real pages of a main window.
 
 #include "FormTest.h"
-#include "WordListsScope.h"
 
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
@@ -9,7 +8,8 @@
 #include "language/SectionTree.h"
 #include "language/ShortCutText.h"
 #include "language/WordLists.h"
-#include "base/Settings.h"
+#include "shell/SidePanelController.h"
+#include "base/SettingsStore.h"
 #include "shell/TForm1.h"
 #include "shell/WineRegistry.h"
 #include "uikit/KitMessageHint.h"
@@ -37,11 +37,10 @@ protected:
     void SetUp() override
     {
         FormTest::SetUp();
-        Settings.Objins = true;
+        settings().Objins = true;
         // The section tree in view ("Code Explorer"): a hidden tree is only
         // brought up to the page in front when it shows.
-        if (form_->SpeedButton5)
-            form_->PageControl_Inspector->setCurrentWidget(form_->SpeedButton5->parentWidget());
+        part<QTabWidget>("PageControl_Inspector")->setCurrentWidget(part<QPushButton>("SpeedButton5")->parentWidget());
         settle();
     }
     TEd_Child *open(const QByteArray &bytes, const QString &name)
@@ -53,8 +52,8 @@ protected:
     QString tree() const
     {
         QStringList parts;
-        for (int i = 0; i < form_->TreeView1->topLevelItemCount(); ++i) {
-            QTreeWidgetItem *r = form_->TreeView1->topLevelItem(i);
+        for (int i = 0; i < part<QTreeWidget>("TreeView1")->topLevelItemCount(); ++i) {
+            QTreeWidgetItem *r = part<QTreeWidget>("TreeView1")->topLevelItem(i);
             QStringList kids;
             for (int k = 0; k < r->childCount(); ++k)
                 kids << r->child(k)->text(0);
@@ -70,7 +69,6 @@ protected:
         return t;
     }
 
-    WordListsScope words_;
 };
 
 const QByteArray kScript = "[CHARDEF c_man]\r\nID=1\r\n//[ITEMDEF i_old]\r\n[itemdef i_sword]\r\n"
@@ -80,28 +78,28 @@ const QByteArray kScript = "[CHARDEF c_man]\r\nID=1\r\n//[ITEMDEF i_old]\r\n[ite
 
 TEST_F(PageLanguage, TreeListsSectionsByKind)
 {
-    ASSERT_NE(form_->SpeedButton5, nullptr);
-    EXPECT_EQ(form_->SpeedButton5->text(), QStringLiteral("Aktualisieren"));
+    ASSERT_NE(part<QPushButton>("SpeedButton5"), nullptr);
+    EXPECT_EQ(part<QPushButton>("SpeedButton5")->text(), QStringLiteral("Aktualisieren"));
     // The tree sits below the button on "Code Explorer" and shows with it.
-    form_->PageControl_Inspector->setCurrentWidget(form_->SpeedButton5->parentWidget());
+    part<QTabWidget>("PageControl_Inspector")->setCurrentWidget(part<QPushButton>("SpeedButton5")->parentWidget());
     settle();
-    EXPECT_TRUE(form_->TreeView1->isVisible());
+    EXPECT_TRUE(part<QTreeWidget>("TreeView1")->isVisible());
     open(kScript, "a.scp");
     EXPECT_EQ(tree(), QStringLiteral("Itemdef:i_sword|i_axe] // ax;Chardef:c_man;Dialog:d_test TEXT"));
-    EXPECT_EQ(form_->SectionRoots[0], form_->TreeView1->topLevelItem(0));
-    EXPECT_EQ(form_->SectionRoots[1], form_->TreeView1->topLevelItem(1));
-    EXPECT_EQ(form_->SectionRoots[2], nullptr);
+    EXPECT_EQ(form_->sidePanel()->sectionRoot(0), part<QTreeWidget>("TreeView1")->topLevelItem(0));
+    EXPECT_EQ(form_->sidePanel()->sectionRoot(1), part<QTreeWidget>("TreeView1")->topLevelItem(1));
+    EXPECT_EQ(form_->sidePanel()->sectionRoot(2), nullptr);
 }
 
 TEST_F(PageLanguage, ObjinsOffKeepsTheTreeEmpty)
 {
-    Settings.Objins = false;
+    settings().Objins = false;
     open(kScript, "a.scp");
-    EXPECT_EQ(form_->TreeView1->topLevelItemCount(), 0);
+    EXPECT_EQ(part<QTreeWidget>("TreeView1")->topLevelItemCount(), 0);
     form_->SpeedButton5Click();
-    EXPECT_EQ(form_->TreeView1->topLevelItemCount(), 0);
-    for (auto *r : form_->SectionRoots)
-        EXPECT_EQ(r, nullptr);
+    EXPECT_EQ(part<QTreeWidget>("TreeView1")->topLevelItemCount(), 0);
+    for (int kind = 0; kind < 12; ++kind)
+        EXPECT_EQ(form_->sidePanel()->sectionRoot(kind), nullptr) << kind;
 }
 
 TEST_F(PageLanguage, DoubleClickJumpsToTheHeader)
@@ -115,8 +113,8 @@ TEST_F(PageLanguage, DoubleClickJumpsToTheHeader)
     };
     for (const auto &c : cases) {
         page->SynEdit1->setCursorPosition(1, 1);
-        QTreeWidgetItem *r = form_->TreeView1->topLevelItem(c.root);
-        form_->TreeView1->setCurrentItem(c.child >= 0 ? r->child(c.child) : r);
+        QTreeWidgetItem *r = part<QTreeWidget>("TreeView1")->topLevelItem(c.root);
+        part<QTreeWidget>("TreeView1")->setCurrentItem(c.child >= 0 ? r->child(c.child) : r);
         form_->TreeView1DblClick();
         int line = 0, col = 0;
         page->SynEdit1->getCursorPosition(&line, &col);
@@ -138,11 +136,11 @@ TEST_F(PageLanguage, DoubleClickLandsOnTheHeaderBehindWideCharacters)
     // "// " + U+1F600 (4 bytes, two UTF-16 units) + "ä" (2 bytes) + " ".
     const QByteArray comment = "// \xF0\x9F\x98\x80\xC3\xA4 [ITEMDEF i_axe]\r\n";
     TEd_Child *page = open(comment + "[ITEMDEF i_axe]\r\nID=1\r\n", "wide.scp");
-    ASSERT_GT(form_->TreeView1->topLevelItemCount(), 0);
-    QTreeWidgetItem *r = form_->TreeView1->topLevelItem(0);
+    ASSERT_GT(part<QTreeWidget>("TreeView1")->topLevelItemCount(), 0);
+    QTreeWidgetItem *r = part<QTreeWidget>("TreeView1")->topLevelItem(0);
     ASSERT_GT(r->childCount(), 0);
     page->SynEdit1->setCursorPosition(1, 1);
-    form_->TreeView1->setCurrentItem(r->child(0));
+    part<QTreeWidget>("TreeView1")->setCurrentItem(r->child(0));
     form_->TreeView1DblClick();
     EXPECT_EQ(page->SynEdit1->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS), comment.indexOf('['));
 }
@@ -154,20 +152,20 @@ TEST_F(PageLanguage, ExpandedKindsAreKeptPerPage)
     ASSERT_NE(a, b);
     part<QMdiArea>("MdiArea")->setActiveSubWindow(a);
     settle();
-    form_->TreeView1->topLevelItem(0)->setExpanded(true);   // Itemdef
+    part<QTreeWidget>("TreeView1")->topLevelItem(0)->setExpanded(true);   // Itemdef
     EXPECT_TRUE(a->SectionExpanded[0]);
     EXPECT_FALSE(a->SectionExpanded[1]);
     part<QMdiArea>("MdiArea")->setActiveSubWindow(b);
     settle();
     EXPECT_EQ(tree(), QStringLiteral("Itemdef:i_b"));
-    EXPECT_FALSE(form_->TreeView1->topLevelItem(0)->isExpanded());
+    EXPECT_FALSE(part<QTreeWidget>("TreeView1")->topLevelItem(0)->isExpanded());
     part<QMdiArea>("MdiArea")->setActiveSubWindow(a);
     settle();
-    EXPECT_TRUE(form_->TreeView1->topLevelItem(0)->isExpanded());
-    form_->TreeView1->topLevelItem(0)->setExpanded(false);
+    EXPECT_TRUE(part<QTreeWidget>("TreeView1")->topLevelItem(0)->isExpanded());
+    part<QTreeWidget>("TreeView1")->topLevelItem(0)->setExpanded(false);
     EXPECT_FALSE(a->SectionExpanded[0]);
     // a child node changes nothing
-    QTreeWidgetItem *kid = form_->TreeView1->topLevelItem(0)->child(0);
+    QTreeWidgetItem *kid = part<QTreeWidget>("TreeView1")->topLevelItem(0)->child(0);
     form_->TreeView1Expanded(kid);
     EXPECT_FALSE(a->SectionExpanded[0]);
 }
@@ -182,26 +180,26 @@ TEST_F(PageLanguage, RefreshShowsEditsAndClickWithoutPagesClears)
     page->close();
     settle();
     form_->TreeView1Click();
-    EXPECT_EQ(form_->TreeView1->topLevelItemCount(), 0);
-    EXPECT_EQ(form_->SectionRoots[0], nullptr);
+    EXPECT_EQ(part<QTreeWidget>("TreeView1")->topLevelItemCount(), 0);
+    EXPECT_EQ(form_->sidePanel()->sectionRoot(0), nullptr);
 }
 
 TEST_F(PageLanguage, PreferencesChangeTheShortcuts)
 {
-    AcShortCut = QKeySequence(Qt::SHIFT | Qt::Key_Space);
+    language().AcShortCut = QKeySequence(Qt::SHIFT | Qt::Key_Space);
     form_->Neue_SeiteExecute();
     TEd_Child *page = form_->ActiveChild();
-    Settings.ShortkeyAC = QStringLiteral("Strg+Leerzeichen");
-    Settings.ShortkeyAIO = QStringLiteral("Alt+A");
+    settings().ShortkeyAC = QStringLiteral("Strg+Leerzeichen");
+    settings().ShortkeyAIO = QStringLiteral("Alt+A");
     page->ApplyPrefs();
-    EXPECT_EQ(AcShortCut, QKeySequence(Qt::CTRL | Qt::Key_Space));
-    EXPECT_EQ(AioShortCut, QKeySequence(Qt::ALT | Qt::Key_A));
+    EXPECT_EQ(language().AcShortCut, QKeySequence(Qt::CTRL | Qt::Key_Space));
+    EXPECT_EQ(language().AioShortCut, QKeySequence(Qt::ALT | Qt::Key_A));
 }
 
 TEST_F(PageLanguage, DefnameListOnlyForDefnameGroups)
 {
-    DefnameInsertList = {"i_", "c_"};
-    DefnameDisplayList = {"i_sword", "c_man", "i_axe"};
+    language().DefnameInsertList = {"i_", "c_"};
+    language().DefnameDisplayList = {"i_sword", "c_man", "i_axe"};
     form_->Neue_SeiteExecute();
     TEd_Child *page = form_->ActiveChild();
     TCompletion *c = CompletionOf(page);
@@ -224,8 +222,8 @@ TEST_F(PageLanguage, DefnameListOnlyForDefnameGroups)
 
 TEST_F(PageLanguage, WordHintShowsTheGroupsText)
 {
-    Hints.Clear();
-    ParseHintLines({"[(]", "FUNC(a,b)&(Does a thing)", "OTHER(x)"}, Hints);
+    language().Hints.Clear();
+    ParseHintLines({"[(]", "FUNC(a,b)&(Does a thing)", "OTHER(x)"}, language().Hints);
     form_->Neue_SeiteExecute();
     TEd_Child *page = form_->ActiveChild();
     TCompletion *c = CompletionOf(page);
@@ -255,8 +253,8 @@ TEST_F(PageLanguage, WordHintShowsTheGroupsText)
 
 TEST_F(PageLanguage, WordHintShowsBeneathTheCaretWhileTypingGoesOn)
 {
-    Hints.Clear();
-    ParseHintLines({"[(]", "FUNC(a,b)&(Does a thing)"}, Hints);
+    language().Hints.Clear();
+    ParseHintLines({"[(]", "FUNC(a,b)&(Does a thing)"}, language().Hints);
     form_->Neue_SeiteExecute();
     TEd_Child *page = form_->ActiveChild();
     TCompletion *c = CompletionOf(page);
@@ -292,10 +290,10 @@ TEST_F(PageLanguage, WordHintShowsBeneathTheCaretWhileTypingGoesOn)
 
 TEST_F(PageLanguage, NoHintGroupsNoHintLists)
 {
-    Hints.Clear();
+    language().Hints.Clear();
     form_->Neue_SeiteExecute();
     EXPECT_TRUE(form_->ActiveChild()->HintProposals.isEmpty());
-    ParseHintLines({"[(]", "A(x)", "[<]", "B<y>", "[{]", "C{z}"}, Hints);
+    ParseHintLines({"[(]", "A(x)", "[<]", "B<y>", "[{]", "C{z}"}, language().Hints);
     form_->Neue_SeiteExecute();
     TCompletion *c = CompletionOf(form_->ActiveChild());
     ASSERT_EQ(c->HintLists.size(), 3);
@@ -312,7 +310,7 @@ TEST_F(PageLanguage, TreeIsBuiltOncePerStateOfTheText)
     TEd_Child *b = open("[ITEMDEF i_b]\r\n", "b.scp");
     part<QMdiArea>("MdiArea")->setActiveSubWindow(a);
     settle();
-    QTreeWidgetItem *rootA = form_->TreeView1->topLevelItem(0);
+    QTreeWidgetItem *rootA = part<QTreeWidget>("TreeView1")->topLevelItem(0);
     QTreeWidgetItem *kidA = rootA->child(0);
     const QString shownA = tree();
 
@@ -321,9 +319,9 @@ TEST_F(PageLanguage, TreeIsBuiltOncePerStateOfTheText)
     EXPECT_EQ(tree(), QStringLiteral("Itemdef:i_b"));
     part<QMdiArea>("MdiArea")->setActiveSubWindow(a);
     settle();
-    EXPECT_EQ(form_->TreeView1->topLevelItem(0), rootA);   // the same nodes, not rebuilt
-    EXPECT_EQ(form_->TreeView1->topLevelItem(0)->child(0), kidA);
-    EXPECT_EQ(form_->SectionRoots[0], rootA);
+    EXPECT_EQ(part<QTreeWidget>("TreeView1")->topLevelItem(0), rootA);   // the same nodes, not rebuilt
+    EXPECT_EQ(part<QTreeWidget>("TreeView1")->topLevelItem(0)->child(0), kidA);
+    EXPECT_EQ(form_->sidePanel()->sectionRoot(0), rootA);
     EXPECT_EQ(tree(), shownA);
 
     // An edit: the next activation shows the text as it is now.

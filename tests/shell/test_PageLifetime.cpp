@@ -6,7 +6,7 @@
 
 #include "TestSupport.h"
 
-#include "base/Settings.h"
+#include "base/SettingsStore.h"
 #include "editor/Completion.h"
 #include "editor/MacroRecorder.h"
 #include "editor/SynEdit.h"
@@ -67,10 +67,9 @@ protected:
     void SetUp() override
     {
         FormTest::SetUp();
-        Settings.Objins = true;   // the section tree is built for every page
+        settings().Objins = true;   // the section tree is built for every page
         // ... that "Code Explorer" shows (a hidden tree catches up when it shows)
-        if (form_->SpeedButton5)
-            form_->PageControl_Inspector->setCurrentWidget(form_->SpeedButton5->parentWidget());
+        part<QTabWidget>("PageControl_Inspector")->setCurrentWidget(part<QPushButton>("SpeedButton5")->parentWidget());
         QByteArray text;
         for (int i = 0; i < 300; ++i)
             text += "[ITEMDEF i_" + QByteArray::number(i) + "]\r\nNAME=Ding " + QByteArray::number(i)
@@ -104,7 +103,7 @@ TEST_F(PageLifetime, EverythingAPageMadeGoesWithIt)
     p->SynEdit1->repaint();
     form_->BuildSectionTree();
     settle();
-    ASSERT_GT(form_->TreeView1->topLevelItemCount(), 0);
+    ASSERT_GT(part<QTreeWidget>("TreeView1")->topLevelItemCount(), 0);
     // A snapshot slot is taken for the page, and an assistive tool has
     // asked for the editor's and the page's accessible interfaces.
     form_->SnapshotPage(p, true);
@@ -147,7 +146,7 @@ TEST_F(PageLifetime, EverythingAPageMadeGoesWithIt)
     EXPECT_TRUE(statusExitState(form_.get())->snapshots.isEmpty());
     EXPECT_EQ(QAccessible::accessibleInterface(editorAccessId), nullptr);
     EXPECT_EQ(QAccessible::accessibleInterface(pageAccessId), nullptr);
-    EXPECT_EQ(form_->TreeView1->topLevelItemCount(), 0);
+    EXPECT_EQ(part<QTreeWidget>("TreeView1")->topLevelItemCount(), 0);
     EXPECT_TRUE(form_->Pages().isEmpty());
 }
 

@@ -10,7 +10,8 @@
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
 #include "shell/MDITab.h"
-#include "base/Settings.h"
+#include "shell/SidePanelController.h"
+#include "base/SettingsStore.h"
 #include "shell/TForm1.h"
 #include "shell/DocumentController.h"
 #include "shell/WineRegistry.h"
@@ -46,6 +47,10 @@ namespace {
 class Pages : public FormTest
 {
 protected:
+    TFileListModel *fileModel() const
+    {
+        return qobject_cast<TFileListModel *>(part<QListView>("JvFileListBox1")->model());
+    }
 
     QStringList tabTexts() const
     {
@@ -196,7 +201,7 @@ TEST_F(Pages, CharactersOutsideCp1252AreKeptAsUtf8)
     page->MarkModified();
     ASSERT_TRUE(page->Save());
     EXPECT_EQ(QString::fromUtf8(read(p)), QString::fromUtf16(u"ä\u4E2D"));
-    EXPECT_EQ(form_->ErrLog->count(), 1);
+    EXPECT_EQ(part<QListWidget>("ErrLog")->count(), 1);
 }
 
 TEST_F(Pages, KeysDecideTheModifiedState)
@@ -339,7 +344,7 @@ TEST_F(Pages, SaveOfANewPageAsksForAName)
     EXPECT_EQ(dialogs_.requests()[0].type, Dialogs::Request::SaveFile);
     // A new page's dialog starts in the file browser's folder.
     EXPECT_EQ(dialogs_.requests()[0].dir,
-              QDir(form_->browserDir()).filePath(QStringLiteral("unbekannt.scp")));
+              QDir(form_->sidePanel()->browserDir()).filePath(QStringLiteral("unbekannt.scp")));
     EXPECT_EQ(dialogs_.requests()[0].title, QStringLiteral("Vandor Script speichern..."));
     EXPECT_EQ(page->State(), PageState::New);
 
@@ -369,7 +374,7 @@ TEST_F(Pages, SaveAsOverwriteQuestion)
     EXPECT_EQ(dialogs_.requests()[1].text,
               QStringLiteral("Datei existiert bereits.\nSoll die Datei überschrieben werden?"));
 
-    Settings.Backup = true;  // save-as makes no backup
+    settings().Backup = true;  // save-as makes no backup
     dialogs_.answerText(other).answer(Dialogs::Yes);
     EXPECT_TRUE(page->SaveAs());
     EXPECT_EQ(read(other), QByteArray("A"));
@@ -433,7 +438,7 @@ TEST_F(Pages, ClosingAModifiedPageAsks)
 
 TEST_F(Pages, AutosaveSavesWithoutAsking)
 {
-    Settings.Autosave = true;
+    settings().Autosave = true;
     const QString p = write("auto.scp", "A");
     TEd_Child *page = open(p);
     page->SetText(QStringLiteral("B"));
@@ -739,7 +744,7 @@ TEST_F(Pages, ClearPageKeepsOriginAndPort)
     ASSERT_EQ(page->FoldCount(), 2);
     page->SetText("some text");
     page->MarkModified();
-    form_->TreeView1->addTopLevelItem(new QTreeWidgetItem(QStringList("ITEMDEF")));
+    part<QTreeWidget>("TreeView1")->addTopLevelItem(new QTreeWidgetItem(QStringList("ITEMDEF")));
     form_->Clear_SeiteExecute();
     EXPECT_EQ(page->Origin(), PageOrigin::FTP);
     EXPECT_EQ(page->Document()->Ftp.Port, 21);
@@ -753,7 +758,7 @@ TEST_F(Pages, ClearPageKeepsOriginAndPort)
     EXPECT_EQ(page->Caption(), QStringLiteral("unbekannt.scp"));
     EXPECT_EQ(page->State(), PageState::New);
     EXPECT_EQ(tabTexts(), QStringList({"unbekannt.scp"}));
-    EXPECT_EQ(form_->TreeView1->topLevelItemCount(), 0);
+    EXPECT_EQ(part<QTreeWidget>("TreeView1")->topLevelItemCount(), 0);
 }
 
 TEST_F(Pages, CloseAllButCurrent)
@@ -790,20 +795,20 @@ TEST_F(Pages, CloseAllPagesWithCancelClosesNothing)
     EXPECT_EQ(part<TMDITab>("MDITab1")->FormCount(), 2);
 
     dialogs_.answer(Dialogs::NoToAll);
-    form_->TreeView1->addTopLevelItem(new QTreeWidgetItem(QStringList("ITEMDEF")));
+    part<QTreeWidget>("TreeView1")->addTopLevelItem(new QTreeWidgetItem(QStringList("ITEMDEF")));
     form_->Close_All_sidesExecute();
     settle();
     EXPECT_EQ(part<TMDITab>("MDITab1")->FormCount(), 0);
-    EXPECT_EQ(form_->TreeView1->topLevelItemCount(), 0);
+    EXPECT_EQ(part<QTreeWidget>("TreeView1")->topLevelItemCount(), 0);
 }
 
 TEST_F(Pages, CloseTheLastPageEmptiesTheSectionTree)
 {
     open(write("a.scp", "a"));
-    form_->TreeView1->addTopLevelItem(new QTreeWidgetItem(QStringList("ITEMDEF")));
+    part<QTreeWidget>("TreeView1")->addTopLevelItem(new QTreeWidgetItem(QStringList("ITEMDEF")));
     form_->Close_SeiteExecute();
     EXPECT_EQ(part<TMDITab>("MDITab1")->FormCount(), 0);
-    EXPECT_EQ(form_->TreeView1->topLevelItemCount(), 0);
+    EXPECT_EQ(part<QTreeWidget>("TreeView1")->topLevelItemCount(), 0);
     EXPECT_EQ(form_->StatusPanelText(0), QStringLiteral("..ooOOoo.."));
     EXPECT_EQ(form_->StatusPanelText(1), QStringLiteral("Zeile:0, Spalte:0"));
     EXPECT_EQ(form_->StatusPanelText(2), QStringLiteral("Gefaltet:0"));
@@ -912,16 +917,16 @@ TEST_F(Pages, DoubleClickInTheFileBrowserOpensTheFile)
     const QString p = write("browse.scp", "B");
     form_->JvFileListBox1DblClick();  // nothing selected
     EXPECT_EQ(part<TMDITab>("MDITab1")->FormCount(), 0);
-    form_->setBrowserDir(files_.path());
+    form_->sidePanel()->setBrowserDir(files_.path());
     QModelIndex idx;
     for (int i = 0; i < 500 && !idx.isValid(); ++i) {
         QApplication::processEvents(QEventLoop::AllEvents, 10);
-        idx = form_->FileModel->index(p);
-        if (idx.isValid() && form_->FileModel->rowCount(form_->JvFileListBox1->rootIndex()) == 0)
+        idx = fileModel()->index(p);
+        if (idx.isValid() && fileModel()->rowCount(part<QListView>("JvFileListBox1")->rootIndex()) == 0)
             idx = QModelIndex();
     }
     ASSERT_TRUE(idx.isValid());
-    form_->JvFileListBox1->setCurrentIndex(idx);
+    part<QListView>("JvFileListBox1")->setCurrentIndex(idx);
     form_->JvFileListBox1DblClick();
     settle();
     ASSERT_EQ(part<TMDITab>("MDITab1")->FormCount(), 1);
@@ -930,11 +935,11 @@ TEST_F(Pages, DoubleClickInTheFileBrowserOpensTheFile)
 
 TEST_F(Pages, NewPagesTakeTheWindowStateOfTheSettings)
 {
-    Settings.ChildState = TWindowState::wsMaximized;
+    settings().ChildState = TWindowState::wsMaximized;
     TEd_Child *big = form_->NewChild("big");
     settle();
     EXPECT_TRUE(big->isMaximized());
-    Settings.ChildState = TWindowState::wsNormal;
+    settings().ChildState = TWindowState::wsNormal;
     TEd_Child *normal = form_->NewChild("normal");
     settle();
     EXPECT_EQ(form_->ActiveChild(), normal);
@@ -945,8 +950,9 @@ TEST(PagesHidden, NewestPageIsActiveWhileTheWindowIsHidden)
     TempProgramDir dir;
     QTemporaryDir prefix;
     WineRegistry::setPrefixOverride(prefix.path());
-    auto form = std::make_unique<TForm1>();
-    form->LoadRunner->stop();
+    TestServices services;
+    auto form = std::make_unique<TForm1>(services.settings, services.language);
+    form->loadRunner()->stop();
     TEd_Child *a = form->NewChild("a");
     EXPECT_EQ(form->ActiveChild(), a);
     TEd_Child *b = form->NewChild("b");
@@ -998,28 +1004,28 @@ TEST_F(Pages, HiddenSectionTreeCatchesUpWhenItShows)
     form_->show();
     TEd_Child *a = open(write("a.scp", "[ITEMDEF eins]\r\nNAME=x\r\n"));
     TEd_Child *b = open(write("b.scp", "[CHARDEF zwei]\r\n[CHARDEF drei]\r\n"));
-    QTabWidget *side = form_->PageControl_Inspector;
+    QTabWidget *side = part<QTabWidget>("PageControl_Inspector");
     const int files = side->indexOf(side->findChild<QWidget *>(QStringLiteral("TabSheet_Dateien")));
     const int tree = side->indexOf(side->findChild<QWidget *>(QStringLiteral("TabSheet_CodeExplorer")));
     ASSERT_GE(files, 0);
     ASSERT_GE(tree, 0);
     side->setCurrentIndex(tree);
     settle();
-    EXPECT_TRUE(treeTexts(form_->TreeView1).join(u' ').contains(QStringLiteral("zwei")));
+    EXPECT_TRUE(treeTexts(part<QTreeWidget>("TreeView1")).join(u' ').contains(QStringLiteral("zwei")));
 
     side->setCurrentIndex(files);
     settle();
     form_->ActivatePage(a);
     settle();
     // Hidden: still the nodes it had.
-    EXPECT_TRUE(treeTexts(form_->TreeView1).join(u' ').contains(QStringLiteral("zwei")));
+    EXPECT_TRUE(treeTexts(part<QTreeWidget>("TreeView1")).join(u' ').contains(QStringLiteral("zwei")));
     side->setCurrentIndex(tree);
     settle();
     settle();
-    EXPECT_TRUE(treeTexts(form_->TreeView1).join(u' ').contains(QStringLiteral("eins")));
-    EXPECT_FALSE(treeTexts(form_->TreeView1).join(u' ').contains(QStringLiteral("zwei")));
+    EXPECT_TRUE(treeTexts(part<QTreeWidget>("TreeView1")).join(u' ').contains(QStringLiteral("eins")));
+    EXPECT_FALSE(treeTexts(part<QTreeWidget>("TreeView1")).join(u' ').contains(QStringLiteral("zwei")));
     form_->ActivatePage(b);
     settle();
     settle();
-    EXPECT_TRUE(treeTexts(form_->TreeView1).join(u' ').contains(QStringLiteral("drei")));
+    EXPECT_TRUE(treeTexts(part<QTreeWidget>("TreeView1")).join(u' ').contains(QStringLiteral("drei")));
 }

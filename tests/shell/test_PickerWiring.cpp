@@ -5,7 +5,7 @@
 #include "FormTest.h"
 #include "pickers/PickerFixtures.h"
 
-#include "base/Settings.h"
+#include "base/SettingsStore.h"
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
 #include "pickers/DrawGrid.h"
@@ -38,9 +38,9 @@ protected:
         form_.reset();
         settle();
         dir_.write(QStringLiteral("Pendrake.ini"), "[Dir]\r\nUODir=" + gameFolder.toUtf8() + "\r\n");
-        form_ = std::make_unique<TForm1>();
+        form_ = std::make_unique<TForm1>(host_.SettingsStore(), host_.Language());
         CreateDialogWindows(form_.get());
-        form_->LoadRunner->stop();
+        form_->loadRunner()->stop();
         part<QFrame>("StartPanel")->hide();
         form_->show();
         settle();
@@ -76,8 +76,8 @@ TEST_F(PickerWiring, ArtEntryNeedsBothArtFilesOfTheGameFolder)
         for (const QString &f : c.files)
             writeFile(QDir(folder).filePath(f), QByteArray(12, '\0'));
         restartWith(folder);
-        EXPECT_EQ(Settings.UODir, folder);
-        EXPECT_EQ(Settings.ArtControlPresent, c.art);
+        EXPECT_EQ(settings().UODir, folder);
+        EXPECT_EQ(settings().ArtControlPresent, c.art);
         EXPECT_FALSE(enabled("ArtFormStart"));
         EXPECT_FALSE(enabled("HuesFormStart"));
         form_->NewChild(QStringLiteral("a.scp"));
@@ -106,7 +106,7 @@ TEST_F(PickerWiring, PickedNumberReplacesTheSelectionAndMarksThePageModified)
     writeFile(QDir(game_.path()).filePath(QStringLiteral("hues.mul")), huesFile(5));
     writeItemArt(game_.path(), {{17, encodeTile({{0x7C00, 0x03E0}})}});
     restartWith(game_.path());
-    ASSERT_TRUE(Settings.ArtControlPresent);
+    ASSERT_TRUE(settings().ArtControlPresent);
 
     enum Picker { Hue, Art };
     const struct {

@@ -49,9 +49,9 @@ protected:
     }
     void TearDown() override
     {
-        QuickInsertList.clear();
-        AcShortCut = QKeySequence();
-        AioShortCut = QKeySequence();
+        language().QuickInsertList.clear();
+        language().AcShortCut = QKeySequence();
+        language().AioShortCut = QKeySequence();
         FormTest::TearDown();
     }
 
@@ -106,7 +106,7 @@ TEST_F(PrefsInWindow, OpenPagesAndNewPagesFollowTheSettings)
         EXPECT_EQ(e->SendScintilla(QsciScintilla::SCI_STYLEGETSIZE, 0UL), 13);
         EXPECT_FALSE(e->SendScintilla(QsciScintilla::SCI_STYLEGETITALIC, 0UL));
     }
-    EXPECT_EQ(Settings.Fontname, QStringLiteral("DejaVu Sans Mono"));
+    EXPECT_EQ(settings().Fontname, QStringLiteral("DejaVu Sans Mono"));
 }
 
 TEST_F(PrefsInWindow, ToolSlotRunsTheScriptOnTheCurrentFile)
@@ -141,7 +141,7 @@ TEST_F(PrefsInWindow, ToolSlotRunsTheScriptOnTheCurrentFile)
     EXPECT_EQ(tool->text(), QStringLiteral("Werkzeug"));
     EXPECT_EQ(part<QMenu>("Tools1")->actions().size(), fixed + 1);
     EXPECT_EQ(part<QMenu>("Tools1")->actions().last(), tool);
-    EXPECT_EQ(Settings.PrgWorkDir[0], QFileInfo(prg).absolutePath() + QLatin1Char('/'));
+    EXPECT_EQ(settings().PrgWorkDir[0], QFileInfo(prg).absolutePath() + QLatin1Char('/'));
 
     tool->trigger();
     QElapsedTimer t;
@@ -161,8 +161,8 @@ TEST_F(PrefsInWindow, ToolSlotRunsTheScriptOnTheCurrentFile)
 
 TEST_F(PrefsInWindow, NewCompletionShortcutWorksOnPagesOpenedAfterwards)
 {
-    QuickInsertList = {"ife", "=IF <ARGN>", "=ENDIF"};
-    DecodeCompletionShortCuts(Settings.ShortkeyAC, Settings.ShortkeyAIO);   // as at start
+    language().QuickInsertList = {"ife", "=IF <ARGN>", "=ENDIF"};
+    language().DecodeCompletionShortCuts(settings().ShortkeyAC, settings().ShortkeyAIO);   // as at start
     TEd_Child *before = form_->NewChild(QStringLiteral("vorher"));
     settle();
     open();
@@ -171,7 +171,7 @@ TEST_F(PrefsInWindow, NewCompletionShortcutWorksOnPagesOpenedAfterwards)
     EXPECT_EQ(dlg_->JvHotKeyEx1->text(), QStringLiteral("Strg+J"));
     dlg_->OKButton->click();
     settle();
-    EXPECT_EQ(Settings.ShortkeyAC, QStringLiteral("Strg+J"));
+    EXPECT_EQ(settings().ShortkeyAC, QStringLiteral("Strg+J"));
 
     form_->Neue_SeiteExecute();
     TEd_Child *after = form_->ActiveChild();
@@ -194,8 +194,8 @@ TEST_F(PrefsInWindow, EinstellungenOpensTheDialogAndNewColoursReachOpenPages)
         auto root = std::make_unique<TSynRange>();
         TSynInfo info;
         QStringList messages;
-        ParseSyntaxLines(SmallSyntax(), *root, info, messages, Settings.Hintergrundfarbe);
-        form_->SynUniSyn1->SetRules(std::move(root));
+        ParseSyntaxLines(SmallSyntax(), *root, info, messages, settings().Hintergrundfarbe);
+        form_->Highlighter()->SetRules(std::move(root));
     }
     TEd_Child *page = form_->NewChild(QStringLiteral("farben"));
     page->SynEdit1->setText(QStringLiteral("if x\r\n"));
@@ -231,5 +231,5 @@ TEST_F(PrefsInWindow, EinstellungenOpensTheDialogAndNewColoursReachOpenPages)
     EXPECT_FALSE(dlg_->isVisible());
     settle();
     EXPECT_EQ(foreAt(0), 0xFF0000);
-    EXPECT_EQ(form_->SynUniSyn1->SymbolGroup(0)->Attributes->Foreground, 0xFF0000);
+    EXPECT_EQ(form_->Highlighter()->SymbolGroup(0)->Attributes->Foreground, 0xFF0000);
 }

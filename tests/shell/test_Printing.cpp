@@ -4,7 +4,7 @@
 
 #include "FormTest.h"
 #include "base/Dialogs.h"
-#include "base/Settings.h"
+#include "base/SettingsStore.h"
 #include "base/TextCodec.h"
 #include "language/SynUniLexer.h"
 #include "language/SynUniSyn.h"
@@ -104,11 +104,10 @@ class Printing : public ::testing::Test
 protected:
     void SetUp() override
     {
-        saved_ = Settings;
-        Settings.Fontname = QStringLiteral("Liberation Mono");
-        Settings.Fontsize = 10;
-        Settings.Textfarbe = 0x000000;
-        Settings.Hintergrundfarbe = 0xFFFFFF;
+        settings().Fontname = QStringLiteral("Liberation Mono");
+        settings().Fontsize = 10;
+        settings().Textfarbe = 0x000000;
+        settings().Hintergrundfarbe = 0xFFFFFF;
         build();
         ASSERT_TRUE(dir_.isValid());
     }
@@ -119,7 +118,6 @@ protected:
         printer_.reset();
         editor_.reset();
         syn_.reset();
-        Settings = saved_;
     }
 
     // A page editor with the program's lexer, as the settings stand now.
@@ -129,15 +127,16 @@ protected:
         printer_.reset();
         editor_.reset();
         syn_ = std::make_unique<TSynUniSyn>();
+        syn_->SetSettings(&store_);
         auto root = std::make_unique<TSynRange>();
         TSynInfo info;
         QStringList messages;
         ParseSyntaxLines(TextCodec::splitLines(QString::fromUtf8(kSyntax)), *root, info, messages,
-                         Settings.Hintergrundfarbe);
+                         settings().Hintergrundfarbe);
         syn_->SetRules(std::move(root));
         editor_ = std::make_unique<QsciScintilla>();
         editor_->resize(400, 200);
-        editor_->setPaper(SynColorToQColor(Settings.Hintergrundfarbe));
+        editor_->setPaper(SynColorToQColor(settings().Hintergrundfarbe));
         InstallLexer(editor_.get(), syn_.get());
         printer_ = std::make_unique<ScriptPrinter>();
         printer_->setEditor(editor_.get(), QStringLiteral("Test.scp"));
@@ -185,7 +184,9 @@ protected:
     }
 
     QTemporaryDir dir_;
-    TSettings saved_;
+    // The test's settings: the lexer's font and colours.
+    TSettingsStore store_;
+    TSettings &settings() { return store_.edit(); }
     std::unique_ptr<TSynUniSyn> syn_;
     std::unique_ptr<QsciScintilla> editor_;
     std::unique_ptr<ScriptPrinter> printer_;
@@ -290,8 +291,8 @@ TEST_F(Printing, CancelledDialogPrintsNothing)
 
 TEST_F(Printing, DarkPagePrintsInColourOnWhiteAndStaysDarkOnScreen)
 {
-    Settings.Hintergrundfarbe = 0x302020;   // dark blue-grey
-    Settings.Textfarbe = 0xC0C0C0;          // light grey
+    settings().Hintergrundfarbe = 0x302020;   // dark blue-grey
+    settings().Textfarbe = 0xC0C0C0;          // light grey
     build();
     const int perPage = linesPerPage();
     // Keywords and a comment only on page 3, far below the visible area.

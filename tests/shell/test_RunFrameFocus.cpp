@@ -5,7 +5,7 @@
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
 #include "shell/MDITab.h"
-#include "base/Settings.h"
+#include "base/SettingsStore.h"
 #include "shell/TForm1.h"
 
 #include "FormTest.h"
@@ -29,7 +29,7 @@ protected:
         FormTest::SetUp();
         savedInterval_ = TScriptRunFrame::RefreshIntervalMs;
         TScriptRunFrame::RefreshIntervalMs = 0;
-        Settings.NOPM = false;
+        settings().NOPM = false;
         form_->activateWindow();
         other_ = form_->NewChild(QStringLiteral("andere.scp"));
         page_ = form_->NewChild(QStringLiteral("test.scp"));

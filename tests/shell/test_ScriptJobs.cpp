@@ -8,12 +8,13 @@
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
 #include "shell/MDITab.h"
-#include "base/Settings.h"
+#include "base/SettingsStore.h"
 #include "shell/TForm1.h"
 #include "shell/SearchController.h"
 
 #include "FormTest.h"
 
+#include <QWidget>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -41,8 +42,8 @@ protected:
         savedInterval_ = TScriptRunFrame::RefreshIntervalMs;
         // Refresh on every line so the progress bar can act as a clock.
         TScriptRunFrame::RefreshIntervalMs = 0;
-        Settings.NOPM = false;
-        Settings.Tabweite = 4;
+        settings().NOPM = false;
+        settings().Tabweite = 4;
         page_ = form_->NewChild(QStringLiteral("test.scp"));
         page_->SetFileName(QStringLiteral("/tmp/scripts/test.scp"));
         page_->SynEdit1->setTabWidth(4);
@@ -60,8 +61,8 @@ protected:
     QStringList errLog() const
     {
         QStringList out;
-        for (int i = 0; i < form_->ErrLog->count(); ++i)
-            out << form_->ErrLog->item(i)->text();
+        for (int i = 0; i < part<QListWidget>("ErrLog")->count(); ++i)
+            out << part<QListWidget>("ErrLog")->item(i)->text();
         return out;
     }
 
@@ -105,7 +106,7 @@ TEST_F(ScriptJobs, ActionsSitInScriptMenuAndToolBar)
 TEST_F(ScriptJobs, CheckFillsErrorListAndRestoresEverything)
 {
     setText(QStringLiteral("[ITEMDEF 1]\r\nIF a\r\nENDIF\r\nENDIF\r\n[EOF]\r\n"));
-    form_->ErrLog->addItem(QStringLiteral("alte Zeile"));
+    part<QListWidget>("ErrLog")->addItem(QStringLiteral("alte Zeile"));
     const QByteArray before = page_->SynEdit1->bytes();
 
     form_->action(QStringLiteral("ScriptCheck"))->trigger();
@@ -118,7 +119,7 @@ TEST_F(ScriptJobs, CheckFillsErrorListAndRestoresEverything)
     EXPECT_EQ(part<QLabel>("Label3")->text(), QStringLiteral("Noch 1 Zeilen"));
     EXPECT_FALSE(form_->JobRunning());
     EXPECT_FALSE(page_->SynEdit1->isReadOnly());
-    EXPECT_TRUE(form_->Inspector->isEnabled());
+    EXPECT_TRUE(part<QWidget>("Inspector")->isEnabled());
     EXPECT_TRUE(part<QToolBar>("ToolBar1")->isEnabled());
     EXPECT_TRUE(part<TMDITab>("MDITab1")->isEnabled());
     EXPECT_FALSE(part<QPushButton>("Button1")->isEnabled());
@@ -133,7 +134,7 @@ TEST_F(ScriptJobs, DoubleClickOnFindingJumpsToItsLine)
     setText(l.join(QLatin1Char('\n')));
     CheckScript(form_->ActiveChild());
     ASSERT_EQ(errLog(), QStringList{"Zeile 42: While Anweisung hat kein Argument"});
-    form_->ErrLog->setCurrentRow(0);
+    part<QListWidget>("ErrLog")->setCurrentRow(0);
     form_->ErrLogDblClick();
     int line = -1, col = -1;
     page_->SynEdit1->getCursorPosition(&line, &col);
@@ -150,7 +151,7 @@ TEST_F(ScriptJobs, LockedWhileRunning)
     };
     Seen check{}, sort{};
     auto snap = [this](Seen &s) {
-        s = {part<QFrame>("StartPanel")->isVisible(), page_->SynEdit1->isReadOnly(), form_->Inspector->isEnabled(),
+        s = {part<QFrame>("StartPanel")->isVisible(), page_->SynEdit1->isReadOnly(), part<QWidget>("Inspector")->isEnabled(),
              part<QToolBar>("ToolBar1")->isEnabled(), part<TMDITab>("MDITab1")->isEnabled(), part<QPushButton>("Button1")->isEnabled(),
              part<QLabel>("SText1")->text()};
     };
@@ -180,7 +181,7 @@ TEST_F(ScriptJobs, LockedWhileRunning)
 TEST_F(ScriptJobs, NothingHappensOnEmptyPageOrWhileBusy)
 {
     setText(QString());
-    form_->ErrLog->addItem(QStringLiteral("bleibt"));
+    part<QListWidget>("ErrLog")->addItem(QStringLiteral("bleibt"));
     CheckScript(form_->ActiveChild());
     SortScript(form_->ActiveChild());
     EXPECT_EQ(errLog(), QStringList{"bleibt"});
@@ -257,11 +258,11 @@ TEST_F(ScriptJobs, EofCountUsesLastSearchOptions)
 
 TEST_F(ScriptJobs, NopmKeepsAbortButtonDisabled)
 {
-    Settings.NOPM = true;
+    settings().NOPM = true;
     setText(QStringLiteral("ENDIF\nIF a\nENDIF\nENDIF\n[EOF]"));
     bool buttonDuringRun = true;
     bool panelDuringRun = false;
-    QObject::connect(form_->ErrLog->model(), &QAbstractItemModel::rowsInserted, form_.get(), [&] {
+    QObject::connect(part<QListWidget>("ErrLog")->model(), &QAbstractItemModel::rowsInserted, form_.get(), [&] {
         buttonDuringRun = part<QPushButton>("Button1")->isEnabled();
         panelDuringRun = form_->JobRunning();
     });
@@ -285,7 +286,7 @@ TEST_F(ScriptJobs, SortRewritesLinesKeepsLineEndsAndUndoesInOneStep)
     EXPECT_TRUE(page_->Caption().endsWith(QLatin1Char('*')));
     EXPECT_EQ(form_->StatusPanelText(0), QStringLiteral("Verändert"));
     EXPECT_FALSE(page_->SynEdit1->isReadOnly());
-    EXPECT_TRUE(form_->Inspector->isEnabled());
+    EXPECT_TRUE(part<QWidget>("Inspector")->isEnabled());
     EXPECT_TRUE(part<QToolBar>("ToolBar1")->isEnabled());
     int line = -1, col = -1;
     page_->SynEdit1->getCursorPosition(&line, &col);
@@ -381,7 +382,7 @@ TEST_F(ScriptJobs, MultiSectionScriptFromDiskRoundTrip)
 
     SortScript(form_->ActiveChild());
     EXPECT_EQ(page_->State(), PageState::Modified);
-    Settings.Backup = false;
+    settings().Backup = false;
     ASSERT_TRUE(page_->Save());
     EXPECT_EQ(dir_.read(QStringLiteral("truhe.scp")), sorted);
 }

@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 
 #include "base/IniFile.h"
-#include "base/Settings.h"
+#include "base/SettingsStore.h"
 #include "pickers/TUOArt.h"
 #include "base/SettingsIO.h"
 #include "shell/Routinen.h"

@@ -8,12 +8,14 @@
 #include "editor/TEd_Child.h"
 #include "shell/CommandTable.h"
 #include "shell/MDITab.h"
-#include "base/Settings.h"
+#include "shell/SidePanelController.h"
+#include "base/SettingsStore.h"
 #include "shell/TForm1.h"
 #include "shell/DocumentController.h"
 #include "uikit/KitShapeHint.h"
 #include "uikit/KitStarter.h"
 
+#include <QWidget>
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
@@ -75,7 +77,7 @@ protected:
     void SetUp() override
     {
         FormTest::SetUp();
-        Settings.Close = false;
+        settings().Close = false;
         // The desktop's opener is ours: it notes every address or file it
         // is asked to open.
         QDir(files_.path()).mkdir(QStringLiteral("bin"));
@@ -145,20 +147,24 @@ protected:
     }
 
     QAction *act(const char *name) const { return form_->action(QString::fromLatin1(name)); }
+    TFileListModel *fileModel() const
+    {
+        return qobject_cast<TFileListModel *>(part<QListView>("JvFileListBox1")->model());
+    }
 
     // The file browser on the temporary folder with `path` selected.
     QModelIndex selectInBrowser(const QString &path)
     {
-        form_->setBrowserDir(files_.path());
+        form_->sidePanel()->setBrowserDir(files_.path());
         QModelIndex idx;
         for (int i = 0; i < 500 && !idx.isValid(); ++i) {
             QApplication::processEvents(QEventLoop::AllEvents, 10);
-            idx = form_->FileModel->index(path);
-            if (idx.isValid() && form_->FileModel->rowCount(form_->JvFileListBox1->rootIndex()) == 0)
+            idx = fileModel()->index(path);
+            if (idx.isValid() && fileModel()->rowCount(part<QListView>("JvFileListBox1")->rootIndex()) == 0)
                 idx = QModelIndex();
         }
         if (idx.isValid())
-            form_->JvFileListBox1->setCurrentIndex(idx);
+            part<QListView>("JvFileListBox1")->setCurrentIndex(idx);
         return idx;
     }
 
@@ -325,12 +331,12 @@ TEST_F(ShellMenusForm, WindowListShowsTheTabsAndBringsPagesToTheFront)
 TEST_F(ShellMenusForm, ArrangingMakesNewPagesNormal)
 {
     for (const char *n : {"WindowCascade1", "WindowTileHorizontal1", "WindowTileVertical1"}) {
-        Settings.ChildState = TWindowState::wsMaximized;
+        settings().ChildState = TWindowState::wsMaximized;
         TEd_Child *p = open(QStringLiteral("m%1.scp").arg(QString::fromLatin1(n)));
         ASSERT_TRUE(p->isMaximized()) << n;
         act(n)->trigger();
         settle();
-        EXPECT_EQ(Settings.ChildState, TWindowState::wsNormal) << n;
+        EXPECT_EQ(settings().ChildState, TWindowState::wsNormal) << n;
         EXPECT_FALSE(p->isMaximized()) << n;
         TEd_Child *q = form_->NewChild(QStringLiteral("neu.scp"));
         settle();
@@ -341,7 +347,7 @@ TEST_F(ShellMenusForm, ArrangingMakesNewPagesNormal)
 
 TEST_F(ShellMenusForm, TilingSplitsTheArea)
 {
-    Settings.ChildState = TWindowState::wsNormal;
+    settings().ChildState = TWindowState::wsNormal;
     TEd_Child *a = open(QStringLiteral("a.scp"));
     TEd_Child *b = open(QStringLiteral("b.scp"));
     form_->WindowTileVertical1Execute();
@@ -374,26 +380,26 @@ TEST_F(ShellMenusForm, SidePanelCloseButtonUnchecksTheTreeCommand)
     QAction *tree = act("ShowTreeview");
     ASSERT_TRUE(tree);
     tree->setChecked(true);
-    form_->Inspector->show();
-    form_->SpeedButton4->click();
+    part<QWidget>("Inspector")->show();
+    part<QToolButton>("SpeedButton4")->click();
     EXPECT_FALSE(tree->isChecked());
-    EXPECT_TRUE(form_->Inspector->isHidden());
+    EXPECT_TRUE(part<QWidget>("Inspector")->isHidden());
     tree->trigger();
     EXPECT_TRUE(tree->isChecked());
-    EXPECT_FALSE(form_->Inspector->isHidden());
+    EXPECT_FALSE(part<QWidget>("Inspector")->isHidden());
 }
 
 // --- tools and links ---------------------------------------------------------
 
 TEST_F(ShellMenusForm, ToolsMenuListsExistingProgramsWithTheirSlots)
 {
-    Settings.Prg[0] = write(QStringLiteral("tool1.sh"));
-    Settings.PrgName[0] = QStringLiteral("Packer");
-    Settings.Prg[1] = QString();
-    Settings.Prg[2] = write(QStringLiteral("tool3.sh"));
-    Settings.PrgName[2] = QStringLiteral("Prüfer");
-    Settings.Prg[3] = files_.path();   // a folder is no program file
-    Settings.PrgName[3] = QStringLiteral("Kein Name");
+    settings().Prg[0] = write(QStringLiteral("tool1.sh"));
+    settings().PrgName[0] = QStringLiteral("Packer");
+    settings().Prg[1] = QString();
+    settings().Prg[2] = write(QStringLiteral("tool3.sh"));
+    settings().PrgName[2] = QStringLiteral("Prüfer");
+    settings().Prg[3] = files_.path();   // a folder is no program file
+    settings().PrgName[3] = QStringLiteral("Kein Name");
     form_->BuildToolsMenu();
     EXPECT_EQ(menuTexts(part<QMenu>("Tools1")), QStringList({"Hues-Farbauswahl", "Art-Auswahl", "-", "Packer", "Prüfer"}));
     const QList<QAction *> items = part<QMenu>("Tools1")->actions();
@@ -404,24 +410,45 @@ TEST_F(ShellMenusForm, ToolsMenuListsExistingProgramsWithTheirSlots)
     EXPECT_FALSE(items[3]->icon().isNull());
 
     // A rebuild replaces the earlier entries.
-    Settings.Prg[0].clear();
+    settings().Prg[0].clear();
     form_->BuildToolsMenu();
     EXPECT_EQ(menuTexts(part<QMenu>("Tools1")), QStringList({"Hues-Farbauswahl", "Art-Auswahl", "-", "Prüfer"}));
     EXPECT_EQ(part<QObject>("ToolsActionList")->findChildren<QAction *>().size(), 1);
 }
 
+// A record applied to the settings store rebuilds the tools menu and
+// restyles the open pages without being asked.
+TEST_F(ShellMenusForm, AppliedSettingsReachTheToolsMenuAndOpenPages)
+{
+    TEd_Child *page = form_->NewChild(QStringLiteral("a.scp"));
+    settle();
+    QStringList order;
+    QObject::connect(&form_->settingsStore(), &TSettingsStore::changed, [&] {
+        order << (menuTexts(part<QMenu>("Tools1")).contains(QStringLiteral("Packer")) ? "menu" : "no menu");
+        order << QString::number(page->TabWidth());
+    });
+    TSettings s = form_->settings();
+    s.Prg[0] = write(QStringLiteral("tool1.sh"));
+    s.PrgName[0] = QStringLiteral("Packer");
+    s.Tabweite = 7;
+    form_->settingsStore().apply(s);
+    // The test's listener came last: menu and page had both followed.
+    EXPECT_EQ(order, (QStringList{"menu", "7"}));
+    EXPECT_EQ(menuTexts(part<QMenu>("Tools1")), QStringList({"Hues-Farbauswahl", "Art-Auswahl", "-", "Packer"}));
+}
+
 TEST_F(ShellMenusForm, PickerCommandsNeedAPageAndTheArtPickerItsControl)
 {
-    Settings.ArtControlPresent = true;
+    settings().ArtControlPresent = true;
     form_->UpdateActions();
     EXPECT_FALSE(act("ArtFormStart")->isEnabled());
     EXPECT_FALSE(act("HuesFormStart")->isEnabled());
-    Settings.ArtControlPresent = false;
+    settings().ArtControlPresent = false;
     open(QStringLiteral("a.scp"));
     form_->UpdateActions();
     EXPECT_FALSE(act("ArtFormStart")->isEnabled());
     EXPECT_TRUE(act("HuesFormStart")->isEnabled());
-    Settings.ArtControlPresent = true;
+    settings().ArtControlPresent = true;
     form_->UpdateActions();
     EXPECT_TRUE(act("ArtFormStart")->isEnabled());
 }
@@ -432,10 +459,10 @@ TEST_F(ShellMenusForm, RunningAToolStartsItWithItsParametersInItsFolder)
     const QString prog = recorder(QStringLiteral("tool.sh"), log);
     QDir(files_.path()).mkdir(QStringLiteral("arbeit"));
     const QString work = QFileInfo(path(QStringLiteral("arbeit"))).canonicalFilePath();
-    Settings.Prg[4] = prog;
-    Settings.PrgName[4] = QStringLiteral("Werkzeug");
-    Settings.PrgWorkDir[4] = work;
-    Settings.PrgParam[4] = QStringLiteral("-f \"%F\" -d %p -n %D");
+    settings().Prg[4] = prog;
+    settings().PrgName[4] = QStringLiteral("Werkzeug");
+    settings().PrgWorkDir[4] = work;
+    settings().PrgParam[4] = QStringLiteral("-f \"%F\" -d %p -n %D");
     form_->BuildToolsMenu();
     QAction *tool = part<QMenu>("Tools1")->actions().value(3);
     ASSERT_TRUE(tool);
@@ -450,15 +477,15 @@ TEST_F(ShellMenusForm, RunningAToolStartsItWithItsParametersInItsFolder)
     EXPECT_EQ(linesOf(log, 2).value(1),
               QStringLiteral("%1|[-f][%2][-d][%3][-n][mein script.scp]").arg(work, p->FileName(), folder));
     EXPECT_EQ(KitSplitCommandLine(form_->ExpandToolParams(QStringLiteral("%F"))), QStringList{p->FileName()});
-    EXPECT_EQ(form_->ErrLog->count(), 0);
+    EXPECT_EQ(part<QListWidget>("ErrLog")->count(), 0);
 
     // A working folder that is not there is left out: the tool runs in
     // the program's own.
-    Settings.PrgWorkDir[4] = path(QStringLiteral("fehlt"));
-    Settings.PrgParam[4].clear();
+    settings().PrgWorkDir[4] = path(QStringLiteral("fehlt"));
+    settings().PrgParam[4].clear();
     tool->trigger();
     EXPECT_EQ(linesOf(log, 3).value(2), QDir::currentPath() + QLatin1Char('|'));
-    EXPECT_EQ(form_->ErrLog->count(), 0);
+    EXPECT_EQ(part<QListWidget>("ErrLog")->count(), 0);
 }
 
 // A file name cannot add arguments: quotes, blanks and "$" in it reach the
@@ -467,9 +494,9 @@ TEST_F(ShellMenusForm, RunningAToolStartsItWithItsParametersInItsFolder)
 TEST_F(ShellMenusForm, FileNamesReachAToolAsOneArgument)
 {
     const QString log = path(QStringLiteral("tool.log"));
-    Settings.Prg[1] = recorder(QStringLiteral("tool.sh"), log);
-    Settings.PrgName[1] = QStringLiteral("Werkzeug");
-    Settings.PrgParam[1] = QStringLiteral("-f \"%F\" -n %D");
+    settings().Prg[1] = recorder(QStringLiteral("tool.sh"), log);
+    settings().PrgName[1] = QStringLiteral("Werkzeug");
+    settings().PrgParam[1] = QStringLiteral("-f \"%F\" -n %D");
     form_->BuildToolsMenu();
     QAction *tool = part<QMenu>("Tools1")->actions().value(3);
     ASSERT_TRUE(tool);
@@ -489,7 +516,7 @@ TEST_F(ShellMenusForm, FileNamesReachAToolAsOneArgument)
     }
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("pwned"))));
     EXPECT_FALSE(QFile::exists(QDir::current().filePath(QStringLiteral("pwned"))));
-    EXPECT_EQ(form_->ErrLog->count(), 0);
+    EXPECT_EQ(part<QListWidget>("ErrLog")->count(), 0);
 }
 
 TEST_F(ShellMenusForm, AToolThatCannotStartIsReported)
@@ -506,26 +533,26 @@ TEST_F(ShellMenusForm, AToolThatCannotStartIsReported)
     };
     for (const Case &c : cases) {
         const QString prog = executable(QString::fromLatin1(c.name), "x");
-        Settings.Prg[0] = prog;
-        Settings.PrgName[0] = QStringLiteral("Werkzeug");
+        settings().Prg[0] = prog;
+        settings().PrgName[0] = QStringLiteral("Werkzeug");
         form_->BuildToolsMenu();
         if (c.bytes.isEmpty())
             QFile::remove(prog);   // gone after the menu was built
         else
             executable(QString::fromLatin1(c.name), c.bytes);
-        form_->ErrLog->clear();
+        part<QListWidget>("ErrLog")->clear();
         part<QMenu>("Tools1")->actions().value(3)->trigger();
         EXPECT_EQ(part<TKitStarter>("KitStarter1")->ErrorCode(), c.result) << c.name;
-        ASSERT_EQ(form_->ErrLog->count(), 1) << c.name;
-        EXPECT_EQ(form_->ErrLog->item(0)->text(), QStringLiteral("Das Programm \"%1\" konnte nicht gestartet werden.").arg(prog));
+        ASSERT_EQ(part<QListWidget>("ErrLog")->count(), 1) << c.name;
+        EXPECT_EQ(part<QListWidget>("ErrLog")->item(0)->text(), QStringLiteral("Das Programm \"%1\" konnte nicht gestartet werden.").arg(prog));
     }
 }
 
 TEST_F(ShellMenusForm, ToolsKeepOneProcessHandleAtMost)
 {
     const int before = openProcessHandles();
-    Settings.Prg[0] = recorder(QStringLiteral("tool.sh"), path(QStringLiteral("tool.log")));
-    Settings.PrgName[0] = QStringLiteral("Werkzeug");
+    settings().Prg[0] = recorder(QStringLiteral("tool.sh"), path(QStringLiteral("tool.log")));
+    settings().PrgName[0] = QStringLiteral("Werkzeug");
     form_->BuildToolsMenu();
     QAction *tool = part<QMenu>("Tools1")->actions().value(3);
     tool->trigger();
@@ -541,12 +568,12 @@ TEST_F(ShellMenusForm, ToolsKeepOneProcessHandleAtMost)
 
 TEST_F(ShellMenusForm, AToolThatIsADocumentOpensThroughTheDesktop)
 {
-    Settings.Prg[1] = write(QStringLiteral("notizen.txt"), "Notizen\n");
-    Settings.PrgName[1] = QStringLiteral("Notizen");
-    Settings.PrgParam[1] = QStringLiteral("--egal");
+    settings().Prg[1] = write(QStringLiteral("notizen.txt"), "Notizen\n");
+    settings().PrgName[1] = QStringLiteral("Notizen");
+    settings().PrgParam[1] = QStringLiteral("--egal");
     form_->BuildToolsMenu();
     part<QMenu>("Tools1")->actions().value(3)->trigger();
-    EXPECT_EQ(linesOf(opened_, 1), QStringList({Settings.Prg[1]}));
+    EXPECT_EQ(linesOf(opened_, 1), QStringList({settings().Prg[1]}));
 }
 
 TEST_F(ShellMenusForm, LinksMenuHasFourLinksAndASeparator)
@@ -587,7 +614,7 @@ TEST_F(ShellMenusForm, ToolTipsAreTheKitsShapedHints)
     EXPECT_EQ(part<TKitShapeHint>("KitShapeHint1")->Position(), hpBelowRight);
     form_->show();
     settle();
-    QToolButton *button = form_->SpeedButton4;
+    QToolButton *button = part<QToolButton>("SpeedButton4");
     ASSERT_FALSE(button->toolTip().isEmpty());
     const QPoint global = button->mapToGlobal(QPoint(3, 3));
     QCursor::setPos(global);
@@ -671,8 +698,8 @@ TEST_F(ShellMenusForm, FileBrowserPopupHoldsRenameAndDelete)
     EXPECT_EQ(part<QMenu>("FileListPopup")->actions()[0], act("FileRename"));
     EXPECT_EQ(part<QMenu>("FileListPopup")->actions()[1], act("FileDelete"));
     const QString f = write(QStringLiteral("sel.scp"));
-    form_->setBrowserDir(files_.path());
-    form_->JvFileListBox1->setCurrentIndex(QModelIndex());
+    form_->sidePanel()->setBrowserDir(files_.path());
+    part<QListView>("JvFileListBox1")->setCurrentIndex(QModelIndex());
     form_->UpdateActions();
     EXPECT_FALSE(act("FileRename")->isEnabled());
     ASSERT_TRUE(selectInBrowser(f).isValid());
@@ -775,13 +802,13 @@ TEST_F(ShellMenusForm, DeleteAsksFirst)
 
 TEST_F(ShellMenusForm, MaskAppliesOnEnterOnly)
 {
-    form_->setBrowserMask(QStringLiteral("*.scp;*.txt"));
-    form_->MaskEdit->setText(QStringLiteral("*.dat"));
-    key(form_->MaskEdit, Qt::Key_D, Qt::NoModifier, QStringLiteral("d"));
-    EXPECT_EQ(form_->browserMask(), QStringLiteral("*.scp;*.txt"));
-    form_->MaskEdit->setText(QStringLiteral("*.dat"));
-    key(form_->MaskEdit, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-    EXPECT_EQ(form_->browserMask(), QStringLiteral("*.dat"));
+    form_->sidePanel()->setBrowserMask(QStringLiteral("*.scp;*.txt"));
+    part<QLineEdit>("MaskEdit")->setText(QStringLiteral("*.dat"));
+    key(part<QLineEdit>("MaskEdit"), Qt::Key_D, Qt::NoModifier, QStringLiteral("d"));
+    EXPECT_EQ(form_->sidePanel()->browserMask(), QStringLiteral("*.scp;*.txt"));
+    part<QLineEdit>("MaskEdit")->setText(QStringLiteral("*.dat"));
+    key(part<QLineEdit>("MaskEdit"), Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    EXPECT_EQ(form_->sidePanel()->browserMask(), QStringLiteral("*.dat"));
 }
 
 // Enter in the mask edit reads the folder again, with the same mask too:
@@ -791,11 +818,11 @@ TEST_F(ShellMenusForm, EnterInTheMaskReadsTheFolderAgain)
 {
     const QString f = write(QStringLiteral("bleibt.scp"));
     ASSERT_TRUE(selectInBrowser(f).isValid());
-    form_->FileModel->removeRow(form_->FileModel->index(f).row());
-    EXPECT_FALSE(form_->FileModel->index(f).isValid());
-    form_->MaskEdit->setText(form_->browserMask());
-    key(form_->MaskEdit, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-    EXPECT_TRUE(form_->FileModel->index(f).isValid());
+    fileModel()->removeRow(fileModel()->index(f).row());
+    EXPECT_FALSE(fileModel()->index(f).isValid());
+    part<QLineEdit>("MaskEdit")->setText(form_->sidePanel()->browserMask());
+    key(part<QLineEdit>("MaskEdit"), Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    EXPECT_TRUE(fileModel()->index(f).isValid());
 }
 
 TEST_F(ShellMenusForm, ReopenBringsAnOpenPageForwardWhateverTheCase)

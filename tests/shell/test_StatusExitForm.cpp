@@ -8,7 +8,7 @@
 #include "uikit/KitLockKeys.h"
 #include "shell/MDITab.h"
 #include "shell/StatusExitState.h"
-#include "base/Settings.h"
+#include "base/SettingsStore.h"
 #include "shell/TForm1.h"
 #include "shell/DocumentController.h"
 #include "uikit/KitInformationLabel.h"
@@ -43,13 +43,12 @@ class StatusExitForm : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Settings = TSettings{};
         CrashGuard::resetCrashing();
-        form = std::make_unique<TForm1>();
-        form->LoadRunner->stop();  // no start-up loader in these tests
-        windowPart<QFrame>(*form, "StartPanel")->hide();
-        Settings.Close = false;
-        Settings.Autosave = false;
+        form = std::make_unique<TForm1>(services_.settings, services_.language);
+        form->loadRunner()->stop();  // no start-up loader in these tests
+        partOf<QFrame>(*form, "StartPanel")->hide();
+        settings().Close = false;
+        settings().Autosave = false;
     }
     void TearDown() override
     {
@@ -78,10 +77,14 @@ protected:
         QApplication::processEvents();
     }
 
-    bool panelShown() const { return form->Panel2->isVisibleTo(form.get()); }
+    QListWidget *errLog() const { return partOf<QListWidget>(*form, "ErrLog"); }
+    bool panelShown() const { return partOf<QWidget>(*form, "Panel2")->isVisibleTo(form.get()); }
     QAction *act(const char *name) { return form->addAction_(QString::fromLatin1(name), QString::fromLatin1(name)); }
 
     TempProgramDir dir;
+    TestServices services_;
+    TSettings &settings() { return services_.settings.edit(); }
+    TLanguageService &language() { return services_.language; }
     std::unique_ptr<TForm1> form;
 };
 
@@ -96,27 +99,27 @@ TEST_F(StatusExitForm, ErrorListOpensOnAddAndDeleteNotOnEmptying)
     EXPECT_TRUE(partOf<QMenu>(*form, "Ansicht1")->actions().contains(show));
     EXPECT_FALSE(panelShown());
 
-    form->ErrLog->addItem(QStringLiteral("Warnung: \"x\" konnte nicht geladen werden!"));
+    errLog()->addItem(QStringLiteral("Warnung: \"x\" konnte nicht geladen werden!"));
     EXPECT_TRUE(panelShown());
     EXPECT_TRUE(show->isChecked());
 
     // Both header buttons close it; the lines stay.
-    for (QPushButton *b : {form->SpeedButton1, form->SpeedButton6}) {
+    for (QPushButton *b : {partOf<QPushButton>(*form, "SpeedButton1"), partOf<QPushButton>(*form, "SpeedButton6")}) {
         form->ErrLogChange();
         b->click();
         EXPECT_FALSE(panelShown());
         EXPECT_FALSE(show->isChecked());
-        EXPECT_EQ(form->ErrLog->count(), 1);
+        EXPECT_EQ(errLog()->count(), 1);
     }
 
     // Emptying does not open it ...
-    form->ErrLog->clear();
+    errLog()->clear();
     EXPECT_FALSE(panelShown());
     // ... deleting one line does.
-    form->ErrLog->addItem(QStringLiteral("a"));
-    form->ErrLog->addItem(QStringLiteral("b"));
+    errLog()->addItem(QStringLiteral("a"));
+    errLog()->addItem(QStringLiteral("b"));
     form->SpeedButton1Click();
-    delete form->ErrLog->takeItem(0);
+    delete errLog()->takeItem(0);
     EXPECT_TRUE(panelShown());
 
     // "Text Löschen" empties the list and leaves the panel open.
@@ -126,7 +129,7 @@ TEST_F(StatusExitForm, ErrorListOpensOnAddAndDeleteNotOnEmptying)
             clear = a;
     ASSERT_TRUE(clear);
     clear->trigger();
-    EXPECT_EQ(form->ErrLog->count(), 0);
+    EXPECT_EQ(errLog()->count(), 0);
     EXPECT_TRUE(panelShown());
 
     // The view command shows and hides by its check mark.
@@ -173,7 +176,7 @@ TEST_F(StatusExitForm, LockKeyPanels)
 {
     form->NewChild(QStringLiteral("a.scp"));
     form->Statusbar_AktExecute();
-    EXPECT_EQ(windowPart<QLabel>(*form, "Panel4")->text(), QStringLiteral("Num:Aus"));  // nothing to read offscreen
+    EXPECT_EQ(partOf<QLabel>(*form, "Panel4")->text(), QStringLiteral("Num:Aus"));  // nothing to read offscreen
     KitSetLockKeyReader([] {
         TKitLockKeys s;
         s.CapsLock = true;
@@ -183,34 +186,34 @@ TEST_F(StatusExitForm, LockKeyPanels)
         return s;
     });
     form->Statusbar_AktExecute();
-    EXPECT_EQ(windowPart<QLabel>(*form, "Panel3")->text(), QStringLiteral("Caps:Ein"));
-    EXPECT_EQ(windowPart<QLabel>(*form, "Panel4")->text(), QStringLiteral("Num:Aus"));  // held down right now
-    EXPECT_EQ(windowPart<QLabel>(*form, "Panel6")->text(), QStringLiteral("Roll:Aus"));
+    EXPECT_EQ(partOf<QLabel>(*form, "Panel3")->text(), QStringLiteral("Caps:Ein"));
+    EXPECT_EQ(partOf<QLabel>(*form, "Panel4")->text(), QStringLiteral("Num:Aus"));  // held down right now
+    EXPECT_EQ(partOf<QLabel>(*form, "Panel6")->text(), QStringLiteral("Roll:Aus"));
 }
 
 TEST_F(StatusExitForm, ClockAndWindowStateTick)
 {
-    EXPECT_TRUE(windowPart<QTimer>(*form, "ChildeWindowStateTester")->isActive());
-    EXPECT_EQ(windowPart<QTimer>(*form, "ChildeWindowStateTester")->interval(), 500);
+    EXPECT_TRUE(partOf<QTimer>(*form, "ChildeWindowStateTester")->isActive());
+    EXPECT_EQ(partOf<QTimer>(*form, "ChildeWindowStateTester")->interval(), 500);
     // The clock refreshes itself every second.
-    EXPECT_TRUE(windowPart<TKitInformationLabel>(*form, "KitInformationLabel1")->Timer()->Enabled());
-    EXPECT_EQ(windowPart<TKitInformationLabel>(*form, "KitInformationLabel1")->Timer()->Interval(), 1000);
-    const QString clock = windowPart<TKitInformationLabel>(*form, "KitInformationLabel1")->ComposeText(false);
+    EXPECT_TRUE(partOf<TKitInformationLabel>(*form, "KitInformationLabel1")->Timer()->Enabled());
+    EXPECT_EQ(partOf<TKitInformationLabel>(*form, "KitInformationLabel1")->Timer()->Interval(), 1000);
+    const QString clock = partOf<TKitInformationLabel>(*form, "KitInformationLabel1")->ComposeText(false);
     ASSERT_EQ(clock.size(), 8);
     EXPECT_EQ(clock[2], QLatin1Char(':'));
     EXPECT_EQ(clock[5], QLatin1Char(':'));
 
     form->ChildeWindowStateTesterTimer();  // no page: nothing changes
-    EXPECT_EQ(Settings.ChildState, TWindowState::wsNormal);
+    EXPECT_EQ(settings().ChildState, TWindowState::wsNormal);
     TEd_Child *p = form->NewChild(QStringLiteral("a.scp"));
     p->showMaximized();
     form->ChildeWindowStateTesterTimer();
-    EXPECT_EQ(Settings.ChildState, TWindowState::wsMaximized);
+    EXPECT_EQ(settings().ChildState, TWindowState::wsMaximized);
     TEd_Child *q = form->NewChild(QStringLiteral("b.scp"));
     EXPECT_TRUE(q->isMaximized());
     q->showNormal();
     form->ChildeWindowStateTesterTimer();
-    EXPECT_EQ(Settings.ChildState, TWindowState::wsNormal);
+    EXPECT_EQ(settings().ChildState, TWindowState::wsNormal);
 }
 
 TEST_F(StatusExitForm, DoubleClickJumpsToTheLine)
@@ -233,9 +236,9 @@ TEST_F(StatusExitForm, DoubleClickJumpsToTheLine)
         {"Zeile 5000: hinter dem Ende", 200},  // the empty line after the last break
     };
     for (const Case &c : cases) {
-        form->ErrLog->clear();
-        form->ErrLog->addItem(QString::fromUtf8(c.line));
-        form->ErrLog->setCurrentRow(0);
+        errLog()->clear();
+        errLog()->addItem(QString::fromUtf8(c.line));
+        errLog()->setCurrentRow(0);
         form->ErrLogDblClick();
         int line = -1, index = -1;
         p->SynEdit1->getCursorPosition(&line, &index);
@@ -244,8 +247,8 @@ TEST_F(StatusExitForm, DoubleClickJumpsToTheLine)
     }
     // No selected line: nothing happens.
     p->SynEdit1->setCursorPosition(3, 2);
-    form->ErrLog->clearSelection();
-    form->ErrLog->setCurrentRow(-1);
+    errLog()->clearSelection();
+    errLog()->setCurrentRow(-1);
     form->ErrLogDblClick();
     int line = -1, index = -1;
     p->SynEdit1->getCursorPosition(&line, &index);
@@ -324,8 +327,8 @@ TEST_F(StatusExitForm, QuitCommandAndAbortButton)
     TPageJob job;
     job.cancel = std::make_shared<TCancelToken>();
     form->JobStarted(nullptr, job);
-    ASSERT_TRUE(windowPart<QPushButton>(*form, "Button1")->isEnabled());
-    windowPart<QPushButton>(*form, "Button1")->click();
+    ASSERT_TRUE(partOf<QPushButton>(*form, "Button1")->isEnabled());
+    partOf<QPushButton>(*form, "Button1")->click();
     EXPECT_TRUE(job.cancel->cancelled());
     form->JobFinished(nullptr);
     TPageJob next;
@@ -334,14 +337,14 @@ TEST_F(StatusExitForm, QuitCommandAndAbortButton)
     EXPECT_FALSE(next.cancel->cancelled());
     form->JobFinished(nullptr);
     // With no job running there is nothing to stop.
-    windowPart<QPushButton>(*form, "Button1")->setEnabled(true);
-    windowPart<QPushButton>(*form, "Button1")->click();
+    partOf<QPushButton>(*form, "Button1")->setEnabled(true);
+    partOf<QPushButton>(*form, "Button1")->click();
     EXPECT_FALSE(next.cancel->cancelled());
 }
 
 TEST_F(StatusExitForm, QuitWhileBusyIsRefusedAndRequestsAbort)
 {
-    Settings.Close = true;
+    settings().Close = true;
     page(QStringLiteral("a.scp"), true);
     TPageJob job;
     job.cancel = std::make_shared<TCancelToken>();
@@ -369,7 +372,7 @@ TEST_F(StatusExitForm, QuitWithoutQuestionWritesEverything)
 
 TEST_F(StatusExitForm, QuitAskFirstAnsweredNo)
 {
-    Settings.Close = true;
+    settings().Close = true;
     DialogScript ds;
     ds.answer(Dialogs::No);
     EXPECT_FALSE(form->close());
@@ -434,7 +437,7 @@ TEST_F(StatusExitForm, QuitWithThreeModifiedPages)
 
 TEST_F(StatusExitForm, AutosaveSavesWithoutQuestion)
 {
-    Settings.Autosave = true;
+    settings().Autosave = true;
     page(QStringLiteral("a.scp"), true);
     page(QStringLiteral("b.scp"), true);
     DialogScript ds;
@@ -560,7 +563,7 @@ TEST_F(StatusExitForm, LockKeysAreReadWhenTheyMayHaveChanged)
     g_lockReads = 0;
     KitSetLockKeyReader(countedCapsOn);
     form->Statusbar_AktExecute();
-    EXPECT_EQ(windowPart<QLabel>(*form, "Panel3")->text(), QStringLiteral("Caps:Ein"));
+    EXPECT_EQ(partOf<QLabel>(*form, "Panel3")->text(), QStringLiteral("Caps:Ein"));
     const int afterFirst = g_lockReads;
     EXPECT_EQ(afterFirst, 1);
     for (int i = 0; i < 5; ++i) {
@@ -650,20 +653,20 @@ TEST_F(StatusExitForm, CaretPositionFollowsTheKeyBeforeThePaint)
 TEST_F(StatusExitForm, ErrorListLinesAreNeverCutOff)
 {
     form->show();
-    form->ErrLog->addItem(QStringLiteral("kurz"));
+    errLog()->addItem(QStringLiteral("kurz"));
     const QString wide = QStringLiteral("Zeile 123456: fehlerhafte While Konstruktion - EndWhile nicht gefunden "
                                         "und noch viel mehr Text dahinter, WWWWWWWWWWWWWW");
-    form->ErrLog->addItem(wide);
+    errLog()->addItem(wide);
     for (int i = 0; i < 2000; ++i)
-        form->ErrLog->addItem(QStringLiteral("Zeile %1: x").arg(i));
+        errLog()->addItem(QStringLiteral("Zeile %1: x").arg(i));
     settle();
-    const int need = form->ErrLog->fontMetrics().horizontalAdvance(wide);
-    EXPECT_GE(form->ErrLog->visualItemRect(form->ErrLog->item(1)).width(), need);
-    EXPECT_GE(form->ErrLog->visualItemRect(form->ErrLog->item(0)).width(), need);
-    form->ErrLog->clear();
-    form->ErrLog->addItem(QStringLiteral("kurz"));
+    const int need = errLog()->fontMetrics().horizontalAdvance(wide);
+    EXPECT_GE(errLog()->visualItemRect(errLog()->item(1)).width(), need);
+    EXPECT_GE(errLog()->visualItemRect(errLog()->item(0)).width(), need);
+    errLog()->clear();
+    errLog()->addItem(QStringLiteral("kurz"));
     settle();
-    EXPECT_LT(form->ErrLog->visualItemRect(form->ErrLog->item(0)).width(), need);
+    EXPECT_LT(errLog()->visualItemRect(errLog()->item(0)).width(), need);
 }
 
 // A snapshot of a Windows-1252 page is taken from the editor's bytes where

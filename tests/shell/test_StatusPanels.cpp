@@ -3,7 +3,7 @@
 // hosted panel holds Num, Roll, Caps and the clock in that order, and a
 // status refresh repaints only the panels whose text changed.
 
-#include "base/Settings.h"
+#include "base/SettingsStore.h"
 #include "editor/TEd_Child.h"
 #include "shell/StatusTexts.h"
 #include "shell/TForm1.h"
@@ -29,18 +29,20 @@ class StatusPanels : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Settings = TSettings{};
-        form = std::make_unique<TForm1>();
-        form->LoadRunner->stop();
-        windowPart<QFrame>(*form, "StartPanel")->hide();
+        form = std::make_unique<TForm1>(services_.settings, services_.language);
+        form->loadRunner()->stop();
+        partOf<QFrame>(*form, "StartPanel")->hide();
     }
     void TearDown() override { discardForm(form); }
 
-    TKitStatusBar *bar() const { return windowPart<TKitStatusBar>(*form, "KitStatusBar1"); }
-    QLabel *label(const char *name) const { return windowPart<QLabel>(*form, name); }
-    TKitInformationLabel *clock() const { return windowPart<TKitInformationLabel>(*form, "KitInformationLabel1"); }
+    TKitStatusBar *bar() const { return partOf<TKitStatusBar>(*form, "KitStatusBar1"); }
+    QLabel *label(const char *name) const { return partOf<QLabel>(*form, name); }
+    TKitInformationLabel *clock() const { return partOf<TKitInformationLabel>(*form, "KitInformationLabel1"); }
 
     TempProgramDir dir;
+    TestServices services_;
+    TSettings &settings() { return services_.settings.edit(); }
+    TLanguageService &language() { return services_.language; }
     std::unique_ptr<TForm1> form;
 };
 

@@ -1,7 +1,10 @@
+#include "PageFixture.h"
 #include "TestSupport.h"
 
 #include "base/IniFile.h"
-#include "base/Settings.h"
+#include "shell/ErrorListController.h"
+#include "shell/SidePanelController.h"
+#include "base/SettingsStore.h"
 #include "shell/TForm1.h"
 #include "shell/WineRegistry.h"
 
@@ -35,11 +38,15 @@ protected:
 
     QString ini() const { return dir_.file(QStringLiteral("Pendrake.ini")); }
 
+    TestServices services_;
+    TSettings &settings() { return services_.settings.edit(); }
+    TLanguageService &language() { return services_.language; }
+
     std::unique_ptr<TForm1> makeForm()
     {
-        auto f = std::make_unique<TForm1>();
-        EXPECT_TRUE(f->LoadRunner->isActive());
-        f->LoadRunner->stop();  // the loader is not part of these tests
+        auto f = std::make_unique<TForm1>(services_.settings, services_.language);
+        EXPECT_TRUE(f->loadRunner()->isActive());
+        f->loadRunner()->stop();  // the loader is not part of these tests
         return f;
     }
 
@@ -64,13 +71,13 @@ TEST_F(WindowSettings, FirstRunAppliesTheDefaultsAndWritesEveryKey)
 {
     auto f = makeForm();
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Pendrake (Beta Version)"));
-    EXPECT_FALSE(windowPart<QPushButton>(*f, "Button1")->isEnabled());
-    EXPECT_EQ(f->PageControl_Inspector->currentIndex(), 0);
-    EXPECT_FALSE(f->VersionText.isEmpty());
-    EXPECT_EQ(f->IniPath, ini());
-    ASSERT_NE(f->IniFile, nullptr);
-    EXPECT_EQ(Settings.UODir, QStringLiteral("c:\\"));
-    EXPECT_FALSE(Settings.ArtControlPresent);
+    EXPECT_FALSE(partOf<QPushButton>(*f, "Button1")->isEnabled());
+    EXPECT_EQ(partOf<QTabWidget>(*f, "PageControl_Inspector")->currentIndex(), 0);
+    EXPECT_FALSE(f->versionText().isEmpty());
+    EXPECT_EQ(f->iniPath(), ini());
+    ASSERT_NE(f->iniFile(), nullptr);
+    EXPECT_EQ(settings().UODir, QStringLiteral("c:\\"));
+    EXPECT_FALSE(settings().ArtControlPresent);
     EXPECT_EQ(f->pos(), QPoint(259, 110));
     EXPECT_EQ(f->size(), QSize(717, 550));
 
@@ -83,7 +90,7 @@ TEST_F(WindowSettings, FirstRunAppliesTheDefaultsAndWritesEveryKey)
 
     ASSERT_FALSE(QFile::exists(ini()));
     EXPECT_TRUE(f->WriteSettings());
-    EXPECT_EQ(f->IniFile, nullptr);
+    EXPECT_EQ(f->iniFile(), nullptr);
     TIniFile file(ini());
     const QStringList order{QStringLiteral("Window"), QStringLiteral("Dir"), QStringLiteral("Editor"),
                             QStringLiteral("Ansicht"), QStringLiteral("Allgemein"), QStringLiteral("FTP")};
@@ -99,7 +106,7 @@ TEST_F(WindowSettings, FirstRunAppliesTheDefaultsAndWritesEveryKey)
     EXPECT_EQ(readInt("Window", "Splitter2"), 137);
     EXPECT_EQ(readInt("Ansicht", "Baum"), 1);
     // "c:" does not exist here: the browser stays at home and says so.
-    EXPECT_EQ(file.ReadString(QStringLiteral("Dir"), QStringLiteral("Opendir"), QString()), f->browserDir());
+    EXPECT_EQ(file.ReadString(QStringLiteral("Dir"), QStringLiteral("Opendir"), QString()), f->sidePanel()->browserDir());
     EXPECT_EQ(file.ReadString(QStringLiteral("Dir"), QStringLiteral("Mask"), QString()), QStringLiteral("*.scp;*.txt"));
 }
 
@@ -111,15 +118,15 @@ TEST_F(WindowSettings, StoredLayoutIsAppliedAndWrittenBackUnchanged)
                "Splitter2=210\r\n[Dir]\r\nMask=*.txt\r\nOpendir=" + QFile::encodeName(browse.path()) +
                    "\r\nUODir=/games/uo\r\n[Ansicht]\r\nBaum=1\r\n");
     auto f = makeForm();
-    EXPECT_EQ(Settings.UODir, QStringLiteral("/games/uo"));
-    EXPECT_EQ(f->browserDir(), QDir::cleanPath(browse.path()));
-    EXPECT_EQ(f->MaskEdit->text(), QStringLiteral("*.txt"));
-    EXPECT_EQ(f->browserMask(), QStringLiteral("*.txt"));
+    EXPECT_EQ(settings().UODir, QStringLiteral("/games/uo"));
+    EXPECT_EQ(f->sidePanel()->browserDir(), QDir::cleanPath(browse.path()));
+    EXPECT_EQ(partOf<QLineEdit>(*f, "MaskEdit")->text(), QStringLiteral("*.txt"));
+    EXPECT_EQ(f->sidePanel()->browserMask(), QStringLiteral("*.txt"));
     f->show();
     settle();
     EXPECT_EQ(f->frameGeometry(), QRect(40, 30, 600, 450));
-    EXPECT_EQ(f->JvDirectoryListBox1->height(), 150);
-    EXPECT_EQ(f->Inspector->width(), 210);
+    EXPECT_EQ(partOf<QTreeView>(*f, "JvDirectoryListBox1")->height(), 150);
+    EXPECT_EQ(partOf<QWidget>(*f, "Inspector")->width(), 210);
 
     ASSERT_TRUE(f->WriteSettings());
     EXPECT_EQ(readInt("Window", "Left"), 40);
@@ -188,8 +195,8 @@ TEST_F(WindowSettings, AbsurdNumbersLeaveAUsableWindow)
         EXPECT_GE(g.height(), 240);
         EXPECT_TRUE(screen.intersects(g)) << g.x() << "," << g.y();
         EXPECT_LE(g.width(), screen.width());
-        EXPECT_GE(f->JvDirectoryListBox1->height(), 0);
-        EXPECT_TRUE(f->Inspector->isVisible());
+        EXPECT_GE(partOf<QTreeView>(*f, "JvDirectoryListBox1")->height(), 0);
+        EXPECT_TRUE(partOf<QWidget>(*f, "Inspector")->isVisible());
         ASSERT_TRUE(f->WriteSettings());
         EXPECT_GE(readInt("Window", "Width"), 320);
         EXPECT_GT(readInt("Window", "Splitter2"), 0);
@@ -204,8 +211,8 @@ TEST_F(WindowSettings, GarbageFileStartsWithDefaults)
     dir_.write(QStringLiteral("Pendrake.ini"), junk);
     auto f = makeForm();
     EXPECT_EQ(f->pos(), QPoint(259, 110));
-    EXPECT_EQ(Settings.Fontsize, 10);
-    EXPECT_EQ(Settings.UODir, QStringLiteral("c:\\"));  // file exists: no registry
+    EXPECT_EQ(settings().Fontsize, 10);
+    EXPECT_EQ(settings().UODir, QStringLiteral("c:\\"));  // file exists: no registry
     EXPECT_TRUE(f->WriteSettings());
     EXPECT_EQ(TIniFile(ini()).ReadInteger(QStringLiteral("Editor"), QStringLiteral("Fontsize"), 0), 10);
 }
@@ -218,7 +225,7 @@ TEST_F(WindowSettings, HiddenSidePanelKeepsItsWidth)
     EXPECT_FALSE(tree->isChecked());
     f->show();
     settle();
-    EXPECT_FALSE(f->Inspector->isVisible());
+    EXPECT_FALSE(partOf<QWidget>(*f, "Inspector")->isVisible());
     ASSERT_TRUE(f->WriteSettings());
     EXPECT_EQ(readInt("Ansicht", "Baum"), 0);
     EXPECT_EQ(readInt("Window", "Splitter2"), 180);
@@ -226,10 +233,10 @@ TEST_F(WindowSettings, HiddenSidePanelKeepsItsWidth)
     // Showing it again gives it back its width.
     tree->trigger();
     settle();
-    EXPECT_TRUE(f->Inspector->isVisible());
-    EXPECT_EQ(f->Inspector->width(), 180);
+    EXPECT_TRUE(partOf<QWidget>(*f, "Inspector")->isVisible());
+    EXPECT_EQ(partOf<QWidget>(*f, "Inspector")->width(), 180);
     tree->trigger();
-    EXPECT_FALSE(f->Inspector->isVisible());
+    EXPECT_FALSE(partOf<QWidget>(*f, "Inspector")->isVisible());
 }
 
 TEST_F(WindowSettings, UnwritableFileIsReported)
@@ -237,7 +244,7 @@ TEST_F(WindowSettings, UnwritableFileIsReported)
     dir_.write(QStringLiteral("Pendrake.ini"), "[Editor]\r\nFontsize=12\r\n");
     QFile::setPermissions(ini(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
     auto f = makeForm();
-    EXPECT_EQ(Settings.Fontsize, 12);
+    EXPECT_EQ(settings().Fontsize, 12);
     EXPECT_FALSE(f->WriteSettings());
     EXPECT_EQ(dir_.read(QStringLiteral("Pendrake.ini")), QByteArray("[Editor]\r\nFontsize=12\r\n"));
 }
@@ -254,15 +261,15 @@ TEST_F(WindowSettings, OversizedFileIsReportedAndLeftAsItIs)
     const QByteArray before = dir_.read(QStringLiteral("Pendrake.ini"));
     const QDateTime stamp = QFileInfo(ini()).lastModified();
     auto f = makeForm();
-    EXPECT_EQ(Settings.Fontsize, 10);
-    EXPECT_FALSE(Settings.Info);
-    ASSERT_EQ(f->ErrLog->count(), 1);
-    const QString line = f->ErrLog->item(0)->text();
+    EXPECT_EQ(settings().Fontsize, 10);
+    EXPECT_FALSE(settings().Info);
+    ASSERT_EQ(f->errorList()->lineCount(), 1);
+    const QString line = f->errorList()->lines().at(0);
     EXPECT_TRUE(line.startsWith(QStringLiteral("Warnung: \"%1\"").arg(ini()))) << line.toStdString();
     EXPECT_TRUE(line.contains(QStringLiteral("16 MB"))) << line.toStdString();
     EXPECT_TRUE(f->action(QStringLiteral("ShowErrLog"))->isChecked());
 
-    Settings.Fontsize = 14;
+    settings().Fontsize = 14;
     EXPECT_TRUE(f->WriteSettings());  // already said at the start: no box at exit
     EXPECT_EQ(QFileInfo(ini()).lastModified(), stamp);
     EXPECT_EQ(dir_.read(QStringLiteral("Pendrake.ini")), before);

@@ -1,13 +1,16 @@
 // The section tree "Code Explorer": the sections of the active page by kind,
 // a jump to a section on double-click, and each page's expanded kinds.
 
+#include "shell/SidePanelController.h"
+
 #include "shell/TForm1.h"
+#include "shell/WindowParts.h"
 
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
 #include "language/SectionKeywords.h"
 #include "language/SectionTree.h"
-#include "base/Settings.h"
+#include "base/SettingsStore.h"
 #include "base/TextCodec.h"
 #include "base/TextLines.h"
 
@@ -22,6 +25,8 @@
 #include <QVBoxLayout>
 
 #include <Qsci/qsciscintilla.h>
+
+static_assert(SectionKindCount == 12, "one root per section kind");
 
 namespace {
 
@@ -159,29 +164,23 @@ public:
 
 } // namespace
 
-void TForm1::setupSectionTree()
+void TSidePanelController::buildSectionTreePage()
 {
-    // "Code Explorer": the refresh button above the tree.
-    if (PageControl_Inspector && TreeView1) {
-        const int idx = PageControl_Inspector->indexOf(TreeView1);
-        auto *page = new QWidget;
-        page->setObjectName(QStringLiteral("TabSheet_CodeExplorer"));
-        auto *lay = new QVBoxLayout(page);
-        lay->setContentsMargins(2, 2, 2, 2);
-        lay->setSpacing(2);
-        SpeedButton5 = new QPushButton(QStringLiteral("Aktualisieren"));
-        SpeedButton5->setObjectName(QStringLiteral("SpeedButton5"));
-        SpeedButton5->setFlat(true);
-        lay->addWidget(SpeedButton5);
-        if (idx >= 0)
-            PageControl_Inspector->removeTab(idx);
-        lay->addWidget(TreeView1, 1);
-        // The tab widget hid it as a page of its own; here it shows with its page.
-        TreeView1->show();
-        PageControl_Inspector->insertTab(idx >= 0 ? idx : PageControl_Inspector->count(), page,
-                                         QStringLiteral("Code Explorer"));
-        connect(SpeedButton5, &QPushButton::clicked, this, [this] { SpeedButton5Click(); });
-    }
+    // Page "Code Explorer": the refresh button above the tree.
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("TabSheet_CodeExplorer"));
+    auto *lay = new QVBoxLayout(page);
+    lay->setContentsMargins(2, 2, 2, 2);
+    lay->setSpacing(2);
+    SpeedButton5 = namedPart(f_, new QPushButton(QStringLiteral("Aktualisieren")), QStringLiteral("SpeedButton5"));
+    SpeedButton5->setFlat(true);
+    lay->addWidget(SpeedButton5);
+    TreeView1 = namedPart(f_, new QTreeWidget, QStringLiteral("TreeView1"), true);
+    TreeView1->setHeaderHidden(true);
+    lay->addWidget(TreeView1, 1);
+    PageControl_Inspector->addTab(page, QStringLiteral("Code Explorer"));
+    connect(SpeedButton5, &QPushButton::clicked, this, [this] { SpeedButton5Click(); });
+
     TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TreeView1->setExpandsOnDoubleClick(false);
     connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, [this] { TreeView1DblClick(); });
@@ -199,12 +198,12 @@ void TForm1::setupSectionTree()
     }));
 }
 
-void TForm1::ClearSectionRoots()
+void TSidePanelController::ClearSectionRoots()
 {
     SectionRoots.fill(nullptr);
 }
 
-void TForm1::ClearSectionTree()
+void TSidePanelController::ClearSectionTree()
 {
     // The shown page's nodes go back to the page; anything else goes.
     auto *shown = static_cast<TPageSectionNodes *>(shownSectionNodes_.data());   // only ever one of these
@@ -218,17 +217,17 @@ void TForm1::ClearSectionTree()
     ClearSectionRoots();
 }
 
-void TForm1::BuildSectionTree()
+void TSidePanelController::BuildSectionTree()
 {
-    TEd_Child *page = ActiveChild();
-    TPageSectionNodes *nodes = page && Settings.Objins && page->LineCount() > 0 ? TPageSectionNodes::of(page, this, sectionNodes_) : nullptr;
+    TEd_Child *page = f_->ActiveChild();
+    TPageSectionNodes *nodes = page && f_->settings().Objins && page->LineCount() > 0 ? TPageSectionNodes::of(page, this, sectionNodes_) : nullptr;
     // Shown already and still true to the text: nothing to do.
     if (nodes && nodes == shownSectionNodes_ && nodes->current(page))
         return;
     // While the window shows another side-panel page (or no side panel),
     // switching pages does not put nodes in and out of the hidden tree: it
     // catches up when it shows.
-    if (isVisible() && !TreeView1->isVisible()) {
+    if (f_->isVisible() && !TreeView1->isVisible()) {
         sectionTreeStale_ = true;
         return;
     }
@@ -251,9 +250,9 @@ void TForm1::BuildSectionTree()
     shownSectionNodes_ = nodes;
 }
 
-void TForm1::TreeView1DblClick()
+void TSidePanelController::TreeView1DblClick()
 {
-    TEd_Child *page = ActiveChild();
+    TEd_Child *page = f_->ActiveChild();
     QTreeWidgetItem *node = TreeView1->currentItem();
     if (!page || TreeView1->topLevelItemCount() == 0 || !node || !node->parent())
         return;
@@ -271,36 +270,40 @@ void TForm1::TreeView1DblClick()
     page->FocusEditor();
 }
 
-void TForm1::TreeView1Collapsed(QTreeWidgetItem *node)
+void TSidePanelController::rememberExpanded(QTreeWidgetItem *node, bool expanded)
 {
-    TEd_Child *page = ActiveChild();
+    TEd_Child *page = f_->ActiveChild();
     if (!page || !node)
         return;
     for (int k = 0; k < SectionKindCount; ++k) {
         if (SectionRoots[k] == node)
-            page->SectionExpanded[k] = false;
+            page->SectionExpanded[k] = expanded;
     }
 }
 
-void TForm1::TreeView1Expanded(QTreeWidgetItem *node)
+void TSidePanelController::TreeView1Collapsed(QTreeWidgetItem *node)
 {
-    TEd_Child *page = ActiveChild();
-    if (!page || !node)
-        return;
-    for (int k = 0; k < SectionKindCount; ++k) {
-        if (SectionRoots[k] == node)
-            page->SectionExpanded[k] = true;
-    }
+    rememberExpanded(node, false);
 }
 
-void TForm1::TreeView1Click()
+void TSidePanelController::TreeView1Expanded(QTreeWidgetItem *node)
 {
-    if (!ActiveChild())
+    rememberExpanded(node, true);
+}
+
+void TSidePanelController::TreeView1Click()
+{
+    if (!f_->ActiveChild())
         ClearSectionTree();
 }
 
-void TForm1::SpeedButton5Click()
+void TSidePanelController::SpeedButton5Click()
 {
-    if (ActiveChild())
+    if (f_->ActiveChild())
         BuildSectionTree();
+}
+
+QTreeWidgetItem *TSidePanelController::sectionRoot(int kind) const
+{
+    return kind >= 0 && kind < int(SectionRoots.size()) ? SectionRoots[kind] : nullptr;
 }

@@ -1,3 +1,0 @@
-#include "base/Settings.h"
-
-TSettings Settings;

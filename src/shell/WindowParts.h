@@ -1,0 +1,25 @@
+#pragma once
+// Naming the main window's parts: a part built by one of the window's
+// controllers gets its name as object name (lists, trees and editors, which
+// have no visible text of their own, also as accessible name) and is entered
+// in the window's index of parts, where the command table, automation and
+// the tests find it.
+
+#include "shell/TForm1.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <type_traits>
+
+template <typename T>
+T *namedPart(TForm1 *form, T *part, const QString &name, bool accessible = false)
+{
+    part->setObjectName(name);
+    if constexpr (std::is_base_of_v<QWidget, T>) {
+        if (accessible)
+            part->setAccessibleName(name);
+    }
+    form->addPart(part);
+    return part;
+}
