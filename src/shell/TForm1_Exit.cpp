@@ -14,6 +14,7 @@
 #include "shell/ExitController.h"
 #include "shell/RecoveryController.h"
 #include "shell/HistoryFiles.h"
+#include "shell/ProgressPanelController.h"
 #include "base/SettingsStore.h"
 #include "shell/StatusExitState.h"
 
@@ -64,7 +65,7 @@ SaveAnswer toAnswer(unsigned button)
 
 void TForm1::setupExit()
 {
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(progress_, &TProgressPanelController::abortClicked, this, [this] { Button1Click(); });
 
     CrashGuard::setExceptionHandler([this](const QString &m) { ApplicationEvents1Exception(m); });
     connect(this, &QObject::destroyed, [] { CrashGuard::setExceptionHandler({}); });
@@ -83,7 +84,7 @@ void TForm1::closeEvent(QCloseEvent *e)
 bool TForm1::FormCloseQuery()
 {
     CloseQueryHooks h;
-    h.busy = [this] { return StartPanel && StartPanel->isVisibleTo(this); };
+    h.busy = [this] { return progress_ && progress_->isShown(); };
     h.requestAbort = [this] { StopJob(); };
     h.confirmQuit = [this] {
         return Dialogs::confirm(this, QStringLiteral("Wirklich beenden?"), Dialogs::Yes | Dialogs::No) == Dialogs::Yes;
@@ -162,8 +163,8 @@ void TForm1::ApplicationEvents1Exception(const QString &message)
 {
     Dialogs::messageBox(this, Dialogs::Kind::Error, CrashMessage(message), Dialogs::Ok);
     // A job's busy sign must not keep a page from asking about its text.
-    if (StartPanel)
-        StartPanel->hide();
+    if (progress_)
+        progress_->hidePanel();
     recovery_->RefreshRecoveryCopies();
     for (TEd_Child *p : allPages(this)) {
         if (p)

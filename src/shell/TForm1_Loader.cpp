@@ -7,50 +7,24 @@
 #include "shell/DocumentController.h"
 #include "shell/InfoScreen.h"
 #include "shell/ProfilesController.h"
+#include "shell/ProgressPanelController.h"
 #include "shell/RecoveryController.h"
 #include "shell/SearchController.h"
 #include "shell/StartupLoader.h"
 #include "shell/TemplatesController.h"
 #include "language/FileListBox.h"
 
-#include <QFrame>
-#include <QLabel>
 #include <QMenu>
-#include <QProgressBar>
 #include <QTimer>
-
-namespace {
-// The loaders' progress on the window's progress panel.
-class TPanelProgress : public TLoaderProgress
-{
-public:
-    explicit TPanelProgress(TForm1 *form) : f_(form) {}
-    void centre() override { f_->FormResize(); }
-    void showPanel() override
-    {
-        f_->StartPanel->show();
-        f_->StartPanel->raise();
-    }
-    void hidePanel() override { f_->StartPanel->hide(); }
-    void setTitle(const QString &text) override { f_->SText1->setText(text); }
-    void setMaximum(int maximum) override { f_->PBar1->setMaximum(maximum); }
-    void setPosition(int position) override { f_->PBar1->setValue(position); }
-    TProgressBatch batchPainting() const override { return TProgressBatch(f_->PBar1); }
-
-private:
-    TForm1 *f_;
-};
-} // namespace
 
 void TForm1::buildLoader()
 {
-    loaderProgress_ = std::make_unique<TPanelProgress>(this);
-    profiles_ = new TProfilesController(this, *this, *loaderProgress_);
+    profiles_ = new TProfilesController(this, *this, *progress_);
     addPart(profiles_->fileList());
-    templates_ = new TTemplatesController(this, *this, *profiles_->fileList(), *loaderProgress_,
+    templates_ = new TTemplatesController(this, *this, *profiles_->fileList(), *progress_,
                                           [this] { return menu(QStringLiteral("ScriptVorlagen1")); });
     addPart(templates_->popupMenu());
-    loader_ = new TStartupLoader(this, settingsStore_, language_, *loaderProgress_, *templates_, *profiles_);
+    loader_ = new TStartupLoader(this, settingsStore_, language_, *progress_, *templates_, *profiles_);
     addPart(loader_->timer());
 
     connect(loader_, &TStartupLoader::errorLine, this, &TForm1::AddErrorLine);
