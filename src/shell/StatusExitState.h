@@ -10,7 +10,6 @@
 #include <QObject>
 #include <QPointer>
 #include <functional>
-#include <limits>
 #include <optional>
 
 class QTimer;
@@ -52,20 +51,6 @@ public:
         bool folded = false;
     } caretLine;
     bool eventFilter(QObject *watched, QEvent *event) override;
-
-    // Recovery snapshots of the pages.
-    struct PageSnapshot {
-        int slot = -1;
-        bool dirty = true;
-        bool held = false;  // a snapshot is stored in the slot
-        qint64 takenAt = 0; // monotonic ms of the last snapshot
-        qint64 size = 0;    // its size in bytes
-        // Monotonic ms of the last change, and of the first one not yet in
-        // a snapshot: snapshots wait for a pause in the typing.
-        qint64 changedAt = std::numeric_limits<qint64>::min() / 2;
-        qint64 dirtySince = 0;
-    };
-    QHash<QObject *, PageSnapshot> snapshots;
 };
 
 // The state object of the main window (created on first use).

@@ -6,7 +6,10 @@
 // (SearchController), folding and long jobs (FoldJobController), settings
 // I/O (SettingsController), window layout (WindowLayoutController), the side
 // panel with file browser and section tree (SidePanelController), the error
-// list (ErrorListController) - and the handlers here forward to them
+// list (ErrorListController), the status bar (StatusBarController), the
+// progress panel (ProgressPanelController), tools and links
+// (ToolsController), printing (PrintController) - and the handlers here
+// forward to them
 // (TForm1_Handlers.cpp).  It is also the host
 // of the preferences dialog (PrefsHost, TForm1_Prefs.cpp).
 
@@ -28,22 +31,17 @@ class QFrame;
 class QLabel;
 class QMdiArea;
 class QMenu;
-class QProgressBar;
 class QPushButton;
 class QTimer;
 class QToolBar;
 class QWidget;
 class QsciScintilla;
-class ScriptPrinter;
 class TMDITab;
 class TEd_Child;
 class TIniFile;
 class TLanguageService;
 class TSettingsStore;
 struct TSettings;
-class TKitInformationLabel;
-class TKitStatusBar;
-class TKitStatusPanel;
 class TStatusExitState;
 enum class TMenuId;
 
@@ -121,29 +119,20 @@ public:
     void FTPOpenExecute();
     void FTPSaveExecute();
 
-    // --- status bar ---------------------------------------------------------
-    // The kit's status bar: four text panels (state, caret, folds, origin),
-    // then a panel hosting the lock keys and the clock.
-    TKitStatusBar *KitStatusBar1 = nullptr;
-    TKitStatusPanel *StatusPanel[4] = {nullptr, nullptr, nullptr, nullptr};
-    QLabel *Panel4 = nullptr;  // "Num:"
-    QLabel *Panel6 = nullptr;  // "Roll:"
-    QLabel *Panel3 = nullptr;  // "Caps:"
-    TKitInformationLabel *KitInformationLabel1 = nullptr;  // clock
-    // The text of text panel 0 to 3.
+    // --- status bar (StatusBarController) ------------------------------------
+    // The kit's status bar "KitStatusBar1": four text panels (state, caret,
+    // folds, origin), then a panel hosting the lock keys and the clock.  The
+    // text of text panel 0 to 3.
     QString StatusPanelText(int panel) const;
 
-    // --- progress panel -----------------------------------------------------
-    QFrame *StartPanel = nullptr;
-    QLabel *SText1 = nullptr;
-    QProgressBar *PBar1 = nullptr;
-    QLabel *Label3 = nullptr;
-    QPushButton *Button1 = nullptr;
+    // --- progress panel (ProgressPanelController) ---------------------------
+    // The panel in the middle of the window that shows while the loader or
+    // a long job runs ("StartPanel"), with "Abbrechen".
+    class TProgressPanelController *progressPanel() const;
 
     // --- timers and hidden helpers -----------------------------------------
     // The start-up loader's one-shot timer (LoadRunnerTimer on its tick).
-    QTimer *loadRunner() const { return loadRunner_; }
-    QTimer *ChildeWindowStateTester = nullptr;
+    QTimer *loadRunner() const;
 
     // Keeps StartPanel in the middle of the window.
     void FormResize();
@@ -153,7 +142,7 @@ public:
 
     // --- status bar, error list, command enabling, exit ---------------------
     // (TForm1_Status.cpp, TForm1_Commands.cpp, TForm1_Exit.cpp,
-    //  TForm1_Recovery.cpp)
+    //  RecoveryController)
     void setupStatus();
     void setupEnabling();
     void setupExit();
@@ -185,8 +174,8 @@ public:
     void Pendrake_CloseExecute();
     void Button1Click();
     void ApplicationEvents1Exception(const QString &message);
-    void SnapshotPage(class TEd_Child *page, bool force);
-    void RefreshRecoveryCopies();
+    // The recovery copies of the modified pages.
+    class TRecoveryController *recovery() const;
 
     // --- settings file (SettingsController) ---------------------------------
     // The program's version text, "Pendrake.ini" beside the program and the
@@ -202,9 +191,8 @@ public:
     bool WriteSettings();
 
     // --- editing commands, search, templates, profiles ----------------------
-    // (TForm1_Edit.cpp, SearchController, TForm1_Templates.cpp,
-    //  TForm1_Profiles.cpp)
-    void setupTemplates();
+    // (TForm1_Edit.cpp, SearchController, TemplatesController,
+    //  ProfilesController)
     // False while the find or replace dialog or another dialog shows, or
     // the quick-search box has the focus: clipboard, select-all, undo and
     // redo then leave the editor alone.
@@ -242,8 +230,7 @@ public:
     void ScriptCheckExecute();
     void ScriptSortExecute();
 
-    // --- highlighter, word lists, start-up loader (TForm1_Loader.cpp) -------
-    void setupLoader();
+    // --- highlighter, word lists, start-up loader (StartupLoader) ----------
     void LoadRunnerTimer();
     void LoadSyntaxFile(const QString &fileName);
     void LoadHintList(const QString &fileName);
@@ -256,13 +243,9 @@ public:
     void ShowInfoScreenExecute();
 
     // --- window menu and navigation, tools and links menus, file browser
-    //     commands (WindowLayoutController, TForm1_Tools.cpp,
+    //     commands (WindowLayoutController, ToolsController,
     //     SidePanelController) -------------------------------------------------
-    void setupTools();
     void setupFileBrowser();
-    QObject *ToolsActionList = nullptr;         // owner of the tool actions
-    class TKitStarter *KitStarter1 = nullptr;   // starts the tools and links
-    class TKitShapeHint *KitShapeHint1 = nullptr;  // the program's tool tips
     void BuildWindowMenu();
     void MDIShortMenuExecute(QAction *item);
     void MDI_NextExecute();
@@ -296,14 +279,14 @@ public:
     void All_EntfaltenExecute();
 
     // --- game data pickers and printing (TForm1_Pickers.cpp,
-    //     TForm1_Print.cpp) ---------------------------------------------------
+    //     PrintController) ----------------------------------------------------
     void HuesFormStartExecute();
     void ArtFormStartExecute();
     QString gameFolder() const override;
     bool hasActivePage() const override { return ActiveChild() != nullptr; }
     void insertIntoActivePage(const QString &text) override;
     // Prints the active page's script; the preview shows its printout.
-    std::unique_ptr<ScriptPrinter> SynEditPrint1;
+    class TPrintController *printController() const;
     void DruckVorschauExecute();
     void DruckSettingsExecute();
     void DruckenExecute();
@@ -341,15 +324,13 @@ public:
     // "Einstellungen": fills the dialog and shows it modally.
     void Open_SettingsExecute();
     TSynUniSyn *highlighter() override { return Highlighter(); }
-    TFileListBox *profileFileList() override { return JvFileListBox2; }
+    TFileListBox *profileFileList() override;
 
 protected:
     void resizeEvent(QResizeEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
 
 private:
-    // The lock keys' state the panels show (bits), -1 before the first.
-    int shownLockKeys_ = -1;
     // The window's run-time state of status bar, command enabling and exit
     // (StatusExitState.h), made on first use.
     friend TStatusExitState *statusExitState(TForm1 *form);
@@ -365,12 +346,12 @@ private:
     void buildMenus();
     void buildSidePanel();
     void buildPageArea();
-    void buildStatusBar();
-    void buildStartPanel();
+    // The start-up loader with the template and profile loaders, wired to
+    // the window (TForm1_Loader.cpp).
+    void buildLoader();
 
     TSettingsStore &settingsStore_;
     TLanguageService &language_;
-    QTimer *loadRunner_ = nullptr;
     QWidget *central_ = nullptr;
     TDialogWindows dialogs_;
     // The commands by name, and the window's parts the command table names.
@@ -389,8 +370,14 @@ private:
     QPointer<class TSettingsController> settings_;
     QPointer<class TSidePanelController> sidePanel_;
     QPointer<class TErrorListController> errors_;
-    // The hidden file list the template and profile loaders list their
-    // folders with (TForm1_Templates.cpp, TForm1_Profiles.cpp).
-    class TFileListBox *JvFileListBox2 = nullptr;
+    QPointer<class TStatusBarController> statusBar_;
+    QPointer<class TProgressPanelController> progress_;
+    QPointer<class TToolsController> tools_;
+    QPointer<class TPrintController> print_;
+    QPointer<class TRecoveryController> recovery_;
+    // The start-up loader and the template and profile loaders.
+    QPointer<class TProfilesController> profiles_;
+    QPointer<class TTemplatesController> templates_;
+    QPointer<class TStartupLoader> loader_;
 };
 

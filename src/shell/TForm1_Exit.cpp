@@ -12,7 +12,9 @@
 #include "shell/CrashGuard.h"
 #include "base/Dialogs.h"
 #include "shell/ExitController.h"
+#include "shell/RecoveryController.h"
 #include "shell/HistoryFiles.h"
+#include "shell/ProgressPanelController.h"
 #include "base/SettingsStore.h"
 #include "shell/StatusExitState.h"
 
@@ -63,7 +65,7 @@ SaveAnswer toAnswer(unsigned button)
 
 void TForm1::setupExit()
 {
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(progress_, &TProgressPanelController::abortClicked, this, [this] { Button1Click(); });
 
     CrashGuard::setExceptionHandler([this](const QString &m) { ApplicationEvents1Exception(m); });
     connect(this, &QObject::destroyed, [] { CrashGuard::setExceptionHandler({}); });
@@ -82,7 +84,7 @@ void TForm1::closeEvent(QCloseEvent *e)
 bool TForm1::FormCloseQuery()
 {
     CloseQueryHooks h;
-    h.busy = [this] { return StartPanel && StartPanel->isVisibleTo(this); };
+    h.busy = [this] { return progress_ && progress_->isShown(); };
     h.requestAbort = [this] { StopJob(); };
     h.confirmQuit = [this] {
         return Dialogs::confirm(this, QStringLiteral("Wirklich beenden?"), Dialogs::Yes | Dialogs::No) == Dialogs::Yes;
@@ -161,9 +163,9 @@ void TForm1::ApplicationEvents1Exception(const QString &message)
 {
     Dialogs::messageBox(this, Dialogs::Kind::Error, CrashMessage(message), Dialogs::Ok);
     // A job's busy sign must not keep a page from asking about its text.
-    if (StartPanel)
-        StartPanel->hide();
-    RefreshRecoveryCopies();
+    if (progress_)
+        progress_->hidePanel();
+    recovery_->RefreshRecoveryCopies();
     for (TEd_Child *p : allPages(this)) {
         if (p)
             p->Document()->SetReadOnly(false);
@@ -174,7 +176,7 @@ void TForm1::ApplicationEvents1Exception(const QString &message)
     RecoveryStore::clearAll();
     for (TEd_Child *p : allPages(this)) {
         if (p && !p->isClosing() && p->State() == PageState::Modified)
-            SnapshotPage(p, true);
+            recovery_->SnapshotPage(p, true);
     }
     RecoveryStore::writeAllAndReport();
     CrashGuard::terminate();
