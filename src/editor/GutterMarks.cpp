@@ -6,7 +6,11 @@
 #include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScopedValueRollback>
 #include <QTimer>
+
+#include <algorithm>
+#include <utility>
 
 #include <Qsci/qsciscintilla.h>
 
@@ -24,22 +28,32 @@ TGutterMarks::TGutterMarks(QsciScintilla *editor, QObject *parent) : QObject(par
     // The marks are placed right after the paint, not inside it: a marker
     // added while the editor paints is not drawn until some later repaint.
     connect(ed_, &QsciScintillaBase::SCN_PAINTED, this, [this] {
-        if (dirty_ && !markPending_) {
+        if ((dirty_ || unannounced_) && !markPending_) {
             markPending_ = true;
-            QTimer::singleShot(0, this, [this] {
-                markPending_ = false;
-                MarkVisibleLines();
-            });
+            QTimer::singleShot(0, this, [this] { markChanged(); });
         }
     });
-    connect(ed_, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) { dirty_ = true; });
+    // Lines come into view by scrolling, zooming, resizing and by lines
+    // put in or taken out; a typed key moves the caret and changes its own
+    // line only (worked out by itself, see textChangedAt).
+    connect(ed_, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
+        if (updated & ~(QsciScintillaBase::SC_UPDATE_CONTENT | QsciScintillaBase::SC_UPDATE_SELECTION))
+            dirty_ = true;
+    });
+    connect(ed_, &QsciScintillaBase::SCN_ZOOM, this, [this] { dirty_ = true; });
     connect(ed_, &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int pos, int type, const char *, int, int added) {
-                dirty_ = true;
-                if (type & (QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT))
+                if (type & (QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT)) {
+                    unannounced_ = false;
                     textChangedAt(pos, added);
+                }
+                else if ((type & QsciScintillaBase::SC_MOD_CHANGEMARKER) && !marking_)
+                    dirty_ = true;  // marks taken away by others
             });
-    connect(ed_, &QsciScintilla::textChanged, this, [this] { dirty_ = true; });
+    // The control announces a change twice, as a modification and as
+    // "text changed"; a whole text put in quietly (a file loaded, a replace
+    // of everything) comes only as the latter, its lines all unmarked.
+    connect(ed_, &QsciScintilla::textChanged, this, [this] { unannounced_ = true; });
     ed_->viewport()->installEventFilter(this);
 }
 
@@ -76,22 +90,49 @@ void TGutterMarks::textChangedAt(int pos, int added)
     // The line the change happened in, and (when lines came in at the
     // start of a line) the line its old text moved to.
     const int line = int(ed_->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(pos)));
-    deleteMarker(line, CheckedMarker);
-    if (added > 0)
-        deleteMarker(line + added, CheckedMarker);
+    constexpr size_t KeptLines = 4;
+    if (added == 0 && !markAll_
+        && (changedLines_.size() < KeptLines
+            || std::find(changedLines_.begin(), changedLines_.end(), line) != changedLines_.end())) {
+        // A change within one line (a typed key): that line alone is worked
+        // out again; its marks stay until then, so that an unchanged glyph
+        // is neither taken away nor put back.
+        if (std::find(changedLines_.begin(), changedLines_.end(), line) == changedLines_.end())
+            changedLines_.push_back(line);
+    } else {
+        // The lines on screen are looked at: every changed line loses its
+        // "worked out" mark (lines pending from before have moved with the
+        // change; one that went with it costs a line worked out once more).
+        for (int l : changedLines_)
+            deleteMarker(l > line ? l + added : l, CheckedMarker);
+        changedLines_.clear();
+        deleteMarker(line, CheckedMarker);
+        if (added > 0)
+            deleteMarker(line + added, CheckedMarker);
+        markAll_ = true;
+    }
     // Marked again before the editor paints the change (its paint is posted
     // with low priority, after this): a typed key is drawn in one pass,
     // gutter included, not once for the text and once more for the marks.
     if (!markPending_) {
         markPending_ = true;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                markPending_ = false;
-                MarkVisibleLines();
-            },
-            Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this] { markChanged(); }, Qt::QueuedConnection);
     }
+}
+
+void TGutterMarks::markChanged()
+{
+    markPending_ = false;
+    const std::vector<int> lines = std::exchange(changedLines_, {});
+    if (dirty_ || markAll_ || unannounced_) {
+        markAll_ = false;
+        for (int l : lines)
+            deleteMarker(l, CheckedMarker);
+        MarkVisibleLines();
+        return;
+    }
+    for (int l : lines)
+        MarkLine(l, When::Painting);
 }
 
 bool TGutterMarks::HasMark(int lineNo) const
@@ -212,11 +253,19 @@ void TGutterMarks::MarkLine(int line0, When when)
         else
             worked_ = {line0, bytes, folded, glyph};
     }
+    const QScopedValueRollback<bool> own(marking_, true);
     if (glyph >= 0) {
-        PlaceGlyph(line0, glyph);
+        // Put anew only when it changed (the line's other marks go with it).
+        const unsigned had = unsigned(ed_->markersAtLine(line0)) & (glyphMask() | (1u << CheckedMarker));
+        if (had != (1u << (GlyphMarkerBase + glyph))) {
+            PlaceGlyph(line0, glyph);
+            dirty_ = true;
+        }
         return;
     }
     const unsigned had = unsigned(ed_->markersAtLine(line0));
+    if (!(had & glyphMask()) && ((had >> CheckedMarker) & 1u))
+        return;  // worked out before with the same result
     for (int g = 0; g < 3; ++g) {
         if (had & (1u << (GlyphMarkerBase + g)))
             deleteMarker(line0, GlyphMarkerBase + g);
@@ -240,6 +289,7 @@ void TGutterMarks::MarkVisibleLines()
             MarkLine(line, When::Painting);
     }
     dirty_ = false;
+    unannounced_ = false;
 }
 
 QImage TGutterMarks::GlyphImage(int glyph)

@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <functional>
+#include <vector>
 
 class QsciScintilla;
 
@@ -62,6 +63,7 @@ private:
     bool checked(int line0) const;
     void deleteMarker(int line0, int marker);
     void textChangedAt(int pos, int added);
+    void markChanged();
 
     QByteArray lineBytes(int line0) const;
 
@@ -76,4 +78,13 @@ private:
     } worked_;
     bool dirty_ = true;
     bool markPending_ = false;
+    // Lines whose text changed within themselves since the last marking:
+    // only they are worked out again (a typed key), their marks left in
+    // place until then.  `markAll_`: a change moved lines, the lines on
+    // screen are looked at instead.
+    std::vector<int> changedLines_;
+    bool markAll_ = false;
+    // "Text changed" heard without a modification before it.
+    bool unannounced_ = false;
+    bool marking_ = false;  // MarkLine is changing the marks
 };

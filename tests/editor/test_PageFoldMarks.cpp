@@ -192,3 +192,52 @@ TEST_F(PageFoldMarks, KeyReleaseOnAWorkedOutLineFollowsFoldsTextAndErrors)
     g->stepProbe = nullptr;
     EXPECT_EQ(errors, QStringList{TGutterMarks::StepErrorText(4, TGutterMarks::When::KeyUp)});
 }
+
+// A typed key works out its own line again before the paint, and only that
+// line: marks that stay the same are neither taken away nor put back (each
+// such change makes the control redraw the gutter line and tell every
+// listener).  Lines that come in with a change are still marked.
+TEST_F(PageFoldMarks, TypedKeyWorksOutItsLineAndLeavesUnchangedMarks)
+{
+    TEd_Child *page = open("x=1\r\n[ITEMDEF i_a]\r\nID=1\r\n");
+    page->showMaximized();
+    settle();
+    page->SynEdit1->repaint();
+    settle();
+    TGutterMarks *g = GutterOf(page);
+    ASSERT_EQ(g->GlyphAt(0), GlyphNone);
+    ASSERT_EQ(g->GlyphAt(1), GlyphSection);
+    int markChanges = 0;
+    const auto c = QObject::connect(page->SynEdit1, &QsciScintillaBase::SCN_MODIFIED,
+                                    [&](int, int type) {
+                                        if (type & QsciScintillaBase::SC_MOD_CHANGEMARKER)
+                                            ++markChanges;
+                                    });
+    auto press = [&](Qt::Key k, const QString &text) {
+        // The press alone: the key release works out the caret line itself.
+        QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier, text);
+        QApplication::sendEvent(page->SynEdit1, &e);
+        settle();
+    };
+    caret(page, 0, 3);
+    press(Qt::Key_A, QStringLiteral("a"));
+    caret(page, 1, 12);
+    press(Qt::Key_B, QStringLiteral("b"));
+    EXPECT_EQ(markChanges, 0);
+    EXPECT_EQ(g->GlyphAt(0), GlyphNone);
+    EXPECT_EQ(g->GlyphAt(1), GlyphSection);
+
+    caret(page, 0, 4);
+    press(Qt::Key_ParenLeft, QStringLiteral("("));
+    EXPECT_EQ(g->GlyphAt(0), GlyphUnbalanced);
+    press(Qt::Key_ParenRight, QStringLiteral(")"));
+    EXPECT_EQ(g->GlyphAt(0), GlyphNone);
+
+    caret(page, 2, 4);
+    page->SynEdit1->insert(QStringLiteral("\r\n[ITEMDEF i_b]\r\nID=2"));
+    settle();
+    QObject::disconnect(c);
+    EXPECT_EQ(g->GlyphAt(3), GlyphSection);
+    EXPECT_EQ(g->GlyphAt(4), GlyphNone);
+    EXPECT_TRUE(page->HasMark(4));
+}
