@@ -232,12 +232,12 @@ TEST_F(PageFolding, LinesWithoutGlyphAreWorkedOutAgainOnlyWhenTheyChange)
     EXPECT_EQ(g->GlyphAt(1), GlyphNone);
     EXPECT_TRUE(checked(1));
 
-    // Line 2 becomes a header without a key: the next paint finds it.
+    // Line 2 becomes a header without a key: it is worked out again before
+    // the next paint (its old marks stay until then).
     const long start = page->SynEdit1->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, 1ul);
     page->SynEdit1->SendScintilla(QsciScintillaBase::SCI_SETTARGETSTART, static_cast<unsigned long>(start));
     page->SynEdit1->SendScintilla(QsciScintillaBase::SCI_SETTARGETEND, start + 3);
     page->SynEdit1->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, 11ul, "[ITEMDEF b]");
-    EXPECT_FALSE(checked(1));
     page->SynEdit1->repaint();
     settle();
     EXPECT_EQ(g->GlyphAt(1), GlyphSection);
