@@ -134,6 +134,7 @@ TEd_Child::TEd_Child(TPageHost *host, QWidget *parent)
     // the editor reports it while it paints: the status bar is then drawn in
     // the same pass as the typed character.
     connect(SynEdit1, &TSynEdit::keyDone, this, [this] {
+        SynEdit1KeyDone();
         int line = 0, col = 0;
         SynEdit1->getCursorPosition(&line, &col);
         host_->PageCaretMoved(this, line + 1, col + 1);
@@ -427,8 +428,20 @@ void TEd_Child::closeEvent(QCloseEvent *e)
 
 void TEd_Child::SynEdit1KeyDown(int Key, Qt::KeyboardModifiers)
 {
+    keyDownKey_ = Key;
     keyDownLineCount_ = SynEdit1->lines();
-    if (KeyDownMarksModified(Key))
+    keyDownChanges_ = doc_->ChangeCount();
+    keyChangedText_ = keyChangedLines_ = false;
+}
+
+void TEd_Child::SynEdit1KeyDone()
+{
+    // A key marks the page only when its press changed the text: Ctrl+F
+    // typed into the page while its window has lost the shortcuts (no window
+    // manager gave it back the focus after a dialog) changes nothing.
+    keyChangedText_ = doc_->ChangeCount() != keyDownChanges_;
+    keyChangedLines_ = SynEdit1->lines() != keyDownLineCount_;
+    if (keyChangedText_ && KeyDownMarksModified(keyDownKey_))
         MarkModified();
 }
 
@@ -441,10 +454,11 @@ void TEd_Child::SynEdit1KeyUp(int Key, Qt::KeyboardModifiers)
         c->HideMessageHint();
     if (Key == VK::F3)
         return;
-    if (Key == VK::Return || Key == VK::Space)
+    // What the last press changed counts once (not again for the release of
+    // a shortcut key whose press ran a command).
+    if (keyChangedText_ && (Key == VK::Return || Key == VK::Space || keyChangedLines_))
         MarkModified();
-    if (SynEdit1->lines() != keyDownLineCount_)
-        MarkModified();
+    keyChangedText_ = keyChangedLines_ = false;
     UpdateCaretLineMarks();
 }
 

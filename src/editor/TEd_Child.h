@@ -157,6 +157,8 @@ public:
     void FormClose();
     void SynEdit1KeyDown(int Key, Qt::KeyboardModifiers Shift);
     void SynEdit1KeyUp(int Key, Qt::KeyboardModifiers Shift);
+    // After the editor handled a key press.
+    void SynEdit1KeyDone();
     void SynEdit1StatusChange();
     void SynEdit1DropFiles(const QStringList &Files);
 
@@ -212,6 +214,12 @@ private:
     bool closing_ = false;
     bool editedSinceCaretMove_ = false;
     bool treeBuildPending_ = false;
-    // The editor's line count at the last key down.
+    // The last key down: its key, the editor's line count and the text's
+    // change count before it; whether its press changed the text and the
+    // line count (a key that changed nothing marks nothing).
+    int keyDownKey_ = 0;
     int keyDownLineCount_ = 0;
+    quint64 keyDownChanges_ = 0;
+    bool keyChangedText_ = false;
+    bool keyChangedLines_ = false;
 };
