@@ -1,7 +1,9 @@
 #include "shell/TForm1.h"
 
+#include "shell/CommandController.h"
 #include "shell/DocumentController.h"
 #include "shell/ErrorListController.h"
+#include "shell/ExitController.h"
 #include "shell/FoldJobController.h"
 #include "shell/MDITab.h"
 #include "shell/SearchController.h"
@@ -72,6 +74,9 @@ TForm1::TForm1(TSettingsStore &settings, TLanguageService &language, QWidget *pa
     central_->setObjectName(QStringLiteral("ClientArea"));
     setCentralWidget(central_);
 
+    // The commands and the index of parts come first: every part registers.
+    commands_ = new TCommandController(this);
+
     // The documents own the pages and their tabs, placed by buildPageArea.
     documents_ = new TDocumentController(this);
     buildMenus();
@@ -102,9 +107,11 @@ TForm1::TForm1(TSettingsStore &settings, TLanguageService &language, QWidget *pa
     layout_ = new TWindowLayoutController(this);
     settings_ = new TSettingsController(this);
     SynEditPrint1 = std::make_unique<ScriptPrinter>();
-    createCommands();
+    commands_->createCommands();
     documents_->setupDocuments();
     setupStatus();
+    commands_->setupEnabling();
+    exit_ = new TExitController(this);
     search_->setupSearch();
     setupTemplates();
     setupLoader();
@@ -112,8 +119,7 @@ TForm1::TForm1(TSettingsStore &settings, TLanguageService &language, QWidget *pa
     layout_->setupWindows();
     setupTools();
     setupFileBrowser();
-    BuildCommandMenus();
-    CheckCommands();
+    commands_->placeCommands();
 
     // Reading the settings is the window's creation handler: keep it the
     // last step of construction, after every component exists.
@@ -122,7 +128,8 @@ TForm1::TForm1(TSettingsStore &settings, TLanguageService &language, QWidget *pa
 
 TForm1::~TForm1()
 {
-    tearingDown_ = true;
+    if (commands_)
+        commands_->stop();
     // The preview shows the printer's pages: let go of it before it goes.
     if (TPrintForm *preview = dialogs_.PrintForm; preview && preview->ConnectedPrinter() == SynEditPrint1.get())
         preview->Connect(nullptr);
@@ -144,24 +151,29 @@ TSearchController *TForm1::searchController() const
     return search_;
 }
 
-QAction *TForm1::action(const QString &name) const
+TCommandController *TForm1::commands() const
 {
-    return commands_.value(name);
+    return commands_;
 }
 
-QAction *TForm1::addAction_(const QString &name, const QString &caption, const QKeySequence &shortcut)
+QAction *TForm1::action(const QString &name) const
 {
-    if (QAction *a = action(name))
-        return a;
-    auto *a = new QAction(caption, this);
-    a->setObjectName(name);
-    if (!shortcut.isEmpty()) {
-        a->setShortcut(shortcut);
-        a->setShortcutContext(Qt::WindowShortcut);
-    }
-    QMainWindow::addAction(a);
-    commands_.insert(name, a);
-    return a;
+    return commands_->action(name);
+}
+
+QObject *TForm1::ownObject(const QString &name) const
+{
+    return commands_->part(name);
+}
+
+void TForm1::addPart(QObject *part)
+{
+    commands_->addPart(part);
+}
+
+QWidget *TForm1::commandBar(TMenuId menu) const
+{
+    return commands_->commandBar(menu);
 }
 
 void TForm1::buildMenus()
@@ -202,7 +214,7 @@ void TForm1::buildMenus()
 
 QMenu *TForm1::menu(const QString &name) const
 {
-    return qobject_cast<QMenu *>(ownObject(name));
+    return commands_->menu(name);
 }
 
 TDocumentController *TForm1::documents() const

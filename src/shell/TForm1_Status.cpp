@@ -204,9 +204,6 @@ void TForm1::setupStatus()
 
     // Error list: its view command and its pop-up menu.
     errors_->connectCommands(menu(QStringLiteral("PopupMenu1")));
-
-    setupEnabling();
-    setupExit();
 }
 
 void TForm1::Statusbar_AktExecute()
