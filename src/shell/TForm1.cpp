@@ -158,22 +158,23 @@ TCommandController *TForm1::commands() const
 
 QAction *TForm1::action(const QString &name) const
 {
-    return commands_->action(name);
+    return commands_ ? commands_->action(name) : nullptr;
 }
 
 QObject *TForm1::ownObject(const QString &name) const
 {
-    return commands_->part(name);
+    return commands_ ? commands_->part(name) : nullptr;
 }
 
 void TForm1::addPart(QObject *part)
 {
-    commands_->addPart(part);
+    if (commands_)
+        commands_->addPart(part);
 }
 
 QWidget *TForm1::commandBar(TMenuId menu) const
 {
-    return commands_->commandBar(menu);
+    return commands_ ? commands_->commandBar(menu) : nullptr;
 }
 
 void TForm1::buildMenus()
@@ -214,7 +215,7 @@ void TForm1::buildMenus()
 
 QMenu *TForm1::menu(const QString &name) const
 {
-    return commands_->menu(name);
+    return commands_ ? commands_->menu(name) : nullptr;
 }
 
 TDocumentController *TForm1::documents() const

@@ -6,7 +6,6 @@
 #include "shell/ExitController.h"
 
 #include <QCloseEvent>
-#include <QPushButton>
 
 void TForm1::closeEvent(QCloseEvent *e)
 {
