@@ -308,6 +308,8 @@ void TCommandController::setupEnabling()
 
     TDocumentController *documents = f_->documents();
     connect(documents, &TDocumentController::pageActivated, this, [this] {
+        if (stopped_)
+            return;
         if (TEd_Child *page = f_->ActiveChild())
             connectEditor(page->SynEdit1);
         updateActions();
@@ -327,9 +329,12 @@ void TCommandController::stop()
     stopped_ = true;
     if (idle_)
         idle_->stop();
-    // Nor the focus moves while the window closes and its widgets go.
+    // Nor the focus moves and page changes while the window closes and its
+    // widgets go.
     if (qApp)
         QObject::disconnect(qApp, nullptr, this, nullptr);
+    if (TDocumentController *documents = f_->documents())
+        QObject::disconnect(documents, nullptr, this, nullptr);
 }
 
 CommandContext TCommandController::situation()
