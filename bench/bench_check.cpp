@@ -109,7 +109,7 @@ struct Window {
         form = new TForm1(settings, language);
         form->loadRunner()->stop();
         settings.edit().Tabweite = 4;
-        form->StartPanel->hide();
+        qobject_cast<QWidget *>(form->ownObject(QStringLiteral("StartPanel")))->hide();
         form->show();
         page = form->NewChild(QStringLiteral("bench.scp"));
         page->SetFileName(QStringLiteral("bench.scp"));
@@ -179,12 +179,15 @@ void BM_AbortLatency(benchmark::State &state)
     const QString text = script().join(QStringLiteral("\r\n"));
     constexpr int kPressAfter = 5;
     ShowWatcher watcher;
-    w.form->StartPanel->installEventFilter(&watcher);
+    QObject *startPanel = w.form->ownObject(QStringLiteral("StartPanel"));
+    auto *abort = qobject_cast<QPushButton *>(w.form->ownObject(QStringLiteral("Button1")));
+    auto *bar = qobject_cast<QProgressBar *>(w.form->ownObject(QStringLiteral("PBar1")));
+    startPanel->installEventFilter(&watcher);
     QElapsedTimer clock;
     qint64 pressAt = -1;
     watcher.onShow = [&] {
         pressAt = -1;
-        QTimer::singleShot(kPressAfter, w.form->Button1, [&] { w.form->Button1->click(); });
+        QTimer::singleShot(kPressAfter, abort, [&] { abort->click(); });
         pressAt = clock.elapsed() + kPressAfter;
     };
     double worst = 0;
@@ -201,12 +204,12 @@ void BM_AbortLatency(benchmark::State &state)
             CheckScript(w.page);
         const double latency = double(clock.elapsed() - pressAt);
         // A stopped job leaves the bar short of its end.
-        aborted += w.form->PBar1->value() < w.form->PBar1->maximum();
+        aborted += bar->value() < bar->maximum();
         worst = std::max(worst, latency);
         sum += latency;
         QApplication::processEvents();
     }
-    w.form->StartPanel->removeEventFilter(&watcher);
+    startPanel->removeEventFilter(&watcher);
     state.counters["latency_ms"] = sum / double(state.iterations());
     state.counters["worst_ms"] = worst;
     state.counters["aborted"] = aborted;

@@ -33,7 +33,7 @@ struct Window {
         AppPaths::setProgramDir(dir.path());
         form = std::make_unique<TForm1>(settings, language);
         form->loadRunner()->stop();
-        form->StartPanel->hide();
+        qobject_cast<QWidget *>(form->ownObject(QStringLiteral("StartPanel")))->hide();
         page = form->NewChild(QStringLiteral("gross.scp"));
         QByteArray text;
         for (int i = 0; i < 200000; ++i)

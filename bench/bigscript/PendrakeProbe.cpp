@@ -106,8 +106,10 @@ int main(int argc, char **argv)
         return Probe::msFromClickToEnd(
             afterMs,
             [&] {
-                form->Button1->click();
-                return true;
+                auto *abort = qobject_cast<QPushButton *>(form->ownObject(QStringLiteral("Button1")));
+                if (abort)
+                    abort->click();
+                return abort != nullptr;
             },
             [&] { form->ScriptCheckExecute(); });
     };

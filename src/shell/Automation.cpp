@@ -18,6 +18,8 @@
 #include <QPointer>
 #include <QTextStream>
 #include <QTimer>
+
+#include <algorithm>
 #include <QToolBar>
 
 #include <malloc.h>
@@ -81,9 +83,15 @@ void clickButton(const QString &name)
     for (QWidget *window : QApplication::topLevelWidgets()) {
         if (!window->isVisible())
             continue;
-        auto *b = window->objectName() == name ? qobject_cast<QAbstractButton *>(window)
-                                               : window->findChild<QAbstractButton *>(name);
-        if (b && b->isVisible()) {
+        // The one that shows: a hidden dialog of the window may have a
+        // button of the same name ("Button1" of the info window and of the
+        // progress panel).
+        QList<QAbstractButton *> buttons = window->findChildren<QAbstractButton *>(name);
+        if (auto *self = qobject_cast<QAbstractButton *>(window); self && window->objectName() == name)
+            buttons.prepend(self);
+        const auto shown = std::find_if(buttons.cbegin(), buttons.cend(), [](QAbstractButton *b) { return b->isVisible(); });
+        QAbstractButton *b = shown == buttons.cend() ? nullptr : *shown;
+        if (b) {
             if (!b->isEnabled())
                 fail(QStringLiteral("button %1 is disabled").arg(name));
             b->click();

@@ -7,14 +7,13 @@
 #include "shell/CrashGuard.h"
 #include "shell/DocumentController.h"
 #include "shell/HistoryFiles.h"
+#include "shell/ProgressPanelController.h"
 #include "shell/SearchController.h"
 #include "shell/TForm1.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QFrame>
 #include <QPointer>
-#include <QPushButton>
 
 #include <memory>
 #include <vector>
@@ -160,7 +159,7 @@ private:
 TExitController::TExitController(TForm1 *form) : QObject(form), f_(form)
 {
     setObjectName(QStringLiteral("ExitController"));
-    connect(form->Button1, &QPushButton::clicked, form, [form] { form->Button1Click(); });
+    connect(form->progressPanel(), &TProgressPanelController::abortClicked, form, [form] { form->Button1Click(); });
     CrashGuard::setExceptionHandler([form](const QString &m) { form->ApplicationEvents1Exception(m); });
 }
 
@@ -183,7 +182,7 @@ bool TExitController::closeQuery()
 {
     TForm1 *f = f_;
     CloseQueryHooks h;
-    h.busy = [f] { return f->StartPanel && f->StartPanel->isVisibleTo(f); };
+    h.busy = [f] { return f->progressPanel() && f->progressPanel()->isShown(); };
     h.requestAbort = [f] { f->StopJob(); };
     h.confirmQuit = [f] {
         return Dialogs::confirm(f, QStringLiteral("Wirklich beenden?"), Dialogs::Yes | Dialogs::No) == Dialogs::Yes;
@@ -245,8 +244,8 @@ void TExitController::crash(const QString &message)
     TForm1 *f = f_;
     Dialogs::messageBox(f, Dialogs::Kind::Error, CrashMessage(message), Dialogs::Ok);
     // A job's busy sign must not keep a page from asking about its text.
-    if (f->StartPanel)
-        f->StartPanel->hide();
+    if (TProgressPanelController *progress = f->progressPanel())
+        progress->hidePanel();
     f->RefreshRecoveryCopies();
     for (TEd_Child *p : f->Pages()) {
         if (p)

@@ -1,5 +1,6 @@
 #include "shell/FoldJobController.h"
 
+#include "shell/ProgressPanelController.h"
 #include "shell/SearchController.h"
 #include "shell/TForm1.h"
 #include "shell/CommandController.h"
@@ -72,21 +73,20 @@ void TFoldJobController::ReindentPage(TEd_Child *page)
 
 bool TFoldJobController::JobRunning() const
 {
-    return f_->StartPanel && f_->StartPanel->isVisibleTo(f_);
+    return f_->progressPanel() && f_->progressPanel()->isShown();
 }
 
 void TFoldJobController::JobStarted(TEd_Child *page, const TPageJob &job)
 {
     Q_UNUSED(page);
-    f_->StartPanel->show();
-    f_->StartPanel->raise();
-    f_->SText1->setText(job.title);
-    f_->PBar1->setMinimum(0);
-    f_->PBar1->setMaximum(qMax(0, job.lineCount - 1));
-    f_->PBar1->setValue(0);
+    TProgressPanelController *panel = f_->progressPanel();
+    panel->showPanel();
+    panel->setTitle(job.title);
+    panel->setMaximum(qMax(0, job.lineCount - 1));
+    panel->setPosition(0);
     if (job.clearsErrors)
         f_->errorList()->clear();
-    f_->Button1->setEnabled(job.abortable);
+    panel->setAbortEnabled(job.abortable);
     job_ = job;
     jobActive_ = true;
     // The side panel, the tool bar and (for some jobs) the tab bar lock
@@ -96,8 +96,8 @@ void TFoldJobController::JobStarted(TEd_Child *page, const TPageJob &job)
 
 void TFoldJobController::JobProgress(int index)
 {
-    f_->PBar1->setValue(index);
-    f_->Label3->setText(QStringLiteral("Noch %1 Zeilen").arg(job_.lineCount - index));
+    f_->progressPanel()->setPosition(index);
+    f_->progressPanel()->setLine(QStringLiteral("Noch %1 Zeilen").arg(job_.lineCount - index));
 }
 
 void TFoldJobController::JobFinished(TEd_Child *page)
@@ -105,11 +105,12 @@ void TFoldJobController::JobFinished(TEd_Child *page)
     // "Abbrechen" holds the focus after a click: hand it back to the page
     // before the panel goes, or Qt passes it on to the next editor in the
     // focus chain and that editor's page comes to the front.
-    if (page && f_->StartPanel->isAncestorOf(QApplication::focusWidget()))
+    TProgressPanelController *panel = f_->progressPanel();
+    if (page && panel->holds(QApplication::focusWidget()))
         page->FocusEditor(Qt::OtherFocusReason);
     if (job_.abortOffAtEnd)
-        f_->Button1->setEnabled(false);
-    f_->StartPanel->hide();
+        panel->setAbortEnabled(false);
+    panel->hidePanel();
     jobActive_ = false;
     job_.cancel.reset();
     f_->commands()->updateActions();

@@ -1,7 +1,8 @@
 #pragma once
 // Folding and the long jobs: the folding commands on the active page, the
-// script check and the re-indent, and the progress panel that shows and locks
-// the window while a job runs.  The main window's handlers forward here.
+// script check and the re-indent, and the lock of the window while a job
+// runs, with the window's progress panel (ProgressPanelController) showing.
+// The main window's handlers forward here.
 
 #include "editor/PageHost.h"
 

@@ -4,6 +4,7 @@
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
 #include "ftp/TFTPForm.h"
+#include "shell/ProgressPanelController.h"
 #include "shell/TForm1.h"
 
 #include <QLabel>
@@ -91,21 +92,21 @@ void TFtpPageHost::showProgress(const QString &title, const QString &line)
     job.title = title;
     job.abortable = true;
     f_->JobStarted(saving_, job);
-    f_->Label3->setText(line);
-    f_->PBar1->setValue(0);
+    f_->progressPanel()->setLine(line);
+    f_->progressPanel()->setPosition(0);
     // "Abbrechen" stops the upload; the save then counts as failed.
     if (dialog_)
-        abort_ = connect(f_->Button1, &QPushButton::clicked, dialog_.data(), &TFTPForm::Abort);
+        abort_ = connect(f_->progressPanel(), &TProgressPanelController::abortClicked, dialog_.data(), &TFTPForm::Abort);
 }
 
 void TFtpPageHost::setProgressMaximum(qint64 maximum)
 {
-    f_->PBar1->setMaximum(int(std::clamp<qint64>(maximum, 0, INT_MAX)));
+    f_->progressPanel()->setMaximum(int(std::clamp<qint64>(maximum, 0, INT_MAX)));
 }
 
 void TFtpPageHost::setProgressPosition(qint64 position)
 {
-    f_->PBar1->setValue(int(std::clamp<qint64>(position, 0, f_->PBar1->maximum())));
+    f_->progressPanel()->setPosition(int(std::clamp<qint64>(position, 0, f_->progressPanel()->maximum())));
 }
 
 void TFtpPageHost::hideProgress()

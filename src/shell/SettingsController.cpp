@@ -6,6 +6,7 @@
 #include "base/SettingsStore.h"
 #include "base/Strings.h"
 #include "pickers/TUOArt.h"
+#include "shell/ProgressPanelController.h"
 #include "shell/Routinen.h"
 #include "shell/SidePanelController.h"
 #include "base/SettingsIO.h"
@@ -231,7 +232,7 @@ TSettingsController::TSettingsController(TForm1 *form) : QObject(form), f_(form)
 void TSettingsController::FormCreate()
 {
     f_->setWindowTitle(QStringLiteral("Pendrake (Beta Version)"));
-    f_->Button1->setEnabled(false);
+    f_->progressPanel()->setAbortEnabled(false);
     f_->sidePanel()->showFilesPage();
 
     if (QCoreApplication::instance())

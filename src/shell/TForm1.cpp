@@ -1,20 +1,22 @@
 #include "shell/TForm1.h"
 
 #include "shell/CommandController.h"
+#include "shell/CommandTable.h"
 #include "shell/DocumentController.h"
 #include "shell/ErrorListController.h"
 #include "shell/ExitController.h"
 #include "shell/FoldJobController.h"
 #include "shell/MDITab.h"
 #include "shell/SearchController.h"
-#include "shell/ScriptPrinter.h"
+#include "shell/PrintController.h"
+#include "shell/ProgressPanelController.h"
+#include "shell/StatusBarController.h"
+#include "shell/ToolsController.h"
 #include "shell/SettingsController.h"
 #include "shell/SidePanelController.h"
 #include "shell/WindowLayoutController.h"
 #include "base/Paths.h"
 #include "language/FileListBox.h"
-#include "uikit/KitShapeHint.h"
-#include "shell/StatusTexts.h"
 #include "shell/TPrintForm.h"
 
 #include <QAction>
@@ -30,6 +32,7 @@
 #include <QListView>
 #include <QListWidget>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
@@ -82,31 +85,27 @@ TForm1::TForm1(TSettingsStore &settings, TLanguageService &language, QWidget *pa
     buildMenus();
     buildSidePanel();
     buildPageArea();
-    buildStatusBar();
-    buildStartPanel();
-
-    // The program's tool tips are the kit's shaped hints, drawn as plain
-    // rectangles below right of the mouse.
-    KitShapeHint1 = named(new TKitShapeHint(this), QStringLiteral("KitShapeHint1"));
-    KitShapeHint1->SetPosition(hpBelowRight);
-    KitShapeHint1->SetStyle(hsRect);
-    QFont hintFont(QStringLiteral("MS Sans Serif"));
-    hintFont.setPixelSize(11);
-    KitShapeHint1->SetFont(hintFont);
-    KitShapeHint1->SetEnabled(true);
+    const auto activePage = [this] { return ActiveChild(); };
+    // The status bar along the bottom, below the error list.
+    statusBar_ =
+        new TStatusBarController(this, qobject_cast<QBoxLayout *>(central_->layout()), settingsStore_, activePage);
+    progress_ = new TProgressPanelController(this);
+    tools_ = new TToolsController(
+        this, settingsStore_, activePage, [this] { return qobject_cast<QMenu *>(commandBar(TMenuId::Tools)); },
+        [this] { return menu(QStringLiteral("Links1")); });
+    connect(tools_, &TToolsController::errorLine, this, [this](const QString &text) { AddErrorLine(text); });
+    print_ = new TPrintController(this, activePage);
+    for (QObject *part : statusBar_->parts() + progress_->parts() + tools_->parts())
+        addPart(part);
 
     loadRunner_ = named(new QTimer(this), QStringLiteral("LoadRunner"));
     loadRunner_->setInterval(10);
     loadRunner_->setSingleShot(true);
 
-    ChildeWindowStateTester = named(new QTimer(this), QStringLiteral("ChildeWindowStateTester"));
-    ChildeWindowStateTester->setInterval(500);
-
     search_ = new TSearchController(this);
     foldJobs_ = new TFoldJobController(this, search_);
     layout_ = new TWindowLayoutController(this);
     settings_ = new TSettingsController(this);
-    SynEditPrint1 = std::make_unique<ScriptPrinter>();
     commands_->createCommands();
     documents_->setupDocuments();
     setupStatus();
@@ -117,7 +116,6 @@ TForm1::TForm1(TSettingsStore &settings, TLanguageService &language, QWidget *pa
     setupLoader();
     setupPrefs();
     layout_->setupWindows();
-    setupTools();
     setupFileBrowser();
     commands_->placeCommands();
 
@@ -131,7 +129,7 @@ TForm1::~TForm1()
     if (commands_)
         commands_->stop();
     // The preview shows the printer's pages: let go of it before it goes.
-    if (TPrintForm *preview = dialogs_.PrintForm; preview && preview->ConnectedPrinter() == SynEditPrint1.get())
+    if (TPrintForm *preview = dialogs_.PrintForm; preview && print_ && preview->ConnectedPrinter() == &print_->printer())
         preview->Connect(nullptr);
     // The tree's nodes belong to their pages, which may outlive the tree
     // while the children go: hand them back first.
@@ -256,52 +254,10 @@ void TForm1::buildPageArea()
     errors_ = new TErrorListController(this, cl);
 }
 
-void TForm1::buildStartPanel()
-{
-    StartPanel = named(new QFrame(this), QStringLiteral("StartPanel"));
-    StartPanel->setFrameShape(QFrame::Panel);
-    StartPanel->setFrameShadow(QFrame::Raised);
-    StartPanel->setAutoFillBackground(true);
-    StartPanel->resize(353, 137);
-    auto *l = new QVBoxLayout(StartPanel);
-    l->setContentsMargins(0, 0, 0, 6);
-    auto *caption = new QLabel(QStringLiteral("  Pendrake"));
-    caption->setObjectName(QStringLiteral("StartPanelCaption"));
-    caption->setStyleSheet(QStringLiteral("background: #0a246a; color: white; font-weight: bold; padding: 2px;"));
-    l->addWidget(caption);
-    auto *body = new QWidget;
-    auto *bl = new QVBoxLayout(body);
-    bl->setContentsMargins(10, 4, 10, 0);
-    SText1 = named(new QLabel(QStringLiteral("Pendrake System Loader")), QStringLiteral("SText1"));
-    QFont f = SText1->font();
-    f.setBold(true);
-    SText1->setFont(f);
-    PBar1 = named(new QProgressBar, QStringLiteral("PBar1"), true);
-    PBar1->setTextVisible(false);
-    Label3 = named(new QLabel, QStringLiteral("Label3"));
-    Button1 = named(new QPushButton(QStringLiteral("Abbrechen")), QStringLiteral("Button1"));
-    Button1->setEnabled(false);
-    bl->addWidget(SText1);
-    bl->addWidget(PBar1);
-    bl->addWidget(Label3);
-    auto *row = new QHBoxLayout;
-    row->addStretch(1);
-    row->addWidget(Button1);
-    bl->addLayout(row);
-    l->addWidget(body, 1);
-    StartPanel->raise();
-    StartPanel->show();
-}
-
 void TForm1::FormResize()
 {
-    if (!StartPanel)
-        return;
-    const QSize outer = frameGeometry().size();
-    // Integer division that rounds toward zero.
-    StartPanel->move(outer.width() / 2 - StartPanel->width() / 2,
-                     outer.height() / 2 - StartPanel->height() / 2);
-    StartPanel->raise();
+    if (progress_)
+        progress_->centre();
 }
 
 void TForm1::resizeEvent(QResizeEvent *e)

@@ -1,12 +1,17 @@
 #pragma once
 // The main window.  It places the components the program reaches by name,
-// makes its commands from the command table (CommandTable.h), and is the
-// host of every page (TPageHost).  The large groups of behaviour live in
-// controllers - documents and saving (DocumentController), search
+// has its commands made from the command table (CommandTable.h) by the
+// command controller (CommandController, with the index of parts and the
+// command enabling), and is the host of every page (TPageHost).  The large
+// groups of behaviour live in controllers - quitting and the crash handler
+// (ExitController), documents and saving (DocumentController), search
 // (SearchController), folding and long jobs (FoldJobController), settings
 // I/O (SettingsController), window layout (WindowLayoutController), the side
 // panel with file browser and section tree (SidePanelController), the error
-// list (ErrorListController) - and the handlers here forward to them
+// list (ErrorListController), the status bar (StatusBarController), the
+// progress panel (ProgressPanelController), tools and links
+// (ToolsController), printing (PrintController) - and the handlers here
+// forward to them
 // (TForm1_Handlers.cpp).  It is also the host
 // of the preferences dialog (PrefsHost, TForm1_Prefs.cpp).
 
@@ -28,22 +33,17 @@ class QFrame;
 class QLabel;
 class QMdiArea;
 class QMenu;
-class QProgressBar;
 class QPushButton;
 class QTimer;
 class QToolBar;
 class QWidget;
 class QsciScintilla;
-class ScriptPrinter;
 class TMDITab;
 class TEd_Child;
 class TIniFile;
 class TLanguageService;
 class TSettingsStore;
 struct TSettings;
-class TKitInformationLabel;
-class TKitStatusBar;
-class TKitStatusPanel;
 class TStatusExitState;
 enum class TMenuId;
 
@@ -119,29 +119,20 @@ public:
     void FTPOpenExecute();
     void FTPSaveExecute();
 
-    // --- status bar ---------------------------------------------------------
-    // The kit's status bar: four text panels (state, caret, folds, origin),
-    // then a panel hosting the lock keys and the clock.
-    TKitStatusBar *KitStatusBar1 = nullptr;
-    TKitStatusPanel *StatusPanel[4] = {nullptr, nullptr, nullptr, nullptr};
-    QLabel *Panel4 = nullptr;  // "Num:"
-    QLabel *Panel6 = nullptr;  // "Roll:"
-    QLabel *Panel3 = nullptr;  // "Caps:"
-    TKitInformationLabel *KitInformationLabel1 = nullptr;  // clock
-    // The text of text panel 0 to 3.
+    // --- status bar (StatusBarController) ------------------------------------
+    // The kit's status bar "KitStatusBar1": four text panels (state, caret,
+    // folds, origin), then a panel hosting the lock keys and the clock.  The
+    // text of text panel 0 to 3.
     QString StatusPanelText(int panel) const;
 
-    // --- progress panel -----------------------------------------------------
-    QFrame *StartPanel = nullptr;
-    QLabel *SText1 = nullptr;
-    QProgressBar *PBar1 = nullptr;
-    QLabel *Label3 = nullptr;
-    QPushButton *Button1 = nullptr;
+    // --- progress panel (ProgressPanelController) ---------------------------
+    // The panel in the middle of the window that shows while the loader or
+    // a long job runs ("StartPanel"), with "Abbrechen".
+    class TProgressPanelController *progressPanel() const;
 
     // --- timers and hidden helpers -----------------------------------------
     // The start-up loader's one-shot timer (LoadRunnerTimer on its tick).
     QTimer *loadRunner() const { return loadRunner_; }
-    QTimer *ChildeWindowStateTester = nullptr;
 
     // Keeps StartPanel in the middle of the window.
     void FormResize();
@@ -245,13 +236,9 @@ public:
     void ShowInfoScreenExecute();
 
     // --- window menu and navigation, tools and links menus, file browser
-    //     commands (WindowLayoutController, TForm1_Tools.cpp,
+    //     commands (WindowLayoutController, ToolsController,
     //     SidePanelController) -------------------------------------------------
-    void setupTools();
     void setupFileBrowser();
-    QObject *ToolsActionList = nullptr;         // owner of the tool actions
-    class TKitStarter *KitStarter1 = nullptr;   // starts the tools and links
-    class TKitShapeHint *KitShapeHint1 = nullptr;  // the program's tool tips
     void BuildWindowMenu();
     void MDIShortMenuExecute(QAction *item);
     void MDI_NextExecute();
@@ -285,14 +272,14 @@ public:
     void All_EntfaltenExecute();
 
     // --- game data pickers and printing (TForm1_Pickers.cpp,
-    //     TForm1_Print.cpp) ---------------------------------------------------
+    //     PrintController) ----------------------------------------------------
     void HuesFormStartExecute();
     void ArtFormStartExecute();
     QString gameFolder() const override;
     bool hasActivePage() const override { return ActiveChild() != nullptr; }
     void insertIntoActivePage(const QString &text) override;
     // Prints the active page's script; the preview shows its printout.
-    std::unique_ptr<ScriptPrinter> SynEditPrint1;
+    class TPrintController *printController() const;
     void DruckVorschauExecute();
     void DruckSettingsExecute();
     void DruckenExecute();
@@ -337,8 +324,6 @@ protected:
     void closeEvent(QCloseEvent *e) override;
 
 private:
-    // The lock keys' state the panels show (bits), -1 before the first.
-    int shownLockKeys_ = -1;
     // The window's run-time state of status bar, command enabling and exit
     // (StatusExitState.h), made on first use.
     friend TStatusExitState *statusExitState(TForm1 *form);
@@ -349,8 +334,6 @@ private:
     void buildMenus();
     void buildSidePanel();
     void buildPageArea();
-    void buildStatusBar();
-    void buildStartPanel();
 
     TSettingsStore &settingsStore_;
     TLanguageService &language_;
@@ -370,6 +353,10 @@ private:
     QPointer<class TSettingsController> settings_;
     QPointer<class TSidePanelController> sidePanel_;
     QPointer<class TErrorListController> errors_;
+    QPointer<class TStatusBarController> statusBar_;
+    QPointer<class TProgressPanelController> progress_;
+    QPointer<class TToolsController> tools_;
+    QPointer<class TPrintController> print_;
     // The hidden file list the template and profile loaders list their
     // folders with (TForm1_Templates.cpp, TForm1_Profiles.cpp).
     class TFileListBox *JvFileListBox2 = nullptr;

@@ -8,6 +8,11 @@
 #include "shell/FoldJobController.h"
 #include "shell/SearchController.h"
 #include "shell/DocumentController.h"
+#include "shell/PrintController.h"
+#include "shell/ProgressPanelController.h"
+#include "shell/StatusBarController.h"
+#include "shell/ToolsController.h"
+#include "shell/TPrintForm.h"
 #include "shell/ErrorListController.h"
 #include "shell/SidePanelController.h"
 
@@ -405,4 +410,104 @@ void TForm1::SpeedButton1Click()
 {
     if (errors_)
         errors_->SpeedButton1Click();
+}
+
+// --- TStatusBarController ---
+
+void TForm1::Statusbar_AktExecute()
+{
+    if (statusBar_)
+        statusBar_->Statusbar_AktExecute();
+}
+
+void TForm1::ShowCaretPos(int line, int column)
+{
+    if (statusBar_)
+        statusBar_->ShowCaretPos(line, column);
+}
+
+void TForm1::ShowNoPageStatus()
+{
+    if (statusBar_)
+        statusBar_->ShowNoPageStatus();
+}
+
+void TForm1::UpdateLockKeyPanels()
+{
+    if (statusBar_)
+        statusBar_->UpdateLockKeyPanels();
+}
+
+void TForm1::ChildeWindowStateTesterTimer()
+{
+    if (statusBar_)
+        statusBar_->ChildeWindowStateTesterTimer();
+}
+
+QString TForm1::StatusPanelText(int panel) const
+{
+    return statusBar_ ? statusBar_->StatusPanelText(panel) : QString();
+}
+
+// --- TProgressPanelController ---
+
+TProgressPanelController *TForm1::progressPanel() const
+{
+    return progress_;
+}
+
+// --- TToolsController ---
+
+void TForm1::BuildToolsMenu()
+{
+    if (tools_)
+        tools_->BuildToolsMenu();
+}
+
+void TForm1::RunToolClick(QAction *tool)
+{
+    if (tools_)
+        tools_->RunToolClick(tool);
+}
+
+QString TForm1::ExpandToolParams(const QString &line) const
+{
+    return tools_ ? tools_->ExpandToolParams(line) : QString();
+}
+
+void TForm1::BuildLinksMenu()
+{
+    if (tools_)
+        tools_->BuildLinksMenu();
+}
+
+void TForm1::LinkClick(QAction *link)
+{
+    if (tools_)
+        tools_->LinkClick(link);
+}
+
+// --- TPrintController ---
+
+TPrintController *TForm1::printController() const
+{
+    return print_;
+}
+
+void TForm1::DruckVorschauExecute()
+{
+    if (print_)
+        print_->DruckVorschauExecute(dialogs_.PrintForm);
+}
+
+void TForm1::DruckSettingsExecute()
+{
+    if (print_)
+        print_->DruckSettingsExecute();
+}
+
+void TForm1::DruckenExecute()
+{
+    if (print_)
+        print_->DruckenExecute();
 }

@@ -3,6 +3,7 @@
 
 #include "shell/TForm1.h"
 #include "shell/DocumentController.h"
+#include "shell/ProgressPanelController.h"
 #include "shell/SearchController.h"
 #include "base/Strings.h"
 #include "base/Paths.h"
@@ -99,18 +100,18 @@ TProgressBatch::~TProgressBatch()
 namespace {
 // Moves the progress bar to `i` whenever the pump lets messages through.
 struct ProgressLoop {
-    QProgressBar *bar;
+    TProgressPanelController *bar;
     int i = 0;
     TLoaderPump pump;
-    ProgressLoop(QProgressBar *b, int count)
+    ProgressLoop(TProgressPanelController *b, int count)
         : bar(b), pump([this] {
               if (bar)
-                  bar->setValue(i);
+                  bar->setPosition(i);
           })
     {
         if (bar) {
             bar->setMaximum(count);
-            bar->setValue(0);
+            bar->setPosition(0);
         }
     }
     void at(int index)
@@ -121,7 +122,7 @@ struct ProgressLoop {
     void finish(int count)
     {
         if (bar && count > 0)
-            bar->setValue(count - 1);
+            bar->setPosition(count - 1);
     }
 };
 } // namespace
@@ -133,10 +134,10 @@ void TForm1::setupLoader()
 
 void TForm1::LoadSyntaxFile(const QString &fileName)
 {
-    ProgressLoop loop(PBar1, 0);
+    ProgressLoop loop(progress_, 0);
     TSyntaxLoadResult r = LoadSyntaxDefinition(fileName, settings().Hintergrundfarbe, [&](int i, int count) {
-        if (i == 0 && PBar1)
-            PBar1->setMaximum(count);
+        if (i == 0 && progress_)
+            progress_->setMaximum(count);
         loop.at(i);
     });
     for (const QString &m : r.Messages)
@@ -154,8 +155,8 @@ void TForm1::LoadHintList(const QString &fileName)
     Hints.Clear();
     QStringList lines;
     ReadDataFileLines(fileName, lines);
-    SText1->setText(QStringLiteral("Lade Hint Liste..."));
-    ProgressLoop loop(PBar1, int(lines.size()));
+    progress_->setTitle(QStringLiteral("Lade Hint Liste..."));
+    ProgressLoop loop(progress_, int(lines.size()));
     for (int i = 0; i < lines.size(); ++i) {
         loop.at(i);
         AddHintLine(lines.at(i), Hints);
@@ -167,8 +168,8 @@ void TForm1::LoadAllInOneList(const QString &fileName)
 {
     QStringList lines;
     ReadDataFileLines(fileName, lines);
-    SText1->setText(QStringLiteral("Lade AllInOne Liste..."));
-    ProgressLoop loop(PBar1, int(lines.size()));
+    progress_->setTitle(QStringLiteral("Lade AllInOne Liste..."));
+    ProgressLoop loop(progress_, int(lines.size()));
     for (int i = 0; i < lines.size(); ++i) {
         loop.at(i);
         AddAllInOneLine(lines.at(i), language_.AllInOneDisplayList, language_.AllInOneInsertList);
@@ -207,8 +208,7 @@ void TForm1::LoadRunnerTimer()
     }
 
     // 6.
-    StartPanel->show();
-    StartPanel->raise();
+    progress_->showPanel();
     // 7. (The hint groups start empty as well, so that a missing "Hint.dat"
     // leaves no groups.)
     language_.CreateWordLists();
@@ -230,8 +230,8 @@ void TForm1::LoadRunnerTimer()
         const QString path = AppPaths::file(QStringLiteral("Defnames.dat"));
         QStringList lines;
         if (ReadDataFileLines(path, lines)) {
-            SText1->setText(QStringLiteral("Lade Defnames..."));
-            ProgressLoop loop(PBar1, int(lines.size()));
+            progress_->setTitle(QStringLiteral("Lade Defnames..."));
+            ProgressLoop loop(progress_, int(lines.size()));
             language_.DefnameInsertList.reserve(lines.size());
             language_.DefnameDisplayList.reserve(lines.size());
             for (int i = 0; i < lines.size(); ++i) {
@@ -270,7 +270,7 @@ void TForm1::LoadRunnerTimer()
     BuildLinksMenu();
 
     // 18.
-    StartPanel->hide();
+    progress_->hidePanel();
 
     // The steps of the test that runs the built program, if any, once the
     // page is there.

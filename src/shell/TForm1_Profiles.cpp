@@ -3,6 +3,7 @@
 // applied to the shared highlighter.
 
 #include "shell/TForm1.h"
+#include "shell/ProgressPanelController.h"
 
 #include "language/ColourProfiles.h"
 #include "language/FileListBox.h"
@@ -43,12 +44,12 @@ void TForm1::LoadProfiles()
     if (numbers.empty())
         return;
     {
-        const TProgressBatch batch(PBar1);
-        PBar1->setMaximum(int(numbers.size()));
+        const TProgressBatch batch = progress_->batchPainting();
+        progress_->setMaximum(int(numbers.size()));
         language_.ProfileBox.Items.clear();
         language_.ProfileBox.Numbers.clear();
         for (size_t i = 0; i < numbers.size(); ++i) {
-            PBar1->setValue(int(i));
+            progress_->setPosition(int(i));
             language_.ProfileBox.Items << ReadProfileName(ProfileFileName(folder, numbers[i]));
             language_.ProfileBox.Numbers.push_back(numbers[i]);
         }
@@ -64,19 +65,19 @@ void TForm1::ApplyProfile(const QString &fileName)
     const int groups = syn ? syn->SymbolGroupCount() : 0;
     const int ranges = syn ? syn->RangeCount() : 0;
     const TProfileValueData p = ReadProfileValues(fileName, groups, ranges);
-    SText1->setText(QStringLiteral("Lade Profil ") + p.Name);
+    progress_->setTitle(QStringLiteral("Lade Profil ") + p.Name);
     if (syn) {
-        const TProgressBatch batch(PBar1);
+        const TProgressBatch batch = progress_->batchPainting();
         syn->BeginUpdate();
-        PBar1->setMaximum(groups);
+        progress_->setMaximum(groups);
         for (int i = 0; i < groups; ++i) {
-            PBar1->setValue(i);
+            progress_->setPosition(i);
             syn->SetKeywordStyle(i, p.Keywords[size_t(i)].Color, settings().Hintergrundfarbe,
                                  styleOf(p.Keywords[size_t(i)]));
         }
-        PBar1->setMaximum(ranges);
+        progress_->setMaximum(ranges);
         for (int i = 0; i < ranges; ++i) {
-            PBar1->setValue(i);
+            progress_->setPosition(i);
             syn->SetRangeStyle(i, p.Ranges[size_t(i)].Color, settings().Hintergrundfarbe,
                                styleOf(p.Ranges[size_t(i)]));
         }

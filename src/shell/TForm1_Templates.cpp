@@ -2,6 +2,7 @@
 // and the template auto-completion list; a menu entry inserts its text.
 
 #include "shell/TForm1.h"
+#include "shell/ProgressPanelController.h"
 
 #include "editor/EditorOps.h"
 #include "editor/SynEdit.h"
@@ -52,14 +53,14 @@ void TForm1::LoadTemplates()
     const QStringList files = JvFileListBox2->Items();
     if (files.isEmpty())
         return;
-    SText1->setText(QStringLiteral("Lade Templates..."));
+    progress_->setTitle(QStringLiteral("Lade Templates..."));
     QMenu *mainParent = menu(QStringLiteral("ScriptVorlagen1"));
     QMenu *popupParent = menu(QStringLiteral("ScriptVorlagen2"));
 
     const TTemplateFolder r = [&] {
-        const TProgressBatch batch(PBar1);
-        PBar1->setMaximum(std::max(int(files.size()) - 1, 0));
-        return LoadTemplateFiles(folder, files, [this](int i) { PBar1->setValue(i); });
+        const TProgressBatch batch = progress_->batchPainting();
+        progress_->setMaximum(std::max(int(files.size()) - 1, 0));
+        return LoadTemplateFiles(folder, files, [this](int i) { progress_->setPosition(i); });
     }();
     language_.TemplateTexts = r.Texts;
     language_.QuickInsertList << r.QuickInsert;

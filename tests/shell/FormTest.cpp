@@ -22,7 +22,7 @@ void FormTest::SetUp()
     form_ = std::make_unique<TForm1>(host_.SettingsStore(), host_.Language());
     CreateDialogWindows(form_.get());
     form_->loadRunner()->stop();
-    form_->StartPanel->hide();
+    part<QFrame>("StartPanel")->hide();
     form_->show();
     // After the window read its settings.
     settings().Backup = false;

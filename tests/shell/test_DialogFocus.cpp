@@ -30,7 +30,7 @@ TEST(DialogFocus, DestroyingAFocusedDialogOfTheMainWindowIsSafe)
     {
         auto form = std::make_unique<TForm1>(services.settings, services.language);
         form->loadRunner()->stop();
-        form->StartPanel->hide();
+        partOf<QFrame>(*form, "StartPanel")->hide();
         form->show();
         QApplication::processEvents();
         // The part of a dialog that is torn down after the dialog was

@@ -50,7 +50,7 @@ protected:
     {
         form = std::make_unique<TForm1>(services_.settings, services_.language);
         form->loadRunner()->stop();
-        form->StartPanel->hide();
+        partOf<QFrame>(*form, "StartPanel")->hide();
         settings().Close = false;
         settings().Autosave = false;
     }
@@ -623,7 +623,7 @@ TEST_F(EditSearchForm, TemplatesFillMenusListsAndInsert)
                                             QStringLiteral("=[ITEMDEF i_a]"), QStringLiteral("=NAME=a")}));
     EXPECT_EQ(errLines(), QStringList{QStringLiteral("Fehler: %1 konnte nicht geladen werden.")
                                           .arg(QDir::toNativeSeparators(dir.file(QStringLiteral("Template/c.txt"))))});
-    EXPECT_EQ(form->SText1->text(), QStringLiteral("Lade Templates..."));
+    EXPECT_EQ(partOf<QLabel>(*form, "SText1")->text(), QStringLiteral("Lade Templates..."));
 
     // Inserting replaces the selection and marks the page.
     TEd_Child *p = page(QStringLiteral("x SEL y\r\n"));
@@ -709,7 +709,7 @@ TEST_F(ProfileForm, NamesOfTheProfilesThereAreAndProfileApplied)
     EXPECT_EQ(language().ProfileBox.Items, (QStringList{QStringLiteral("Hell"), QStringLiteral("Zwei")}));
     EXPECT_EQ(language().ProfileBox.Numbers, (std::vector<int>{0, 2}));
     EXPECT_EQ(language().ProfileBox.ItemIndex, 0);
-    EXPECT_EQ(form->SText1->text(), QStringLiteral("Lade Profil Hell"));
+    EXPECT_EQ(partOf<QLabel>(*form, "SText1")->text(), QStringLiteral("Lade Profil Hell"));
     EXPECT_EQ(group(0)->Foreground, 111);
     EXPECT_EQ(group(0)->Style, TFontStyles(fsItalic));
     EXPECT_EQ(group(0)->Background, 0xFFFFFF);
@@ -736,7 +736,7 @@ TEST_F(ProfileForm, AProfileFarUpIsListedAndApplied)
     EXPECT_EQ(language().ProfileBox.Numbers, std::vector<int>{999999999});
     EXPECT_EQ(language().ProfileBox.ItemIndex, 0);
     EXPECT_EQ(group(0)->Foreground, 4711);
-    EXPECT_EQ(form->SText1->text(), QStringLiteral("Lade Profil Hoch"));
+    EXPECT_EQ(partOf<QLabel>(*form, "SText1")->text(), QStringLiteral("Lade Profil Hoch"));
 }
 
 TEST_F(ProfileForm, NoProfileLeavesColours)
@@ -757,7 +757,7 @@ TEST_F(ProfileForm, NumberWithoutFileGivesBlackAndPlain)
     form->LoadProfiles();
     EXPECT_EQ(language().ProfileBox.Items.size(), 3);
     EXPECT_EQ(language().ProfileBox.ItemIndex, -1);
-    EXPECT_EQ(form->SText1->text(), QStringLiteral("Lade Profil unbekannt"));
+    EXPECT_EQ(partOf<QLabel>(*form, "SText1")->text(), QStringLiteral("Lade Profil unbekannt"));
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(group(i)->Foreground, 0) << i;
         EXPECT_EQ(group(i)->Style, TFontStyles(0)) << i;

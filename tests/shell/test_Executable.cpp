@@ -164,3 +164,23 @@ TEST(Executable, PreferencesChangeOnlyTheirKeysOfAHandEditedSettingsFile)
         EXPECT_EQ(readFile(ini).toStdString(), expected.toStdString());
     }
 }
+
+// A step can press "Abbrechen" of the progress panel while the check runs,
+// although the hidden info window has a button of the same name.
+TEST(Executable, AbbrechenOfARunningCheckCanBeClicked)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    installProgram(dir.path());
+    const QString script = dir.filePath(QStringLiteral("scripts/lang.scp"));
+    QByteArray text = "[ITEMDEF 1]\r\nON=@Create\r\n  IF (a)\r\n";
+    for (int i = 0; i < 200000; ++i)
+        text += "    COLOR=01\r\n";
+    text += "  ENDIF\r\n[EOF]\r\n";
+    writeFile(script, text);
+    const QString steps = dir.filePath(QStringLiteral("steps.txt"));
+    writeFile(steps, "open ScriptCheck\nclick Button1\nquit\n");
+
+    // A step that cannot be done ends the program with exit code 3.
+    runProgram(dir.path(), steps, {script});
+}

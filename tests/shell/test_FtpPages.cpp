@@ -141,7 +141,7 @@ TEST_F(FtpPagesTest, OpenedFromTheServerAndSavedBackByteForByte)
         EXPECT_EQ(page->State(), PageState::Saved);
         EXPECT_EQ(page->Caption(), name);
         EXPECT_EQ(form_->StatusPanelText(0), QStringLiteral("Gespeichert"));
-        EXPECT_FALSE(form_->StartPanel->isVisible());
+        EXPECT_FALSE(part<QFrame>("StartPanel")->isVisible());
         EXPECT_FALSE(QFile::exists(transit()));
     }
     EXPECT_EQ(part<TMDITab>("MDITab1")->FormCount(), 3);
@@ -208,7 +208,7 @@ TEST_F(FtpPagesTest, FailedUploadKeepsThePageAndStopsQuitting)
     EXPECT_EQ(dialogs_.requests()[0].text, failedText(QStringLiteral("npc.scp")));
     EXPECT_EQ(dialogs_.requests()[0].kind, Dialogs::Kind::Warning);
     EXPECT_EQ(redLines(dialog_->Log).size(), 1);
-    EXPECT_FALSE(form_->StartPanel->isVisible());
+    EXPECT_FALSE(part<QFrame>("StartPanel")->isVisible());
     EXPECT_FALSE(QFile::exists(transit()));
 
     // Quitting with "Ja" for the page stops as "Abbrechen" would.
@@ -244,12 +244,12 @@ TEST_F(FtpPagesTest, WhileTheFileTravels)
     // window refuses to quit.
     bool tried = false, pageClosed = true, windowClosed = true;
     QString title, line;
-    const QMetaObject::Connection c = QObject::connect(form_->PBar1, &QProgressBar::valueChanged, [&](int v) {
+    const QMetaObject::Connection c = QObject::connect(part<QProgressBar>("PBar1"), &QProgressBar::valueChanged, [&](int v) {
         if (tried || v <= 0)
             return;
         tried = true;
-        title = form_->SText1->text();
-        line = form_->Label3->text();
+        title = part<QLabel>("SText1")->text();
+        line = part<QLabel>("Label3")->text();
         page->SynEdit1->setCursorPosition(0, 0);
         page->InsertText(QStringLiteral("typed "));
         pageClosed = page->close();
@@ -267,7 +267,7 @@ TEST_F(FtpPagesTest, WhileTheFileTravels)
     EXPECT_EQ(server_->read(QStringLiteral("scripts/big.scp")), sent.toLatin1());
     EXPECT_EQ(page->Text(), QStringLiteral("typed ") + sent);
     EXPECT_EQ(page->State(), PageState::Modified);
-    EXPECT_FALSE(form_->StartPanel->isVisible());
+    EXPECT_FALSE(part<QFrame>("StartPanel")->isVisible());
     settle();
     EXPECT_EQ(form_->Pages().size(), 1);
     EXPECT_TRUE(dialogs_.requests().isEmpty()) << dialogs_.texts().join(QLatin1Char('|')).toStdString();
@@ -281,9 +281,9 @@ TEST_F(FtpPagesTest, AbbrechenStopsTheSave)
     server_->write(QStringLiteral("scripts/big.scp"), "old");
     TEd_Child *page = ftpPage(QStringLiteral("big.scp"), QString(4 << 20, QLatin1Char('a')));
     page->MarkModified();
-    const QMetaObject::Connection c = QObject::connect(form_->PBar1, &QProgressBar::valueChanged, [&](int v) {
-        if (v > 0 && form_->Button1->isEnabled())
-            form_->Button1->click();
+    const QMetaObject::Connection c = QObject::connect(part<QProgressBar>("PBar1"), &QProgressBar::valueChanged, [&](int v) {
+        if (v > 0 && part<QPushButton>("Button1")->isEnabled())
+            part<QPushButton>("Button1")->click();
     });
     EXPECT_FALSE(page->Save());
     QObject::disconnect(c);
@@ -293,7 +293,7 @@ TEST_F(FtpPagesTest, AbbrechenStopsTheSave)
     EXPECT_EQ(page->State(), PageState::Modified);
     ASSERT_EQ(dialogs_.requests().size(), 1);
     EXPECT_EQ(dialogs_.requests()[0].text, failedText(QStringLiteral("big.scp")));
-    EXPECT_FALSE(form_->StartPanel->isVisible());
+    EXPECT_FALSE(part<QFrame>("StartPanel")->isVisible());
     EXPECT_FALSE(QFile::exists(transit()));
 }
 
@@ -321,7 +321,7 @@ void FtpPagesTest::expectNothingLost(TEd_Child *page)
     EXPECT_NE(form_->StatusPanelText(0), QStringLiteral("Gespeichert"));
     ASSERT_EQ(dialogs_.requests().size(), 1);
     EXPECT_EQ(dialogs_.requests()[0].text, failedText(QStringLiteral("npc.scp")));
-    EXPECT_FALSE(form_->StartPanel->isVisible());
+    EXPECT_FALSE(part<QFrame>("StartPanel")->isVisible());
     EXPECT_FALSE(QFile::exists(transit()));
 }
 
@@ -331,10 +331,10 @@ TEST_F(FtpPagesTest, AbbrechenStopsAStalledSave)
     settings().Close = false;
     TEd_Child *page = modifiedPageOn(FtpTestServer::Mode::StallStor);
     bool clicked = false;
-    const QMetaObject::Connection c = QObject::connect(form_->PBar1, &QProgressBar::valueChanged, [&](int v) {
-        if (!clicked && v > 0 && form_->Button1->isEnabled()) {
+    const QMetaObject::Connection c = QObject::connect(part<QProgressBar>("PBar1"), &QProgressBar::valueChanged, [&](int v) {
+        if (!clicked && v > 0 && part<QPushButton>("Button1")->isEnabled()) {
             clicked = true;
-            form_->Button1->click();
+            part<QPushButton>("Button1")->click();
         }
     });
     EXPECT_FALSE(page->Save());

@@ -111,7 +111,7 @@ TEST_F(Loader, FirstStartShowsTheBetaNoticeAndYesOpensAnEmptyPage)
     EXPECT_TRUE(settings().Info);
     EXPECT_FALSE(terminated);
     EXPECT_FALSE(form->loadRunner()->isActive());
-    EXPECT_FALSE(form->StartPanel->isVisible());
+    EXPECT_FALSE(partOf<QFrame>(*form, "StartPanel")->isVisible());
     ASSERT_EQ(form->Pages().size(), 1);
     EXPECT_EQ(form->Pages().first()->Caption().remove(QLatin1Char('*')), QStringLiteral("unbekannt.scp"));
     EXPECT_TRUE(dataWarnings().isEmpty()) << dataWarnings().join(QLatin1Char('\n')).toStdString();
@@ -190,7 +190,7 @@ TEST_F(Loader, EverythingIsLoaded)
     EXPECT_EQ(language().AcShortCut, QKeySequence(Qt::SHIFT | Qt::Key_Space));
     EXPECT_EQ(language().AioShortCut, QKeySequence(Qt::CTRL | Qt::Key_Y));
     // "AllInOne.dat" came last.
-    EXPECT_EQ(form->SText1->text(), QStringLiteral("Lade AllInOne Liste..."));
+    EXPECT_EQ(partOf<QLabel>(*form, "SText1")->text(), QStringLiteral("Lade AllInOne Liste..."));
     // The page got the shared highlighter.
     ASSERT_EQ(form->Pages().size(), 1);
     EXPECT_TRUE(form->Pages().first()->SynEdit1->lexer());
@@ -202,7 +202,7 @@ TEST_F(Loader, ProgressTitlesFollowTheOrder)
     QFile::remove(dir.file(QStringLiteral("AllInOne.dat")));
     settings().Info = true;
     form->LoadRunnerTimer();
-    EXPECT_EQ(form->SText1->text(), QStringLiteral("Lade Hint Liste..."));
+    EXPECT_EQ(partOf<QLabel>(*form, "SText1")->text(), QStringLiteral("Lade Hint Liste..."));
     EXPECT_TRUE(language().AllInOneDisplayList.isEmpty());
     EXPECT_TRUE(dataWarnings().isEmpty());   // a missing "AllInOne.dat" is not reported
 }
@@ -212,7 +212,7 @@ TEST_F(Loader, DefnamesTitleWhenNoHintOrAllInOneFollows)
     dir.write(QStringLiteral("Defnames.dat"), "[i_]\r\ni_gold\r\n");
     settings().Info = true;
     form->LoadRunnerTimer();
-    EXPECT_EQ(form->SText1->text(), QStringLiteral("Lade Defnames..."));
+    EXPECT_EQ(partOf<QLabel>(*form, "SText1")->text(), QStringLiteral("Lade Defnames..."));
 }
 
 TEST_F(Loader, UnknownShortcutTextsGiveNoShortcut)
@@ -241,7 +241,7 @@ TEST_F(Loader, DefnamesProgressBarMaximumIsTheLineCount)
     QFile::remove(dir.file(QStringLiteral("Hint.dat")));
     settings().Info = true;
     form->LoadRunnerTimer();
-    EXPECT_EQ(form->PBar1->maximum(), 5);
+    EXPECT_EQ(partOf<QProgressBar>(*form, "PBar1")->maximum(), 5);
     EXPECT_EQ(language().DefnameInsertList, (QStringList{QStringLiteral("i_"), QStringLiteral("c_")}));
     EXPECT_EQ(language().DefnameDisplayList, (QStringList{QStringLiteral("i_gold"), QStringLiteral("c_man")}));
 }
@@ -367,7 +367,7 @@ TEST_F(Loader, ShippedDataLeavesTheProgressBarPainting)
     settings().Profil = 0;
     form->LoadRunnerTimer();
     EXPECT_TRUE(errLines().isEmpty()) << errLines().join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(form->PBar1->updatesEnabled());
+    EXPECT_TRUE(partOf<QProgressBar>(*form, "PBar1")->updatesEnabled());
     EXPECT_EQ(language().ProfileBox.ItemIndex, 0);
 }
 

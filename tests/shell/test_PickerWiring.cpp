@@ -42,7 +42,7 @@ protected:
         form_ = std::make_unique<TForm1>(host_.SettingsStore(), host_.Language());
         CreateDialogWindows(form_.get());
         form_->loadRunner()->stop();
-        form_->StartPanel->hide();
+        part<QFrame>("StartPanel")->hide();
         form_->show();
         settle();
     }

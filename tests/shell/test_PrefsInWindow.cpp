@@ -64,7 +64,7 @@ protected:
 
     QList<QAction *> toolActions() const
     {
-        return form_->ToolsActionList->findChildren<QAction *>(QString(), Qt::FindDirectChildrenOnly);
+        return part<QObject>("ToolsActionList")->findChildren<QAction *>(QString(), Qt::FindDirectChildrenOnly);
     }
 
     TPrefsscreen *dlg_ = nullptr;

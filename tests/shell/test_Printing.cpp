@@ -12,6 +12,7 @@
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
 #include "shell/PrintPreviewView.h"
+#include "shell/PrintController.h"
 #include "shell/ScriptPrinter.h"
 #include "shell/TForm1.h"
 #include "shell/TPrintForm.h"
@@ -893,7 +894,7 @@ TEST_F(PrintCommands, CtrlPPrintsTheActivePage)
     EXPECT_TRUE(first.contains(QStringLiteral("Zeile 500"))) << first.left(100).toStdString();
     EXPECT_FALSE(first.contains(QStringLiteral("Zeile 001")));
     EXPECT_TRUE(pdfPageText(pdf(), pages).contains(QStringLiteral("Zeile 649")));
-    EXPECT_EQ(form_->SynEditPrint1->printer().docName(), QStringLiteral("b.scp"));
+    EXPECT_EQ(form_->printController()->printer().printer().docName(), QStringLiteral("b.scp"));
     // The key printed; it typed nothing.
     EXPECT_EQ(b->SynEdit1->text(), numberedLines(150, 500));
 }
@@ -935,7 +936,7 @@ TEST_F(PrintCommands, PrinterSetupAsksThroughTheDialogSeam)
     act("DruckSettings")->trigger();
     ASSERT_EQ(requests_.size(), 1);
     EXPECT_EQ(requests_[0].type, Dialogs::Request::PrinterSetup);
-    EXPECT_EQ(requests_[0].printer, &form_->SynEditPrint1->printer());
+    EXPECT_EQ(requests_[0].printer, &form_->printController()->printer().printer());
     EXPECT_FALSE(QFile::exists(pdf()));
 }
 

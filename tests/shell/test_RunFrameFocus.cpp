@@ -62,11 +62,11 @@ TEST_P(RunFrameFocus, AbortWithTheMouseKeepsThePageInFront)
     const bool check = GetParam();
     ASSERT_EQ(form_->ActiveChild(), page_);
     bool clicked = false;
-    QObject::connect(form_->PBar1, &QProgressBar::valueChanged, form_.get(), [&](int v) {
+    QObject::connect(part<QProgressBar>("PBar1"), &QProgressBar::valueChanged, form_.get(), [&](int v) {
         if (v == 30 && !clicked && form_->JobRunning()) {
             clicked = true;
-            form_->Button1->setFocus(Qt::MouseFocusReason);
-            form_->Button1->click();
+            part<QPushButton>("Button1")->setFocus(Qt::MouseFocusReason);
+            part<QPushButton>("Button1")->click();
         }
     });
     if (check)

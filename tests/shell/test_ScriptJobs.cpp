@@ -77,7 +77,7 @@ protected:
     void atProgress(int value, std::function<void()> f)
     {
         auto once = std::make_shared<bool>(false);
-        QObject::connect(form_->PBar1, &QProgressBar::valueChanged, form_.get(), [=, this](int v) {
+        QObject::connect(part<QProgressBar>("PBar1"), &QProgressBar::valueChanged, form_.get(), [=, this](int v) {
             if (v == value && !*once && form_->JobRunning()) {
                 *once = true;
                 f();
@@ -114,15 +114,15 @@ TEST_F(ScriptJobs, CheckFillsErrorListAndRestoresEverything)
     EXPECT_EQ(errLog(), QStringList{"Zeile 4: fehlerhafte IF Konstruktion - ENDIF ohne IF"});
     EXPECT_EQ(page_->SynEdit1->bytes(), before);
     EXPECT_EQ(page_->State(), PageState::Saved);
-    EXPECT_EQ(form_->SText1->text(), QStringLiteral("Prüfe Script test.scp"));
-    EXPECT_EQ(form_->PBar1->maximum(), 4);
-    EXPECT_EQ(form_->Label3->text(), QStringLiteral("Noch 1 Zeilen"));
+    EXPECT_EQ(part<QLabel>("SText1")->text(), QStringLiteral("Prüfe Script test.scp"));
+    EXPECT_EQ(part<QProgressBar>("PBar1")->maximum(), 4);
+    EXPECT_EQ(part<QLabel>("Label3")->text(), QStringLiteral("Noch 1 Zeilen"));
     EXPECT_FALSE(form_->JobRunning());
     EXPECT_FALSE(page_->SynEdit1->isReadOnly());
     EXPECT_TRUE(part<QWidget>("Inspector")->isEnabled());
     EXPECT_TRUE(part<QToolBar>("ToolBar1")->isEnabled());
     EXPECT_TRUE(part<TMDITab>("MDITab1")->isEnabled());
-    EXPECT_FALSE(form_->Button1->isEnabled());
+    EXPECT_FALSE(part<QPushButton>("Button1")->isEnabled());
 }
 
 TEST_F(ScriptJobs, DoubleClickOnFindingJumpsToItsLine)
@@ -151,9 +151,9 @@ TEST_F(ScriptJobs, LockedWhileRunning)
     };
     Seen check{}, sort{};
     auto snap = [this](Seen &s) {
-        s = {form_->StartPanel->isVisible(), page_->SynEdit1->isReadOnly(), part<QWidget>("Inspector")->isEnabled(),
-             part<QToolBar>("ToolBar1")->isEnabled(), part<TMDITab>("MDITab1")->isEnabled(), form_->Button1->isEnabled(),
-             form_->SText1->text()};
+        s = {part<QFrame>("StartPanel")->isVisible(), page_->SynEdit1->isReadOnly(), part<QWidget>("Inspector")->isEnabled(),
+             part<QToolBar>("ToolBar1")->isEnabled(), part<TMDITab>("MDITab1")->isEnabled(), part<QPushButton>("Button1")->isEnabled(),
+             part<QLabel>("SText1")->text()};
     };
     atProgress(5, [&] { snap(check); });
     CheckScript(form_->ActiveChild());
@@ -164,7 +164,7 @@ TEST_F(ScriptJobs, LockedWhileRunning)
     EXPECT_FALSE(check.tabBar);
     EXPECT_TRUE(check.button);
 
-    form_->PBar1->disconnect(form_.get());
+    part<QProgressBar>("PBar1")->disconnect(form_.get());
     atProgress(5, [&] { snap(sort); });
     SortScript(form_->ActiveChild());
     EXPECT_TRUE(sort.panel);
@@ -174,7 +174,7 @@ TEST_F(ScriptJobs, LockedWhileRunning)
     EXPECT_TRUE(sort.tabBar); // the re-indent leaves the tab bar alone
     EXPECT_TRUE(sort.button);
     EXPECT_EQ(sort.title, QStringLiteral("Sortiere Script test.scp"));
-    EXPECT_TRUE(form_->Button1->isEnabled()); // the re-indent keeps its state
+    EXPECT_TRUE(part<QPushButton>("Button1")->isEnabled()); // the re-indent keeps its state
     EXPECT_FALSE(page_->SynEdit1->isReadOnly());
 }
 
@@ -189,13 +189,13 @@ TEST_F(ScriptJobs, NothingHappensOnEmptyPageOrWhileBusy)
     EXPECT_FALSE(form_->JobRunning());
 
     setText(QStringLiteral("IF a\n  x"));
-    form_->StartPanel->show(); // another job runs
+    part<QFrame>("StartPanel")->show(); // another job runs
     CheckScript(form_->ActiveChild());
     SortScript(form_->ActiveChild());
     EXPECT_EQ(errLog(), QStringList{"bleibt"});
     EXPECT_EQ(page_->Text(), QStringLiteral("IF a\n  x"));
     EXPECT_EQ(page_->State(), PageState::Saved);
-    form_->StartPanel->hide();
+    part<QFrame>("StartPanel")->hide();
 }
 
 TEST_F(ScriptJobs, AbortedCheckStillSummarisesAndCountsEof)
@@ -205,19 +205,19 @@ TEST_F(ScriptJobs, AbortedCheckStillSummarisesAndCountsEof)
         l << QStringLiteral("x");
     l << "ENDIF" << "[EOF]";
     setText(l.join(QLatin1Char('\n')));
-    atProgress(40, [this] { form_->Button1->click(); });
+    atProgress(40, [this] { part<QPushButton>("Button1")->click(); });
     CheckScript(form_->ActiveChild());
-    EXPECT_EQ(form_->PBar1->value(), 40);   // stopped where it was asked to
+    EXPECT_EQ(part<QProgressBar>("PBar1")->value(), 40);   // stopped where it was asked to
     EXPECT_EQ(errLog(), QStringList{"Zeile 2: fehlerhafte IF Konstruktion - Zu wenig Endif"});
     EXPECT_FALSE(form_->JobRunning());
     EXPECT_FALSE(page_->SynEdit1->isReadOnly());
 
     // The next job is not stopped by the last one's request: the same
     // script checked to its end is fine.
-    form_->PBar1->disconnect(form_.get());
+    part<QProgressBar>("PBar1")->disconnect(form_.get());
     CheckScript(form_->ActiveChild());
     EXPECT_TRUE(errLog().isEmpty());
-    EXPECT_EQ(form_->PBar1->value(), form_->PBar1->maximum());
+    EXPECT_EQ(part<QProgressBar>("PBar1")->value(), part<QProgressBar>("PBar1")->maximum());
 }
 
 TEST_F(ScriptJobs, ClosingPageOrWindowDuringRunIsRefusedAndAborts)
@@ -232,7 +232,7 @@ TEST_F(ScriptJobs, ClosingPageOrWindowDuringRunIsRefusedAndAborts)
     CheckScript(form_->ActiveChild());
     EXPECT_FALSE(pageClosed);
     EXPECT_FALSE(windowClosed);
-    EXPECT_EQ(form_->PBar1->value(), 10);
+    EXPECT_EQ(part<QProgressBar>("PBar1")->value(), 10);
     EXPECT_TRUE(form_->isVisible());
     ASSERT_EQ(form_->ActiveChild(), page_);
     // Stopped at line 11: only the first IF's summary, the EOF count.
@@ -263,14 +263,14 @@ TEST_F(ScriptJobs, NopmKeepsAbortButtonDisabled)
     bool buttonDuringRun = true;
     bool panelDuringRun = false;
     QObject::connect(part<QListWidget>("ErrLog")->model(), &QAbstractItemModel::rowsInserted, form_.get(), [&] {
-        buttonDuringRun = form_->Button1->isEnabled();
+        buttonDuringRun = part<QPushButton>("Button1")->isEnabled();
         panelDuringRun = form_->JobRunning();
     });
     CheckScript(form_->ActiveChild());
     EXPECT_FALSE(buttonDuringRun);
     EXPECT_TRUE(panelDuringRun);
     EXPECT_EQ(errLog().size(), 2);
-    EXPECT_EQ(form_->Label3->text(), QStringLiteral("Noch 1 Zeilen"));
+    EXPECT_EQ(part<QLabel>("Label3")->text(), QStringLiteral("Noch 1 Zeilen"));
 }
 
 TEST_F(ScriptJobs, SortRewritesLinesKeepsLineEndsAndUndoesInOneStep)
@@ -316,7 +316,7 @@ TEST_F(ScriptJobs, AbortedSortKeepsHandledLinesAndIsOneUndoStep)
 {
     const QString original = numbered(100, QStringLiteral("  IF %1"));
     setText(original);
-    atProgress(30, [this] { form_->Button1->click(); });
+    atProgress(30, [this] { part<QPushButton>("Button1")->click(); });
     SortScript(form_->ActiveChild());
 
     const QStringList now = page_->Text().split(QLatin1Char('\n'));
@@ -378,7 +378,7 @@ TEST_F(ScriptJobs, MultiSectionScriptFromDiskRoundTrip)
     CheckScript(form_->ActiveChild());
     EXPECT_EQ(errLog(), (QStringList{"Zeile 15: Zu wenig Anweisungen innerhalb der DORAND Schleife (1/2)",
                                      "Zeile 18: While Anweisung hat kein Argument"}));
-    EXPECT_EQ(form_->SText1->text(), QStringLiteral("Prüfe Script truhe.scp"));
+    EXPECT_EQ(part<QLabel>("SText1")->text(), QStringLiteral("Prüfe Script truhe.scp"));
 
     SortScript(form_->ActiveChild());
     EXPECT_EQ(page_->State(), PageState::Modified);

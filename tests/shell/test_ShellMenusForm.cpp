@@ -414,7 +414,7 @@ TEST_F(ShellMenusForm, ToolsMenuListsExistingProgramsWithTheirSlots)
     settings().Prg[0].clear();
     form_->BuildToolsMenu();
     EXPECT_EQ(menuTexts(part<QMenu>("Tools1")), QStringList({"Hues-Farbauswahl", "Art-Auswahl", "-", "Prüfer"}));
-    EXPECT_EQ(form_->ToolsActionList->findChildren<QAction *>().size(), 1);
+    EXPECT_EQ(part<QObject>("ToolsActionList")->findChildren<QAction *>().size(), 1);
 }
 
 // A record applied to the settings store rebuilds the tools menu and
@@ -543,7 +543,7 @@ TEST_F(ShellMenusForm, AToolThatCannotStartIsReported)
             executable(QString::fromLatin1(c.name), c.bytes);
         part<QListWidget>("ErrLog")->clear();
         part<QMenu>("Tools1")->actions().value(3)->trigger();
-        EXPECT_EQ(form_->KitStarter1->ErrorCode(), c.result) << c.name;
+        EXPECT_EQ(part<TKitStarter>("KitStarter1")->ErrorCode(), c.result) << c.name;
         ASSERT_EQ(part<QListWidget>("ErrLog")->count(), 1) << c.name;
         EXPECT_EQ(part<QListWidget>("ErrLog")->item(0)->text(), QStringLiteral("Das Programm \"%1\" konnte nicht gestartet werden.").arg(prog));
     }
@@ -560,7 +560,7 @@ TEST_F(ShellMenusForm, ToolsKeepOneProcessHandleAtMost)
     tool->trigger();
     tool->trigger();
     EXPECT_EQ(linesOf(path(QStringLiteral("tool.log")), 3).size(), 3);
-    EXPECT_NE(form_->KitStarter1->ProcessHandle(), 0);
+    EXPECT_NE(part<TKitStarter>("KitStarter1")->ProcessHandle(), 0);
     EXPECT_LE(openProcessHandles(), before + 1);
     // The starter goes with the window, and the handle with it.
     form_.reset();
@@ -602,17 +602,17 @@ TEST_F(ShellMenusForm, LinksMenuHasFourLinksAndASeparator)
     for (const QString &u : urls)
         EXPECT_TRUE(u.startsWith(QStringLiteral("https://"))) << u.toStdString();
     EXPECT_EQ(QSet<QString>(urls.begin(), urls.end()).size(), 4);
-    EXPECT_EQ(form_->KitStarter1->Parameters(), QString());
-    EXPECT_EQ(form_->KitStarter1->DefaultDir(), QString());
+    EXPECT_EQ(part<TKitStarter>("KitStarter1")->Parameters(), QString());
+    EXPECT_EQ(part<TKitStarter>("KitStarter1")->DefaultDir(), QString());
 }
 
 TEST_F(ShellMenusForm, ToolTipsAreTheKitsShapedHints)
 {
-    ASSERT_NE(form_->KitShapeHint1, nullptr);
-    EXPECT_EQ(form_->KitShapeHint1->objectName(), QStringLiteral("KitShapeHint1"));
-    EXPECT_EQ(ShapeHintOwner, form_->KitShapeHint1);
-    EXPECT_EQ(form_->KitShapeHint1->Style(), hsRect);
-    EXPECT_EQ(form_->KitShapeHint1->Position(), hpBelowRight);
+    ASSERT_NE(part<TKitShapeHint>("KitShapeHint1"), nullptr);
+    EXPECT_EQ(part<TKitShapeHint>("KitShapeHint1")->objectName(), QStringLiteral("KitShapeHint1"));
+    EXPECT_EQ(ShapeHintOwner, part<TKitShapeHint>("KitShapeHint1"));
+    EXPECT_EQ(part<TKitShapeHint>("KitShapeHint1")->Style(), hsRect);
+    EXPECT_EQ(part<TKitShapeHint>("KitShapeHint1")->Position(), hpBelowRight);
     form_->show();
     settle();
     QToolButton *button = part<QToolButton>("SpeedButton4");
@@ -625,7 +625,7 @@ TEST_F(ShellMenusForm, ToolTipsAreTheKitsShapedHints)
     ASSERT_NE(hint, nullptr);
     EXPECT_TRUE(hint->isVisible());
     EXPECT_EQ(hint->Caption(), button->toolTip());
-    EXPECT_EQ(hint->HintOwner(), form_->KitShapeHint1);
+    EXPECT_EQ(hint->HintOwner(), part<TKitShapeHint>("KitShapeHint1"));
     KitHints()->CancelHint();
 }
 

@@ -72,7 +72,7 @@ TEST_F(StatusAccessibility, PanelTextsAreReadAndFollowTheCaret)
 
     QAccessibleInterface *bar = statusBar();
     ASSERT_TRUE(bar) << "no status bar below the application";
-    EXPECT_EQ(bar->object(), form_->KitStatusBar1);
+    EXPECT_EQ(bar->object(), part<TKitStatusBar>("KitStatusBar1"));
     ASSERT_EQ(bar->childCount(), 5);
 
     const QStringList shown = texts(bar);
@@ -117,7 +117,7 @@ TEST_F(StatusAccessibility, ACaretMoveIsAnnounced)
     static QStringList heard;
     static QObject *bar = nullptr;
     heard.clear();
-    bar = form_->KitStatusBar1;
+    bar = part<TKitStatusBar>("KitStatusBar1");
     QAccessible::installUpdateHandler([](QAccessibleEvent *e) {
         if (e->type() == QAccessible::NameChanged && e->object() == bar)
             heard << e->accessibleInterface()->text(QAccessible::Name);

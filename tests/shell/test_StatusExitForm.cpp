@@ -47,7 +47,7 @@ protected:
         CrashGuard::resetCrashing();
         form = std::make_unique<TForm1>(services_.settings, services_.language);
         form->loadRunner()->stop();  // no start-up loader in these tests
-        form->StartPanel->hide();
+        partOf<QFrame>(*form, "StartPanel")->hide();
         settings().Close = false;
         settings().Autosave = false;
     }
@@ -177,7 +177,7 @@ TEST_F(StatusExitForm, LockKeyPanels)
 {
     form->NewChild(QStringLiteral("a.scp"));
     form->Statusbar_AktExecute();
-    EXPECT_EQ(form->Panel4->text(), QStringLiteral("Num:Aus"));  // nothing to read offscreen
+    EXPECT_EQ(partOf<QLabel>(*form, "Panel4")->text(), QStringLiteral("Num:Aus"));  // nothing to read offscreen
     KitSetLockKeyReader([] {
         TKitLockKeys s;
         s.CapsLock = true;
@@ -187,19 +187,19 @@ TEST_F(StatusExitForm, LockKeyPanels)
         return s;
     });
     form->Statusbar_AktExecute();
-    EXPECT_EQ(form->Panel3->text(), QStringLiteral("Caps:Ein"));
-    EXPECT_EQ(form->Panel4->text(), QStringLiteral("Num:Aus"));  // held down right now
-    EXPECT_EQ(form->Panel6->text(), QStringLiteral("Roll:Aus"));
+    EXPECT_EQ(partOf<QLabel>(*form, "Panel3")->text(), QStringLiteral("Caps:Ein"));
+    EXPECT_EQ(partOf<QLabel>(*form, "Panel4")->text(), QStringLiteral("Num:Aus"));  // held down right now
+    EXPECT_EQ(partOf<QLabel>(*form, "Panel6")->text(), QStringLiteral("Roll:Aus"));
 }
 
 TEST_F(StatusExitForm, ClockAndWindowStateTick)
 {
-    EXPECT_TRUE(form->ChildeWindowStateTester->isActive());
-    EXPECT_EQ(form->ChildeWindowStateTester->interval(), 500);
+    EXPECT_TRUE(partOf<QTimer>(*form, "ChildeWindowStateTester")->isActive());
+    EXPECT_EQ(partOf<QTimer>(*form, "ChildeWindowStateTester")->interval(), 500);
     // The clock refreshes itself every second.
-    EXPECT_TRUE(form->KitInformationLabel1->Timer()->Enabled());
-    EXPECT_EQ(form->KitInformationLabel1->Timer()->Interval(), 1000);
-    const QString clock = form->KitInformationLabel1->ComposeText(false);
+    EXPECT_TRUE(partOf<TKitInformationLabel>(*form, "KitInformationLabel1")->Timer()->Enabled());
+    EXPECT_EQ(partOf<TKitInformationLabel>(*form, "KitInformationLabel1")->Timer()->Interval(), 1000);
+    const QString clock = partOf<TKitInformationLabel>(*form, "KitInformationLabel1")->ComposeText(false);
     ASSERT_EQ(clock.size(), 8);
     EXPECT_EQ(clock[2], QLatin1Char(':'));
     EXPECT_EQ(clock[5], QLatin1Char(':'));
@@ -328,8 +328,8 @@ TEST_F(StatusExitForm, QuitCommandAndAbortButton)
     TPageJob job;
     job.cancel = std::make_shared<TCancelToken>();
     form->JobStarted(nullptr, job);
-    ASSERT_TRUE(form->Button1->isEnabled());
-    form->Button1->click();
+    ASSERT_TRUE(partOf<QPushButton>(*form, "Button1")->isEnabled());
+    partOf<QPushButton>(*form, "Button1")->click();
     EXPECT_TRUE(job.cancel->cancelled());
     form->JobFinished(nullptr);
     TPageJob next;
@@ -338,8 +338,8 @@ TEST_F(StatusExitForm, QuitCommandAndAbortButton)
     EXPECT_FALSE(next.cancel->cancelled());
     form->JobFinished(nullptr);
     // With no job running there is nothing to stop.
-    form->Button1->setEnabled(true);
-    form->Button1->click();
+    partOf<QPushButton>(*form, "Button1")->setEnabled(true);
+    partOf<QPushButton>(*form, "Button1")->click();
     EXPECT_FALSE(next.cancel->cancelled());
 }
 
@@ -564,7 +564,7 @@ TEST_F(StatusExitForm, LockKeysAreReadWhenTheyMayHaveChanged)
     g_lockReads = 0;
     KitSetLockKeyReader(countedCapsOn);
     form->Statusbar_AktExecute();
-    EXPECT_EQ(form->Panel3->text(), QStringLiteral("Caps:Ein"));
+    EXPECT_EQ(partOf<QLabel>(*form, "Panel3")->text(), QStringLiteral("Caps:Ein"));
     const int afterFirst = g_lockReads;
     EXPECT_EQ(afterFirst, 1);
     for (int i = 0; i < 5; ++i) {

@@ -31,9 +31,13 @@ protected:
     {
         form = std::make_unique<TForm1>(services_.settings, services_.language);
         form->loadRunner()->stop();
-        form->StartPanel->hide();
+        partOf<QFrame>(*form, "StartPanel")->hide();
     }
     void TearDown() override { discardForm(form); }
+
+    TKitStatusBar *bar() const { return partOf<TKitStatusBar>(*form, "KitStatusBar1"); }
+    QLabel *label(const char *name) const { return partOf<QLabel>(*form, name); }
+    TKitInformationLabel *clock() const { return partOf<TKitInformationLabel>(*form, "KitInformationLabel1"); }
 
     TempProgramDir dir;
     TestServices services_;
@@ -56,26 +60,26 @@ TEST_F(StatusPanels, EveryPanelTextFitsInsideItsFrame)
          StatusTexts::noPageText(3)},
     };
     const int designed[4] = {80, 150, 80, 70};
-    ASSERT_EQ(form->KitStatusBar1->Panels()->Count(), 5);
+    ASSERT_EQ(bar()->Panels()->Count(), 5);
     for (int i = 0; i < 4; ++i) {
-        const TKitStatusPanel *p = form->KitStatusBar1->Panels()->GetItem(i);
-        EXPECT_EQ(p, form->StatusPanel[i]);
+        const TKitStatusPanel *p = bar()->Panels()->GetItem(i);
+        EXPECT_EQ(p->Text(), form->StatusPanelText(i));
         EXPECT_GE(p->Size(), designed[i]) << i;
         const int inside = p->Size() - 2 * p->Bevel()->BevelExtend();
         const QFontMetrics fm(p->Font());
         for (const QString &t : texts[i])
             EXPECT_GE(inside, fm.horizontalAdvance(t)) << "panel " << i << " cuts \"" << t.toStdString() << "\"";
     }
-    EXPECT_EQ(form->KitStatusBar1->Panels()->GetItem(0)->Alignment(), agCenter);
-    EXPECT_EQ(form->KitStatusBar1->height(), 19);
-    EXPECT_FALSE(form->KitStatusBar1->OldStyle());
+    EXPECT_EQ(bar()->Panels()->GetItem(0)->Alignment(), agCenter);
+    EXPECT_EQ(bar()->height(), 19);
+    EXPECT_FALSE(bar()->OldStyle());
 }
 
 TEST_F(StatusPanels, HintsOfCommandsDoNotHideThePanels)
 {
     form->show();
     QApplication::processEvents();
-    ASSERT_TRUE(form->KitStatusBar1->isVisible());
+    ASSERT_TRUE(bar()->isVisible());
 
     // Hovering a command with a hint sends its status tip to the window.
     QAction *newPage = form->action(QStringLiteral("Neue_Seite"));
@@ -83,9 +87,9 @@ TEST_F(StatusPanels, HintsOfCommandsDoNotHideThePanels)
     newPage->setStatusTip(QStringLiteral("Neue Seite"));
     newPage->showStatusText(form.get());
     QApplication::processEvents();
-    EXPECT_TRUE(form->KitStatusBar1->isVisible());
-    EXPECT_FALSE(form->KitStatusBar1->SimplePanel());
-    EXPECT_TRUE(form->Panel4->isVisible());
+    EXPECT_TRUE(bar()->isVisible());
+    EXPECT_FALSE(bar()->SimplePanel());
+    EXPECT_TRUE(label("Panel4")->isVisible());
 }
 
 TEST_F(StatusPanels, TheHostedPanelHoldsNumRollCapsAndTheClock)
@@ -93,22 +97,22 @@ TEST_F(StatusPanels, TheHostedPanelHoldsNumRollCapsAndTheClock)
     form->resize(1000, 600);
     form->show();
     QApplication::processEvents();
-    TKitStatusPanel *host = form->KitStatusBar1->Panels()->GetItem(4);
+    TKitStatusPanel *host = bar()->Panels()->GetItem(4);
     ASSERT_EQ(host->Style(), spPanel);
     ASSERT_NE(host->HostedPanel(), nullptr);
-    EXPECT_EQ(form->Panel4->parentWidget(), host->HostedPanel());
-    EXPECT_EQ(form->KitInformationLabel1->parentWidget(), host->HostedPanel());
-    const int num = form->Panel4->geometry().left(), roll = form->Panel6->geometry().left(),
-              caps = form->Panel3->geometry().left(), clock = form->KitInformationLabel1->geometry().left();
+    EXPECT_EQ(label("Panel4")->parentWidget(), host->HostedPanel());
+    EXPECT_EQ(clock()->parentWidget(), host->HostedPanel());
+    const int num = label("Panel4")->geometry().left(), roll = label("Panel6")->geometry().left(),
+              caps = label("Panel3")->geometry().left(), time = clock()->geometry().left();
     EXPECT_LT(num, roll);
     EXPECT_LT(roll, caps);
-    EXPECT_LT(caps, clock);
-    EXPECT_EQ(form->KitInformationLabel1->width(), 70);
-    EXPECT_GE(form->Panel4->width(), 60);
+    EXPECT_LT(caps, time);
+    EXPECT_EQ(clock()->width(), 70);
+    EXPECT_GE(label("Panel4")->width(), 60);
     // The clock ends where the hosted panel ends, clear of the grip.
-    EXPECT_EQ(form->KitInformationLabel1->geometry().right(), host->HostedPanel()->width() - 1);
+    EXPECT_EQ(clock()->geometry().right(), host->HostedPanel()->width() - 1);
     const QRect hosted = host->HostedPanel()->geometry();
-    EXPECT_LE(hosted.right(), form->KitStatusBar1->width() - 1 - 13);
+    EXPECT_LE(hosted.right(), bar()->width() - 1 - 13);
 }
 
 TEST_F(StatusPanels, ARefreshRepaintsOnlyThePanelsThatChanged)
@@ -119,7 +123,7 @@ TEST_F(StatusPanels, ARefreshRepaintsOnlyThePanelsThatChanged)
     form->Statusbar_AktExecute();
     QApplication::processEvents();
     PaintLog log;
-    form->KitStatusBar1->installEventFilter(&log);
+    bar()->installEventFilter(&log);
 
     form->Statusbar_AktExecute();  // nothing changed
     QApplication::processEvents();
@@ -127,7 +131,7 @@ TEST_F(StatusPanels, ARefreshRepaintsOnlyThePanelsThatChanged)
 
     page->MarkModified();  // panel 0 only
     QApplication::processEvents();
-    const TKitRect area = form->KitStatusBar1->StoredPanelArea();
+    const TKitRect area = bar()->StoredPanelArea();
     EXPECT_EQ(form->StatusPanelText(0), QString::fromUtf8("Verändert"));
-    EXPECT_EQ(log.rects, QList<QRect>{form->KitStatusBar1->PanelRect(0, area).ToQRect()});
+    EXPECT_EQ(log.rects, QList<QRect>{bar()->PanelRect(0, area).ToQRect()});
 }

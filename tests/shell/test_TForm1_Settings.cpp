@@ -71,7 +71,7 @@ TEST_F(WindowSettings, FirstRunAppliesTheDefaultsAndWritesEveryKey)
 {
     auto f = makeForm();
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Pendrake (Beta Version)"));
-    EXPECT_FALSE(f->Button1->isEnabled());
+    EXPECT_FALSE(partOf<QPushButton>(*f, "Button1")->isEnabled());
     EXPECT_EQ(partOf<QTabWidget>(*f, "PageControl_Inspector")->currentIndex(), 0);
     EXPECT_FALSE(f->versionText().isEmpty());
     EXPECT_EQ(f->iniPath(), ini());

@@ -1,32 +1,49 @@
-// The "Tools" menu (the two pickers and up to ten configured external
-// programs) and the web links of "Hilfe" > "Links".
-
-#include "shell/TForm1.h"
-#include "shell/CommandTable.h"
+#include "shell/ToolsController.h"
 
 #include "base/SettingsStore.h"
 #include "editor/TEd_Child.h"
 #include "prefs/ProgramIcon.h"
 #include "shell/ShellMenus.h"
+#include "uikit/KitShapeHint.h"
 #include "uikit/KitStarter.h"
 
 #include <QAction>
 #include <QFileInfo>
-#include <QListWidget>
 #include <QMenu>
-#include <QMenuBar>
 
-void TForm1::setupTools()
+TToolsController::TToolsController(QObject *window, const TSettingsStore &store,
+                                   std::function<TEd_Child *()> activePage, std::function<QMenu *()> toolsMenu,
+                                   std::function<QMenu *()> linksMenu)
+    : QObject(window), store_(store), activePage_(std::move(activePage)), toolsMenu_(std::move(toolsMenu)),
+      linksMenu_(std::move(linksMenu))
 {
-    ToolsActionList = new QObject(this);
+    setObjectName(QStringLiteral("ToolsController"));
+
+    // The program's tool tips are the kit's shaped hints, drawn as plain
+    // rectangles below right of the mouse.
+    KitShapeHint1 = new TKitShapeHint(window);
+    KitShapeHint1->setObjectName(QStringLiteral("KitShapeHint1"));
+    KitShapeHint1->SetPosition(hpBelowRight);
+    KitShapeHint1->SetStyle(hsRect);
+    QFont hintFont(QStringLiteral("MS Sans Serif"));
+    hintFont.setPixelSize(11);
+    KitShapeHint1->SetFont(hintFont);
+    KitShapeHint1->SetEnabled(true);
+
+    ToolsActionList = new QObject(window);
     ToolsActionList->setObjectName(QStringLiteral("ToolsActionList"));
-    KitStarter1 = new TKitStarter(this);
+    KitStarter1 = new TKitStarter(window);
     KitStarter1->setObjectName(QStringLiteral("KitStarter1"));
 }
 
-void TForm1::BuildToolsMenu()
+QList<QObject *> TToolsController::parts() const
 {
-    auto *tools = qobject_cast<QMenu *>(commandBar(TMenuId::Tools));
+    return {ToolsActionList, KitStarter1, KitShapeHint1};
+}
+
+void TToolsController::BuildToolsMenu()
+{
+    QMenu *tools = toolsMenu_ ? toolsMenu_() : nullptr;
     if (!tools)
         return;
     // Earlier tool entries (everything after the first three items) go.
@@ -36,10 +53,10 @@ void TForm1::BuildToolsMenu()
     for (QAction *old : ToolsActionList->findChildren<QAction *>(QString(), Qt::FindDirectChildrenOnly))
         delete old;
 
-    const QList<int> shown = ShellMenus::toolSlotsToShow(settings().Prg, [](const QString &p) { return QFileInfo(p).isFile(); });
+    const QList<int> shown = ShellMenus::toolSlotsToShow(store_.current().Prg, [](const QString &p) { return QFileInfo(p).isFile(); });
     for (int i : shown) {
-        const QString program = settings().Prg[size_t(i - 1)];
-        auto *act = new QAction(settings().PrgName[size_t(i - 1)], ToolsActionList);
+        const QString program = store_.current().Prg[size_t(i - 1)];
+        auto *act = new QAction(store_.current().PrgName[size_t(i - 1)], ToolsActionList);
         act->setObjectName(QStringLiteral("MyToolAction%1").arg(i));
         act->setData(i);   // the slot
         act->setIcon(ProgramIcon::forProgramOrDefault(program));
@@ -49,13 +66,13 @@ void TForm1::BuildToolsMenu()
     }
 }
 
-QString TForm1::ExpandToolParams(const QString &line) const
+QString TToolsController::ExpandToolParams(const QString &line) const
 {
-    TEd_Child *page = ActiveChild();
+    TEd_Child *page = activePage_();
     return ShellMenus::expandToolParams(line, page != nullptr, page ? page->FileName() : QString());
 }
 
-void TForm1::RunToolClick(QAction *tool)
+void TToolsController::RunToolClick(QAction *tool)
 {
     const int i = tool ? tool->data().toInt() : 0;
     if (i < 1 || i > 10)
@@ -63,21 +80,21 @@ void TForm1::RunToolClick(QAction *tool)
     KitStarter1->SetCommand(QString());
     KitStarter1->SetDefaultDir(QString());
     KitStarter1->SetParameters(QString());
-    KitStarter1->SetCommand(settings().Prg[size_t(i - 1)]);
+    KitStarter1->SetCommand(store_.current().Prg[size_t(i - 1)]);
     // A working folder that does not exist (a setting from another
     // machine) is left out rather than keeping the tool from starting.
-    const QString dir = settings().PrgWorkDir[size_t(i - 1)];
+    const QString dir = store_.current().PrgWorkDir[size_t(i - 1)];
     KitStarter1->SetDefaultDir(!dir.isEmpty() && QFileInfo(dir).isDir() ? dir : QString());
-    KitStarter1->SetParameters(ExpandToolParams(settings().PrgParam[size_t(i - 1)]));
+    KitStarter1->SetParameters(ExpandToolParams(store_.current().PrgParam[size_t(i - 1)]));
     if (KitStarter1->Command().isEmpty())
         return;
     if (!KitStarter1->Execute())
-        AddErrorLine(QStringLiteral("Das Programm \"%1\" konnte nicht gestartet werden.").arg(KitStarter1->Command()));
+        emit errorLine(QStringLiteral("Das Programm \"%1\" konnte nicht gestartet werden.").arg(KitStarter1->Command()));
 }
 
-void TForm1::BuildLinksMenu()
+void TToolsController::BuildLinksMenu()
 {
-    QMenu *links = menu(QStringLiteral("Links1"));
+    QMenu *links = linksMenu_ ? linksMenu_() : nullptr;
     if (!links)
         return;
     links->clear();
@@ -96,7 +113,7 @@ void TForm1::BuildLinksMenu()
     }
 }
 
-void TForm1::LinkClick(QAction *link)
+void TToolsController::LinkClick(QAction *link)
 {
     const int row = link ? link->data().toInt() : 0;
     const QList<ShellMenus::LinkRow> &rows = ShellMenus::linkTable();
