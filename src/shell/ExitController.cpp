@@ -8,6 +8,7 @@
 #include "shell/DocumentController.h"
 #include "shell/HistoryFiles.h"
 #include "shell/ProgressPanelController.h"
+#include "shell/RecoveryController.h"
 #include "shell/SearchController.h"
 #include "shell/TForm1.h"
 
@@ -246,7 +247,9 @@ void TExitController::crash(const QString &message)
     // A job's busy sign must not keep a page from asking about its text.
     if (TProgressPanelController *progress = f->progressPanel())
         progress->hidePanel();
-    f->RefreshRecoveryCopies();
+    TRecoveryController *recovery = f->recovery();
+    if (recovery)
+        recovery->RefreshRecoveryCopies();
     for (TEd_Child *p : f->Pages()) {
         if (p)
             p->Document()->SetReadOnly(false);
@@ -256,8 +259,8 @@ void TExitController::crash(const QString &message)
     // a recovery copy; pages the user answered have been dealt with.
     RecoveryStore::clearAll();
     for (TEd_Child *p : f->Pages()) {
-        if (p && !p->isClosing() && p->State() == PageState::Modified)
-            f->SnapshotPage(p, true);
+        if (recovery && p && !p->isClosing() && p->State() == PageState::Modified)
+            recovery->SnapshotPage(p, true);
     }
     RecoveryStore::writeAllAndReport();
     CrashGuard::terminate();

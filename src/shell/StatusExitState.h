@@ -8,7 +8,6 @@
 #include <QObject>
 #include <QPointer>
 #include <functional>
-#include <limits>
 #include <optional>
 
 class QTimer;
@@ -21,19 +20,6 @@ class TStatusExitState : public QObject
 public:
     explicit TStatusExitState(TForm1 *form);
 
-    // Recovery snapshots of the pages.
-    struct PageSnapshot {
-        int slot = -1;
-        bool dirty = true;
-        bool held = false;  // a snapshot is stored in the slot
-        qint64 takenAt = 0; // monotonic ms of the last snapshot
-        qint64 size = 0;    // its size in bytes
-        // Monotonic ms of the last change, and of the first one not yet in
-        // a snapshot: snapshots wait for a pause in the typing.
-        qint64 changedAt = std::numeric_limits<qint64>::min() / 2;
-        qint64 dirtySince = 0;
-    };
-    QHash<QObject *, PageSnapshot> snapshots;
 };
 
 // The state object of the main window (created on first use).

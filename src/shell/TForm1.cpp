@@ -7,6 +7,7 @@
 #include "shell/ExitController.h"
 #include "shell/FoldJobController.h"
 #include "shell/MDITab.h"
+#include "shell/RecoveryController.h"
 #include "shell/SearchController.h"
 #include "shell/PrintController.h"
 #include "shell/ProgressPanelController.h"
@@ -82,6 +83,7 @@ TForm1::TForm1(TSettingsStore &settings, TLanguageService &language, QWidget *pa
 
     // The documents own the pages and their tabs, placed by buildPageArea.
     documents_ = new TDocumentController(this);
+    recovery_ = new TRecoveryController(this, [this] { return Pages(); });
     buildMenus();
     buildSidePanel();
     buildPageArea();
@@ -98,9 +100,6 @@ TForm1::TForm1(TSettingsStore &settings, TLanguageService &language, QWidget *pa
     for (QObject *part : statusBar_->parts() + progress_->parts() + tools_->parts())
         addPart(part);
 
-    loadRunner_ = named(new QTimer(this), QStringLiteral("LoadRunner"));
-    loadRunner_->setInterval(10);
-    loadRunner_->setSingleShot(true);
 
     search_ = new TSearchController(this);
     foldJobs_ = new TFoldJobController(this, search_);
@@ -112,8 +111,7 @@ TForm1::TForm1(TSettingsStore &settings, TLanguageService &language, QWidget *pa
     commands_->setupEnabling();
     exit_ = new TExitController(this);
     search_->setupSearch();
-    setupTemplates();
-    setupLoader();
+    buildLoader();
     setupPrefs();
     layout_->setupWindows();
     setupFileBrowser();

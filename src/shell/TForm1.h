@@ -132,7 +132,7 @@ public:
 
     // --- timers and hidden helpers -----------------------------------------
     // The start-up loader's one-shot timer (LoadRunnerTimer on its tick).
-    QTimer *loadRunner() const { return loadRunner_; }
+    QTimer *loadRunner() const;
 
     // Keeps StartPanel in the middle of the window.
     void FormResize();
@@ -142,7 +142,7 @@ public:
 
     // --- status bar, error list, exit ---------------------------------------
     // (TForm1_Status.cpp, TForm1_Exit.cpp with ExitController,
-    //  TForm1_Recovery.cpp)
+    //  RecoveryController)
     void setupStatus();
     void ShowCaretPos(int line, int column);   // panel 1 "Zeile:%d, Spalte:%d"
     void ShowNoPageStatus();                   // texts when no page is open
@@ -165,8 +165,8 @@ public:
     void Pendrake_CloseExecute();
     void Button1Click();
     void ApplicationEvents1Exception(const QString &message);
-    void SnapshotPage(class TEd_Child *page, bool force);
-    void RefreshRecoveryCopies();
+    // The recovery copies of the modified pages.
+    class TRecoveryController *recovery() const;
 
     // --- settings file (SettingsController) ---------------------------------
     // The program's version text, "Pendrake.ini" beside the program and the
@@ -182,9 +182,8 @@ public:
     bool WriteSettings();
 
     // --- editing commands, search, templates, profiles ----------------------
-    // (TForm1_Edit.cpp, SearchController, TForm1_Templates.cpp,
-    //  TForm1_Profiles.cpp)
-    void setupTemplates();
+    // (TForm1_Edit.cpp, SearchController, TemplatesController,
+    //  ProfilesController)
     // False while the find or replace dialog or another dialog shows, or
     // the quick-search box has the focus: clipboard, select-all, undo and
     // redo then leave the editor alone.
@@ -222,8 +221,7 @@ public:
     void ScriptCheckExecute();
     void ScriptSortExecute();
 
-    // --- highlighter, word lists, start-up loader (TForm1_Loader.cpp) -------
-    void setupLoader();
+    // --- highlighter, word lists, start-up loader (StartupLoader) ----------
     void LoadRunnerTimer();
     void LoadSyntaxFile(const QString &fileName);
     void LoadHintList(const QString &fileName);
@@ -317,7 +315,7 @@ public:
     // "Einstellungen": fills the dialog and shows it modally.
     void Open_SettingsExecute();
     TSynUniSyn *highlighter() override { return Highlighter(); }
-    TFileListBox *profileFileList() override { return JvFileListBox2; }
+    TFileListBox *profileFileList() override;
 
 protected:
     void resizeEvent(QResizeEvent *e) override;
@@ -334,10 +332,12 @@ private:
     void buildMenus();
     void buildSidePanel();
     void buildPageArea();
+    // The start-up loader with the template and profile loaders, wired to
+    // the window (TForm1_Loader.cpp).
+    void buildLoader();
 
     TSettingsStore &settingsStore_;
     TLanguageService &language_;
-    QTimer *loadRunner_ = nullptr;
     QWidget *central_ = nullptr;
     TDialogWindows dialogs_;
     // The commands and the window's index of parts; quitting.
@@ -357,8 +357,10 @@ private:
     QPointer<class TProgressPanelController> progress_;
     QPointer<class TToolsController> tools_;
     QPointer<class TPrintController> print_;
-    // The hidden file list the template and profile loaders list their
-    // folders with (TForm1_Templates.cpp, TForm1_Profiles.cpp).
-    class TFileListBox *JvFileListBox2 = nullptr;
+    QPointer<class TRecoveryController> recovery_;
+    // The start-up loader and the template and profile loaders.
+    QPointer<class TProfilesController> profiles_;
+    QPointer<class TTemplatesController> templates_;
+    QPointer<class TStartupLoader> loader_;
 };
 

@@ -5,6 +5,7 @@
 #include "shell/TForm1.h"
 #include "shell/DocumentController.h"
 #include "shell/ErrorListController.h"
+#include "shell/RecoveryController.h"
 
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
@@ -51,7 +52,7 @@ void TForm1::setupStatus()
 
     // The recovery copies are brought up to date with the status bar's
     // half-second tick.
-    connect(statusBar_, &TStatusBarController::ticked, this, [this] { RefreshRecoveryCopies(); });
+    connect(statusBar_, &TStatusBarController::ticked, this, [this] { recovery_->RefreshRecoveryCopies(); });
     statusBar_->startTicking();
 
     // When the last page is gone the status bar shows that nothing is open.

@@ -205,12 +205,12 @@ TEST_F(PageFolding, GuardedStepsReportToTheErrorList)
     };
     for (const auto &c : cases) {
         part<QListWidget>("ErrLog")->clear();
-        GutterStepProbe = [&](int step) {
+        g->stepProbe = [&](int step) {
             if (step == c.step)
                 throw 1;
         };
         g->MarkLine(0, c.when);
-        GutterStepProbe = nullptr;
+        g->stepProbe = nullptr;
         ASSERT_EQ(part<QListWidget>("ErrLog")->count(), 1) << c.text;
         EXPECT_EQ(part<QListWidget>("ErrLog")->item(0)->text(), QString::fromLatin1(c.text));
     }

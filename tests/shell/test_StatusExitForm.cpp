@@ -9,6 +9,7 @@
 #include "shell/MDITab.h"
 #include "shell/StatusExitState.h"
 #include "base/SettingsStore.h"
+#include "shell/RecoveryController.h"
 #include "shell/TForm1.h"
 #include "shell/CommandController.h"
 #include "shell/DocumentController.h"
@@ -518,7 +519,7 @@ TEST_F(StatusExitForm, RecoverySnapshotsFollowModifiedPages)
 {
     TEd_Child *a = page(QStringLiteral("a.scp"), true, "alt\r\n");
     page(QStringLiteral("b.scp"), false);
-    form->RefreshRecoveryCopies();
+    form->recovery()->RefreshRecoveryCopies();
     EXPECT_EQ(RecoveryStore::writeAll(), 1);
     const QStringList files = QDir(dir.file("Wiederherstellung")).entryList(QDir::Files);
     ASSERT_EQ(files.size(), 1);
@@ -527,7 +528,7 @@ TEST_F(StatusExitForm, RecoverySnapshotsFollowModifiedPages)
 
     // After a save there is nothing to recover.
     ASSERT_TRUE(a->Save());
-    form->RefreshRecoveryCopies();
+    form->recovery()->RefreshRecoveryCopies();
     QDir(dir.file("Wiederherstellung")).removeRecursively();
     EXPECT_EQ(RecoveryStore::writeAll(), 0);
 }
@@ -680,7 +681,7 @@ TEST_F(StatusExitForm, RecoverySnapshotReadsTheTextWhereItLies)
     p->SynEdit1->setCursorPosition(0, 3);
     p->SynEdit1->insert(QStringLiteral("\u00e4"));   // the gap now lies behind it
     p->MarkModified();
-    form->RefreshRecoveryCopies();
+    form->recovery()->RefreshRecoveryCopies();
     EXPECT_EQ(RecoveryStore::writeAll(), 1);
     const QStringList files = QDir(dir.file("Wiederherstellung")).entryList(QDir::Files);
     ASSERT_EQ(files.size(), 1);
