@@ -44,7 +44,6 @@ class TIniFile;
 class TLanguageService;
 class TSettingsStore;
 struct TSettings;
-class TStatusExitState;
 enum class TMenuId;
 
 class TForm1 : public QMainWindow, public TPageHost, public PrefsHost, public PickerHost
@@ -322,11 +321,6 @@ protected:
     void closeEvent(QCloseEvent *e) override;
 
 private:
-    // The window's run-time state of status bar, command enabling and exit
-    // (StatusExitState.h), made on first use.
-    friend TStatusExitState *statusExitState(TForm1 *form);
-    QPointer<TStatusExitState> statusState_;
-
     // Applied settings rebuild the tools menu (TForm1_Prefs.cpp).
     void setupPrefs();
     void buildMenus();

@@ -7,7 +7,6 @@
 #include "shell/CrashGuard.h"
 #include "uikit/KitLockKeys.h"
 #include "shell/MDITab.h"
-#include "shell/StatusExitState.h"
 #include "base/SettingsStore.h"
 #include "shell/RecoveryController.h"
 #include "shell/TForm1.h"
