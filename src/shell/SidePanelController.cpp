@@ -151,7 +151,7 @@ void TSidePanelController::buildFilesPage()
     FileModel = new TFileListModel(this);
     FileModel->setObjectName(QStringLiteral("FileModel"));
     FileModel->setFileIcon(folderIcons().icon(QAbstractFileIconProvider::File));
-    JvFileListBox1 = namedPart(f_, new QListView, QStringLiteral("JvFileListBox1"), true);
+    JvFileListBox1 = namedPart(f_, new TFileListView, QStringLiteral("JvFileListBox1"), true);
     JvFileListBox1->setUniformItemSizes(true);
     JvFileListBox1->setModel(FileModel);
 
