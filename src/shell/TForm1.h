@@ -3,17 +3,19 @@
 // has its commands made from the command table (CommandTable.h) by the
 // command controller (CommandController, with the index of parts and the
 // command enabling), and is the host of every page (TPageHost).  The large
-// groups of behaviour live in controllers - quitting and the crash handler
-// (ExitController), documents and saving (DocumentController), search
-// (SearchController), folding and long jobs (FoldJobController), settings
-// I/O (SettingsController), window layout (WindowLayoutController), the side
-// panel with file browser and section tree (SidePanelController), the error
-// list (ErrorListController), the status bar (StatusBarController), the
-// progress panel (ProgressPanelController), tools and links
-// (ToolsController), printing (PrintController) - and the handlers here
-// forward to them
-// (TForm1_Handlers.cpp).  It is also the host
-// of the preferences dialog (PrefsHost, TForm1_Prefs.cpp).
+// groups of behaviour live in controllers that own their widgets - quitting
+// and the crash handler (ExitController), documents and saving
+// (DocumentController), search (SearchController), folding and long jobs
+// (FoldJobController), settings I/O (SettingsController), window layout
+// (WindowLayoutController), the side panel with file browser and section
+// tree (SidePanelController), the error list (ErrorListController), the
+// status bar (StatusBarController), the progress panel
+// (ProgressPanelController), tools and links (ToolsController), printing
+// (PrintController), the start-up loader (StartupLoader), templates and
+// profiles (TemplatesController, ProfilesController) and the recovery copies
+// (RecoveryController) - and the handlers here forward to them
+// (TForm1_Handlers.cpp).  It is also the host of the preferences dialog
+// (PrefsHost, TForm1_Prefs.cpp).
 
 #include "editor/PageHost.h"
 #include "shell/DialogWindows.h"
