@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-std::function<void(int step)> GutterStepProbe;
 
 namespace {
 
@@ -85,13 +84,14 @@ bool BracketsBalanced(const QString &lineIn, const QString &open, const QString 
 }
 
 int GutterGlyphFor(const QString &trimmed, const std::function<bool()> &folded,
-                   const std::function<void(int step)> &onError)
+                   const std::function<void(int step)> &onError,
+                   const std::function<void(int step)> &probe)
 {
     int glyph = GlyphNone;
     auto guarded = [&](int step, auto &&body) {
         try {
-            if (GutterStepProbe)
-                GutterStepProbe(step);
+            if (probe)
+                probe(step);
             body();
         } catch (...) {
             if (onError)

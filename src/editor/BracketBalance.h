@@ -22,10 +22,9 @@ bool BracketsBalanced(const QString &line, const QString &open, const QString &c
 // The glyph for a line, computed in the order section header, folded,
 // brackets.  trimmed is the line trimmed of blanks; folded tells whether the
 // line carries a fold.  Each step runs guarded: when a step throws, onError
-// receives the step (2, 3 or 4) and the next step runs.
+// receives the step (2, 3 or 4) and the next step runs.  probe, when set, is
+// called at the start of steps 2, 3 and 4 with the step number (a test may
+// throw from it to see the guard at work).
 int GutterGlyphFor(const QString &trimmed, const std::function<bool()> &folded,
-                   const std::function<void(int step)> &onError = {});
-
-// Test seam: called at the start of steps 2, 3 and 4 of GutterGlyphFor with
-// the step number; a test may throw from it to see the guard at work.
-extern std::function<void(int step)> GutterStepProbe;
+                   const std::function<void(int step)> &onError = {},
+                   const std::function<void(int step)> &probe = {});

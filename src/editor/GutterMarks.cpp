@@ -182,7 +182,7 @@ void TGutterMarks::MarkLine(int line0, When when)
     // The key release after a typed character finds the caret line as the
     // paint of that character left it: its glyph is known already.
     if (when == When::KeyUp && worked_.line0 == line0 && !bytes.isNull() && worked_.bytes == bytes
-        && !GutterStepProbe) {
+        && !stepProbe) {
         try {
             if ((isLineFolded && isLineFolded(line0)) == worked_.folded) {
                 glyph = worked_.glyph;
@@ -205,7 +205,8 @@ void TGutterMarks::MarkLine(int line0, When when)
                 failed = true;
                 if (reportError)
                     reportError(StepErrorText(step, when));
-            });
+            },
+            stepProbe);
         if (failed || bytes.isNull())
             worked_ = {};
         else

@@ -32,6 +32,10 @@ public:
     // Where errors of the guarded steps go (the page's error list; none
     // when unset).
     std::function<void(const QString &)> reportError;
+    // Called at the start of each guarded step of working out a glyph (see
+    // GutterGlyphFor); a test may throw from it.  While set, every line is
+    // worked out afresh.
+    std::function<void(int step)> stepProbe;
 
     // Whether any glyph sits on the 1-based line.
     bool HasMark(int lineNo) const;

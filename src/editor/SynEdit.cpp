@@ -353,9 +353,18 @@ bool TSynEdit::event(QEvent *e)
     // bindings (Ctrl+L opens a file rather than cutting the line).
     if (e->type() == QEvent::ShortcutOverride) {
         auto *ke = static_cast<QKeyEvent *>(e);
-        if (QWidget *w = window(); w && w != this && WindowShortcuts::of(w)->taken(ke->keyCombination())) {
-            ke->ignore();
-            return false;
+        QWidget *w = window();
+        if (w && w != this) {
+            // Found through the window's dynamic property only when the
+            // window changed: that look-up is a string search per key.
+            if (shortcutWindow_ != w || !shortcuts_) {
+                shortcuts_ = WindowShortcuts::of(w);
+                shortcutWindow_ = w;
+            }
+            if (static_cast<WindowShortcuts *>(shortcuts_.data())->taken(ke->keyCombination())) {
+                ke->ignore();
+                return false;
+            }
         }
     }
     return QsciScintilla::event(e);

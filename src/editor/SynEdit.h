@@ -8,6 +8,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QHash>
+#include <QPointer>
 #include <QSet>
 
 #include <functional>
@@ -110,4 +111,8 @@ private:
     // The undo markers by their token (watched from the first one on).
     QHash<int, std::function<void()>> undoMarkers_;
     int lastUndoMarker_ = 0;
+    // The window whose shortcuts were looked up last, and their index
+    // (a child of that window): found again only when the window changes.
+    QPointer<QWidget> shortcutWindow_;
+    QPointer<QObject> shortcuts_;
 };

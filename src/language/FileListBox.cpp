@@ -2,6 +2,7 @@
 
 #include "base/Paths.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 #ifdef Q_OS_UNIX
 #include <dirent.h>
@@ -316,7 +318,7 @@ void TFileListModel::nameGone(const QByteArray &raw)
 {
     const Entry e = entryFor(raw);
     const int row = lowerBound(e);
-    if (row < int(names_.size()) && names_[size_t(row)] == e)
+    if (row < int(names_.size()) && names_[row] == e)
         eraseRow(row);
 }
 
@@ -331,11 +333,17 @@ int TFileListModel::lowerBound(const Entry &e) const
 void TFileListModel::insertEntry(Entry e)
 {
     const int row = lowerBound(e);
-    if (row < int(names_.size()) && names_[size_t(row)] == e)
+    if (row < int(names_.size()) && names_[row] == e)
         return;
     const bool more = fetched_ < int(names_.size());
     if (more && row >= fetched_) {
         names_.insert(names_.begin() + row, std::move(e));
+        return;
+    }
+    if (more && !persistentFrom(row)) {
+        emit rowsAboutToShift(row, fetched_ - 1, 1);
+        names_.insert(names_.begin() + row, std::move(e));
+        emit dataChanged(createIndex(row, 0), createIndex(fetched_ - 1, 0));
         return;
     }
     if (more && fetched_ > 0) {
@@ -355,6 +363,12 @@ void TFileListModel::eraseRow(int row)
         names_.erase(names_.begin() + row);
         return;
     }
+    if (fetched_ < int(names_.size()) && !persistentFrom(row)) {
+        emit rowsAboutToShift(row, fetched_ - 1, -1);
+        names_.erase(names_.begin() + row);
+        emit dataChanged(createIndex(row, 0), createIndex(fetched_ - 1, 0));
+        return;
+    }
     beginRemoveRows(QModelIndex(), row, row);
     names_.erase(names_.begin() + row);
     --fetched_;
@@ -366,6 +380,12 @@ void TFileListModel::eraseRow(int row)
     }
 }
 
+bool TFileListModel::persistentFrom(int from) const
+{
+    const QModelIndexList held = persistentIndexList();
+    return std::any_of(held.cbegin(), held.cend(), [from](const QModelIndex &i) { return i.row() >= from; });
+}
+
 void TFileListModel::removeRow(int row)
 {
     if (row >= 0 && row < int(names_.size()))
@@ -375,7 +395,7 @@ void TFileListModel::removeRow(int row)
 void TFileListModel::renameRow(int row, const QString &name)
 {
     const Entry e = entryFor(name);
-    if (row < 0 || row >= int(names_.size()) || names_[size_t(row)] == e)
+    if (row < 0 || row >= int(names_.size()) || names_[row] == e)
         return;
     eraseRow(row);
     insertEntry(e);
@@ -388,7 +408,7 @@ QModelIndex TFileListModel::index(const QString &path)
         return QModelIndex();
     const Entry e = entryFor(fi.fileName());
     const int row = lowerBound(e);
-    if (row >= int(names_.size()) || names_[size_t(row)] != e)
+    if (row >= int(names_.size()) || names_[row] != e)
         return QModelIndex();
     if (row >= fetched_) {
         beginInsertRows(QModelIndex(), fetched_, row);
@@ -402,7 +422,7 @@ QString TFileListModel::fileName(const QModelIndex &index) const
 {
     if (!index.isValid() || index.row() >= fetched_)
         return QString();
-    return nameOf(names_[size_t(index.row())]);
+    return nameOf(names_[index.row()]);
 }
 
 QString TFileListModel::filePath(const QModelIndex &index) const
@@ -425,7 +445,7 @@ QVariant TFileListModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-        return nameOf(names_[size_t(index.row())]);
+        return nameOf(names_[index.row()]);
     case Qt::DecorationRole:
         return icon_.isNull() ? QVariant() : QVariant(icon_);
     default:
@@ -446,4 +466,85 @@ void TFileListModel::fetchMore(const QModelIndex &parent)
     beginInsertRows(QModelIndex(), fetched_, to - 1);
     fetched_ = to;
     endInsertRows();
+}
+
+// --- its view ------------------------------------------------------------------
+
+TFileListView::TFileListView(QWidget *parent) : QListView(parent) {}
+
+void TFileListView::setModel(QAbstractItemModel *model)
+{
+    if (auto *old = qobject_cast<TFileListModel *>(this->model()))
+        disconnect(old, &TFileListModel::rowsAboutToShift, this, nullptr);
+    QListView::setModel(model);
+    measured_.clear();
+    if (auto *files = qobject_cast<TFileListModel *>(model))
+        connect(files, &TFileListModel::rowsAboutToShift, this, &TFileListView::aboutToShift);
+}
+
+QSize TFileListView::sampleSize()
+{
+    const int rows = model()->rowCount(rootIndex());
+    if (rows <= 0)
+        return QSize();
+    const QModelIndex sample = model()->index(rows - 1, modelColumn(), rootIndex());
+    if (measuredDelegate_ != itemDelegateForIndex(sample) || measuredIconSize_ != iconSize()) {
+        measured_.clear();
+        measuredDelegate_ = itemDelegateForIndex(sample);
+        measuredIconSize_ = iconSize();
+    }
+    const QString text = sample.data(Qt::DisplayRole).toString();
+    const qint64 icon = qvariant_cast<QIcon>(sample.data(Qt::DecorationRole)).cacheKey();
+    for (const Measured &m : std::as_const(measured_)) {
+        if (m.text == text && m.icon == icon)
+            return m.size;
+    }
+    const QSize size = sizeHintForIndex(sample);
+    if (measured_.size() == 4)
+        measured_.removeLast();
+    measured_.prepend({text, icon, size});
+    return size;
+}
+
+void TFileListView::changeEvent(QEvent *event)
+{
+    // Font, style and the like: rows measured before may measure otherwise.
+    measured_.clear();
+    QListView::changeEvent(event);
+}
+
+void TFileListView::aboutToShift(int first, int last, int by)
+{
+    shift_ = {first, last, by, sampleSize()};
+}
+
+void TFileListView::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles)
+{
+    const Shift s = std::exchange(shift_, Shift());
+    const bool plain = s.by != 0 && topLeft.row() == s.first && bottomRight.row() == s.last
+                       && topLeft.parent() == rootIndex() && uniformItemSizes() && viewMode() == ListMode
+                       && flow() == TopToBottom && !isWrapping() && !alternatingRowColors()
+                       && state() == NoState && !QAccessible::isActive() && isVisible();
+    // The rows keep their size only while the row QListView measures all
+    // rows by keeps it.
+    if (!plain || sampleSize() != s.sample) {
+        QListView::dataChanged(topLeft, bottomRight, roles);
+        return;
+    }
+    const QRect top = visualRect(topLeft);
+    if (s.first == s.last) {
+        viewport()->update(top);
+        return;
+    }
+    const QRect bottom = visualRect(bottomRight);
+    const int pitch = visualRect(model()->index(s.first + 1, modelColumn(), rootIndex())).top() - top.top();
+    const QRect moved = QRect(0, top.top(), viewport()->width(), bottom.bottom() + 1 - top.top())
+                            .intersected(viewport()->rect());
+    if (top.isEmpty() || pitch <= 0) {
+        QListView::dataChanged(topLeft, bottomRight, roles);
+        return;
+    }
+    // The rows below move by a row; the row that comes in is painted.
+    if (!moved.isEmpty())
+        viewport()->scroll(0, s.by * pitch, moved);
 }

@@ -9,6 +9,8 @@
 #include <QAbstractListModel>
 #include <QFile>
 #include <QIcon>
+#include <QList>
+#include <QListView>
 #include <QObject>
 #include <QRegularExpression>
 #include <QString>
@@ -44,6 +46,14 @@ private:
 // gets them in chunks as it scrolls, and the folder is watched: on Linux
 // each created, deleted or renamed name is put in or taken out by itself;
 // elsewhere a change reads the folder again after a short pause.
+//
+// While the view has not fetched every row, a name that comes or goes among
+// the fetched rows moves the rows after it by one and keeps the number of
+// rows.  When no persistent index (current file, selection, hover) lies
+// there, this is told as rowsAboutToShift() and then dataChanged() over the
+// moved rows, which TFileListView answers by moving the pixels of the rows
+// and painting the one row that is new; otherwise as a row removed and one
+// inserted, so that those indexes follow their files.
 
 class TFileListModel : public QAbstractListModel
 {
@@ -89,6 +99,13 @@ public:
     // as wildcards).
     static bool matchesPattern(QStringView name, QStringView pattern);
 
+signals:
+    // Rows first..last are about to show what rows first - by .. last - by
+    // show now (by = 1: a name comes in at first, the last row's name goes
+    // out of the fetched rows; by = -1: the name at first goes, the next
+    // unfetched name comes in at last).  dataChanged(first..last) follows.
+    void rowsAboutToShift(int first, int last, int by);
+
 private:
     // One entry: the case-folded name in UTF-8, a NUL, then the name as the
     // file system has it.  Plain byte order of these is the list's order
@@ -109,12 +126,15 @@ private:
     int lowerBound(const Entry &e) const;
     void insertEntry(Entry e);
     void eraseRow(int row);
+    // Whether a persistent index lies on row `from` or after it.
+    bool persistentFrom(int from) const;
 
     QString dir_;
     QStringList patterns_{QStringLiteral("*")};
     bool everything_ = true;
     std::vector<QRegularExpression> complex_;  // patterns with "[" ... "]"
-    std::vector<Entry> names_;
+    // A list: a name put in or taken out moves the others as plain memory.
+    QList<Entry> names_;
     int fetched_ = 0;
     QIcon icon_;
     // The watch: inotify where there is one, QFileSystemWatcher elsewhere.
@@ -123,4 +143,45 @@ private:
     class QSocketNotifier *notifier_ = nullptr;
     class QFileSystemWatcher *watcher_ = nullptr;
     class QTimer *relist_ = nullptr;
+};
+
+// The view of the file browser's list: a QListView that answers a shift of
+// TFileListModel's fetched rows (see there) by moving the rows' pixels and
+// painting the row that is new, instead of laying out and painting every
+// shown row again.  Anything else (another model, wrapping, icon mode,
+// alternating row colours, a changed row size, an active screen reader) goes
+// the QListView way.
+class TFileListView : public QListView
+{
+    Q_OBJECT
+public:
+    explicit TFileListView(QWidget *parent = nullptr);
+
+    void setModel(QAbstractItemModel *model) override;
+
+protected:
+    void dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
+                     const QList<int> &roles = QList<int>()) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void aboutToShift(int first, int last, int by);
+    // The size QListView gives every row with uniform sizes: its last row's.
+    QSize sampleSize();
+
+    struct Shift {
+        int first = -1, last = -1, by = 0;
+        QSize sample;
+    };
+    Shift shift_;
+    // The last rows measured: the size of a row with that text and icon
+    // (while font, style, delegate and icon size stay).
+    struct Measured {
+        QString text;
+        qint64 icon = 0;
+        QSize size;
+    };
+    QList<Measured> measured_;
+    const void *measuredDelegate_ = nullptr;
+    QSize measuredIconSize_;
 };

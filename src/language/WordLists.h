@@ -1,8 +1,8 @@
 #pragma once
 // The parsers of the word lists and hint groups of "Defnames.dat",
 // "Hint.dat" and "AllInOne.dat".  They work line by line without any window;
-// the start-up loader (TForm1_Loader.cpp) drives them and fills the lists of
-// the language service (language/LanguageService.h).
+// the start-up loader (shell/StartupLoader.cpp) drives them and fills the
+// lists of the language service (language/LanguageService.h).
 
 #include <QKeySequence>
 #include <QList>

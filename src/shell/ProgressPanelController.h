@@ -2,7 +2,9 @@
 // The progress panel in the middle of the main window ("StartPanel"): a
 // caption bar, a title, a progress bar, a line of text and "Abbrechen".  It
 // shows while the start-up loader runs and while a long job (script check,
-// re-indent, the silent FTP save) works; it is the window's busy sign.
+// re-indent, the silent FTP save) works; it is the window's busy sign.  The
+// start-up, template and profile loaders show their work on it
+// (TLoaderProgress).
 
 #include "shell/StartupLoader.h"
 
@@ -16,7 +18,7 @@ class QProgressBar;
 class QPushButton;
 class QWidget;
 
-class TProgressPanelController : public QObject
+class TProgressPanelController : public QObject, public TLoaderProgress
 {
     Q_OBJECT
 public:
@@ -29,25 +31,25 @@ public:
     QList<QObject *> parts() const;
 
     // Shows the panel on top of the window, or hides it.
-    void showPanel();
-    void hidePanel();
+    void showPanel() override;
+    void hidePanel() override;
     // True while the panel shows in the window (whether the window itself
     // shows or not).
     bool isShown() const;
     // Places the panel in the middle of the window's frame.
-    void centre();
+    void centre() override;
     // True when the panel holds the widget (the focus, say).
     bool holds(const QWidget *w) const;
 
-    void setTitle(const QString &text);   // the bold title
+    void setTitle(const QString &text) override;   // the bold title
     void setLine(const QString &text);    // the line below the bar
     // The bar runs from 0 to `maximum`.
-    void setMaximum(int maximum);
+    void setMaximum(int maximum) override;
     int maximum() const;
-    void setPosition(int position);
+    void setPosition(int position) override;
     // Holds back the bar's painting while the returned object lives (for
     // short loops that move it at every step).
-    TProgressBatch batchPainting() const;
+    TProgressBatch batchPainting() const override;
     void setAbortEnabled(bool on);
 
 signals:

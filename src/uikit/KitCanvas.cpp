@@ -4,12 +4,14 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QTextLayout>
 #include <QTransform>
 #include <QtMath>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 const QStringList &KitBrushStyleNames()
 {
@@ -118,6 +120,58 @@ QString expandTabs(const QString &line, const QFontMetrics &fm)
         out += QString((next - w + space - 1) / space, QLatin1Char(' '));
     }
     return out;
+}
+
+// One line of text shaped once, for measuring and drawing alike.  The last
+// few shaped lines are kept (per thread): a status panel or a label painted
+// again with the same text, font and direction is not shaped again.
+struct ShapedLine {
+    QString text;
+    QFont font;
+    int dpi = 0;
+    Qt::LayoutDirection direction = Qt::LayoutDirectionAuto;
+    std::unique_ptr<QTextLayout> layout;
+    qreal ascent = 0;  // of the line, to put its baseline where drawText puts it
+    int width = 0;     // as QFontMetrics::horizontalAdvance measures the text
+};
+
+const ShapedLine &shapedLine(const QString &text, const QFont &font, QPaintDevice *device,
+                             Qt::LayoutDirection direction)
+{
+    constexpr size_t Kept = 16;
+    thread_local std::vector<std::unique_ptr<ShapedLine>> recent;  // the latest first
+    const int dpi = device->logicalDpiY();
+    for (size_t i = 0; i < recent.size(); ++i) {
+        const ShapedLine &s = *recent[i];
+        if (s.text == text && s.dpi == dpi && s.direction == direction && s.font == font) {
+            std::rotate(recent.begin(), recent.begin() + qsizetype(i), recent.begin() + qsizetype(i) + 1);
+            return *recent.front();
+        }
+    }
+    auto s = std::make_unique<ShapedLine>();
+    s->text = text;
+    s->font = font;
+    s->dpi = dpi;
+    s->direction = direction;
+    s->layout = std::make_unique<QTextLayout>(text, font, device);
+    // Kept shaped: without the cache the layout shapes again when drawn.
+    s->layout->setCacheEnabled(true);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(direction);
+    // Left-aligned for right-to-left text too: the caller places the line.
+    option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
+    s->layout->setTextOption(option);
+    s->layout->beginLayout();
+    QTextLine line = s->layout->createLine();
+    line.setLineWidth(1e6);
+    s->layout->endLayout();
+    s->ascent = line.ascent();
+    s->width = qRound(line.horizontalAdvance());
+    if (recent.size() == Kept)
+        recent.pop_back();
+    recent.insert(recent.begin(), std::move(s));
+    return *recent.front();
 }
 
 // Greedy word wrap at blanks; a word wider than the width keeps its own line.
@@ -600,13 +654,25 @@ int TKitCanvas::DrawText(const QString &Text, TKitRect &R, quint32 Flags)
     if (!(Flags & DT_NOCLIP))
         p->setClipRect(toQ(R), clip_ ? Qt::IntersectClip : Qt::ReplaceClip);
     for (const TextLine &l : lines) {
-        const int w = fm.horizontalAdvance(l.text);
+        // A plain line is shaped once for its width and its drawing (as
+        // drawText would lay it out, to the pixel); underlined and outlined
+        // text goes the longer way.
+        const bool plain = l.underline < 0 && !inPath_ && !l.text.isEmpty();
+        const ShapedLine *shaped = plain ? &shapedLine(l.text, f, device_, p->layoutDirection()) : nullptr;
+        const int w = shaped ? shaped->width : fm.horizontalAdvance(l.text);
         int x = R.Left;
         if (Flags & DT_CENTER)
             x = R.Left + (R.Width() - w) / 2;
         else if (Flags & DT_RIGHT)
             x = R.Right - w;
-        textCell(*p, QPoint(x, y), l.text, l.underline);
+        if (!shaped) {
+            textCell(*p, QPoint(x, y), l.text, l.underline);
+        } else {
+            if (Brush.Style != bsClear)
+                p->fillRect(QRect(x, y, w, fm.height()), qc(Brush.Color));
+            p->setPen(qc(FontColor));
+            shaped->layout->draw(p, QPointF(x, y + fm.ascent() - shaped->ascent));
+        }
         y += lineHeight;
     }
     return height;

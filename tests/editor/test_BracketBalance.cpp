@@ -98,13 +98,12 @@ TEST(GutterGlyph, EachStepGuardedAndReported)
 {
     for (int failing = 2; failing <= 4; ++failing) {
         QList<int> reported;
-        GutterStepProbe = [failing](int step) {
+        const auto probe = [failing](int step) {
             if (step == failing)
                 throw std::runtime_error("boom");
         };
         const int g = GutterGlyphFor(QStringLiteral("[ITEMDEF i_x]"), [] { return true; },
-                                     [&](int step) { reported << step; });
-        GutterStepProbe = nullptr;
+                                     [&](int step) { reported << step; }, probe);
         EXPECT_EQ(reported, QList<int>{failing});
         // the remaining steps still ran
         if (failing == 3)

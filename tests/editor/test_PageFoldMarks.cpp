@@ -184,11 +184,11 @@ TEST_F(PageFoldMarks, KeyReleaseOnAWorkedOutLineFollowsFoldsTextAndErrors)
 
     // a step failing at the release is reported as the release's
     g->MarkLine(3, TGutterMarks::When::Painting);
-    GutterStepProbe = [](int step) {
+    g->stepProbe = [](int step) {
         if (step == 4)
             throw 1;
     };
     g->MarkLine(3, TGutterMarks::When::KeyUp);
-    GutterStepProbe = nullptr;
+    g->stepProbe = nullptr;
     EXPECT_EQ(errors, QStringList{TGutterMarks::StepErrorText(4, TGutterMarks::When::KeyUp)});
 }

@@ -396,3 +396,11 @@ TEST_F(Loader, BadSyntaxFilesStillStartAndColour)
     EXPECT_EQ(form->Highlighter()->RangeCount(), 2);
     EXPECT_EQ(form->Highlighter()->SymbolGroupCount(), 1);
 }
+
+TEST_F(Loader, ItsPartsAreKnownByName)
+{
+    EXPECT_EQ(form->ownObject(QStringLiteral("LoadRunner")), static_cast<QObject *>(form->loadRunner()));
+    EXPECT_EQ(form->loadRunner()->interval(), 10);
+    EXPECT_TRUE(form->loadRunner()->isSingleShot());
+    EXPECT_TRUE(qobject_cast<QMenu *>(form->ownObject(QStringLiteral("ScriptVorlagen2"))));
+}

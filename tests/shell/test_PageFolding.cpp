@@ -15,6 +15,7 @@
 #include "editor/TEd_Child.h"
 #include "base/SettingsStore.h"
 #include "shell/TForm1.h"
+#include "shell/CommandController.h"
 #include "shell/WineRegistry.h"
 
 #include <QAction>
@@ -41,7 +42,7 @@ class PageFolding : public FoldPages<FormTest>
 protected:
     bool enabled(const char *action)
     {
-        form_->UpdateActions();
+        form_->commands()->updateActions();
         QAction *a = form_->action(QString::fromLatin1(action));
         return a && a->isEnabled();
     }
@@ -204,12 +205,12 @@ TEST_F(PageFolding, GuardedStepsReportToTheErrorList)
     };
     for (const auto &c : cases) {
         part<QListWidget>("ErrLog")->clear();
-        GutterStepProbe = [&](int step) {
+        g->stepProbe = [&](int step) {
             if (step == c.step)
                 throw 1;
         };
         g->MarkLine(0, c.when);
-        GutterStepProbe = nullptr;
+        g->stepProbe = nullptr;
         ASSERT_EQ(part<QListWidget>("ErrLog")->count(), 1) << c.text;
         EXPECT_EQ(part<QListWidget>("ErrLog")->item(0)->text(), QString::fromLatin1(c.text));
     }
@@ -279,12 +280,12 @@ TEST_F(PageFolding, UnfoldAllGivesEveryHeaderItsGlyphBack)
         ASSERT_EQ(g->GlyphAt(line), GlyphSection) << line;
 
     for (int round = 0; round < 2; ++round) {
-        form_->UpdateActions();
+        form_->commands()->updateActions();
         form_->action(QStringLiteral("All_Falten"))->trigger();
         paint();
         for (int line : {0, 1, 2})
             EXPECT_EQ(g->GlyphAt(line), GlyphFolded) << line;
-        form_->UpdateActions();
+        form_->commands()->updateActions();
         form_->action(QStringLiteral("All_Entfalten"))->trigger();
         paint();
         for (int line = 0; line < page->SynEdit1->lines(); ++line)

@@ -11,7 +11,7 @@
 #include "editor/MacroRecorder.h"
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
-#include "shell/StatusExitState.h"
+#include "shell/RecoveryController.h"
 #include "shell/TForm1.h"
 #include "shell/DocumentController.h"
 
@@ -106,7 +106,7 @@ TEST_F(PageLifetime, EverythingAPageMadeGoesWithIt)
     ASSERT_GT(part<QTreeWidget>("TreeView1")->topLevelItemCount(), 0);
     // A snapshot slot is taken for the page, and an assistive tool has
     // asked for the editor's and the page's accessible interfaces.
-    form_->SnapshotPage(p, true);
+    form_->recovery()->SnapshotPage(p, true);
     QAccessibleInterface *editorAccess = QAccessible::queryAccessibleInterface(p->SynEdit1);
     QAccessibleInterface *pageAccess = QAccessible::queryAccessibleInterface(p);
     ASSERT_NE(editorAccess, nullptr);
@@ -129,7 +129,7 @@ TEST_F(PageLifetime, EverythingAPageMadeGoesWithIt)
     ASSERT_TRUE(macro);
     ASSERT_TRUE(treeNodes);
     ASSERT_TRUE(folds);
-    ASSERT_TRUE(statusExitState(form_.get())->snapshots.contains(p));
+    ASSERT_TRUE(form_->recovery()->hasSlot(p));
 
     form_->Close_SeiteExecute();
     settle();
@@ -143,7 +143,7 @@ TEST_F(PageLifetime, EverythingAPageMadeGoesWithIt)
     EXPECT_FALSE(folds);
     for (const auto &h : hints)
         EXPECT_FALSE(h);
-    EXPECT_TRUE(statusExitState(form_.get())->snapshots.isEmpty());
+    EXPECT_EQ(form_->recovery()->slotCount(), 0);
     EXPECT_EQ(QAccessible::accessibleInterface(editorAccessId), nullptr);
     EXPECT_EQ(QAccessible::accessibleInterface(pageAccessId), nullptr);
     EXPECT_EQ(part<QTreeWidget>("TreeView1")->topLevelItemCount(), 0);

@@ -4,6 +4,8 @@
 #include "uikit/KitCanvas.h"
 
 #include <QFontMetrics>
+#include <QPainter>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -221,6 +223,95 @@ TEST(KitCanvas, TextAlignmentFollowsFontMetrics)
         EXPECT_LE(minX, k.left + 3);
         EXPECT_GE(minY, k.top);
         EXPECT_LE(maxY, k.top + h);
+    }
+}
+
+// A widget that paints with Paint into its whole area (white first).
+class PaintedWidget : public QWidget
+{
+public:
+    std::function<void(QPaintDevice *)> Paint;
+    QImage Picture()
+    {
+        QImage img = Blank(width(), height());
+        render(&img);
+        return img;
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override { Paint(this); }
+};
+
+TEST(KitCanvas, TextLooksAsQPainterDrawsItAtTheMeasuredPlace)
+{
+    // The canvas shapes a line once for its width and its drawing (and
+    // keeps the last lines shaped): the picture is still the one drawText
+    // gives at the place QFontMetrics measures.
+    QFont sans(QStringLiteral("Liberation Sans"));
+    sans.setPointSize(8);
+    QFont bold = sans;
+    bold.setBold(true);
+    QFont italic = sans;
+    italic.setItalic(true);  // leans out of its advance at the right
+    QFont serif(QStringLiteral("Liberation Serif"));
+    serif.setPixelSize(15);
+    const QString texts[] = {QStringLiteral("Zeile: 12   Spalte: 345"), QStringLiteral("Geändert – Überschreiben"),
+                             QStringLiteral("fi ffl Wa To"), QStringLiteral("\u05e9\u05dc\u05d5\u05dd abc")};
+    const quint32 flags[] = {DT_SINGLELINE | DT_VCENTER | DT_CENTER, DT_SINGLELINE | DT_RIGHT, DT_LEFT};
+    const TKitRect rect = KitRect(7, 3, 187, 27);
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        PaintedWidget widget;
+        widget.resize(200, 30);
+        widget.setLayoutDirection(direction);
+        for (const QFont &font : {sans, bold, italic, serif}) {
+            for (const QString &text : texts) {
+                for (const quint32 f : flags) {
+                    for (const int spacing : {0, 2}) {
+                        SCOPED_TRACE(QStringLiteral("%1 %2 %3 %4 %5")
+                                         .arg(text, font.toString())
+                                         .arg(f)
+                                         .arg(spacing)
+                                         .arg(direction)
+                                         .toStdString());
+                        widget.Paint = [&](QPaintDevice *device) {
+                            TKitCanvas c(device);
+                            c.Font = font;
+                            c.CharacterExtra = spacing;
+                            c.FontColor = clBlack;
+                            c.Brush.Style = bsClear;
+                            TKitRect r = rect;
+                            c.DrawText(text, r, f);
+                        };
+                        const QImage drawn = widget.Picture();
+                        // The same again: from the kept shaping.
+                        EXPECT_EQ(widget.Picture(), drawn);
+                        widget.Paint = [&](QPaintDevice *device) {
+                            QPainter p(device);
+                            TKitCanvas measure(device);
+                            measure.Font = font;
+                            measure.CharacterExtra = spacing;
+                            const QFont effective = measure.EffectiveFont();
+                            const QFontMetrics fm(effective, device);
+                            const int w = fm.horizontalAdvance(text);
+                            int x = rect.Left, y = rect.Top;
+                            if (f & DT_CENTER)
+                                x += (rect.Width() - w) / 2;
+                            else if (f & DT_RIGHT)
+                                x = rect.Right - w;
+                            if (f & DT_VCENTER)
+                                y += (rect.Height() - fm.height()) / 2;
+                            p.setClipRect(rect.ToQRect());
+                            p.setFont(effective);
+                            p.setPen(Qt::black);
+                            p.drawText(x, y + fm.ascent(), text);
+                        };
+                        const QImage expected = widget.Picture();
+                        EXPECT_EQ(drawn, expected);
+                        EXPECT_GT(CountOf(expected, clBlack), 0);
+                    }
+                }
+            }
+        }
     }
 }
 

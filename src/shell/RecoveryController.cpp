@@ -1,12 +1,12 @@
 // Recovery copies: the text of every modified page is kept as a snapshot
 // that the fatal-signal handler can write without touching any object.
 
-#include "shell/TForm1.h"
+#include "shell/RecoveryController.h"
 
 #include "editor/TEd_Child.h"
 #include "base/TextCodec.h"
 #include "shell/CrashGuard.h"
-#include "shell/StatusExitState.h"
+#include "editor/PageDocument.h"
 
 #include <QElapsedTimer>
 
@@ -77,29 +77,39 @@ qsizetype writeRecoveryBytes(TEd_Child *page, const TPageDocument::Parts &text, 
 
 } // namespace
 
-void TForm1::SnapshotPage(TEd_Child *page, bool force)
+TRecoveryController::TRecoveryController(QObject *parent, std::function<QList<TEd_Child *>()> pages)
+    : QObject(parent), pages_(std::move(pages))
 {
-    TStatusExitState *st = statusExitState(this);
-    auto it = st->snapshots.find(page);
-    if (it == st->snapshots.end()) {
-        TStatusExitState::PageSnapshot s;
+}
+
+TRecoveryController::~TRecoveryController()
+{
+    for (const PageSnapshot &s : std::as_const(snapshots_))
+        RecoveryStore::release(s.slot);
+}
+
+void TRecoveryController::SnapshotPage(TEd_Child *page, bool force)
+{
+    auto it = snapshots_.find(page);
+    if (it == snapshots_.end()) {
+        PageSnapshot s;
         s.slot = RecoveryStore::acquire();
-        it = st->snapshots.insert(page, s);
-        connect(page->Document(), &TPageDocument::textChanged, st, [st, page] {
-            auto i = st->snapshots.find(page);
-            if (i == st->snapshots.end())
+        it = snapshots_.insert(page, s);
+        connect(page->Document(), &TPageDocument::textChanged, this, [this, page] {
+            auto i = snapshots_.find(page);
+            if (i == snapshots_.end())
                 return;
             if (!i->dirty)
                 i->dirtySince = now();
             i->dirty = true;
             i->changedAt = now();
         });
-        connect(page, &QObject::destroyed, st, [st, page] {
-            auto i = st->snapshots.find(page);
-            if (i == st->snapshots.end())
+        connect(page, &QObject::destroyed, this, [this, page] {
+            auto i = snapshots_.find(page);
+            if (i == snapshots_.end())
                 return;
             RecoveryStore::release(i->slot);
-            st->snapshots.erase(i);
+            snapshots_.erase(i);
         });
     }
     if (it->slot < 0)
@@ -143,9 +153,14 @@ void TForm1::SnapshotPage(TEd_Child *page, bool force)
     it->size = size;
 }
 
-void TForm1::RefreshRecoveryCopies()
+bool TRecoveryController::hasSlot(const TEd_Child *page) const
 {
-    for (TEd_Child *p : allPages(this)) {
+    return snapshots_.contains(const_cast<TEd_Child *>(page));
+}
+
+void TRecoveryController::RefreshRecoveryCopies()
+{
+    for (TEd_Child *p : pages_ ? pages_() : QList<TEd_Child *>()) {
         if (p)
             SnapshotPage(p, false);
     }
