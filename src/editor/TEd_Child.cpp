@@ -134,7 +134,6 @@ TEd_Child::TEd_Child(TPageHost *host, QWidget *parent)
     // the editor reports it while it paints: the status bar is then drawn in
     // the same pass as the typed character.
     connect(SynEdit1, &TSynEdit::keyDone, this, [this] {
-        SynEdit1KeyDone();
         int line = 0, col = 0;
         SynEdit1->getCursorPosition(&line, &col);
         host_->PageCaretMoved(this, line + 1, col + 1);
@@ -428,20 +427,8 @@ void TEd_Child::closeEvent(QCloseEvent *e)
 
 void TEd_Child::SynEdit1KeyDown(int Key, Qt::KeyboardModifiers)
 {
-    keyDownKey_ = Key;
     keyDownLineCount_ = SynEdit1->lines();
-    keyDownChanges_ = doc_->ChangeCount();
-    keyChangedText_ = keyChangedLines_ = false;
-}
-
-void TEd_Child::SynEdit1KeyDone()
-{
-    // A key marks the page only when its press changed the text: Ctrl+F
-    // typed into the page while its window has lost the shortcuts (no window
-    // manager gave it back the focus after a dialog) changes nothing.
-    keyChangedText_ = doc_->ChangeCount() != keyDownChanges_;
-    keyChangedLines_ = SynEdit1->lines() != keyDownLineCount_;
-    if (keyChangedText_ && KeyDownMarksModified(keyDownKey_))
+    if (KeyDownMarksModified(Key))
         MarkModified();
 }
 
@@ -454,11 +441,10 @@ void TEd_Child::SynEdit1KeyUp(int Key, Qt::KeyboardModifiers)
         c->HideMessageHint();
     if (Key == VK::F3)
         return;
-    // What the last press changed counts once (not again for the release of
-    // a shortcut key whose press ran a command).
-    if (keyChangedText_ && (Key == VK::Return || Key == VK::Space || keyChangedLines_))
+    if (Key == VK::Return || Key == VK::Space)
         MarkModified();
-    keyChangedText_ = keyChangedLines_ = false;
+    if (SynEdit1->lines() != keyDownLineCount_)
+        MarkModified();
     UpdateCaretLineMarks();
 }
 

@@ -157,8 +157,6 @@ public:
     void FormClose();
     void SynEdit1KeyDown(int Key, Qt::KeyboardModifiers Shift);
     void SynEdit1KeyUp(int Key, Qt::KeyboardModifiers Shift);
-    // After the editor handled a key press.
-    void SynEdit1KeyDone();
     void SynEdit1StatusChange();
     void SynEdit1DropFiles(const QStringList &Files);
 
@@ -214,12 +212,6 @@ private:
     bool closing_ = false;
     bool editedSinceCaretMove_ = false;
     bool treeBuildPending_ = false;
-    // The last key down: its key, the editor's line count and the text's
-    // change count before it; whether its press changed the text and the
-    // line count (a key that changed nothing marks nothing).
-    int keyDownKey_ = 0;
+    // The editor's line count at the last key down.
     int keyDownLineCount_ = 0;
-    quint64 keyDownChanges_ = 0;
-    bool keyChangedText_ = false;
-    bool keyChangedLines_ = false;
 };
