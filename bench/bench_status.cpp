@@ -9,6 +9,7 @@
 #include "base/SettingsStore.h"
 #include "language/LanguageService.h"
 #include "shell/TForm1.h"
+#include "shell/CommandController.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -66,7 +67,7 @@ void BM_UpdateActions(benchmark::State &state)
 {
     Window &w = window();
     for (auto _ : state)
-        w.form->UpdateActions();
+        w.form->commands()->updateActions();
 }
 BENCHMARK(BM_UpdateActions);
 

@@ -10,6 +10,7 @@ PACKAGES=(
   libcurl4-openssl-dev libx11-dev libgl-dev
   libgtest-dev libbenchmark-dev python3-pyftpdlib
   fonts-liberation xvfb xauth
+  xdotool  # keys typed through a bare X server into the running program (tests/shell/test_Executable.cpp)
   dbus at-spi2-core  # the accessibility bus for the screen-reader tests (scripts/test.sh)
   xdg-utils  # the desktop opener: documents, folders and links of the tools and links menus
   poppler-utils

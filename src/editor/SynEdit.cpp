@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QAction>
+#include <QApplication>
 #include <QHash>
 #include <QPointer>
 #include <QDragEnterEvent>
@@ -91,6 +92,57 @@ QAccessibleInterface *plainEditorAccessible(const QString &className, QObject *o
     return nullptr;
 }
 
+// A key as the editor tells its press and release apart: the key on the
+// keyboard where the window system names it, else (events made inside the
+// program) the key code.
+quint64 keyOf(const QKeyEvent *e)
+{
+    return e->nativeScanCode() ? e->nativeScanCode() : (quint64(1) << 32) | quint32(e->key());
+}
+
+// The last key release the program received, in whichever window.  An X
+// server repeats a held key as a release and a press with one time stamp;
+// Qt tells such a pair apart only when the press has already arrived, so a
+// release that closed a dialog (Enter in "Geh zu") leaves the next press of
+// the held key looking like a new one - delivered to the page.
+struct LastRelease {
+    quint64 key = 0;
+    quint64 time = 0;
+};
+LastRelease lastRelease;
+
+class ReleaseWatch : public QObject
+{
+public:
+    using QObject::QObject;
+    static void install()
+    {
+        static QPointer<ReleaseWatch> watch;
+        if (!watch && qApp) {
+            watch = new ReleaseWatch(qApp);
+            qApp->installEventFilter(watch);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyRelease) {
+            auto *ke = static_cast<QKeyEvent *>(event);
+            lastRelease = {keyOf(ke), ke->timestamp()};
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// A press that only continues a key held down: repeated by the window system.
+bool isRepeat(const QKeyEvent *e)
+{
+    if (e->isAutoRepeat())
+        return true;
+    return e->nativeScanCode() && e->timestamp() && lastRelease.key == keyOf(e) && lastRelease.time == e->timestamp();
+}
+
 bool hasLocalFiles(const QMimeData *m)
 {
     if (!m || !m->hasUrls())
@@ -110,6 +162,7 @@ TSynEdit::TSynEdit(QWidget *parent) : QsciScintilla(parent)
         return true;
     }();
     Q_UNUSED(plainAccessible);
+    ReleaseWatch::install();
     setUtf8(true);
     setWrapMode(WrapNone);
     blink_ = new QTimer(this);
@@ -279,8 +332,23 @@ void TSynEdit::setNewLineMode(int sciEolMode)
 
 bool TSynEdit::event(QEvent *e)
 {
-    if (e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride)
-        pressSeen_ = true;
+    if (e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride) {
+        auto *ke = static_cast<QKeyEvent *>(e);
+        const quint64 key = keyOf(ke);
+        if (!isRepeat(ke)) {
+            keysDown_.insert(key);
+        } else if (!keysDown_.contains(key)) {
+            if (ownRelease_.key == key && ownRelease_.time == ke->timestamp()) {
+                // The repeat of a key held down here, taken for a release and a new press.
+                keysDown_.insert(key);
+            } else if (e->type() == QEvent::KeyPress) {
+                // A key held down since before the editor had the keyboard
+                // (Enter that closed a dialog) is no typing here.
+                e->accept();
+                return true;
+            }
+        }
+    }
     // Shortcuts of the main window's commands win over the editor's own key
     // bindings (Ctrl+L opens a file rather than cutting the line).
     if (e->type() == QEvent::ShortcutOverride) {
@@ -312,10 +380,15 @@ void TSynEdit::keyPressEvent(QKeyEvent *e)
 void TSynEdit::keyReleaseEvent(QKeyEvent *e)
 {
     QsciScintilla::keyReleaseEvent(e);
-    // The release of a key pressed in another window (Enter in a dialog that
-    // closed and gave the focus back) is no key typed into this editor.
-    if (!pressSeen_)
+    // The release of a key pressed in another window (Enter or Escape in a
+    // dialog that closed) is no key typed into this editor.
+    const quint64 key = keyOf(e);
+    if (!keysDown_.contains(key))
         return;
+    if (!e->isAutoRepeat()) {
+        keysDown_.remove(key);
+        ownRelease_ = {key, e->timestamp()};
+    }
     emit keyUp(e);
 }
 
@@ -389,16 +462,22 @@ void TSynEdit::updateCaretBlink()
     restartBlink();
 }
 
+void TSynEdit::forgetKeys()
+{
+    keysDown_.clear();
+    ownRelease_ = {};
+}
+
 void TSynEdit::focusInEvent(QFocusEvent *e)
 {
-    pressSeen_ = false;
+    forgetKeys();
     QsciScintilla::focusInEvent(e);
     restartBlink();
 }
 
 void TSynEdit::focusOutEvent(QFocusEvent *e)
 {
-    pressSeen_ = false;
+    forgetKeys();
     QsciScintilla::focusOutEvent(e);
     blink_->stop();
     viewport()->update();

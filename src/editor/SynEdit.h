@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QPointer>
+#include <QSet>
 
 #include <functional>
 
@@ -88,13 +89,21 @@ private:
     QRect drawnCaretRect() const;
     void restartBlink();
     void updateCaretBlink();
+    void forgetKeys();
 
     CaretShape shape_ = VerticalLine;
     QTimer *blink_ = nullptr;
     bool blinkOn_ = true;
     QRect lastCaret_;
-    // A key press (or shortcut) reached the editor since it got the focus.
-    bool pressSeen_ = true;
+    // The keys whose press (or shortcut) reached the editor since its focus
+    // last changed, and the last of them released: only their releases and
+    // repeats are typing into this editor.  Without a window manager no
+    // focus change comes back with the page after a dialog closed.
+    QSet<quint64> keysDown_;
+    struct {
+        quint64 key = 0;
+        quint64 time = 0;
+    } ownRelease_;
     // The caret sits on a long line and does not blink; the control's own
     // blink period otherwise.
     bool steadyCaret_ = false;

@@ -1,8 +1,8 @@
 #pragma once
 // The situation the enabling rules of the command table (CommandTable.h)
-// decide on.  The main window gathers it into a CommandContext and applies
-// the rules to its actions and widgets (TForm1::UpdateActions); the rules
-// themselves need no window.
+// decide on.  The main window's command controller (CommandController.h)
+// gathers it into a CommandContext and applies the rules to the actions and
+// widgets; the rules themselves need no window.
 
 #include <QString>
 #include <QList>

@@ -2,7 +2,7 @@
 // The main window's commands, one row each: the action's name, caption,
 // shortcut, hint, icon, places in the menus and the tool bar, enabling rule
 // and handler.  The main window makes its actions, menus and tool bar from
-// this table (TForm1_Commands.cpp) and applies the rules in one enabling
+// this table (CommandController.h) and applies the rules in one enabling
 // update.  At start it checks that every row and every rule names something
 // that exists.
 //

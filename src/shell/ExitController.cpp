@@ -1,5 +1,35 @@
 #include "shell/ExitController.h"
 
+#include "base/AppPaths.h"
+#include "base/Dialogs.h"
+#include "base/SettingsStore.h"
+#include "editor/TEd_Child.h"
+#include "shell/CrashGuard.h"
+#include "shell/DocumentController.h"
+#include "shell/HistoryFiles.h"
+#include "shell/ProgressPanelController.h"
+#include "shell/RecoveryController.h"
+#include "shell/SearchController.h"
+#include "shell/TForm1.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QPointer>
+
+#include <memory>
+#include <vector>
+
+SaveAnswer SaveAnswerOf(unsigned button)
+{
+    switch (button) {
+    case Dialogs::Yes: return SaveAnswer::Yes;
+    case Dialogs::No: return SaveAnswer::No;
+    case Dialogs::NoToAll: return SaveAnswer::NoToAll;
+    case Dialogs::YesToAll: return SaveAnswer::YesToAll;
+    default: return SaveAnswer::Cancel;
+    }
+}
+
 QString AskSaveText(const QString &caption)
 {
     return QStringLiteral("%1 speichern?").arg(caption);
@@ -83,4 +113,155 @@ QString CrashMessage(const QString &errorText)
                           "Fehler Code: %1\n"
                           "Fehler Nachricht: %2")
         .arg(QString::number(0), errorText);
+}
+
+QStringList WriteHistoryFiles(const QList<QPair<QString, QStringList>> &files)
+{
+    QStringList failed;
+    for (const auto &[path, entries] : files) {
+        if (!WriteHistoryFile(path, entries))
+            failed << path;
+    }
+    return failed;
+}
+
+QString HistoryWriteErrorText(const QStringList &failedPaths)
+{
+    return QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden.")
+        .arg(failedPaths.join(QStringLiteral("\", \"")));
+}
+
+// --- the window's side ------------------------------------------------------------
+
+namespace {
+// A page of the window as the question loop sees it.
+class PageAdapter : public AskSavePage
+{
+public:
+    explicit PageAdapter(TEd_Child *p) : page_(p) {}
+    TEd_Child *page() const { return page_; }
+    bool declined = false;   // answered No (state Saved without a save)
+
+    QString caption() const override { return page_ ? page_->Caption() : QString(); }
+    PageState state() const override { return page_ ? page_->State() : PageState::Saved; }
+    void setState(PageState s) override
+    {
+        declined = s == PageState::Saved;
+        if (page_)
+            page_->SetState(s);
+    }
+    bool save() override { return page_ && page_->Save(); }
+
+private:
+    QPointer<TEd_Child> page_;
+};
+} // namespace
+
+TExitController::TExitController(TForm1 *form) : QObject(form), f_(form)
+{
+    setObjectName(QStringLiteral("ExitController"));
+    connect(form->progressPanel(), &TProgressPanelController::abortClicked, form, [form] { form->Button1Click(); });
+    CrashGuard::setExceptionHandler([form](const QString &m) { form->ApplicationEvents1Exception(m); });
+}
+
+TExitController::~TExitController()
+{
+    CrashGuard::setExceptionHandler({});
+}
+
+void TExitController::handleClose(QCloseEvent *e)
+{
+    if (!closeQuery()) {
+        e->ignore();
+        return;
+    }
+    closeDown();
+    e->accept();
+}
+
+bool TExitController::closeQuery()
+{
+    TForm1 *f = f_;
+    CloseQueryHooks h;
+    h.busy = [f] { return f->progressPanel() && f->progressPanel()->isShown(); };
+    h.requestAbort = [f] { f->StopJob(); };
+    h.confirmQuit = [f] {
+        return Dialogs::confirm(f, QStringLiteral("Wirklich beenden?"), Dialogs::Yes | Dialogs::No) == Dialogs::Yes;
+    };
+    h.askSaveAll = [this] { return askSaveAll(); };
+    h.closeAllPages = [f] {
+        // Every page has had its say; what the user declined is not kept.
+        RecoveryStore::clearAll();
+        f->documents()->closeAll();
+    };
+    h.writeSettings = [f] {
+        if (!f->WriteSettings()) {
+            Dialogs::error(f, QStringLiteral("Die Einstellungen konnten nicht in \"%1\" gespeichert werden.")
+                                  .arg(AppPaths::file(QStringLiteral("Pendrake.ini"))));
+        }
+    };
+    return RunCloseQuery(f->settings().Close, h);
+}
+
+bool TExitController::askSaveAll(TEd_Child *keep)
+{
+    std::vector<std::unique_ptr<PageAdapter>> own;
+    QList<AskSavePage *> pages;
+    for (TEd_Child *p : f_->Pages()) {
+        own.push_back(std::make_unique<PageAdapter>(p));
+        pages << own.back().get();
+    }
+    AskSaveAllHooks hooks;
+    hooks.ask = [this](const QString &caption) {
+        return SaveAnswerOf(Dialogs::confirm(f_, AskSaveText(caption),
+                                             Dialogs::Yes | Dialogs::No | Dialogs::Cancel | Dialogs::NoToAll |
+                                                 Dialogs::YesToAll));
+    };
+    hooks.processEvents = [] { QCoreApplication::processEvents(); };
+    const bool ok = AskSaveAllPages(pages, f_->settings().Autosave, hooks);
+    // The page that stays open keeps its unsaved text when answered No.
+    for (const auto &a : own) {
+        if (ok && a->declined && a->page() && a->page() == keep)
+            keep->SetState(PageState::Modified);
+    }
+    return ok;
+}
+
+void TExitController::closeDown()
+{
+    TDocumentController *documents = f_->documents();
+    QList<QPair<QString, QStringList>> files;
+    if (TSearchController *search = f_->searchController())
+        files.append({AppPaths::file(QStringLiteral("such.sav")), search->quickSearchHistory()});
+    files.append({AppPaths::file(QStringLiteral("last.sav")), documents->recentFiles()});
+    const QStringList failed = WriteHistoryFiles(files);
+    if (!failed.isEmpty())
+        Dialogs::error(f_, HistoryWriteErrorText(failed));
+    documents->setRecentFiles({});
+}
+
+void TExitController::crash(const QString &message)
+{
+    TForm1 *f = f_;
+    Dialogs::messageBox(f, Dialogs::Kind::Error, CrashMessage(message), Dialogs::Ok);
+    // A job's busy sign must not keep a page from asking about its text.
+    if (TProgressPanelController *progress = f->progressPanel())
+        progress->hidePanel();
+    TRecoveryController *recovery = f->recovery();
+    if (recovery)
+        recovery->RefreshRecoveryCopies();
+    for (TEd_Child *p : f->Pages()) {
+        if (p)
+            p->Document()->SetReadOnly(false);
+    }
+    f->documents()->closeAll();
+    // Pages that are still open and modified (their close was refused) get
+    // a recovery copy; pages the user answered have been dealt with.
+    RecoveryStore::clearAll();
+    for (TEd_Child *p : f->Pages()) {
+        if (recovery && p && !p->isClosing() && p->State() == PageState::Modified)
+            recovery->SnapshotPage(p, true);
+    }
+    RecoveryStore::writeAllAndReport();
+    CrashGuard::terminate();
 }

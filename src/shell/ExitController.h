@@ -1,12 +1,19 @@
 #pragma once
-// The decisions of quitting, free of widgets: the question loop that offers
-// every modified page for saving, and the order of the close query.  The
-// main window supplies the pages and the steps through small interfaces.
+// Quitting the program.  The decisions, free of widgets: the question loop
+// that offers every modified page for saving, the order of the close query,
+// the history files written on the way out, the crash message.  The main
+// window supplies the pages and the steps through small interfaces.
+// TExitController, at the end, is the part of the window that runs them:
+// the close query with its questions, the close handler, and the crash
+// handler for exceptions that reach the event dispatch.
 
 #include "editor/PageDocument.h"
 
 #include <QList>
+#include <QObject>
+#include <QPair>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 // One page as the question loop sees it.
@@ -22,6 +29,10 @@ public:
 
 // The answers of the "%s speichern?" box.
 enum class SaveAnswer { Yes, No, Cancel, NoToAll, YesToAll };
+
+// The answer a button of the message box (Dialogs::Yes ...) stands for; any
+// other button (Escape, the close button) is Cancel.
+SaveAnswer SaveAnswerOf(unsigned button);
 
 struct AskSaveAllHooks {
     // Asks "%s speichern?" for the caption; Cancel also for Escape and the
@@ -56,3 +67,48 @@ bool RunCloseQuery(bool askFirst, const CloseQueryHooks &hooks);
 
 // The four-line message of the crash handler.
 QString CrashMessage(const QString &errorText);
+
+// Writes each history file (path, entries) on the way out; the paths that
+// could not be written, in order.
+QStringList WriteHistoryFiles(const QList<QPair<QString, QStringList>> &files);
+
+// The message for history files that could not be written.
+QString HistoryWriteErrorText(const QStringList &failedPaths);
+
+class QCloseEvent;
+class TEd_Child;
+class TForm1;
+
+// The window's side of quitting: the close query, the close handler, the
+// question loop over its pages and the crash handler (installed while the
+// window lives).
+class TExitController : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TExitController(TForm1 *form);
+    ~TExitController() override;
+
+    // The window is asked to close: the close query, and when it lets the
+    // close go on, the close handler.
+    void handleClose(QCloseEvent *e);
+    // The close query: refused while a job runs (which is asked to stop),
+    // "Wirklich beenden?" when the settings say so, every modified page
+    // offered for saving, the pages closed and the settings written.  True
+    // when the window may close.
+    bool closeQuery();
+    // The close handler: writes "such.sav" and "last.sav" (a failure is
+    // reported) and forgets the recent files.
+    void closeDown();
+    // Offers every modified page for saving; false when the user chose
+    // Cancel or a save failed.  Pages answered No close without a further
+    // question; those that stay open (all after a Cancel, `keep` otherwise)
+    // stay modified.
+    bool askSaveAll(TEd_Child *keep = nullptr);
+    // The crash handler: the message, every page offered for saving, the
+    // recovery copies of what stays, then the end of the program.
+    void crash(const QString &message);
+
+private:
+    TForm1 *f_;
+};

@@ -3,6 +3,7 @@
 #include "shell/ProgressPanelController.h"
 #include "shell/SearchController.h"
 #include "shell/TForm1.h"
+#include "shell/CommandController.h"
 #include "shell/ErrorListController.h"
 #include "base/Strings.h"
 #include "check/ScriptJobs.h"
@@ -90,7 +91,7 @@ void TFoldJobController::JobStarted(TEd_Child *page, const TPageJob &job)
     jobActive_ = true;
     // The side panel, the tool bar and (for some jobs) the tab bar lock
     // through the command enabling.
-    f_->UpdateActions();
+    f_->commands()->updateActions();
 }
 
 void TFoldJobController::JobProgress(int index)
@@ -112,7 +113,7 @@ void TFoldJobController::JobFinished(TEd_Child *page)
     panel->hidePanel();
     jobActive_ = false;
     job_.cancel.reset();
-    f_->UpdateActions();
+    f_->commands()->updateActions();
     f_->Statusbar_AktExecute();
 }
 

@@ -8,6 +8,7 @@
 #include "base/Strings.h"
 #include "language/FileListBox.h"
 #include "shell/TForm1.h"
+#include "shell/CommandController.h"
 #include "shell/WindowParts.h"
 
 #include <QAction>
@@ -204,7 +205,7 @@ void TSidePanelController::buildFilesPage()
         const QModelIndex idx = JvFileListBox1->indexAt(p);
         if (idx.isValid())
             JvFileListBox1->setCurrentIndex(idx);
-        f_->UpdateActions();
+        f_->commands()->updateActions();
         if (fileListMenu_)
             fileListMenu_->popup(JvFileListBox1->viewport()->mapToGlobal(p));
     });
@@ -421,5 +422,5 @@ void TSidePanelController::FileDeleteExecute()
     // The entry leaves the list also when the file could not be deleted.
     JvFileListBox1->setCurrentIndex(QModelIndex());
     FileModel->removeRow(idx.row());
-    f_->UpdateActions();
+    f_->commands()->updateActions();
 }

@@ -1,8 +1,10 @@
 #include "shell/TForm1.h"
 
+#include "shell/CommandController.h"
 #include "shell/CommandTable.h"
 #include "shell/DocumentController.h"
 #include "shell/ErrorListController.h"
+#include "shell/ExitController.h"
 #include "shell/FoldJobController.h"
 #include "shell/MDITab.h"
 #include "shell/RecoveryController.h"
@@ -76,6 +78,9 @@ TForm1::TForm1(TSettingsStore &settings, TLanguageService &language, QWidget *pa
     central_->setObjectName(QStringLiteral("ClientArea"));
     setCentralWidget(central_);
 
+    // The commands and the index of parts come first: every part registers.
+    commands_ = new TCommandController(this);
+
     // The documents own the pages and their tabs, placed by buildPageArea.
     documents_ = new TDocumentController(this);
     recovery_ = new TRecoveryController(this, [this] { return Pages(); });
@@ -100,16 +105,17 @@ TForm1::TForm1(TSettingsStore &settings, TLanguageService &language, QWidget *pa
     foldJobs_ = new TFoldJobController(this, search_);
     layout_ = new TWindowLayoutController(this);
     settings_ = new TSettingsController(this);
-    createCommands();
+    commands_->createCommands();
     documents_->setupDocuments();
     setupStatus();
+    commands_->setupEnabling();
+    exit_ = new TExitController(this);
     search_->setupSearch();
     buildLoader();
     setupPrefs();
     layout_->setupWindows();
     setupFileBrowser();
-    BuildCommandMenus();
-    CheckCommands();
+    commands_->placeCommands();
 
     // Reading the settings is the window's creation handler: keep it the
     // last step of construction, after every component exists.
@@ -118,7 +124,8 @@ TForm1::TForm1(TSettingsStore &settings, TLanguageService &language, QWidget *pa
 
 TForm1::~TForm1()
 {
-    tearingDown_ = true;
+    if (commands_)
+        commands_->stop();
     // The preview shows the printer's pages: let go of it before it goes.
     if (TPrintForm *preview = dialogs_.PrintForm; preview && print_ && preview->ConnectedPrinter() == &print_->printer())
         preview->Connect(nullptr);
@@ -140,24 +147,30 @@ TSearchController *TForm1::searchController() const
     return search_;
 }
 
-QAction *TForm1::action(const QString &name) const
+TCommandController *TForm1::commands() const
 {
-    return commands_.value(name);
+    return commands_;
 }
 
-QAction *TForm1::addAction_(const QString &name, const QString &caption, const QKeySequence &shortcut)
+QAction *TForm1::action(const QString &name) const
 {
-    if (QAction *a = action(name))
-        return a;
-    auto *a = new QAction(caption, this);
-    a->setObjectName(name);
-    if (!shortcut.isEmpty()) {
-        a->setShortcut(shortcut);
-        a->setShortcutContext(Qt::WindowShortcut);
-    }
-    QMainWindow::addAction(a);
-    commands_.insert(name, a);
-    return a;
+    return commands_ ? commands_->action(name) : nullptr;
+}
+
+QObject *TForm1::ownObject(const QString &name) const
+{
+    return commands_ ? commands_->part(name) : nullptr;
+}
+
+void TForm1::addPart(QObject *part)
+{
+    if (commands_)
+        commands_->addPart(part);
+}
+
+QWidget *TForm1::commandBar(TMenuId menu) const
+{
+    return commands_ ? commands_->commandBar(menu) : nullptr;
 }
 
 void TForm1::buildMenus()
@@ -198,7 +211,7 @@ void TForm1::buildMenus()
 
 QMenu *TForm1::menu(const QString &name) const
 {
-    return qobject_cast<QMenu *>(ownObject(name));
+    return commands_ ? commands_->menu(name) : nullptr;
 }
 
 TDocumentController *TForm1::documents() const

@@ -1,17 +1,21 @@
 #pragma once
 // The main window.  It places the components the program reaches by name,
-// makes its commands from the command table (CommandTable.h), and is the
-// host of every page (TPageHost).  The large groups of behaviour live in
-// controllers - documents and saving (DocumentController), search
-// (SearchController), folding and long jobs (FoldJobController), settings
-// I/O (SettingsController), window layout (WindowLayoutController), the side
-// panel with file browser and section tree (SidePanelController), the error
-// list (ErrorListController), the status bar (StatusBarController), the
-// progress panel (ProgressPanelController), tools and links
-// (ToolsController), printing (PrintController) - and the handlers here
-// forward to them
-// (TForm1_Handlers.cpp).  It is also the host
-// of the preferences dialog (PrefsHost, TForm1_Prefs.cpp).
+// has its commands made from the command table (CommandTable.h) by the
+// command controller (CommandController, with the index of parts and the
+// command enabling), and is the host of every page (TPageHost).  The large
+// groups of behaviour live in controllers that own their widgets - quitting
+// and the crash handler (ExitController), documents and saving
+// (DocumentController), search (SearchController), folding and long jobs
+// (FoldJobController), settings I/O (SettingsController), window layout
+// (WindowLayoutController), the side panel with file browser and section
+// tree (SidePanelController), the error list (ErrorListController), the
+// status bar (StatusBarController), the progress panel
+// (ProgressPanelController), tools and links (ToolsController), printing
+// (PrintController), the start-up loader (StartupLoader), templates and
+// profiles (TemplatesController, ProfilesController) and the recovery copies
+// (RecoveryController) - and the handlers here forward to them
+// (TForm1_Handlers.cpp).  It is also the host of the preferences dialog
+// (PrefsHost, TForm1_Prefs.cpp).
 
 #include "editor/PageHost.h"
 #include "shell/DialogWindows.h"
@@ -42,7 +46,6 @@ class TIniFile;
 class TLanguageService;
 class TSettingsStore;
 struct TSettings;
-class TStatusExitState;
 enum class TMenuId;
 
 class TForm1 : public QMainWindow, public TPageHost, public PrefsHost, public PickerHost
@@ -66,11 +69,13 @@ public:
     const TDialogWindows &dialogWindows() const { return dialogs_; }
     void setDialogWindows(const TDialogWindows &dialogs) { dialogs_ = dialogs; }
 
-    // --- menus and commands (TForm1_Commands.cpp, shell/CommandTable.cpp) ----
+    // --- menus and commands (CommandController, shell/CommandTable.cpp) -----
     // The menus ("Datei1" ... "Hilfe1", the submenus "NeuOeffnen1",
     // "ScriptVorlagen1", "Links1", the pop-ups "EditFeldPopup", "MDIPopUp",
     // "PopupMenu1", "FileListPopup") and the tool bar "ToolBar1" are parts of
     // the window: commandBar() gives them by their place, menu() by name.
+    // The commands, the index of parts and the command enabling.
+    class TCommandController *commands() const;
 
     // All commands of the main window by their names ("Neue_Seite", ...).
     QAction *action(const QString &name) const;
@@ -83,10 +88,6 @@ public:
     QWidget *commandBar(TMenuId menu) const;
     // A menu, submenu or pop-up menu of the window by its name, or nullptr.
     QMenu *menu(const QString &name) const;
-    // Creates (once) an action with object name, caption and shortcut and
-    // registers it with the main window so its shortcut works everywhere.
-    QAction *addAction_(const QString &name, const QString &caption,
-                        const QKeySequence &shortcut = QKeySequence());
 
     // --- side panel and error list (SidePanelController, ErrorListController)
     // The side panel: file browser, section tree, its sizes.
@@ -140,12 +141,10 @@ public:
     // Refreshes the status bar from the active page.
     void Statusbar_AktExecute();
 
-    // --- status bar, error list, command enabling, exit ---------------------
-    // (TForm1_Status.cpp, TForm1_Commands.cpp, TForm1_Exit.cpp,
+    // --- status bar, error list, exit ---------------------------------------
+    // (TForm1_Status.cpp, TForm1_Exit.cpp with ExitController,
     //  RecoveryController)
     void setupStatus();
-    void setupEnabling();
-    void setupExit();
     void ShowCaretPos(int line, int column);   // panel 1 "Zeile:%d, Spalte:%d"
     void ShowNoPageStatus();                   // texts when no page is open
     void UpdateLockKeyPanels();
@@ -155,21 +154,14 @@ public:
     void ShowTreeviewExecute();   // "Baum Menü": the side panel on or off
     void ErrLogDblClick();
     void SpeedButton1Click();
-    // Caret to the start of the 1-based line, scrolled to the middle.
-    // Re-evaluates the enabled state of every command (runs by itself on
-    // page switches, editor changes, focus changes and when idle).
-    void UpdateActions();
-    // The same once the event loop turns: many requests, one update.
-    void ScheduleActionUpdate();
-    struct CommandContext CommandSituation();
     // True while a page job locks the window (and the tab bar with it).
     bool JobLocksWindow() const;
     bool JobLocksTabs() const;
+    // Quitting (TExitController): the close query, the close handler, the
+    // question loop over the modified pages (false on Cancel or a failed
+    // save; pages answered No that stay open, `keep`, stay modified).
     bool FormCloseQuery();
     void FormClose();
-    // Offers every modified page for saving; false when the user chose
-    // Cancel or a save failed.  Pages answered No close without a further question; those
-    // that stay open (all after a Cancel, `keep` otherwise) stay modified.
     bool AskSaveAll(TEd_Child *keep = nullptr);
     void Pendrake_CloseExecute();
     void Button1Click();
@@ -331,18 +323,8 @@ protected:
     void closeEvent(QCloseEvent *e) override;
 
 private:
-    // The window's run-time state of status bar, command enabling and exit
-    // (StatusExitState.h), made on first use.
-    friend TStatusExitState *statusExitState(TForm1 *form);
-    QPointer<TStatusExitState> statusState_;
-
     // Applied settings rebuild the tools menu (TForm1_Prefs.cpp).
     void setupPrefs();
-    // Actions from the command table; menus and tool bar from its places;
-    // the table's check (a mismatch stops the program at start).
-    void createCommands();
-    void BuildCommandMenus();
-    void CheckCommands();
     void buildMenus();
     void buildSidePanel();
     void buildPageArea();
@@ -354,12 +336,9 @@ private:
     TLanguageService &language_;
     QWidget *central_ = nullptr;
     TDialogWindows dialogs_;
-    // The commands by name, and the window's parts the command table names.
-    QHash<QString, QAction *> commands_;
-    QHash<QString, QPointer<QObject>> parts_;
-    // Set when the destructor starts: the pages closing then report tab
-    // changes while the window's children are half gone.
-    bool tearingDown_ = false;
+    // The commands and the window's index of parts; quitting.
+    QPointer<class TCommandController> commands_;
+    QPointer<class TExitController> exit_;
     // The FTP part's save of a server page (setFtpSave).
     std::function<bool(TEd_Child *)> ftpSave_;
     // The controllers the handlers forward to.

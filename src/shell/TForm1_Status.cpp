@@ -11,7 +11,6 @@
 #include "editor/TEd_Child.h"
 #include "shell/MDITab.h"
 #include "shell/StatusBarController.h"
-#include "shell/StatusExitState.h"
 #include "shell/StatusTexts.h"
 
 #include <QMdiArea>
@@ -19,37 +18,8 @@
 
 #include <Qsci/qsciscintilla.h>
 
-TStatusExitState::TStatusExitState(TForm1 *form) : QObject(form)
-{
-    setObjectName(QStringLiteral("StatusExitState"));
-}
-
-TStatusExitState *statusExitState(TForm1 *form)
-{
-    if (!form->statusState_)
-        form->statusState_ = new TStatusExitState(form);
-    return form->statusState_;
-}
-
-TEd_Child *activePage(const TForm1 *form)
-{
-    return form->ActiveChild();
-}
-
-QList<TEd_Child *> allPages(const TForm1 *form)
-{
-    return form->Pages();
-}
-
-void closeAllPages(TForm1 *form)
-{
-    form->documents()->closeAll();
-}
-
 void TForm1::setupStatus()
 {
-    statusExitState(this);
-
     // The recovery copies are brought up to date with the status bar's
     // half-second tick.
     connect(statusBar_, &TStatusBarController::ticked, this, [this] { recovery_->RefreshRecoveryCopies(); });
@@ -63,7 +33,4 @@ void TForm1::setupStatus()
 
     // Error list: its view command and its pop-up menu.
     errors_->connectCommands(menu(QStringLiteral("PopupMenu1")));
-
-    setupEnabling();
-    setupExit();
 }

@@ -8,6 +8,10 @@
 #include "shell/ShellMenus.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QTimer>
+#include <QWindow>
 #include <QHBoxLayout>
 #include <QLayout>
 #include <QMdiArea>
@@ -83,8 +87,36 @@ void TWindowLayoutController::tile(bool horizontal)
         windows[i]->setGeometry(rects[i]);
 }
 
+// A dialog of the window (find, replace, print preview, info) that closes
+// hands the keyboard back to the main window.  A window manager does that by
+// itself; without one no window of the program would have the keyboard, the
+// window's shortcuts would be dead and Ctrl+F typed next would reach the page
+// as a key.  Leaving the program for another one keeps its window visible and
+// changes nothing here.
+void TWindowLayoutController::keepKeyboardAfterDialogs()
+{
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow *now) {
+        if (lastFocusWindow_)
+            disconnect(lastFocusWindow_, &QWindow::visibleChanged, this, nullptr);
+        lastFocusWindow_ = now;
+        if (!now || now == f_->windowHandle())
+            return;
+        connect(now, &QWindow::visibleChanged, this, [this](bool visible) {
+            if (visible)
+                return;
+            QTimer::singleShot(0, f_, [f = f_] {
+                // Still the closed window, or none: nobody handed the keyboard on.
+                QWindow *has = QGuiApplication::focusWindow();
+                if ((!has || !has->isVisible()) && f->isVisible() && !f->isMinimized())
+                    f->activateWindow();
+            });
+        });
+    });
+}
+
 void TWindowLayoutController::setupWindows()
 {
+    keepKeyboardAfterDialogs();
     // The tab bar's row: window list button left, next and previous right.
     windowList_ = new QMenu(f_);
     windowList_->setObjectName(QStringLiteral("MDIShortMenu_Popup"));

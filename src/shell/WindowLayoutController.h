@@ -7,6 +7,8 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
+#include <QWindow>
 #include <QString>
 
 class QAction;
@@ -43,4 +45,8 @@ private:
     QToolButton *windowListButton_ = nullptr;  // "MDIShort"
     QToolButton *nextButton_ = nullptr;    // "SpeedButton2"
     QToolButton *backButton_ = nullptr;    // "SpeedButton3"
+    // The window of the program that has the keyboard, watched for closing
+    // (see keepKeyboardAfterDialogs).
+    QPointer<QWindow> lastFocusWindow_;
+    void keepKeyboardAfterDialogs();
 };

@@ -1,5 +1,7 @@
 // Key releases whose press went to another window (a dialog closed by Enter
-// gives the focus back to the page) are not taken as typing in the page.
+// gives the focus back to the page) are not taken as typing in the page, and
+// a key that changed no text marks no page.  The sequences below are those an
+// X server gives a page (with its key codes and time stamps).
 
 #include "PageFixture.h"
 
@@ -12,6 +14,7 @@
 #include <QFile>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -36,6 +39,31 @@ protected:
     {
         QFocusEvent e(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
         QApplication::sendEvent(w, &e);
+    }
+    static void focusOut(QWidget *w)
+    {
+        QFocusEvent e(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        QApplication::sendEvent(w, &e);
+    }
+    // A key as the X server's keyboard gives it: its key code and the
+    // server's time stamp; a press comes with its shortcut check first.
+    struct XKey {
+        int key;
+        quint32 code;
+        const char *text;
+    };
+    static constexpr XKey Ctrl{Qt::Key_Control, 37, ""}, F{Qt::Key_F, 41, "\x06"}, Esc{Qt::Key_Escape, 9, "\x1b"},
+                          Return{Qt::Key_Return, 36, "\r"}, A{Qt::Key_A, 38, "a"};
+    static void x(QWidget *w, QEvent::Type t, const XKey &k, ulong time, Qt::KeyboardModifiers mods = {})
+    {
+        auto send = [&](QEvent::Type type) {
+            QKeyEvent e(type, k.key, mods, k.code, 0, 0, QString::fromLatin1(k.text));
+            e.setTimestamp(time);
+            QApplication::sendEvent(w, &e);
+        };
+        if (t == QEvent::KeyPress)
+            send(QEvent::ShortcutOverride);
+        send(t);
     }
 };
 
@@ -62,4 +90,62 @@ TEST_F(KeyRelease, ReleaseOfAKeyPressedElsewhereLeavesThePageUnchanged)
     send(page->SynEdit1, QEvent::KeyRelease, Qt::Key_Return);
     EXPECT_EQ(page->State(), PageState::Modified);
     EXPECT_TRUE(page->Caption().contains(QLatin1Char('*')));
+}
+
+// Without a window manager the page gets no focus event when the find
+// dialog (or the print preview) closes, so it cannot tell by the focus that
+// the Escape released next was pressed in the dialog: it goes by the keys
+// whose press it saw.  (That the main window takes the keyboard back is the
+// window's part, tested with the real program.)
+TEST_F(KeyRelease, KeysAfterADialogClosedWithoutWindowManagerLeaveThePageUnchanged)
+{
+    TEd_Child *page = open("[ITEMDEF i_a]\r\nID=1\r\n");
+    ASSERT_NE(page, nullptr);
+    const QByteArray text = page->Document()->Bytes();
+    QWidget *ed = page->SynEdit1;
+    focusIn(ed);
+    x(ed, QEvent::KeyPress, Ctrl, 1000, Qt::ControlModifier);
+    send(ed, QEvent::ShortcutOverride, Qt::Key_F);   // "Suchen" opens its dialog
+    focusOut(ed);
+    // Escape pressed in the dialog closed it; its release comes here.
+    x(ed, QEvent::KeyRelease, Esc, 3000);
+    EXPECT_EQ(page->Document()->Bytes(), text);
+    EXPECT_EQ(page->State(), PageState::Saved);
+    EXPECT_FALSE(page->Caption().contains(QLatin1Char('*')));
+    // Typing goes on as usual.
+    x(ed, QEvent::KeyPress, A, 6000);
+    x(ed, QEvent::KeyRelease, A, 6100);
+    EXPECT_EQ(page->State(), PageState::Modified);
+}
+
+// Enter held down in "Geh zu": the X server repeats it as a release and a
+// press with one time stamp; the release (taken for a real one) jumps and
+// gives the page the keyboard, and the repeated presses arrive there looking
+// new.  They are no Enter typed into the page.
+TEST_F(KeyRelease, EnterHeldInAnotherWidgetTypesNothingIntoThePage)
+{
+    TEd_Child *page = open("[ITEMDEF i_a]\r\nID=1\r\n");
+    ASSERT_NE(page, nullptr);
+    const QByteArray text = page->Document()->Bytes();
+    QLineEdit box;   // the go-to box
+    QWidget *ed = page->SynEdit1;
+    x(&box, QEvent::KeyPress, Return, 1000);
+    x(&box, QEvent::KeyRelease, Return, 1660);   // the first repeat: it jumped
+    focusIn(ed);
+    x(ed, QEvent::KeyPress, Return, 1660);
+    for (ulong t = 1700; t < 2000; t += 40) {
+        x(ed, QEvent::KeyRelease, Return, t);
+        x(ed, QEvent::KeyPress, Return, t);
+    }
+    x(ed, QEvent::KeyRelease, Return, 2100);   // let go
+    EXPECT_EQ(page->Document()->Bytes(), text);
+    EXPECT_EQ(page->State(), PageState::Saved);
+    // A key held down in the page itself repeats as usual, also where the
+    // repeats came as a release and a press.
+    x(ed, QEvent::KeyPress, A, 3000);
+    x(ed, QEvent::KeyRelease, A, 3660);
+    x(ed, QEvent::KeyPress, A, 3660);
+    x(ed, QEvent::KeyRelease, A, 3700);
+    EXPECT_TRUE(page->Document()->Bytes().startsWith("aa[ITEMDEF"));
+    EXPECT_EQ(page->State(), PageState::Modified);
 }

@@ -6,6 +6,7 @@
 #include "shell/CommandTable.h"
 #include "shell/MDITab.h"
 #include "shell/TForm1.h"
+#include "shell/CommandController.h"
 
 #include <QWidget>
 #include <QAction>
@@ -260,7 +261,7 @@ TEST_F(CommandTableForm, JobsLockTheWindowThroughTheEnablingUpdate)
         EXPECT_FALSE(part<QWidget>("Inspector")->isEnabled());
         EXPECT_FALSE(part<QToolBar>("ToolBar1")->isEnabled());
         EXPECT_EQ(part<TMDITab>("MDITab1")->isEnabled(), !tabs);
-        form_->UpdateActions();   // the idle update keeps the locks
+        form_->commands()->updateActions();   // the idle update keeps the locks
         EXPECT_FALSE(part<QWidget>("Inspector")->isEnabled());
         form_->JobFinished(p);
         EXPECT_FALSE(form_->JobRunning());

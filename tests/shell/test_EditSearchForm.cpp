@@ -15,6 +15,7 @@
 #include "shell/ErrorListController.h"
 #include "base/SettingsStore.h"
 #include "shell/TForm1.h"
+#include "shell/CommandController.h"
 
 #include "FormTest.h"
 
@@ -78,7 +79,7 @@ protected:
     {
         QAction *a = form->action(QString::fromLatin1(name));
         ASSERT_TRUE(a) << name;
-        form->UpdateActions();   // as the idle update does
+        form->commands()->updateActions();   // as the idle update does
         a->trigger();
     }
     QStringList errLines() const { return form->errorList()->lines(); }

@@ -1,6 +1,7 @@
 // The built program itself: started as a process, it opens a script, takes
 // typed text, re-indents, folds, saves and quits through its own commands,
-// and its menus hold every command of the command table in its places.
+// and its menus hold every command of the command table in its places; on a
+// bare X server it takes keys through the server as a user types them.
 
 #include "base/TextCodec.h"
 #include "check/Reindent.h"
@@ -12,7 +13,9 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSet>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -183,4 +186,146 @@ TEST(Executable, AbbrechenOfARunningCheckCanBeClicked)
 
     // A step that cannot be done ends the program with exit code 3.
     runProgram(dir.path(), steps, {script});
+}
+
+namespace {
+
+// A private X server (Xvfb) without a window manager, for as long as the
+// object lives; ok() is false where Xvfb is missing.
+class BareXServer
+{
+public:
+    BareXServer()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
+            return;
+        // The server picks a free display and tells its number.
+        server_.start(QStringLiteral("Xvfb"),
+                      {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-noreset"), QStringLiteral("-screen"),
+                       QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        if (!server_.waitForStarted(10000))
+            return;
+        QByteArray out;
+        for (int i = 0; i < 100 && !out.contains('\n') && server_.state() == QProcess::Running; ++i) {
+            server_.waitForReadyRead(100);
+            out += server_.readAllStandardOutput();
+        }
+        if (out.contains('\n'))
+            name_ = QStringLiteral(":") + QString::fromLatin1(out.trimmed());
+    }
+    ~BareXServer()
+    {
+        if (server_.state() != QProcess::NotRunning) {
+            server_.terminate();
+            if (!server_.waitForFinished(5000))
+                server_.kill();
+            server_.waitForFinished();
+        }
+    }
+    bool ok() const { return !name_.isEmpty(); }
+    QString name() const { return name_; }
+
+    // xdotool on this display; its output.
+    QString xdotool(const QStringList &args) const
+    {
+        QProcess x;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), name_);
+        x.setProcessEnvironment(env);
+        x.start(QStringLiteral("xdotool"), args);
+        x.waitForFinished(30000);
+        return QString::fromLocal8Bit(x.readAllStandardOutput()).trimmed();
+    }
+    // The visible windows of a process whose names match `name`.
+    QStringList windows(qint64 pid, const QString &name) const
+    {
+        return xdotool({QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                        QString::number(pid), QStringLiteral("--name"), name})
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    // Waits (at most 30 s) until such windows show (or, `shown` false, are gone).
+    bool waitFor(qint64 pid, const QString &name, bool shown = true) const
+    {
+        for (int i = 0; i < 300; ++i) {
+            if (windows(pid, name).isEmpty() != shown)
+                return true;
+            QThread::msleep(100);
+        }
+        return false;
+    }
+
+private:
+    QProcess server_;
+    QString name_;
+};
+
+} // namespace
+
+// Without a window manager nobody gives the main window the keyboard back
+// when the find dialog closes: its shortcuts stay dead and the keys reach the
+// page.  Escape that closed the dialog, and Ctrl+F pressed once more (typed
+// into the page now), leave the saved page unmodified: the program quits
+// without asking to save.
+TEST(Executable, EscapeFromTheFindDialogLeavesTheSavedPageUnmodifiedOnABareXServer)
+{
+    BareXServer x;
+    if (!x.ok() || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "needs Xvfb and xdotool";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    installProgram(dir.path());
+    const QString script = dir.filePath(QStringLiteral("scripts/a.scp"));
+    const QByteArray text = "[ITEMDEF i_a]\r\nID=1\r\nNAME=Truhe\r\n";
+    writeFile(script, text);
+    const QString steps = dir.filePath(QStringLiteral("steps.txt"));
+    // Time for the keys, then the end (a modified page would be asked about).
+    writeFile(steps, "idle 20000\nquit\n");
+    QDir(dir.path()).mkpath(QStringLiteral("home"));
+
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), x.name());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("HOME"), dir.filePath(QStringLiteral("home")));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("home/.config")));
+    env.insert(QStringLiteral("PENDRAKE_AUTOMATION"), steps);
+    env.insert(QStringLiteral("PENDRAKE_INSTANCE_LOCK"), dir.path() + QStringLiteral("/pendrake.lock"));
+    env.insert(QStringLiteral("WINEPREFIX"), dir.path() + QStringLiteral("/wine"));
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(dir.path() + QStringLiteral("/pendrake"), {script});
+    ASSERT_TRUE(p.waitForStarted(20000));
+    const qint64 pid = p.processId();
+    ASSERT_TRUE(x.waitFor(pid, QStringLiteral("Pendrake"))) << "no main window";
+    const QString window = x.windows(pid, QStringLiteral("Pendrake")).constLast();
+    // The keyboard goes to the window, and the pointer rests on it (where the
+    // server sends the keys when no window has the focus).
+    bool onWindow = false;
+    for (int i = 0; i < 100 && !onWindow; ++i) {
+        x.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+        x.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("200"), QStringLiteral("200")});
+        onWindow = x.xdotool({QStringLiteral("getmouselocation")}).endsWith(QStringLiteral("window:") + window);
+        if (!onWindow)
+            QThread::msleep(100);
+    }
+    ASSERT_TRUE(onWindow) << "the pointer does not get onto the main window";
+    QThread::msleep(500);
+
+    x.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+f")});
+    EXPECT_TRUE(x.waitFor(pid, QStringLiteral("^Suchen$"))) << "the find dialog did not show";
+    x.xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+    EXPECT_TRUE(x.waitFor(pid, QStringLiteral("^Suchen$"), false)) << "the find dialog did not close";
+    QThread::msleep(300);
+    x.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+f")});
+    QThread::msleep(300);
+    x.xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+
+    const bool ended = p.waitForFinished(60000);
+    if (!ended) {
+        p.kill();
+        p.waitForFinished();
+    }
+    EXPECT_TRUE(ended) << "the program asked to save the page: it was left modified";
+    EXPECT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
+    EXPECT_EQ(readFile(script), text);
 }

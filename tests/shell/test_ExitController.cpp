@@ -1,5 +1,11 @@
 #include "shell/ExitController.h"
 
+#include "base/Dialogs.h"
+#include "shell/HistoryFiles.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -222,4 +228,40 @@ TEST(CrashMessage, FourLines)
     EXPECT_EQ(lines[2], QStringLiteral("Fehler Code: 0"));
     EXPECT_EQ(lines[3], QStringLiteral("Fehler Nachricht: Zugriffsverletzung %1 %s"));
     EXPECT_FALSE(m.contains(QLatin1Char('\r')));
+}
+
+TEST(AskSaveAll, ButtonsGiveAnswers)
+{
+    const std::pair<unsigned, SaveAnswer> cases[] = {
+        {Dialogs::Yes, SaveAnswer::Yes},
+        {Dialogs::No, SaveAnswer::No},
+        {Dialogs::YesToAll, SaveAnswer::YesToAll},
+        {Dialogs::NoToAll, SaveAnswer::NoToAll},
+        {Dialogs::Cancel, SaveAnswer::Cancel},
+        {0u, SaveAnswer::Cancel},          // Escape, the box's close button
+        {Dialogs::Ok, SaveAnswer::Cancel}, // no button of this box
+    };
+    for (const auto &[button, answer] : cases)
+        EXPECT_EQ(SaveAnswerOf(button), answer) << button;
+}
+
+// Each history file is written on its own: one that cannot be written is
+// named, the others are written all the same.
+TEST(ExitHistories, EveryFileWrittenFailuresNamed)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString such = dir.filePath(QStringLiteral("such.sav"));
+    const QString blocked = dir.filePath(QStringLiteral("last.sav"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("last.sav")));   // a folder in the way
+    const QString later = dir.filePath(QStringLiteral("third.sav"));
+    const QStringList failed = WriteHistoryFiles({{such, {QStringLiteral("Suche")}},
+                                                  {blocked, {QStringLiteral("/x/a.scp")}},
+                                                  {later, {QStringLiteral("b")}}});
+    EXPECT_EQ(failed, QStringList{blocked});
+    EXPECT_EQ(LoadHistoryFile(such, 10), QStringList{QStringLiteral("Suche")});
+    EXPECT_EQ(LoadHistoryFile(later, 10), QStringList{QStringLiteral("b")});
+    EXPECT_TRUE(WriteHistoryFiles({{such, {}}}).isEmpty());
+    EXPECT_EQ(HistoryWriteErrorText({QStringLiteral("/a/such.sav"), QStringLiteral("/a/last.sav")}),
+              QStringLiteral("Die Datei \"/a/such.sav\", \"/a/last.sav\" konnte nicht geschrieben werden."));
 }

@@ -15,6 +15,7 @@
 #include "editor/TEd_Child.h"
 #include "base/SettingsStore.h"
 #include "shell/TForm1.h"
+#include "shell/CommandController.h"
 #include "shell/WineRegistry.h"
 
 #include <QAction>
@@ -41,7 +42,7 @@ class PageFolding : public FoldPages<FormTest>
 protected:
     bool enabled(const char *action)
     {
-        form_->UpdateActions();
+        form_->commands()->updateActions();
         QAction *a = form_->action(QString::fromLatin1(action));
         return a && a->isEnabled();
     }
@@ -279,12 +280,12 @@ TEST_F(PageFolding, UnfoldAllGivesEveryHeaderItsGlyphBack)
         ASSERT_EQ(g->GlyphAt(line), GlyphSection) << line;
 
     for (int round = 0; round < 2; ++round) {
-        form_->UpdateActions();
+        form_->commands()->updateActions();
         form_->action(QStringLiteral("All_Falten"))->trigger();
         paint();
         for (int line : {0, 1, 2})
             EXPECT_EQ(g->GlyphAt(line), GlyphFolded) << line;
-        form_->UpdateActions();
+        form_->commands()->updateActions();
         form_->action(QStringLiteral("All_Entfalten"))->trigger();
         paint();
         for (int line = 0; line < page->SynEdit1->lines(); ++line)

@@ -13,6 +13,7 @@
 #include "pickers/TUOArtForm.h"
 #include "shell/DialogWindows.h"
 #include "shell/TForm1.h"
+#include "shell/CommandController.h"
 
 #include <QAction>
 #include <QApplication>
@@ -48,7 +49,7 @@ protected:
     QAction *act(const char *name) const { return form_->action(QString::fromLatin1(name)); }
     bool enabled(const char *name) const
     {
-        form_->UpdateActions();
+        form_->commands()->updateActions();
         return act(name)->isEnabled();
     }
 

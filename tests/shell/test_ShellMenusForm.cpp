@@ -11,6 +11,7 @@
 #include "shell/SidePanelController.h"
 #include "base/SettingsStore.h"
 #include "shell/TForm1.h"
+#include "shell/CommandController.h"
 #include "shell/DocumentController.h"
 #include "uikit/KitShapeHint.h"
 #include "uikit/KitStarter.h"
@@ -250,7 +251,7 @@ TEST_F(ShellMenusForm, NextAndPreviousFollowTheTabs)
 {
     QAction *next = act("MDI_Next");
     QAction *back = act("MDI_Back");
-    form_->UpdateActions();
+    form_->commands()->updateActions();
     EXPECT_FALSE(next->isEnabled());
     EXPECT_FALSE(back->isEnabled());
     for (const char *n : {"WindowCascade1", "WindowTileHorizontal1", "WindowTileVertical1"})
@@ -262,7 +263,7 @@ TEST_F(ShellMenusForm, NextAndPreviousFollowTheTabs)
     part<TMDITab>("MDITab1")->setCurrentIndex(1);
     settle();
     ASSERT_EQ(form_->ActiveChild(), b);
-    form_->UpdateActions();
+    form_->commands()->updateActions();
     EXPECT_TRUE(next->isEnabled());
     EXPECT_TRUE(back->isEnabled());
     EXPECT_TRUE(act("WindowCascade1")->isEnabled());
@@ -271,7 +272,7 @@ TEST_F(ShellMenusForm, NextAndPreviousFollowTheTabs)
     settle();
     EXPECT_EQ(form_->ActiveChild(), c);
     EXPECT_EQ(part<TMDITab>("MDITab1")->currentIndex(), 2);
-    form_->UpdateActions();
+    form_->commands()->updateActions();
     EXPECT_FALSE(next->isEnabled());  // on the last tab
     next->trigger();                  // nothing happens there
     EXPECT_EQ(form_->ActiveChild(), c);
@@ -281,7 +282,7 @@ TEST_F(ShellMenusForm, NextAndPreviousFollowTheTabs)
     back->trigger();
     settle();
     EXPECT_EQ(form_->ActiveChild(), a);
-    form_->UpdateActions();
+    form_->commands()->updateActions();
     EXPECT_FALSE(back->isEnabled());  // on the first tab
     EXPECT_TRUE(next->isEnabled());
 }
@@ -440,16 +441,16 @@ TEST_F(ShellMenusForm, AppliedSettingsReachTheToolsMenuAndOpenPages)
 TEST_F(ShellMenusForm, PickerCommandsNeedAPageAndTheArtPickerItsControl)
 {
     settings().ArtControlPresent = true;
-    form_->UpdateActions();
+    form_->commands()->updateActions();
     EXPECT_FALSE(act("ArtFormStart")->isEnabled());
     EXPECT_FALSE(act("HuesFormStart")->isEnabled());
     settings().ArtControlPresent = false;
     open(QStringLiteral("a.scp"));
-    form_->UpdateActions();
+    form_->commands()->updateActions();
     EXPECT_FALSE(act("ArtFormStart")->isEnabled());
     EXPECT_TRUE(act("HuesFormStart")->isEnabled());
     settings().ArtControlPresent = true;
-    form_->UpdateActions();
+    form_->commands()->updateActions();
     EXPECT_TRUE(act("ArtFormStart")->isEnabled());
 }
 
@@ -636,12 +637,12 @@ TEST_F(ShellMenusForm, MacroCommandsAreAlwaysGrey)
     EXPECT_EQ(menuTexts(part<QMenu>("Makro1")),
               QStringList({"Aufzeichnen", "Aufzeichnung beenden", "Ausführen", "-", "Macro Liste"}));
     EXPECT_EQ(act("MacroPlay")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_M));
-    form_->UpdateActions();
+    form_->commands()->updateActions();
     for (const char *n : names)
         EXPECT_FALSE(act(n)->isEnabled()) << n;
     TEd_Child *p = open(QStringLiteral("a.scp"));
     p->SynEdit1->selectAll();
-    form_->UpdateActions();
+    form_->commands()->updateActions();
     for (const char *n : names)
         EXPECT_FALSE(act(n)->isEnabled()) << n;
 }
@@ -700,10 +701,10 @@ TEST_F(ShellMenusForm, FileBrowserPopupHoldsRenameAndDelete)
     const QString f = write(QStringLiteral("sel.scp"));
     form_->sidePanel()->setBrowserDir(files_.path());
     part<QListView>("JvFileListBox1")->setCurrentIndex(QModelIndex());
-    form_->UpdateActions();
+    form_->commands()->updateActions();
     EXPECT_FALSE(act("FileRename")->isEnabled());
     ASSERT_TRUE(selectInBrowser(f).isValid());
-    form_->UpdateActions();
+    form_->commands()->updateActions();
     EXPECT_TRUE(act("FileRename")->isEnabled());
     EXPECT_TRUE(act("FileDelete")->isEnabled());
 }

@@ -9,6 +9,7 @@
 #include "shell/ErrorListController.h"
 #include "shell/SidePanelController.h"
 #include "shell/TForm1.h"
+#include "shell/CommandController.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -102,7 +103,7 @@ TEST_F(SidePanelParts, RightClickOnAFileSelectsItAndPopsUpTheFileMenu)
     }
     ASSERT_TRUE(b.isValid());
     list->setCurrentIndex(QModelIndex());
-    form_->UpdateActions();
+    form_->commands()->updateActions();
     ASSERT_FALSE(form_->action(QStringLiteral("FileRename"))->isEnabled());
 
     rightClick(list, b);

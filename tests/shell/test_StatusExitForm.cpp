@@ -7,10 +7,10 @@
 #include "shell/CrashGuard.h"
 #include "uikit/KitLockKeys.h"
 #include "shell/MDITab.h"
-#include "shell/StatusExitState.h"
 #include "base/SettingsStore.h"
 #include "shell/RecoveryController.h"
 #include "shell/TForm1.h"
+#include "shell/CommandController.h"
 #include "shell/DocumentController.h"
 #include "uikit/KitInformationLabel.h"
 #include "uikit/KitTimers.h"
@@ -80,7 +80,7 @@ protected:
 
     QListWidget *errLog() const { return partOf<QListWidget>(*form, "ErrLog"); }
     bool panelShown() const { return partOf<QWidget>(*form, "Panel2")->isVisibleTo(form.get()); }
-    QAction *act(const char *name) { return form->addAction_(QString::fromLatin1(name), QString::fromLatin1(name)); }
+    QAction *act(const char *name) { return form->commands()->addAction(QString::fromLatin1(name), QString::fromLatin1(name)); }
 
     TempProgramDir dir;
     TestServices services_;
@@ -263,13 +263,13 @@ TEST_F(StatusExitForm, EnablingFollowsPagesAndSelection)
     QAction *allBut = act("Close_all_ausser_ak_Datei");
     QAction *art = act("ArtFormStart");
     QAction *macro = act("MacroPlay");
-    form->UpdateActions();
+    form->commands()->updateActions();
     EXPECT_FALSE(save->isEnabled());
     EXPECT_FALSE(upper->isEnabled());
     EXPECT_FALSE(macro->isEnabled());
 
     TEd_Child *p = page(QStringLiteral("a.scp"), false, "abc def\r\n");
-    form->UpdateActions();
+    form->commands()->updateActions();
     EXPECT_TRUE(save->isEnabled());
     EXPECT_FALSE(allBut->isEnabled());
     EXPECT_FALSE(art->isEnabled());  // no art control in this run
@@ -281,7 +281,7 @@ TEST_F(StatusExitForm, EnablingFollowsPagesAndSelection)
     EXPECT_FALSE(upper->isEnabled());
 
     page(QStringLiteral("b.scp"), false);
-    form->UpdateActions();
+    form->commands()->updateActions();
     EXPECT_TRUE(allBut->isEnabled());
 
 }
@@ -304,16 +304,16 @@ TEST_F(StatusExitForm, QuickSearchBoxFollowsSuchen)
         label = new QLabel(QStringLiteral("Suchen"), partOf<QToolBar>(*form, "ToolBar1"));
         label->setObjectName(QStringLiteral("SuchenLabel"));
     }
-    form->UpdateActions();
+    form->commands()->updateActions();
     EXPECT_FALSE(box->isEnabled());
     EXPECT_FALSE(label->isEnabled());
     TEd_Child *p = form->NewChild(QStringLiteral("a.scp"));
-    form->UpdateActions();
+    form->commands()->updateActions();
     EXPECT_TRUE(box->isEnabled());
     EXPECT_TRUE(label->isEnabled());
     p->close();
     settle();
-    form->UpdateActions();
+    form->commands()->updateActions();
     EXPECT_FALSE(box->isEnabled());
 }
 
@@ -601,7 +601,7 @@ TEST_F(StatusExitForm, CaretLineEnablingFollowsEditsAndMoves)
     p->SynEdit1->insert(QStringLiteral("["));
     settle();
     EXPECT_TRUE(fold->isEnabled());
-    form->UpdateActions();
+    form->commands()->updateActions();
     EXPECT_TRUE(fold->isEnabled());
 }
 
@@ -619,14 +619,14 @@ TEST_F(StatusExitForm, TypingRunsTheEnablingOnlyWhenAnInputChanged)
     QTest::keyClick(p->SynEdit1, Qt::Key_A);   // undo becomes available
     settle();
     EXPECT_TRUE(undo->isEnabled());
-    TStatusExitState *st = statusExitState(form.get());
-    const quint64 before = st->enablingPasses;
+    TCommandController *commands = form->commands();
+    const quint64 before = commands->enablingPasses();
     for (char c : QByteArray("bcdefghij")) {
         QTest::keyClick(p->SynEdit1, c);
         QCoreApplication::sendPostedEvents();
     }
     // The idle timer may have run meanwhile, once in 250 ms.
-    EXPECT_LE(st->enablingPasses - before, 1u);
+    EXPECT_LE(commands->enablingPasses() - before, 1u);
     EXPECT_FALSE(fold->isEnabled());
     QTest::keyClick(p->SynEdit1, Qt::Key_Home);
     QTest::keyClick(p->SynEdit1, '[');

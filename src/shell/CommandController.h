@@ -1,0 +1,123 @@
+#pragma once
+// The main window's commands: the actions made from the command table
+// (CommandTable.h) and bound to the window's handlers, the window's index of
+// parts (menus, bars and widgets by object name, where the table, automation
+// and the tests find them), the menus and tool bar filled from the table's
+// places, the table's check at start, and the one enabling update that
+// gathers the situation (CommandEnabling.h) and applies every rule.
+//
+// The enabling runs when an input it reads changes: a page opened, closed or
+// switched, a tab change, the focus moving, a selection that appears or
+// goes, the clipboard; the editor's changes (typing, caret moves) are looked
+// at once per turn of the event loop and run it only when they changed what
+// the rules read.  An idle timer ("ActionUpdateTimer") catches the rest.
+
+#include "shell/CommandEnabling.h"
+
+#include <QHash>
+#include <QKeySequence>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <optional>
+
+class QAction;
+class QMenu;
+class QTimer;
+class QWidget;
+class QsciScintilla;
+class TEd_Child;
+class TForm1;
+enum class TMenuId;
+
+class TCommandController : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TCommandController(TForm1 *form);
+
+    // --- actions and the index of parts -------------------------------------
+    // A command by its name ("Neue_Seite", ...), or nullptr.
+    QAction *action(const QString &name) const;
+    // Creates (once) an action with object name, caption and shortcut and
+    // registers it with the main window so its shortcut works everywhere.
+    QAction *addAction(const QString &name, const QString &caption, const QKeySequence &shortcut = QKeySequence());
+    // A part of the window itself by its object name (not one of a
+    // dialog's), or nullptr.
+    QObject *part(const QString &name) const;
+    // Enters a part in the index under its object name.
+    void addPart(QObject *part);
+    // The menu or bar a command table place names.
+    QWidget *commandBar(TMenuId menu) const;
+    // A menu, submenu or pop-up menu by name, or nullptr.
+    QMenu *menu(const QString &name) const;
+
+    // --- from the table -------------------------------------------------------
+    // Makes an action for every row, bound to the window's handler.
+    void createCommands();
+    // Once every part has registered itself: fills the menus and the tool
+    // bar from the table's places, then checks the table against the
+    // window (a mismatch stops the program).
+    void placeCommands();
+
+    // --- enabling -------------------------------------------------------------
+    // Starts following the inputs of the rules and runs the first update.
+    void setupEnabling();
+    // Re-evaluates the enabled state of every command and ruled widget.
+    void updateActions();
+    // The same once the event loop turns: many requests, one update.
+    void scheduleUpdate();
+    // The situation the rules decide on, as it is now.
+    CommandContext situation();
+    // How often the enabling ran.
+    quint64 enablingPasses() const { return enablingPasses_; }
+    // No more updates: the window is being destroyed, and the pages closing
+    // then report tab changes while its children are half gone.
+    void stop();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void pageSituation(TEd_Child *page, CommandContext &c);
+    void checkEditorInputs();
+    void scheduleEditorCheck();
+    void connectEditor(QsciScintilla *ed);
+    QObject *target(const QString &name);
+
+    TForm1 *f_;
+    // The commands by name, and the window's parts by name.
+    QHash<QString, QAction *> commands_;
+    QHash<QString, QPointer<QObject>> parts_;
+
+    QTimer *idle_ = nullptr;
+    bool clipboardHasText_ = false;    // refreshed on clipboard changes
+    bool stopped_ = false;
+    bool updating_ = false;
+    bool updatePending_ = false;       // one update is queued for the next turn
+    bool editorCheckPending_ = false;  // a look at the page's inputs is queued
+    quint64 enablingPasses_ = 0;
+    bool lastHasSelection_ = false;    // what the last update saw
+    // The situation of the last update and the states worked out for it.
+    std::optional<CommandContext> lastSituation_;
+    CommandStates lastStates_;
+    // Actions and widgets by name; a name whose object went is looked up
+    // again, a missing one when children came or went (targetsDirty_).
+    struct Target {
+        QPointer<QObject> object;
+        bool found = false;
+    };
+    QHash<QString, Target> targets_;
+    bool targetsDirty_ = true;
+    // What the enabling knows of the active page's caret line, valid while
+    // page, line, text and folds stay the same.
+    struct CaretLine {
+        QPointer<QObject> page;
+        int line = -1;
+        quint64 textVersion = 0;
+        int foldCount = -1;
+        bool header = false;
+        bool folded = false;
+    } caretLine_;
+};
