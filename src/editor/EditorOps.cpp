@@ -58,6 +58,19 @@ int lineOf(QsciScintilla *e, long pos)
 }
 } // namespace
 
+void caretLineColumn(QsciScintilla *e, int *line, int *column)
+{
+    const long pos = e->SendScintilla(SB::SCI_GETCURRENTPOS);
+    const int l = lineOf(e, pos);
+    *line = l;
+    *column = int(e->SendScintilla(SB::SCI_COUNTCHARACTERS, lineStart(e, l), pos));
+}
+
+int caretLine(QsciScintilla *e)
+{
+    return lineOf(e, e->SendScintilla(SB::SCI_GETCURRENTPOS));
+}
+
 qsizetype charIndex(QsciScintilla *e, long pos)
 {
     return qsizetype(e->SendScintilla(SB::SCI_COUNTCODEUNITS, 0L, pos));

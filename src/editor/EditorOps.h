@@ -23,6 +23,12 @@ long position(QsciScintilla *e, qsizetype index);
 void replaceRange(QsciScintilla *e, long from, long to, const QString &text);
 // The editor's line end ("\r\n", "\n" or "\r").
 QString lineEnd(QsciScintilla *e);
+// The caret's line (0-based) and its column in characters (0-based), as
+// getCursorPosition() tells them; the characters are counted inside the
+// control instead of one call to it per character.
+void caretLineColumn(QsciScintilla *e, int *line, int *column);
+// The caret's line (0-based).
+int caretLine(QsciScintilla *e);
 
 // Replaces the selection by its conversion and selects the result again.
 // False (nothing done) without a selection or on a read-only editor.

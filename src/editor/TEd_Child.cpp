@@ -135,7 +135,7 @@ TEd_Child::TEd_Child(TPageHost *host, QWidget *parent)
     // the same pass as the typed character.
     connect(SynEdit1, &TSynEdit::keyDone, this, [this] {
         int line = 0, col = 0;
-        SynEdit1->getCursorPosition(&line, &col);
+        EditorOps::caretLineColumn(SynEdit1, &line, &col);
         host_->PageCaretMoved(this, line + 1, col + 1);
     });
     connect(SynEdit1, &TSynEdit::keyUp, this, [this](QKeyEvent *e) {
@@ -145,7 +145,7 @@ TEd_Child::TEd_Child(TPageHost *host, QWidget *parent)
     connect(SynEdit1, &QsciScintilla::cursorPositionChanged, this, [this](int, int) { SynEdit1StatusChange(); });
     connect(SynEdit1, &QsciScintilla::selectionChanged, this, [this] {
         int line = 0, col = 0;
-        SynEdit1->getCursorPosition(&line, &col);
+        EditorOps::caretLineColumn(SynEdit1, &line, &col);
         host_->PageCaretMoved(this, line + 1, col + 1);
     });
     connect(SynEdit1, &QsciScintilla::textChanged, this, [this] { editedSinceCaretMove_ = true; });
@@ -382,7 +382,7 @@ void TEd_Child::FormActivate()
     }
     host_->PageStatusChanged(this);
     int line = 0, col = 0;
-    SynEdit1->getCursorPosition(&line, &col);
+    EditorOps::caretLineColumn(SynEdit1, &line, &col);
     host_->PageCaretMoved(this, line + 1, col + 1);
 }
 
@@ -451,7 +451,7 @@ void TEd_Child::SynEdit1KeyUp(int Key, Qt::KeyboardModifiers)
 void TEd_Child::SynEdit1StatusChange()
 {
     int line = 0, col = 0;
-    SynEdit1->getCursorPosition(&line, &col);
+    EditorOps::caretLineColumn(SynEdit1, &line, &col);
     host_->PageCaretMoved(this, line + 1, col + 1);
     // Undo steps never span a caret move (one made by typing is no move:
     // typed characters still undo together).

@@ -5,6 +5,7 @@
 
 #include "base/Dialogs.h"
 #include "editor/BracketBalance.h"
+#include "editor/EditorOps.h"
 #include "editor/FoldEngine.h"
 #include "editor/GutterMarks.h"
 #include "editor/PageFolding.h"
@@ -40,9 +41,7 @@ TPageFolds *foldsOf(const TEd_Child *page)
 
 int caretLine(const TEd_Child *page)
 {
-    int line = 0, col = 0;
-    page->SynEdit1->getCursorPosition(&line, &col);
-    return line;
+    return EditorOps::caretLine(page->SynEdit1);
 }
 
 } // namespace

@@ -184,11 +184,16 @@ void TStatusBarController::Statusbar_AktExecute()
 
 void TStatusBarController::ShowCaretPos(int line, int column)
 {
+    if (line == shownLine_ && column == shownColumn_ && line != 0)
+        return;
     StatusPanel[1]->SetText(StatusTexts::caretText(line, column));
+    shownLine_ = line;
+    shownColumn_ = column;
 }
 
 void TStatusBarController::ShowNoPageStatus()
 {
+    shownLine_ = shownColumn_ = 0;
     for (int i = 0; i < 4; ++i)
         StatusPanel[i]->SetText(StatusTexts::noPageText(i));
 }

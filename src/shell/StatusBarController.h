@@ -37,7 +37,9 @@ public:
     // Panels 0, 2, 3 and the lock keys from the active page; nothing
     // without a page.
     void Statusbar_AktExecute();
-    // Panel 1: "Zeile:%d, Spalte:%d".
+    // Panel 1: "Zeile:%d, Spalte:%d"; nothing to do when it shows that
+    // position already (a key reports it when done and again when the
+    // editor tells that the caret moved).
     void ShowCaretPos(int line, int column);
     // The texts when no page is open.
     void ShowNoPageStatus();
@@ -71,4 +73,6 @@ private:
     QTimer *ChildeWindowStateTester = nullptr;
     // The lock keys' state the panels show (bits), -1 before the first.
     int shownLockKeys_ = -1;
+    // The caret position panel 1 shows; line 0 while it shows another text.
+    int shownLine_ = 0, shownColumn_ = 0;
 };

@@ -297,3 +297,30 @@ TEST_F(EditorOpsTest, GotoLineMovesCaretToLineStart)
 }
 
 } // namespace
+
+// The caret's line and column as the status bar shows them: the same as the
+// control's own getCursorPosition() wherever the caret can stand, umlauts, tabs,
+// characters outside the BMP and bytes that are no UTF-8 included.
+TEST_F(EditorOpsTest, CaretLineColumnMatchesTheControlAtEveryPosition)
+{
+    const QByteArray texts[] = {
+        "",
+        "abc",
+        "\tgr\xC3\xBC\xC3\x9F" "e\r\n\t\tK\xC3\xB6ln \xF0\x9F\x98\x80 x\r\n",
+        "a\xFF" "b\x80\x80" "c\xC3\r\nd\xE2\x82" "e\r\n\r\n",
+        "[ITEMDEF x]\r\nNAME=Ding\r\n",
+    };
+    for (const QByteArray &t : texts) {
+        ed.SendScintilla(SB::SCI_SETTEXT, t.constData());
+        // Every place the caret can take: the character boundaries.
+        for (long pos = 0, next = -1; pos != next; next = pos, pos = ed.SendScintilla(SB::SCI_POSITIONAFTER, pos)) {
+            ed.SendScintilla(SB::SCI_GOTOPOS, pos);
+            int line = -1, column = -1, wantLine = -2, wantColumn = -2;
+            EditorOps::caretLineColumn(&ed, &line, &column);
+            ed.getCursorPosition(&wantLine, &wantColumn);
+            EXPECT_EQ(line, wantLine) << t.toHex().constData() << " at " << pos;
+            EXPECT_EQ(column, wantColumn) << t.toHex().constData() << " at " << pos;
+            EXPECT_EQ(EditorOps::caretLine(&ed), wantLine);
+        }
+    }
+}

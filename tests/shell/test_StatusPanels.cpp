@@ -4,6 +4,7 @@
 // status refresh repaints only the panels whose text changed.
 
 #include "base/SettingsStore.h"
+#include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
 #include "shell/StatusTexts.h"
 #include "shell/TForm1.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPaintEvent>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -134,4 +136,37 @@ TEST_F(StatusPanels, ARefreshRepaintsOnlyThePanelsThatChanged)
     const TKitRect area = bar()->StoredPanelArea();
     EXPECT_EQ(form->StatusPanelText(0), QString::fromUtf8("Verändert"));
     EXPECT_EQ(log.rects, QList<QRect>{bar()->PanelRect(0, area).ToQRect()});
+}
+
+// Once the last page is gone and a new one opens at the position the panel
+// showed before, the panel shows that position again, not the text for no
+// page; a typed key repaints the caret panel once, with the new position.
+TEST_F(StatusPanels, TheCaretPanelFollowsPagesThatCloseAndOpenAndTypedKeys)
+{
+    form->show();
+    TEd_Child *first = form->NewChild(QStringLiteral("a.scp"));
+    ASSERT_TRUE(first);
+    QApplication::processEvents();
+    EXPECT_EQ(form->StatusPanelText(1), StatusTexts::caretText(1, 1));
+    ASSERT_TRUE(first->close());
+    QApplication::processEvents();
+    EXPECT_EQ(form->StatusPanelText(1), StatusTexts::noPageText(1));
+
+    TEd_Child *page = form->NewChild(QStringLiteral("b.scp"));
+    ASSERT_TRUE(page);
+    page->SynEdit1->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(form->StatusPanelText(1), StatusTexts::caretText(1, 1));
+
+    PaintLog log;
+    bar()->installEventFilter(&log);
+    QTest::keyClick(page->SynEdit1, Qt::Key_X);
+    QApplication::processEvents();
+    EXPECT_EQ(form->StatusPanelText(1), StatusTexts::caretText(1, 2));
+    const TKitRect area = bar()->StoredPanelArea();
+    const QRect caretPanel = bar()->PanelRect(1, area).ToQRect();
+    int caretPaints = 0;
+    for (const QRect &r : log.rects)
+        caretPaints += r.intersects(caretPanel);
+    EXPECT_EQ(caretPaints, 1) << log.count();
 }
