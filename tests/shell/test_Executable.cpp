@@ -291,6 +291,14 @@ TEST(Executable, EscapeFromTheFindDialogLeavesTheSavedPageUnmodifiedOnABareXServ
     env.insert(QStringLiteral("PENDRAKE_AUTOMATION"), steps);
     env.insert(QStringLiteral("PENDRAKE_INSTANCE_LOCK"), dir.path() + QStringLiteral("/pendrake.lock"));
     env.insert(QStringLiteral("WINEPREFIX"), dir.path() + QStringLiteral("/wine"));
+    // In the sanitizer build: what the system's D-Bus library keeps for the
+    // life of a program on an X display (Qt asks it for the accessibility
+    // bus) is no leak of the program's.
+    const QString suppressions = dir.filePath(QStringLiteral("lsan.supp"));
+    writeFile(suppressions, "leak:libdbus-1.so\n");
+    const QString lsan = env.value(QStringLiteral("LSAN_OPTIONS"));
+    env.insert(QStringLiteral("LSAN_OPTIONS"), (lsan.isEmpty() ? QString() : lsan + QLatin1Char(':'))
+                                                   + QStringLiteral("suppressions=") + suppressions);
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(dir.path() + QStringLiteral("/pendrake"), {script});
