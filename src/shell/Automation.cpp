@@ -4,6 +4,7 @@
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
 #include "shell/CommandTable.h"
+#include "shell/ProgressPanelController.h"
 #include "shell/TForm1.h"
 
 #include <QAbstractButton>
@@ -259,7 +260,20 @@ void runStep(TForm1 *form, QStringList steps)
     } else if (verb == QLatin1String("mark")) {
         mark(arg);
     } else if (verb == QLatin1String("quit")) {
-        form->close();
+        // While a job winds down (its "Abbrechen" was just pressed) the window
+        // refuses to close and asks the job to stop, as it does for the user;
+        // the step closes it once the job has ended.
+        retry(
+            form,
+            [form] {
+                if (form->progressPanel() && form->progressPanel()->isShown()) {
+                    form->StopJob();
+                    return false;
+                }
+                form->close();
+                return true;
+            },
+            steps, QStringLiteral("the window stays busy and does not close"), 1200);
         return;
     } else if (!verb.isEmpty()) {
         fail(QStringLiteral("unknown step %1").arg(line));
