@@ -357,10 +357,8 @@ bool TSynEdit::event(QEvent *e)
         if (w && w != this) {
             // Found through the window's dynamic property only when the
             // window changed: that look-up is a string search per key.
-            if (shortcutWindow_ != w || !shortcuts_) {
+            if (!shortcuts_ || shortcuts_->parent() != w)
                 shortcuts_ = WindowShortcuts::of(w);
-                shortcutWindow_ = w;
-            }
             if (static_cast<WindowShortcuts *>(shortcuts_.data())->taken(ke->keyCombination())) {
                 ke->ignore();
                 return false;

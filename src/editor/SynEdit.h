@@ -111,8 +111,7 @@ private:
     // The undo markers by their token (watched from the first one on).
     QHash<int, std::function<void()>> undoMarkers_;
     int lastUndoMarker_ = 0;
-    // The window whose shortcuts were looked up last, and their index
-    // (a child of that window): found again only when the window changes.
-    QPointer<QWidget> shortcutWindow_;
+    // The shortcut index of the window looked up last (a child of that
+    // window): found again only when the window changes.
     QPointer<QObject> shortcuts_;
 };
