@@ -14,7 +14,6 @@ TPageDocument::TPageDocument(QObject *parent) : QObject(parent)
 void TPageDocument::Attach(TSynEdit *editor)
 {
     editor_ = editor;
-    text_ = editor->document();
     connect(editor, &QsciScintilla::textChanged, this, [this] {
         ++changes_;
         emit textChanged();

@@ -20,8 +20,6 @@
 #include <QPointer>
 #include <QString>
 
-#include <Qsci/qscidocument.h>
-
 class TSynEdit;
 
 // The page's state as the status bar names it.
@@ -50,11 +48,9 @@ public:
     explicit TPageDocument(QObject *parent = nullptr);
 
     // --- the text ----------------------------------------------------------
-    // The editor control that shows the document; its control document
-    // becomes the document's text.  Called once by the page.
+    // The editor control that shows the document and holds its text.
+    // Called once by the page.
     void Attach(TSynEdit *editor);
-    // The editor control's document (the Scintilla document) holding the text.
-    const QsciDocument &TextDocument() const { return text_; }
     // Changes with every change of the text: what was computed from the
     // text at one count still holds while the count is the same.
     quint64 ChangeCount() const { return changes_; }
@@ -191,7 +187,6 @@ private:
     bool editorModified() const;
 
     QPointer<TSynEdit> editor_;
-    QsciDocument text_;
     quint64 changes_ = 0;
     // The state at the save point (New or Saved), the outright mark, and
     // the state last announced.
