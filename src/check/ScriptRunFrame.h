@@ -40,8 +40,6 @@ public:
 
     // The page, or nullptr when it has gone meanwhile.
     TEd_Child *page() const { return page_.data(); }
-    // True once the job was asked to stop.
-    bool cancelled() const { return cancel_->cancelled(); }
 
 private:
     Kind kind_;

@@ -1,5 +1,7 @@
 #include "uikit/KitLockKeys.h"
 
+#include "uikit/KitX11.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -13,6 +15,21 @@
 // Names Qt's event types use too.
 #undef KeyPress
 #undef KeyRelease
+#endif
+
+#ifdef PENDRAKE_HAVE_X11
+Display *KitX11Display()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    if (auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr) {
+        if (Display *d = x11->display())
+            return d;
+    }
+    // Our own connection, opened once and kept for the run.
+    static Display *own = XOpenDisplay(nullptr);
+    return own;
+}
 #endif
 
 namespace {
@@ -60,19 +77,6 @@ protected:
 };
 
 #ifdef PENDRAKE_HAVE_X11
-Display *x11Display()
-{
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return nullptr;
-    if (auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr) {
-        if (Display *d = x11->display())
-            return d;
-    }
-    // Our own connection, opened once and kept for the run.
-    static Display *own = XOpenDisplay(nullptr);
-    return own;
-}
-
 // Indicator numbers and key codes do not change during a run: look them up
 // once, so a read costs two requests to the server.
 struct X11Keys {
@@ -121,7 +125,7 @@ bool keyHeld(const char keys[32], KeyCode code)
 
 bool readX11(TKitLockKeys &s)
 {
-    Display *d = x11Display();
+    Display *d = KitX11Display();
     if (!d)
         return false;
     const X11Keys &k = x11Keys(d);

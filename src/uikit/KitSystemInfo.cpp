@@ -3,6 +3,7 @@
 #include "uikit/KitDateTime.h"
 #include "uikit/KitGeometry.h"
 #include "uikit/KitLockKeys.h"
+#include "uikit/KitX11.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,7 +21,6 @@
 #include <vector>
 
 #ifdef PENDRAKE_HAVE_X11
-#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #endif
 
@@ -246,23 +246,11 @@ bool fileVersion(int parts[4])
     return true;
 }
 
-#ifdef PENDRAKE_HAVE_X11
-Display *x11Display()
-{
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return nullptr;
-    if (auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr)
-        return x11->display();
-    return nullptr;
-}
-
-#endif
-
 // Screen-saver time-out in seconds; 0 when it cannot be read.
 qint64 screenSaverSeconds()
 {
 #ifdef PENDRAKE_HAVE_X11
-    if (Display *d = x11Display()) {
+    if (Display *d = KitX11Display()) {
         int timeout = 0, interval = 0, preferBlanking = 0, allowExposures = 0;
         XGetScreenSaver(d, &timeout, &interval, &preferBlanking, &allowExposures);
         return timeout > 0 ? timeout : 0;
