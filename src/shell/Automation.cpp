@@ -137,7 +137,7 @@ bool chooseFile(const QString &path)
 // Opens the menu from the menu bar; the entry is chosen once it shows.
 QMenu *openMenu(TForm1 *form, const QString &menuName)
 {
-    auto *menu = form->findChild<QMenu *>(menuName);
+    QMenu *menu = form->menu(menuName);
     if (!menu || !form->menuBar()->actions().contains(menu->menuAction()))
         fail(QStringLiteral("no menu %1 in the menu bar").arg(menuName));
     form->menuBar()->setActiveAction(menu->menuAction());

@@ -275,11 +275,6 @@ TEd_Child *TDocumentController::pageAt(int tab) const
     return tabs_ ? tabs_->Forms(tab) : nullptr;
 }
 
-int TDocumentController::tabOf(const TEd_Child *page) const
-{
-    return tabs_ ? tabs_->indexOfForm(page) : -1;
-}
-
 void TDocumentController::updateTabCaption(TEd_Child *page)
 {
     if (tabs_ && page)

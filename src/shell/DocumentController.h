@@ -50,10 +50,8 @@ public:
     // The selected tab (-1 for none) and the number of tabs.
     int tabIndex() const;
     int tabCount() const;
-    // The page of a tab, nullptr when out of range; the tab of a page, -1
-    // when it has none.
+    // The page of a tab, nullptr when out of range.
     TEd_Child *pageAt(int tab) const;
-    int tabOf(const TEd_Child *page) const;
     // The page's tab shows its caption again.
     void updateTabCaption(TEd_Child *page);
     // Makes the page the active child window (its tab follows).

@@ -16,6 +16,7 @@
 #include "shell/SettingsController.h"
 #include "shell/SidePanelController.h"
 #include "shell/WindowLayoutController.h"
+#include "shell/WindowParts.h"
 #include "base/Paths.h"
 #include "language/FileListBox.h"
 #include "shell/TPrintForm.h"
@@ -49,22 +50,7 @@
 
 
 #include <algorithm>
-#include <type_traits>
 
-namespace {
-// Lists, trees and editors have no visible text of their own: give them
-// their name as accessible name too.
-template <typename W>
-W *named(W *w, const QString &name, bool accessible = false)
-{
-    w->setObjectName(name);
-    if constexpr (std::is_base_of_v<QWidget, W>) {
-        if (accessible)
-            w->setAccessibleName(name);
-    }
-    return w;
-}
-} // namespace
 
 TForm1::TForm1(TSettingsStore &settings, TLanguageService &language, QWidget *parent)
     : QMainWindow(parent), settingsStore_(settings), language_(language)
@@ -194,19 +180,18 @@ void TForm1::buildMenus()
     addMenu(QStringLiteral("Tools1"), QStringLiteral("Tools"));
     addMenu(QStringLiteral("Fenster1"), QStringLiteral("Fenster"));
     addMenu(QStringLiteral("Hilfe1"), QStringLiteral("Hilfe"));
-    addPart(named(new QMenu(QStringLiteral("Links"), this), QStringLiteral("Links1")));
+    namedPart(this, new QMenu(QStringLiteral("Links"), this), QStringLiteral("Links1"));
 
-    addPart(named(new QMenu(this), QStringLiteral("EditFeldPopup")));
-    addPart(named(new QMenu(this), QStringLiteral("MDIPopUp")));
-    addPart(named(new QMenu(this), QStringLiteral("PopupMenu1")));
+    namedPart(this, new QMenu(this), QStringLiteral("EditFeldPopup"));
+    namedPart(this, new QMenu(this), QStringLiteral("MDIPopUp"));
+    namedPart(this, new QMenu(this), QStringLiteral("PopupMenu1"));
 
-    auto *tools = named(new QToolBar(QStringLiteral("Werkzeugleiste"), this), QStringLiteral("ToolBar1"));
+    auto *tools = namedPart(this, new QToolBar(QStringLiteral("Werkzeugleiste"), this), QStringLiteral("ToolBar1"));
     tools->setMovable(false);
     // Icons only, named by their tool tips: so the whole bar, the quick
     // search included, fits the window at its first size.
     tools->setToolButtonStyle(Qt::ToolButtonIconOnly);
     addToolBar(Qt::TopToolBarArea, tools);
-    addPart(tools);
 }
 
 QMenu *TForm1::menu(const QString &name) const

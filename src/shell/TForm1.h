@@ -157,11 +157,9 @@ public:
     // True while a page job locks the window (and the tab bar with it).
     bool JobLocksWindow() const;
     bool JobLocksTabs() const;
-    // Quitting (TExitController): the close query, the close handler, the
-    // question loop over the modified pages (false on Cancel or a failed
+    // Quitting (TExitController, reached through closeEvent): the question
+    // loop over the modified pages (false on Cancel or a failed
     // save; pages answered No that stay open, `keep`, stay modified).
-    bool FormCloseQuery();
-    void FormClose();
     bool AskSaveAll(TEd_Child *keep = nullptr);
     void Pendrake_CloseExecute();
     void Button1Click();
@@ -211,11 +209,9 @@ public:
     // Search and replace, with the options of the last search.
     class TSearchController *searchController() const;
     void ComboBox1KeyUp(int key, Qt::KeyboardModifiers shift);
-    void QuickSearch();
     void LoadTemplates();
     void TempClickExecute(QObject *sender);
     void LoadProfiles();
-    void ApplyProfile(const QString &fileName);
 
     // --- script check and re-indent (FoldJobController) ---------------------
     // Both run on the active page while StartPanel shows (the busy sign).
@@ -225,8 +221,6 @@ public:
     // --- highlighter, word lists, start-up loader (StartupLoader) ----------
     void LoadRunnerTimer();
     void LoadSyntaxFile(const QString &fileName);
-    void LoadHintList(const QString &fileName);
-    void LoadAllInOneList(const QString &fileName);
     void BuildReopenMenu();
     void BuildToolsMenu();
     void BuildLinksMenu();
@@ -246,21 +240,14 @@ public:
     void WindowTileHorizontal1Execute();
     void WindowTileVertical1Execute();
     void WindowMinimizeExecute();
-    void SpeedButton4Click();
-    void RunToolClick(QAction *tool);
     QString ExpandToolParams(const QString &line) const;
-    void LinkClick(QAction *link);
-    void ReopenClick(QAction *entry);
     void FileRenameExecute();
     void FileDeleteExecute();
-    void MaskEditKeyUp(int key);
 
     // --- section tree (SidePanelController) and folding (FoldJobController) -
     // Builds the tree for the active page.
     void BuildSectionTree();
-    void ClearSectionRoots();
     void TreeView1DblClick();
-    void TreeView1Collapsed(class QTreeWidgetItem *node);
     void TreeView1Expanded(class QTreeWidgetItem *node);
     void TreeView1Click();
     void SpeedButton5Click();

@@ -12,19 +12,9 @@ void TForm1::closeEvent(QCloseEvent *e)
     exit_->handleClose(e);
 }
 
-bool TForm1::FormCloseQuery()
-{
-    return exit_->closeQuery();
-}
-
 bool TForm1::AskSaveAll(TEd_Child *keep)
 {
     return exit_->askSaveAll(keep);
-}
-
-void TForm1::FormClose()
-{
-    exit_->closeDown();
 }
 
 void TForm1::Pendrake_CloseExecute()

@@ -100,12 +100,6 @@ void TForm1::setupFileBrowser()
         documents_->setupFileBrowser();
 }
 
-void TForm1::ReopenClick(QAction *entry)
-{
-    if (documents_)
-        documents_->ReopenClick(entry);
-}
-
 // --- TSearchController ---
 
 void TForm1::SuchenExecute()
@@ -130,12 +124,6 @@ void TForm1::ComboBox1KeyUp(int key, Qt::KeyboardModifiers shift)
 {
     if (search_)
         search_->ComboBox1KeyUp(key, shift);
-}
-
-void TForm1::QuickSearch()
-{
-    if (search_)
-        search_->QuickSearch();
 }
 
 void TForm1::GotoZeileExecute()
@@ -303,12 +291,6 @@ void TForm1::ShowTreeviewExecute()
         sidePanel_->ShowTreeviewExecute();
 }
 
-void TForm1::SpeedButton4Click()
-{
-    if (sidePanel_)
-        sidePanel_->SpeedButton4Click();
-}
-
 QString TForm1::StartFolder() const
 {
     return sidePanel_ ? sidePanel_->browserDir() : QString();
@@ -318,12 +300,6 @@ void TForm1::JvFileListBox1DblClick()
 {
     if (sidePanel_)
         sidePanel_->JvFileListBox1DblClick();
-}
-
-void TForm1::MaskEditKeyUp(int key)
-{
-    if (sidePanel_)
-        sidePanel_->MaskEditKeyUp(key);
 }
 
 void TForm1::FileRenameExecute()
@@ -344,22 +320,10 @@ void TForm1::BuildSectionTree()
         sidePanel_->BuildSectionTree();
 }
 
-void TForm1::ClearSectionRoots()
-{
-    if (sidePanel_)
-        sidePanel_->ClearSectionRoots();
-}
-
 void TForm1::TreeView1DblClick()
 {
     if (sidePanel_)
         sidePanel_->TreeView1DblClick();
-}
-
-void TForm1::TreeView1Collapsed(QTreeWidgetItem *node)
-{
-    if (sidePanel_)
-        sidePanel_->TreeView1Collapsed(node);
 }
 
 void TForm1::TreeView1Expanded(QTreeWidgetItem *node)
@@ -464,12 +428,6 @@ void TForm1::BuildToolsMenu()
         tools_->BuildToolsMenu();
 }
 
-void TForm1::RunToolClick(QAction *tool)
-{
-    if (tools_)
-        tools_->RunToolClick(tool);
-}
-
 QString TForm1::ExpandToolParams(const QString &line) const
 {
     return tools_ ? tools_->ExpandToolParams(line) : QString();
@@ -479,12 +437,6 @@ void TForm1::BuildLinksMenu()
 {
     if (tools_)
         tools_->BuildLinksMenu();
-}
-
-void TForm1::LinkClick(QAction *link)
-{
-    if (tools_)
-        tools_->LinkClick(link);
 }
 
 // --- TPrintController ---

@@ -61,9 +61,6 @@ TFileListBox *TForm1::profileFileList()
 
 void TForm1::LoadRunnerTimer() { loader_->LoadRunnerTimer(); }
 void TForm1::LoadSyntaxFile(const QString &fileName) { loader_->LoadSyntaxFile(fileName); }
-void TForm1::LoadHintList(const QString &fileName) { loader_->LoadHintList(fileName); }
-void TForm1::LoadAllInOneList(const QString &fileName) { loader_->LoadAllInOneList(fileName); }
 void TForm1::LoadTemplates() { templates_->LoadTemplates(); }
 void TForm1::TempClickExecute(QObject *sender) { templates_->TempClickExecute(sender); }
 void TForm1::LoadProfiles() { profiles_->LoadProfiles(); }
-void TForm1::ApplyProfile(const QString &fileName) { profiles_->ApplyProfile(fileName); }
