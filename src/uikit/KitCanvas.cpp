@@ -3,14 +3,19 @@
 #include "uikit/KitBitmap.h"
 
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QPainter>
+#include <QRawFont>
 #include <QTextLayout>
 #include <QTransform>
 #include <QtMath>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
+#include <unordered_map>
 #include <vector>
 
 const QStringList &KitBrushStyleNames()
@@ -174,6 +179,205 @@ const ShapedLine &shapedLine(const QString &text, const QFont &font, QPaintDevic
     return *recent.front();
 }
 
+// Lines put together from glyphs shaped once per character and pair.
+//
+// Laying out a new line (a status panel's next "Zeile: 12, Spalte: 35")
+// costs far more than drawing it.  For a plain left-to-right line of
+// printable Latin-1 characters the layout is predictable: one item, one
+// script, every glyph from the font's primary face, each glyph's advance
+// its own plus the kerning of the pair it starts.  So a face keeps, per
+// character, the glyph and advance a layout of that character alone gives,
+// and per pair of neighbours the kerning a layout of the pair gives - each
+// measured once, in the script the whole line will have (Latin when it
+// holds a Latin letter, else Common: the script decides which of the
+// font's tables apply).  A character or pair that does not shape so
+// simply (another face, a ligature, a glyph moved off its pen position, a
+// pair adjustment the second glyph's advance takes) is marked, and a line
+// holding it takes the full layout.
+class GlyphFace
+{
+public:
+    GlyphFace(const QFont &font, int dpi, QPaintDevice *device) : font_(font), dpi_(dpi)
+    {
+        const QFontMetrics fm(font, device);
+        height = fm.height();
+        ascent = fm.ascent();
+        leading = fm.leading();
+        usable_ = font.letterSpacing() == 0 && font.wordSpacing() == 0
+                  && font.capitalization() == QFont::MixedCase && !font.underline() && !font.overline()
+                  && !font.strikeOut();
+        if (usable_)
+            primary_ = QRawFont::fromFont(QFont(font, device));
+        usable_ = usable_ && primary_.isValid();
+    }
+
+    bool matches(const QFont &font, int dpi) const { return dpi_ == dpi && font_ == font; }
+
+    // Text's glyphs and positions (from the pen position on the baseline)
+    // and its width as QFontMetrics measures it; false where the text needs
+    // its own layout.
+    bool compose(const QString &text, QPaintDevice *device, QGlyphRun &run, int &width)
+    {
+        if (!usable_ || text.size() > 256)
+            return false;
+        const qsizetype n = text.size();
+        const QChar *chars = text.constData();
+        // Trailing blanks are measured by the layout's own rules.
+        if (chars[n - 1] == QLatin1Char(' '))
+            return false;
+        bool latin = false;
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t c = chars[i].unicode();
+            if (c < 0x20 || (c > 0x7e && c < 0xa1) || c == 0xad || c > 0xff)
+                return false;
+            const QChar::Script script = chars[i].script();
+            if (script != QChar::Script_Common && script != QChar::Script_Latin)
+                return false;
+            latin = latin || script == QChar::Script_Latin;
+        }
+        Script &s = scripts_[latin ? 1 : 0];
+        QList<quint32> glyphs(n);
+        QList<QPointF> positions(n);
+        int pen = 0;  // in 1/64 pixels, as the layout adds advances
+        for (qsizetype i = 0; i < n; ++i) {
+            const Glyph &g = glyph(s, chars[i].unicode(), latin, device);
+            if (!g.usable)
+                return false;
+            glyphs[i] = g.index;
+            positions[i] = QPointF(pen / 64.0, 0);
+            pen += g.advance;
+            if (i + 1 < n) {
+                const int kern = pair(s, chars[i].unicode(), chars[i + 1].unicode(), latin, device);
+                if (kern == Unusable)
+                    return false;
+                pen += kern;
+            }
+        }
+        run.setRawFont(primary_);
+        run.setGlyphIndexes(glyphs);
+        run.setPositions(positions);
+        width = qRound(pen / 64.0);
+        return true;
+    }
+
+    int height = 0;
+    int ascent = 0;
+    int leading = 0;
+
+private:
+    static constexpr int Unusable = std::numeric_limits<int>::min();
+    struct Glyph {
+        bool known = false;
+        bool usable = false;
+        quint32 index = 0;
+        int advance = 0;  // 1/64 pixels
+    };
+    struct Script {
+        std::array<Glyph, 256> glyphs;
+        std::unordered_map<quint16, int> kerning;  // (first << 8 | second) -> 1/64 pixels or Unusable
+    };
+
+    // Lays out Text followed by a tab (and, for the Latin script, a Latin
+    // letter): the tab ends Text's item, the letter gives the line its
+    // script.  The glyphs and positions of Text's characters, the advance
+    // of its item, the baseline.
+    bool shape(const QString &text, bool latin, QPaintDevice *device, QList<quint32> &glyphs,
+               QList<QPointF> &positions, int &advance) const
+    {
+        QTextLayout layout(text + (latin ? QStringLiteral("\tA") : QStringLiteral("\t")), font_, device);
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        option.setTextDirection(Qt::LeftToRight);
+        option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(1e6);
+        layout.endLayout();
+        const QList<QGlyphRun> runs = layout.glyphRuns(0, int(text.size()));
+        if (runs.size() != 1 || runs.front().rawFont() != primary_)
+            return false;
+        glyphs = runs.front().glyphIndexes();
+        positions = runs.front().positions();
+        if (glyphs.size() != text.size() || positions.size() != text.size())
+            return false;
+        for (const QPointF &p : positions)
+            if (p.y() != line.ascent())
+                return false;
+        if (positions.front().x() != 0)
+            return false;
+        advance = qRound(line.cursorToX(int(text.size())) * 64);
+        return true;
+    }
+
+    const Glyph &glyph(Script &s, char16_t c, bool latin, QPaintDevice *device) const
+    {
+        Glyph &g = s.glyphs[c];
+        if (g.known)
+            return g;
+        g.known = true;
+        QList<quint32> glyphs;
+        QList<QPointF> positions;
+        int advance = 0;
+        if (shape(QString(QChar(c)), latin, device, glyphs, positions, advance) && glyphs[0] != 0) {
+            g.usable = true;
+            g.index = glyphs[0];
+            g.advance = advance;
+        }
+        return g;
+    }
+
+    int pair(Script &s, char16_t a, char16_t b, bool latin, QPaintDevice *device) const
+    {
+        const quint16 key = quint16(a << 8 | b);
+        const auto it = s.kerning.find(key);
+        if (it != s.kerning.end())
+            return it->second;
+        int kern = Unusable;
+        QList<quint32> glyphs;
+        QList<QPointF> positions;
+        int advance = 0;
+        const Glyph &ga = glyph(s, a, latin, device);
+        const Glyph &gb = glyph(s, b, latin, device);
+        if (ga.usable && gb.usable
+            && shape(QString(QChar(a)) + QChar(b), latin, device, glyphs, positions, advance)
+            && glyphs[0] == ga.index && glyphs[1] == gb.index) {
+            // The second glyph sits where the first one's advance, kerned,
+            // ends, and the pair is as wide as that plus the second's own.
+            const int second = qRound(positions[1].x() * 64);
+            if (advance - second == gb.advance)
+                kern = second - ga.advance;
+        }
+        s.kerning.emplace(key, kern);
+        return kern;
+    }
+
+    QFont font_;
+    int dpi_;
+    bool usable_ = false;
+    QRawFont primary_;
+    std::array<Script, 2> scripts_;  // Common, Latin
+};
+
+// The face of Font on Device (per thread; the last few kept).
+GlyphFace &glyphFace(const QFont &font, QPaintDevice *device)
+{
+    constexpr size_t Kept = 8;
+    thread_local std::vector<std::unique_ptr<GlyphFace>> recent;  // the latest first
+    const int dpi = device->logicalDpiY();
+    for (size_t i = 0; i < recent.size(); ++i) {
+        if (recent[i]->matches(font, dpi)) {
+            if (i != 0)
+                std::rotate(recent.begin(), recent.begin() + qsizetype(i), recent.begin() + qsizetype(i) + 1);
+            return *recent.front();
+        }
+    }
+    if (recent.size() == Kept)
+        recent.pop_back();
+    recent.insert(recent.begin(), std::make_unique<GlyphFace>(font, dpi, device));
+    return *recent.front();
+}
+
 // Greedy word wrap at blanks; a word wider than the width keeps its own line.
 QList<TextLine> wrap(const TextLine &line, int width, const QFontMetrics &fm)
 {
@@ -212,6 +416,16 @@ QList<TextLine> wrap(const TextLine &line, int width, const QFontMetrics &fm)
     return out;
 }
 } // namespace
+
+bool KitComposesText(const QString &Text, const QFont &Font, QPaintDevice *Device)
+{
+    TKitCanvas canvas;
+    canvas.Font = Font;
+    const QFont f = canvas.EffectiveFont();
+    QGlyphRun glyphs;
+    int width = 0;
+    return !Text.isEmpty() && glyphFace(f, Device).compose(Text, Device, glyphs, width);
+}
 
 TKitCanvas::TKitCanvas(QPaintDevice *Device) : device_(Device)
 {
@@ -580,10 +794,12 @@ void TKitCanvas::TextOut(int X, int Y, const QString &Text)
 int TKitCanvas::DrawText(const QString &Text, TKitRect &R, quint32 Flags)
 {
     const QFont f = EffectiveFont();
-    const QFontMetrics fm(f, device_ ? device_ : KitMeasureDevice());
-    int lineHeight = fm.height();
-    if ((Flags & DT_EXTERNALLEADING) && fm.leading() > 0)
-        lineHeight += fm.leading();
+    QPaintDevice *measureOn = device_ ? device_ : KitMeasureDevice();
+    const QFontMetrics fm(f, measureOn);
+    GlyphFace &face = glyphFace(f, measureOn);
+    int lineHeight = face.height;
+    if ((Flags & DT_EXTERNALLEADING) && face.leading > 0)
+        lineHeight += face.leading;
 
     int underline = -1;
     QString text = Text;
@@ -595,9 +811,11 @@ int TKitCanvas::DrawText(const QString &Text, TKitRect &R, quint32 Flags)
     QList<TextLine> lines;
     if (Flags & DT_SINGLELINE) {
         QString one = text;
-        one.replace(QLatin1String("\r\n"), QLatin1String(" "));
-        one.replace(QLatin1Char('\n'), QLatin1Char(' '));
-        one.replace(QLatin1Char('\r'), QLatin1Char(' '));
+        if (one.contains(QLatin1Char('\n')) || one.contains(QLatin1Char('\r'))) {
+            one.replace(QLatin1String("\r\n"), QLatin1String(" "));
+            one.replace(QLatin1Char('\n'), QLatin1Char(' '));
+            one.replace(QLatin1Char('\r'), QLatin1Char(' '));
+        }
         lines.append({one, underline});
     } else {
         qsizetype start = 0;
@@ -657,21 +875,33 @@ int TKitCanvas::DrawText(const QString &Text, TKitRect &R, quint32 Flags)
         // A plain line is shaped once for its width and its drawing (as
         // drawText would lay it out, to the pixel); underlined and outlined
         // text goes the longer way.
+        // A plain left-to-right line of simple characters is put together
+        // from its glyphs without a layout.
         const bool plain = l.underline < 0 && !inPath_ && !l.text.isEmpty();
-        const ShapedLine *shaped = plain ? &shapedLine(l.text, f, device_, p->layoutDirection()) : nullptr;
-        const int w = shaped ? shaped->width : fm.horizontalAdvance(l.text);
+        const Qt::LayoutDirection direction = p->layoutDirection();
+        QGlyphRun glyphs;
+        int composedWidth = 0;
+        const bool composed =
+            plain && direction != Qt::RightToLeft && face.compose(l.text, device_, glyphs, composedWidth);
+        const ShapedLine *shaped = plain && !composed ? &shapedLine(l.text, f, device_, direction) : nullptr;
+        const int w = composed ? composedWidth : shaped ? shaped->width : fm.horizontalAdvance(l.text);
         int x = R.Left;
         if (Flags & DT_CENTER)
             x = R.Left + (R.Width() - w) / 2;
         else if (Flags & DT_RIGHT)
             x = R.Right - w;
-        if (!shaped) {
+        if (composed) {
+            if (Brush.Style != bsClear)
+                p->fillRect(QRect(x, y, w, face.height), qc(Brush.Color));
+            p->setPen(qc(FontColor));
+            p->drawGlyphRun(QPointF(x, y + face.ascent), glyphs);
+        } else if (!shaped) {
             textCell(*p, QPoint(x, y), l.text, l.underline);
         } else {
             if (Brush.Style != bsClear)
-                p->fillRect(QRect(x, y, w, fm.height()), qc(Brush.Color));
+                p->fillRect(QRect(x, y, w, face.height), qc(Brush.Color));
             p->setPen(qc(FontColor));
-            shaped->layout->draw(p, QPointF(x, y + fm.ascent() - shaped->ascent));
+            shaped->layout->draw(p, QPointF(x, y + face.ascent - shaped->ascent));
         }
         y += lineHeight;
     }

@@ -299,3 +299,9 @@ private:
 
 // The device the kit measures on when it has no canvas (the screen).
 QPaintDevice *KitMeasureDevice();
+
+// Whether DrawText puts Text (one plain line) in Font together from glyphs
+// shaped once per character and pair instead of laying it out: printable
+// Latin-1 characters of the font's primary face, drawn left to right, no
+// pair of them shaping otherwise than into its two single glyphs.
+bool KitComposesText(const QString &Text, const QFont &Font, QPaintDevice *Device);

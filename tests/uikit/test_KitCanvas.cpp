@@ -315,6 +315,113 @@ TEST(KitCanvas, TextLooksAsQPainterDrawsItAtTheMeasuredPlace)
     }
 }
 
+TEST(KitCanvas, LinesPutTogetherFromSingleGlyphsLookAsDrawTextDrawsThem)
+{
+    // A new plain line of printable Latin-1 characters is put together from
+    // glyphs shaped once per character and pair, without laying it out: the
+    // picture is still drawText's, to the pixel, in a child widget placed
+    // off its window's origin, for the status bar's font and texts among
+    // others (kerned pairs, ligatures, digits next to punctuation, umlauts).
+    QFont panel(QStringLiteral("Tahoma"));  // the status bar's panels
+    panel.setPixelSize(13);
+    QList<QFont> fonts{panel};
+    for (const QString &family : {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")})
+        for (int size = 8; size <= 12; ++size) {
+            QFont f(family);
+            f.setPointSize(size);
+            fonts << f;
+            if (size == 9 || size == 12) {
+                f.setBold(true);
+                fonts << f;
+            }
+        }
+    QFont serif(QStringLiteral("Liberation Serif"));
+    serif.setPixelSize(15);
+    QFont italic(QStringLiteral("DejaVu Serif"));
+    italic.setItalic(true);
+    italic.setPointSize(10);
+    QFont bigger(QStringLiteral("DejaVu Sans"));
+    bigger.setPixelSize(22);
+    fonts << serif << italic << bigger;
+    const QStringList texts{QStringLiteral("Zeile: 1, Spalte: 1"),
+                            QStringLiteral("Zeile: 600013, Spalte: 1234"),
+                            QStringLiteral("Zeile: 23, Spalte: 61"),
+                            QStringLiteral("Geändert"),
+                            QStringLiteral("Überschreiben"),
+                            QStringLiteral("ÄÖÜ äöü ß àé ñ ÿ ª º"),
+                            QStringLiteral("11 1, 1.1 fi fl AV Wa To Te LT"),
+                            QStringLiteral("office ffl ffi"),
+                            QStringLiteral("(12) [x] 50% $3 +1 -2 °C µ ½ «»"),
+                            QStringLiteral("1,5"),
+                            QStringLiteral("600013"),
+                            QStringLiteral("T.V. Y, P. r."),
+                            QStringLiteral("  leading  and inner   blanks"),
+                            QStringLiteral("trailing "),
+                            QStringLiteral("\u05e9\u05dc abc")};
+    const quint32 flags[] = {DT_SINGLELINE | DT_VCENTER | DT_CENTER, DT_SINGLELINE | DT_RIGHT, DT_LEFT};
+    const TKitRect rect = KitRect(5, 3, 225, 37);
+    QWidget window;
+    window.resize(260, 70);
+    auto *widget = new PaintedWidget;
+    widget->setParent(&window);
+    widget->setGeometry(13, 17, 230, 40);
+    auto picture = [&] {
+        QImage img = Blank(window.width(), window.height());
+        window.render(&img);
+        return img;
+    };
+    for (const QFont &font : fonts) {
+        for (const QString &text : texts) {
+            for (const quint32 f : flags) {
+                SCOPED_TRACE(QStringLiteral("%1 | %2 | %3").arg(text, font.toString()).arg(f).toStdString());
+                widget->Paint = [&](QPaintDevice *device) {
+                    TKitCanvas c(device);
+                    c.Font = font;
+                    c.FontColor = clBlack;
+                    c.Brush.Style = bsClear;
+                    TKitRect r = rect;
+                    c.DrawText(text, r, f);
+                };
+                const QImage drawn = picture();
+                widget->Paint = [&](QPaintDevice *device) {
+                    QPainter p(device);
+                    TKitCanvas measure(device);
+                    measure.Font = font;
+                    const QFont effective = measure.EffectiveFont();
+                    const QFontMetrics fm(effective, device);
+                    const int w = fm.horizontalAdvance(text);
+                    int x = rect.Left, y = rect.Top;
+                    if (f & DT_CENTER)
+                        x += (rect.Width() - w) / 2;
+                    else if (f & DT_RIGHT)
+                        x = rect.Right - w;
+                    if (f & DT_VCENTER)
+                        y += (rect.Height() - fm.height()) / 2;
+                    p.setClipRect(rect.ToQRect());
+                    p.setFont(effective);
+                    p.setPen(Qt::black);
+                    p.drawText(x, y + fm.ascent(), text);
+                };
+                const QImage expected = picture();
+                EXPECT_EQ(drawn, expected);
+                EXPECT_GT(CountOf(expected, clBlack), 0);
+            }
+        }
+    }
+    // The way was the short one for the status bar's texts, the layout for
+    // what it cannot be sure of.
+    for (const QFont &font : {panel, fonts[1]}) {
+        EXPECT_TRUE(KitComposesText(QStringLiteral("Zeile: 600013, Spalte: 1234"), font, widget));
+        EXPECT_TRUE(KitComposesText(QStringLiteral("Geändert"), font, widget));
+        EXPECT_FALSE(KitComposesText(QStringLiteral("trailing "), font, widget));
+        EXPECT_FALSE(KitComposesText(QStringLiteral("\u05e9\u05dc abc"), font, widget));
+        EXPECT_FALSE(KitComposesText(QStringLiteral("tab\there"), font, widget));
+    }
+    QFont spaced = panel;
+    spaced.setLetterSpacing(QFont::AbsoluteSpacing, 2);
+    EXPECT_FALSE(KitComposesText(QStringLiteral("Zeile: 1"), spaced, widget));
+}
+
 TEST(KitCanvas, TextIsClippedToItsRectangleAndTurnedByEscapement)
 {
     QFont font(QStringLiteral("Liberation Sans"));
