@@ -15,7 +15,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
-#include <unordered_map>
 #include <vector>
 
 const QStringList &KitBrushStyleNames()
@@ -218,37 +217,66 @@ public:
     // its own layout.
     bool compose(const QString &text, QPaintDevice *device, QGlyphRun &run, int &width)
     {
-        if (!usable_ || text.size() > 256)
+        if (!usable_ || text.isEmpty() || text.size() > 256)
             return false;
         const qsizetype n = text.size();
         const QChar *chars = text.constData();
         // Trailing blanks are measured by the layout's own rules.
         if (chars[n - 1] == QLatin1Char(' '))
             return false;
+        // Per Latin-1 code: 0 not composed, 1 Common script, 2 Latin script.
+        static const std::array<quint8, 256> kinds = [] {
+            std::array<quint8, 256> k{};
+            for (char16_t c = 0x20; c <= 0xff; ++c) {
+                if ((c > 0x7e && c < 0xa1) || c == 0xad)
+                    continue;
+                const QChar::Script script = QChar(c).script();
+                k[c] = script == QChar::Script_Latin ? 2 : script == QChar::Script_Common ? 1 : 0;
+            }
+            return k;
+        }();
         bool latin = false;
         for (qsizetype i = 0; i < n; ++i) {
             const char16_t c = chars[i].unicode();
-            if (c < 0x20 || (c > 0x7e && c < 0xa1) || c == 0xad || c > 0xff)
+            if (c > 0xff || kinds[c] == 0)
                 return false;
-            const QChar::Script script = chars[i].script();
-            if (script != QChar::Script_Common && script != QChar::Script_Latin)
-                return false;
-            latin = latin || script == QChar::Script_Latin;
+            latin = latin || kinds[c] == 2;
         }
         Script &s = scripts_[latin ? 1 : 0];
+        // What the text has that was not measured yet, in one layout.
+        QStringList unknown;
+        if (!s.digitsLearned) {
+            // Numbers change most: every digit and pair of digits at once.
+            s.digitsLearned = true;
+            for (char16_t a = '0'; a <= '9'; ++a) {
+                unknown << QString(QChar(a));
+                for (char16_t b = '0'; b <= '9'; ++b)
+                    unknown << QString(QChar(a)) + QChar(b);
+            }
+        }
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t c = chars[i].unicode();
+            if (!s.glyphs[c].known && !unknown.contains(QString(QChar(c))))
+                unknown << QString(QChar(c));
+            if (i + 1 < n && s.kern(c, chars[i + 1].unicode()) == Unknown)
+                unknown << QString(QChar(c)) + chars[i + 1];
+        }
+        if (!unknown.isEmpty())
+            learn(s, unknown, latin, device);
+
         QList<quint32> glyphs(n);
         QList<QPointF> positions(n);
         int pen = 0;  // in 1/64 pixels, as the layout adds advances
         for (qsizetype i = 0; i < n; ++i) {
-            const Glyph &g = glyph(s, chars[i].unicode(), latin, device);
+            const Glyph &g = s.glyphs[chars[i].unicode()];
             if (!g.usable)
                 return false;
             glyphs[i] = g.index;
             positions[i] = QPointF(pen / 64.0, 0);
             pen += g.advance;
             if (i + 1 < n) {
-                const int kern = pair(s, chars[i].unicode(), chars[i + 1].unicode(), latin, device);
-                if (kern == Unusable)
+                const int kern = s.kern(chars[i].unicode(), chars[i + 1].unicode());
+                if (kern == Unknown || kern == Unusable)
                     return false;
                 pen += kern;
             }
@@ -266,6 +294,7 @@ public:
 
 private:
     static constexpr int Unusable = std::numeric_limits<int>::min();
+    static constexpr int Unknown = std::numeric_limits<int>::max();
     struct Glyph {
         bool known = false;
         bool usable = false;
@@ -274,17 +303,40 @@ private:
     };
     struct Script {
         std::array<Glyph, 256> glyphs;
-        std::unordered_map<quint16, int> kerning;  // (first << 8 | second) -> 1/64 pixels or Unusable
+        // Per first and second character: 1/64 pixels, Unusable or Unknown;
+        // a row is made for a first character once it is measured.
+        std::array<std::unique_ptr<std::array<int, 256>>, 256> kerning;
+        bool digitsLearned = false;
+
+        int kern(char16_t a, char16_t b) const { return kerning[a] ? (*kerning[a])[b] : Unknown; }
+        void setKern(char16_t a, char16_t b, int value)
+        {
+            if (!kerning[a]) {
+                kerning[a] = std::make_unique<std::array<int, 256>>();
+                kerning[a]->fill(Unknown);
+            }
+            (*kerning[a])[b] = value;
+        }
     };
 
-    // Lays out Text followed by a tab (and, for the Latin script, a Latin
-    // letter): the tab ends Text's item, the letter gives the line its
-    // script.  The glyphs and positions of Text's characters, the advance
-    // of its item, the baseline.
-    bool shape(const QString &text, bool latin, QPaintDevice *device, QList<quint32> &glyphs,
-               QList<QPointF> &positions, int &advance) const
+    // Measures Units (single characters and pairs) in one layout, each
+    // followed by a tab that ends its item; for the Latin script a Latin
+    // letter at the end gives the whole line that script.  Singles first:
+    // a pair is checked against its two singles.
+    void learn(Script &s, QStringList units, bool latin, QPaintDevice *device) const
     {
-        QTextLayout layout(text + (latin ? QStringLiteral("\tA") : QStringLiteral("\t")), font_, device);
+        std::stable_sort(units.begin(), units.end(),
+                         [](const QString &x, const QString &y) { return x.size() < y.size(); });
+        QString text;
+        QList<int> starts;
+        for (const QString &u : units) {
+            starts << int(text.size());
+            text += u;
+            text += QLatin1Char('\t');
+        }
+        if (latin)
+            text += QLatin1Char('A');
+        QTextLayout layout(text, font_, device);
         QTextOption option;
         option.setWrapMode(QTextOption::NoWrap);
         option.setTextDirection(Qt::LeftToRight);
@@ -292,64 +344,51 @@ private:
         layout.setTextOption(option);
         layout.beginLayout();
         QTextLine line = layout.createLine();
-        line.setLineWidth(1e6);
+        line.setLineWidth(1e9);
         layout.endLayout();
-        const QList<QGlyphRun> runs = layout.glyphRuns(0, int(text.size()));
-        if (runs.size() != 1 || runs.front().rawFont() != primary_)
-            return false;
-        glyphs = runs.front().glyphIndexes();
-        positions = runs.front().positions();
-        if (glyphs.size() != text.size() || positions.size() != text.size())
-            return false;
-        for (const QPointF &p : positions)
-            if (p.y() != line.ascent())
-                return false;
-        if (positions.front().x() != 0)
-            return false;
-        advance = qRound(line.cursorToX(int(text.size())) * 64);
-        return true;
-    }
+        const auto fixed = [](qreal v) { return qRound(v * 64); };  // exact: the layout counts in 1/64
+        const int baseline = fixed(line.ascent());
 
-    const Glyph &glyph(Script &s, char16_t c, bool latin, QPaintDevice *device) const
-    {
-        Glyph &g = s.glyphs[c];
-        if (g.known)
-            return g;
-        g.known = true;
-        QList<quint32> glyphs;
-        QList<QPointF> positions;
-        int advance = 0;
-        if (shape(QString(QChar(c)), latin, device, glyphs, positions, advance) && glyphs[0] != 0) {
-            g.usable = true;
-            g.index = glyphs[0];
-            g.advance = advance;
+        for (qsizetype u = 0; u < units.size(); ++u) {
+            const QString &unit = units[u];
+            const int start = starts[u];
+            const int n = int(unit.size());
+            // The unit's glyphs, all of the primary face on the baseline,
+            // the first at its item's start.
+            bool ok = false;
+            QList<quint32> glyphs;
+            QList<QPointF> positions;
+            const int left = fixed(line.cursorToX(start));
+            const int advance = fixed(line.cursorToX(start + n)) - left;
+            const QList<QGlyphRun> runs = layout.glyphRuns(start, n);
+            if (runs.size() == 1 && runs.front().rawFont() == primary_) {
+                glyphs = runs.front().glyphIndexes();
+                positions = runs.front().positions();
+                ok = glyphs.size() == n && positions.size() == n && fixed(positions.front().x()) == left;
+                for (const QPointF &p : positions)
+                    ok = ok && fixed(p.y()) == baseline;
+            }
+            if (n == 1) {
+                Glyph &g = s.glyphs[unit[0].unicode()];
+                g.known = true;
+                g.usable = ok && glyphs[0] != 0;
+                g.index = g.usable ? glyphs[0] : 0;
+                g.advance = advance;
+                continue;
+            }
+            // A pair: its two single glyphs, the second where the first
+            // one's advance, kerned, ends, the pair as wide as that plus
+            // the second's own advance.
+            const Glyph &ga = s.glyphs[unit[0].unicode()];
+            const Glyph &gb = s.glyphs[unit[1].unicode()];
+            int kern = Unusable;
+            if (ok && ga.usable && gb.usable && glyphs[0] == ga.index && glyphs[1] == gb.index) {
+                const int second = fixed(positions[1].x()) - left;
+                if (advance - second == gb.advance)
+                    kern = second - ga.advance;
+            }
+            s.setKern(unit[0].unicode(), unit[1].unicode(), kern);
         }
-        return g;
-    }
-
-    int pair(Script &s, char16_t a, char16_t b, bool latin, QPaintDevice *device) const
-    {
-        const quint16 key = quint16(a << 8 | b);
-        const auto it = s.kerning.find(key);
-        if (it != s.kerning.end())
-            return it->second;
-        int kern = Unusable;
-        QList<quint32> glyphs;
-        QList<QPointF> positions;
-        int advance = 0;
-        const Glyph &ga = glyph(s, a, latin, device);
-        const Glyph &gb = glyph(s, b, latin, device);
-        if (ga.usable && gb.usable
-            && shape(QString(QChar(a)) + QChar(b), latin, device, glyphs, positions, advance)
-            && glyphs[0] == ga.index && glyphs[1] == gb.index) {
-            // The second glyph sits where the first one's advance, kerned,
-            // ends, and the pair is as wide as that plus the second's own.
-            const int second = qRound(positions[1].x() * 64);
-            if (advance - second == gb.advance)
-                kern = second - ga.advance;
-        }
-        s.kerning.emplace(key, kern);
-        return kern;
     }
 
     QFont font_;
@@ -429,7 +468,8 @@ bool KitComposesText(const QString &Text, const QFont &Font, QPaintDevice *Devic
 
 TKitCanvas::TKitCanvas(QPaintDevice *Device) : device_(Device)
 {
-    image_ = dynamic_cast<QImage *>(Device);
+    if (Device && Device->devType() == QInternal::Image)
+        image_ = dynamic_cast<QImage *>(Device);
 }
 
 TKitCanvas::TKitCanvas(TKitBitmap &Bitmap)
@@ -468,18 +508,27 @@ QPainter *TKitCanvas::painter()
             painter_.reset();
             return nullptr;
         }
+        painter_->setRenderHint(QPainter::Antialiasing, false);
+        painter_->setRenderHint(QPainter::TextAntialiasing, false);
+        painter_->setRenderHint(QPainter::SmoothPixmapTransform, false);
+        painterClipKnown_ = false;
+        painterTransformed_ = true;
     }
     QPainter *p = painter_.get();
-    p->setRenderHint(QPainter::Antialiasing, false);
-    p->setRenderHint(QPainter::TextAntialiasing, false);
-    p->setRenderHint(QPainter::SmoothPixmapTransform, false);
     p->setCompositionMode(Pen.Mode == pmMask ? QPainter::RasterOp_SourceAndDestination
                                              : QPainter::CompositionMode_SourceOver);
-    p->setTransform(QTransform());
-    if (clip_)
-        p->setClipRegion(*clip_);
-    else
-        p->setClipping(false);
+    if (painterTransformed_) {
+        p->setTransform(QTransform());
+        painterTransformed_ = false;
+    }
+    if (!painterClipKnown_ || painterClip_ != clip_) {
+        if (clip_)
+            p->setClipRegion(*clip_);
+        else
+            p->setClipping(false);
+        painterClip_ = clip_;
+        painterClipKnown_ = true;
+    }
     p->setPen(Qt::NoPen);
     p->setBrush(Qt::NoBrush);
     return p;
@@ -785,6 +834,7 @@ void TKitCanvas::TextOut(int X, int Y, const QString &Text)
     QPainter *p = painter();
     if (!p || Text.isEmpty())
         return;
+    painterTransformed_ = true;
     p->translate(X, Y);
     if (FontEscapement != 0)
         p->rotate(-FontEscapement / 10.0);
@@ -869,8 +919,11 @@ int TKitCanvas::DrawText(const QString &Text, TKitRect &R, quint32 Flags)
         else if (Flags & DT_BOTTOM)
             y = R.Bottom - height;
     }
-    if (!(Flags & DT_NOCLIP))
+    // A canvas clip inside R already (a 3D text's own clip) stays as it is.
+    if (!(Flags & DT_NOCLIP) && !(clip_ && toQ(R).contains(clip_->boundingRect()))) {
         p->setClipRect(toQ(R), clip_ ? Qt::IntersectClip : Qt::ReplaceClip);
+        painterClipKnown_ = false;
+    }
     for (const TextLine &l : lines) {
         // A plain line is shaped once for its width and its drawing (as
         // drawText would lay it out, to the pixel); underlined and outlined

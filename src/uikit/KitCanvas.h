@@ -278,6 +278,11 @@ private:
     QImage *image_ = nullptr;
     std::unique_ptr<QImage> ownImage_;
     std::unique_ptr<QPainter> painter_;
+    // The clip and transform painter() last gave the painter; they are set
+    // again only when they differ (or something else changed them).
+    std::optional<QRegion> painterClip_;
+    bool painterClipKnown_ = false;
+    bool painterTransformed_ = true;
     std::optional<QRegion> clip_;
     bool inPath_ = false;
     QPainterPath path_;

@@ -142,8 +142,11 @@ public:
 
     // The look in force: the controller's setting for the current state,
     // else the control's own.
-    TKitColor EffectiveColor() const { return KitStateColor(controller_, this); }
-    bool EffectiveTransparent() const { return KitStateTransparent(controller_, this); }
+    TKitColor EffectiveColor() const { return controller_ ? KitStateColor(controller_, this) : KitOwnColor(); }
+    bool EffectiveTransparent() const
+    {
+        return controller_ ? KitStateTransparent(controller_, this) : KitOwnTransparent();
+    }
     // Whether the control takes the theme look: its class supports it, the
     // kit's application object has themes in force and CtlXP holds.
     bool ThemeLook() const;
