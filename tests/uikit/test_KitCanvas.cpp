@@ -517,6 +517,36 @@ TEST(KitCanvas, ClipAndStateAreRestored)
     EXPECT_EQ(At(img, 9, 9), clBlue);
 }
 
+TEST(KitCanvas, ShapesAfterTextAreNeitherTurnedNorClippedByIt)
+{
+    // The painter keeps its clip and transform between calls; what text
+    // did to them does not reach the next shape.
+    QImage img = Blank(40, 40);
+    TKitCanvas c(&img);
+    c.Font.setPixelSize(10);
+    c.FontColor = clBlack;
+    c.FontEscapement = 900;
+    c.TextOut(20, 20, QStringLiteral("x"));
+    c.Brush.Color = clRed;
+    c.FillRect(KitRect(0, 0, 2, 2));
+    EXPECT_EQ(CountOf(img, clRed), 4);
+    EXPECT_EQ(At(img, 0, 0), KitColorToRGB(clRed));
+
+    // A canvas clip inside the text's rectangle stays the clip afterwards.
+    c.SetClipRect(KitRect(30, 30, 34, 34));
+    TKitRect r = KitRect(28, 28, 38, 38);
+    c.DrawText(QStringLiteral("x"), r, DT_SINGLELINE);
+    c.Brush.Color = clBlue;
+    c.FillRect(KitRect(0, 0, 40, 40));
+    EXPECT_EQ(CountOf(img, clBlue), 16);
+    // Without a clip the next shape reaches everywhere again.
+    c.RemoveClip();
+    c.Brush.Color = clLime;
+    c.FillRect(KitRect(0, 38, 40, 40));
+    c.Flush();
+    EXPECT_EQ(CountOf(img, clLime), 80);
+}
+
 TEST(KitCanvas, RasterOperationsAndBrushCopy)
 {
     // A black-and-white mask (white = transparent) ANDed, then the image

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -191,6 +192,59 @@ TEST(KitStatusBar, SameTextPaintsNothingAndAnotherTextOnlyItsPanel)
     // A size changes the layout: the whole bar as well.
     w.bar->Panels()->GetItem(0)->SetSize(90);
     EXPECT_EQ(w.paints(), QList<QRect>{w.bar->rect()});
+}
+
+TEST(KitStatusBar, ACaretPanelRepaintedPerKeyShowsDrawTextsPixels)
+{
+    // The caret panel gets a new text per typed key and repaints alone:
+    // what the window then shows is a full paint of the bar, its text
+    // drawText's pixels at the measured place inside the panel's frame.
+    BarWindow w;
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(13);
+    TKitStatusPanel *caret = w.bar->Panels()->GetItem(1);
+    caret->SetFont(font);
+    w.paints();
+    auto shown = [&] {
+        return QApplication::primaryScreen()->grabWindow(w.form->winId()).toImage().copy(w.bar->geometry());
+    };
+    const TKitRect inner = caret->Bevel()->ClientRect(w.bar->PanelRect(1, w.bar->StoredPanelArea()));
+    for (const TKitAlignment alignment : {agTopLeft, agCenter, agCenterRight}) {
+        caret->SetAlignment(alignment);
+        caret->SetText(QString());
+        w.paints();
+        const QImage empty = w.image();
+        for (const QString &text :
+             {QStringLiteral("Zeile: 1, Spalte: 1"), QStringLiteral("Zeile: 23, Spalte: 61"),
+              QStringLiteral("Zeile: 600013, Spalte: 1234"), QStringLiteral("Geändert: Überschreiben")}) {
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(text).arg(alignment).toStdString());
+            caret->SetText(text);
+            ASSERT_EQ(w.paints(), QList<QRect>{QRect(86, 0, 150, 19)});
+            const QImage full = w.image();
+            EXPECT_EQ(shown().convertToFormat(full.format()), full);
+
+            QImage expected = empty.convertToFormat(QImage::Format_RGB32);
+            QPainter p(&expected);
+            const QFontMetrics fm(font);
+            const quint32 flags = KitAlignmentTextFlags(alignment);
+            int x = inner.Left, y = inner.Top;
+            if (flags & DT_CENTER)
+                x += (inner.Width() - fm.horizontalAdvance(text)) / 2;
+            else if (flags & DT_RIGHT)
+                x = inner.Right - fm.horizontalAdvance(text);
+            if (flags & DT_VCENTER)
+                y += (inner.Height() - fm.height()) / 2;
+            QFont effective = font;
+            effective.setStyleStrategy(QFont::NoAntialias);
+            p.setRenderHint(QPainter::TextAntialiasing, false);
+            p.setClipRect(inner.ToQRect());
+            p.setFont(effective);
+            p.setPen(KitColorToQColor(clWindowText));
+            p.drawText(x, y + fm.ascent(), text);
+            p.end();
+            EXPECT_EQ(full.convertToFormat(QImage::Format_RGB32), expected);
+        }
+    }
 }
 
 TEST(KitStatusBar, PaintsOfOnePanelOrOfTheCornerKeepTheGripWhole)
