@@ -1,5 +1,7 @@
 #include "uikit/Kit3DCaption.h"
 
+#include <typeinfo>
+
 KIT_IMPLEMENT_CLASS(TKit3DCaption)
 KIT_IMPLEMENT_CLASS(TKitFxCaption)
 
@@ -100,6 +102,9 @@ void TKitFxCaption::Assign(const TKitPersistent *Source)
 
 bool KitIsRotatedCaption(const TKit3DCaption *Caption)
 {
+    // A plain caption (the common case) needs no cast.
+    if (!Caption || typeid(*Caption) == typeid(TKit3DCaption))
+        return false;
     auto *fx = dynamic_cast<const TKitFxCaption *>(Caption);
     return fx && fx->Angle() != 0;
 }

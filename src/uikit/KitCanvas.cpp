@@ -522,10 +522,12 @@ QPainter *TKitCanvas::painter()
         painterTransformed_ = false;
     }
     if (!painterClipKnown_ || painterClip_ != clip_) {
-        if (clip_)
-            p->setClipRegion(*clip_);
-        else
+        if (!clip_)
             p->setClipping(false);
+        else if (clip_->rectCount() == 1)
+            p->setClipRect(clip_->boundingRect());
+        else
+            p->setClipRegion(*clip_);
         painterClip_ = clip_;
         painterClipKnown_ = true;
     }
@@ -845,7 +847,13 @@ int TKitCanvas::DrawText(const QString &Text, TKitRect &R, quint32 Flags)
 {
     const QFont f = EffectiveFont();
     QPaintDevice *measureOn = device_ ? device_ : KitMeasureDevice();
-    const QFontMetrics fm(f, measureOn);
+    // Metrics are made where the text needs more than the face keeps.
+    std::optional<QFontMetrics> metrics;
+    const auto fm = [&]() -> const QFontMetrics & {
+        if (!metrics)
+            metrics.emplace(f, measureOn);
+        return *metrics;
+    };
     GlyphFace &face = glyphFace(f, measureOn);
     int lineHeight = face.height;
     if ((Flags & DT_EXTERNALLEADING) && face.leading > 0)
@@ -884,17 +892,18 @@ int TKitCanvas::DrawText(const QString &Text, TKitRect &R, quint32 Flags)
     }
     if (Flags & DT_EXPANDTABS)
         for (TextLine &l : lines)
-            l.text = expandTabs(l.text, fm);
+            if (l.text.contains(QLatin1Char('\t')))
+                l.text = expandTabs(l.text, fm());
     if ((Flags & DT_WORDBREAK) && !(Flags & DT_SINGLELINE)) {
         QList<TextLine> wrapped;
         for (const TextLine &l : lines)
-            wrapped += l.text.isEmpty() ? QList<TextLine>{l} : wrap(l, R.Width(), fm);
+            wrapped += l.text.isEmpty() ? QList<TextLine>{l} : wrap(l, R.Width(), fm());
         lines = wrapped;
     }
     if (Flags & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS | DT_WORD_ELLIPSIS))
         for (TextLine &l : lines)
-            if (fm.horizontalAdvance(l.text) > R.Width()) {
-                l.text = fm.elidedText(l.text, (Flags & DT_PATH_ELLIPSIS) ? Qt::ElideMiddle : Qt::ElideRight,
+            if (fm().horizontalAdvance(l.text) > R.Width()) {
+                l.text = fm().elidedText(l.text, (Flags & DT_PATH_ELLIPSIS) ? Qt::ElideMiddle : Qt::ElideRight,
                                        std::max(0, R.Width()));
                 l.underline = -1;
             }
@@ -903,7 +912,7 @@ int TKitCanvas::DrawText(const QString &Text, TKitRect &R, quint32 Flags)
     if (Flags & DT_CALCRECT) {
         int width = 0;
         for (const TextLine &l : lines)
-            width = std::max(width, fm.horizontalAdvance(l.text));
+            width = std::max(width, fm().horizontalAdvance(l.text));
         R.Right = R.Left + width;
         R.Bottom = R.Top + height;
         return height;
@@ -937,7 +946,7 @@ int TKitCanvas::DrawText(const QString &Text, TKitRect &R, quint32 Flags)
         const bool composed =
             plain && direction != Qt::RightToLeft && face.compose(l.text, device_, glyphs, composedWidth);
         const ShapedLine *shaped = plain && !composed ? &shapedLine(l.text, f, device_, direction) : nullptr;
-        const int w = composed ? composedWidth : shaped ? shaped->width : fm.horizontalAdvance(l.text);
+        const int w = composed ? composedWidth : shaped ? shaped->width : fm().horizontalAdvance(l.text);
         int x = R.Left;
         if (Flags & DT_CENTER)
             x = R.Left + (R.Width() - w) / 2;
