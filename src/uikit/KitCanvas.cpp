@@ -8,6 +8,7 @@
 #include <QRawFont>
 #include <QTextLayout>
 #include <QTransform>
+#include <QVarLengthArray>
 #include <QtMath>
 
 #include <algorithm>
@@ -212,10 +213,84 @@ public:
 
     bool matches(const QFont &font, int dpi) const { return dpi_ == dpi && font_ == font; }
 
+    struct Glyph;
+    // Where each glyph of a composed line goes.
+    struct Placed {
+        const Glyph *glyph;
+        int pen;  // from the line's start, 1/64 pixels
+    };
+    using Placement = QVarLengthArray<Placed, 64>;
+
     // Text's glyphs and positions (from the pen position on the baseline)
     // and its width as QFontMetrics measures it; false where the text needs
     // its own layout.
     bool compose(const QString &text, QPaintDevice *device, QGlyphRun &run, int &width)
+    {
+        Placement placed;
+        if (!place(text, device, placed, width))
+            return false;
+        const qsizetype n = placed.size();
+        QList<quint32> glyphs(n);
+        QList<QPointF> positions(n);
+        for (qsizetype i = 0; i < n; ++i) {
+            glyphs[i] = placed[i].glyph->index;
+            positions[i] = QPointF(placed[i].pen / 64.0, 0);
+        }
+        run.setRawFont(primary_);
+        run.setGlyphIndexes(glyphs);
+        run.setPositions(positions);
+        return true;
+    }
+
+    // The columns, from the line's start, outside which two composed lines
+    // draw the same pixels: from the first glyph that is not the same at
+    // the same place on, the ink of both lines' glyphs (with a margin).
+    // Left >= Right where they draw the same.  False unless both compose.
+    bool differingColumns(const QString &a, const QString &b, QPaintDevice *device, int &left, int &right)
+    {
+        Placement pa, pb;
+        int width = 0;
+        if ((!a.isEmpty() && !place(a, device, pa, width)) || (!b.isEmpty() && !place(b, device, pb, width)))
+            return false;
+        qsizetype first = 0;
+        while (first < pa.size() && first < pb.size() && pa[first].glyph->index == pb[first].glyph->index
+               && pa[first].pen == pb[first].pen)
+            ++first;
+        left = std::numeric_limits<int>::max();
+        right = std::numeric_limits<int>::min();
+        for (const Placement *p : {&pa, &pb})
+            for (qsizetype i = first; i < p->size(); ++i) {
+                const Glyph &g = *(*p)[i].glyph;
+                if (g.inkLeft >= g.inkRight)
+                    continue;
+                const int x = (*p)[i].pen >> 6;  // floor, where the glyph's image is put
+                left = std::min(left, x + g.inkLeft);
+                right = std::max(right, x + g.inkRight);
+            }
+        if (left >= right)
+            left = right = 0;
+        return true;
+    }
+
+    int height = 0;
+    int ascent = 0;
+    int leading = 0;
+
+    struct Glyph {
+        bool known = false;
+        bool usable = false;
+        quint32 index = 0;
+        int advance = 0;  // 1/64 pixels
+        // The columns the glyph's image may cover, from its pen position
+        // (a margin included); equal for a glyph without ink.
+        int inkLeft = 0;
+        int inkRight = 0;
+    };
+
+private:
+    // Text's glyphs and their pen positions; false where the text needs its
+    // own layout.
+    bool place(const QString &text, QPaintDevice *device, Placement &placed, int &width)
     {
         if (!usable_ || text.isEmpty() || text.size() > 256)
             return false;
@@ -264,15 +339,13 @@ public:
         if (!unknown.isEmpty())
             learn(s, unknown, latin, device);
 
-        QList<quint32> glyphs(n);
-        QList<QPointF> positions(n);
+        placed.resize(n);
         int pen = 0;  // in 1/64 pixels, as the layout adds advances
         for (qsizetype i = 0; i < n; ++i) {
             const Glyph &g = s.glyphs[chars[i].unicode()];
             if (!g.usable)
                 return false;
-            glyphs[i] = g.index;
-            positions[i] = QPointF(pen / 64.0, 0);
+            placed[i] = {&g, pen};
             pen += g.advance;
             if (i + 1 < n) {
                 const int kern = s.kern(chars[i].unicode(), chars[i + 1].unicode());
@@ -281,26 +354,12 @@ public:
                 pen += kern;
             }
         }
-        run.setRawFont(primary_);
-        run.setGlyphIndexes(glyphs);
-        run.setPositions(positions);
         width = qRound(pen / 64.0);
         return true;
     }
 
-    int height = 0;
-    int ascent = 0;
-    int leading = 0;
-
-private:
     static constexpr int Unusable = std::numeric_limits<int>::min();
     static constexpr int Unknown = std::numeric_limits<int>::max();
-    struct Glyph {
-        bool known = false;
-        bool usable = false;
-        quint32 index = 0;
-        int advance = 0;  // 1/64 pixels
-    };
     struct Script {
         std::array<Glyph, 256> glyphs;
         // Per first and second character: 1/64 pixels, Unusable or Unknown;
@@ -374,6 +433,14 @@ private:
                 g.usable = ok && glyphs[0] != 0;
                 g.index = g.usable ? glyphs[0] : 0;
                 g.advance = advance;
+                // The glyph's box as its image is cut (two pixels more to
+                // each side for what rounding may add).
+                const QRectF box = g.usable ? primary_.boundingRect(g.index) : QRectF();
+                g.inkLeft = g.inkRight = 0;
+                if (box.width() > 0 && box.height() > 0) {
+                    g.inkLeft = qFloor(box.left()) - 2;
+                    g.inkRight = qCeil(box.right()) + 3;
+                }
                 continue;
             }
             // A pair: its two single glyphs, the second where the first
@@ -464,6 +531,14 @@ bool KitComposesText(const QString &Text, const QFont &Font, QPaintDevice *Devic
     QGlyphRun glyphs;
     int width = 0;
     return !Text.isEmpty() && glyphFace(f, Device).compose(Text, Device, glyphs, width);
+}
+
+bool KitTextDifferingColumns(const QString &Old, const QString &New, const QFont &Font, QPaintDevice *Device,
+                             int &Left, int &Right)
+{
+    TKitCanvas canvas;
+    canvas.Font = Font;
+    return glyphFace(canvas.EffectiveFont(), Device).differingColumns(Old, New, Device, Left, Right);
 }
 
 TKitCanvas::TKitCanvas(QPaintDevice *Device) : device_(Device)

@@ -310,3 +310,9 @@ QPaintDevice *KitMeasureDevice();
 // Latin-1 characters of the font's primary face, drawn left to right, no
 // pair of them shaping otherwise than into its two single glyphs.
 bool KitComposesText(const QString &Text, const QFont &Font, QPaintDevice *Device);
+// Where DrawText's pictures of two such lines (either may be empty) drawn
+// left-aligned at the same place in Font on Device differ: the columns
+// [Left, Right) from that place, every other pixel the same in both
+// (Left >= Right: none).  False unless both lines are put together so.
+bool KitTextDifferingColumns(const QString &Old, const QString &New, const QFont &Font, QPaintDevice *Device,
+                             int &Left, int &Right);

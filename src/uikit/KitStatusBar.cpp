@@ -9,6 +9,8 @@
 #include <QPaintEvent>
 #include <QWindow>
 
+#include <typeinfo>
+
 namespace {
 // The grip's square and the room kept for it by a last hosted panel.
 constexpr int GripSize = 13;
@@ -115,8 +117,11 @@ void TKitStatusPanel::SetText(const QString &Value)
 {
     if (text_ == Value)
         return;
+    const QString before = text_;
     text_ = Value;
+    textBefore_ = &before;
     Changed(false);
+    textBefore_ = nullptr;
     KitAccessibleTextChanged(this);
 }
 
@@ -504,7 +509,25 @@ void TKitStatusBar::PanelsChanged(TKitStatusPanel *Panel)
     if (Panel->Style() == spPanel)
         placeHostedPanels();
     if (!simplePanel_)
-        update(PanelRect(index, storedArea_).ToQRect());
+        update(textChangeRect(Panel, PanelRect(index, storedArea_).ToQRect()));
+}
+
+QRect TKitStatusBar::textChangeRect(const TKitStatusPanel *Panel, const QRect &Rect) const
+{
+    // A plain left-aligned text panel: the text starts at the same place
+    // whatever it says, and the columns where the two texts' pictures
+    // differ are all that changes.
+    const TKit3DCaption *caption = Panel->Font3D();
+    const TKitAlignment a = Panel->Alignment();
+    if (!Panel->textBefore_ || Panel->Style() != spText || (a != agTopLeft && a != agCenterLeft && a != agBottomLeft)
+        || typeid(*caption) != typeid(TKit3DCaption) || caption->Style() != tdNone || caption->Tracing() != 0)
+        return Rect;
+    int left = 0, right = 0;
+    if (!KitTextDifferingColumns(*Panel->textBefore_, Panel->Text(), Panel->Font(), const_cast<TKitStatusBar *>(this),
+                                 left, right))
+        return Rect;
+    const int x = Panel->Bevel()->ClientRect(TKitRect::FromQRect(Rect)).Left;
+    return QRect(QPoint(x + left, Rect.top()), QPoint(x + right - 1, Rect.bottom())).intersected(Rect);
 }
 
 void TKitStatusBar::placeHostedPanels()

@@ -92,6 +92,9 @@ private:
     QFont font_;
     std::unique_ptr<TKit3DCaption> font3D_;
     int barPanelId_ = 0;
+    // The text before the change being reported (only while SetText
+    // reports it): the bar repaints only where the two texts differ.
+    const QString *textBefore_ = nullptr;
     // Cleared by the bar when the hosted panel leaves it.
     TKitStatusCustomPanel *hosted_ = nullptr;
 };
@@ -232,6 +235,9 @@ private:
     void changed();
     void placeHostedPanels();
     void paintPanel(TKitCanvas &Canvas, int Index, const TKitRect &Rect);
+    // The part of panel Index (at Rect) its new text changes, when that can
+    // be told from the text before; else Rect.
+    QRect textChangeRect(const TKitStatusPanel *Panel, const QRect &Rect) const;
     quint32 drawState() const;
     void watchWindow();
 

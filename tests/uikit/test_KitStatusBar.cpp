@@ -178,8 +178,11 @@ TEST(KitStatusBar, SameTextPaintsNothingAndAnotherTextOnlyItsPanel)
     w.bar->Panels()->GetItem(1)->SetText(QStringLiteral("P1"));
     EXPECT_TRUE(w.paints().isEmpty());
 
+    // A left-aligned text: the part of its panel the new text changes.
     w.bar->Panels()->GetItem(1)->SetText(QStringLiteral("Zeile:4, Spalte:2"));
-    EXPECT_EQ(w.paints(), QList<QRect>{QRect(86, 0, 150, 19)});
+    const QList<QRect> text = w.paints();
+    ASSERT_EQ(text.size(), 1);
+    EXPECT_TRUE(QRect(86, 0, 150, 19).contains(text.front())) << text.front().x() << " " << text.front().width();
     EXPECT_EQ(w.bar->Panels()->GetItem(1)->Text(), QStringLiteral("Zeile:4, Spalte:2"));
 
     w.bar->Panels()->GetItem(0)->SetText(QStringLiteral("Neu"));
@@ -196,9 +199,11 @@ TEST(KitStatusBar, SameTextPaintsNothingAndAnotherTextOnlyItsPanel)
 
 TEST(KitStatusBar, ACaretPanelRepaintedPerKeyShowsDrawTextsPixels)
 {
-    // The caret panel gets a new text per typed key and repaints alone:
-    // what the window then shows is a full paint of the bar, its text
-    // drawText's pixels at the measured place inside the panel's frame.
+    // The caret panel gets a new text per typed key.  Left-aligned, only
+    // the columns where the new text's picture differs from the old one's
+    // are painted again; what the window then shows is still a full paint
+    // of the bar, its text drawText's pixels at the measured place inside
+    // the panel's frame.
     BarWindow w;
     QFont font(QStringLiteral("Tahoma"));
     font.setPixelSize(13);
@@ -208,20 +213,38 @@ TEST(KitStatusBar, ACaretPanelRepaintedPerKeyShowsDrawTextsPixels)
     auto shown = [&] {
         return QApplication::primaryScreen()->grabWindow(w.form->winId()).toImage().copy(w.bar->geometry());
     };
+    const QRect panel(86, 0, 150, 19);
     const TKitRect inner = caret->Bevel()->ClientRect(w.bar->PanelRect(1, w.bar->StoredPanelArea()));
-    for (const TKitAlignment alignment : {agTopLeft, agCenter, agCenterRight}) {
+    const QStringList texts{QStringLiteral("Zeile: 1, Spalte: 1"),   QStringLiteral("Zeile: 1, Spalte: 2"),
+                            QStringLiteral("Zeile: 1, Spalte: 12"),  QStringLiteral("Zeile: 9, Spalte: 12"),
+                            QStringLiteral("Zeile: 10, Spalte: 12"), QStringLiteral("Zeile: 10, Spalte: 1"),
+                            QStringLiteral("Zeile: 600013, Spalte: 1234"),
+                            QString(),
+                            QStringLiteral("Geändert: Überschreiben"),
+                            QStringLiteral("Geändert: Einfügen"),
+                            QStringLiteral("Zeile: 23, Spalte: 61"),
+                            QStringLiteral("Zeile: 23, Spalte: 62")};
+    for (const TKitAlignment alignment : {agTopLeft, agCenterLeft, agCenter, agCenterRight}) {
         caret->SetAlignment(alignment);
         caret->SetText(QString());
         w.paints();
         const QImage empty = w.image();
-        for (const QString &text :
-             {QStringLiteral("Zeile: 1, Spalte: 1"), QStringLiteral("Zeile: 23, Spalte: 61"),
-              QStringLiteral("Zeile: 600013, Spalte: 1234"), QStringLiteral("Geändert: Überschreiben")}) {
+        for (const QString &text : texts) {
             SCOPED_TRACE(QStringLiteral("%1 %2").arg(text).arg(alignment).toStdString());
             caret->SetText(text);
-            ASSERT_EQ(w.paints(), QList<QRect>{QRect(86, 0, 150, 19)});
+            const QList<QRect> painted = w.paints();
+            if (alignment % 3 == 0) {
+                ASSERT_LE(painted.size(), 1);
+                if (!painted.isEmpty()) {
+                    EXPECT_TRUE(panel.contains(painted.front()));
+                }
+            } else {
+                EXPECT_EQ(painted, QList<QRect>{panel});
+            }
             const QImage full = w.image();
             EXPECT_EQ(shown().convertToFormat(full.format()), full);
+            if (text.isEmpty())
+                continue;
 
             QImage expected = empty.convertToFormat(QImage::Format_RGB32);
             QPainter p(&expected);
@@ -244,7 +267,24 @@ TEST(KitStatusBar, ACaretPanelRepaintedPerKeyShowsDrawTextsPixels)
             p.end();
             EXPECT_EQ(full.convertToFormat(QImage::Format_RGB32), expected);
         }
+        // Typing at the end of a line: the last digit's columns alone.
+        if (alignment == agTopLeft) {
+            caret->SetText(QStringLiteral("Zeile: 23, Spalte: 63"));
+            const QList<QRect> painted = w.paints();
+            ASSERT_EQ(painted.size(), 1);
+            EXPECT_LT(painted.front().width(), 20);
+            EXPECT_GT(painted.front().left(), panel.left() + 60);
+        }
     }
+    // Two texts before the next paint: what changed since the picture shown.
+    caret->SetAlignment(agTopLeft);
+    caret->SetText(QStringLiteral("Zeile: 5, Spalte: 7"));
+    w.paints();
+    caret->SetText(QStringLiteral("Zeile: 5, Spalte: 8"));
+    caret->SetText(QStringLiteral("Zeile: 57, Spalte: 8"));
+    w.paints();
+    const QImage full = w.image();
+    EXPECT_EQ(shown().convertToFormat(full.format()), full);
 }
 
 TEST(KitStatusBar, PaintsOfOnePanelOrOfTheCornerKeepTheGripWhole)
@@ -262,7 +302,9 @@ TEST(KitStatusBar, PaintsOfOnePanelOrOfTheCornerKeepTheGripWhole)
     ASSERT_EQ(before, gripOf(w.image()));
 
     w.bar->Panels()->GetItem(1)->SetText(QStringLiteral("Zeile:9, Spalte:9"));
-    ASSERT_EQ(w.paints(), QList<QRect>{QRect(86, 0, 150, 19)});
+    const QList<QRect> text = w.paints();
+    ASSERT_EQ(text.size(), 1);
+    ASSERT_TRUE(QRect(86, 0, 150, 19).contains(text.front()));
     EXPECT_EQ(gripOf(shown()), before);
 
     // A paint that only touches the corner draws the grip again.
