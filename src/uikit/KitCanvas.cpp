@@ -4,6 +4,7 @@
 
 #include <QFontMetrics>
 #include <QGlyphRun>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QRawFont>
 #include <QTextLayout>
@@ -221,25 +222,33 @@ public:
     };
     using Placement = QVarLengthArray<Placed, 64>;
 
-    // Text's glyphs and positions (from the pen position on the baseline)
-    // and its width as QFontMetrics measures it; false where the text needs
-    // its own layout.
-    bool compose(const QString &text, QPaintDevice *device, QGlyphRun &run, int &width)
+    // Text's glyphs and their pen positions, and its width as QFontMetrics
+    // measures it; false where the text needs its own layout.
+    bool place(const QString &text, QPaintDevice *device, Placement &placed, int &width)
     {
-        Placement placed;
-        if (!place(text, device, placed, width))
-            return false;
-        const qsizetype n = placed.size();
-        QList<quint32> glyphs(n);
-        QList<QPointF> positions(n);
-        for (qsizetype i = 0; i < n; ++i) {
-            glyphs[i] = placed[i].glyph->index;
-            positions[i] = QPointF(placed[i].pen / 64.0, 0);
+        return placeLine(text, device, placed, width);
+    }
+
+    // The glyphs of a placed line and their positions (from the pen
+    // position on the baseline).  Glyphs whose image lies wholly outside
+    // the columns [From, To) (from the line's start) or that have no image
+    // are left out: they would not change a pixel.
+    void run(const Placement &placed, QGlyphRun &run, int from, int to) const
+    {
+        QList<quint32> glyphs;
+        QList<QPointF> positions;
+        glyphs.reserve(placed.size());
+        positions.reserve(placed.size());
+        for (const Placed &p : placed) {
+            const int x = p.pen >> 6;  // floor, where the glyph's image is put
+            if (p.glyph->inkLeft >= p.glyph->inkRight || x + p.glyph->inkRight <= from || x + p.glyph->inkLeft >= to)
+                continue;
+            glyphs.append(p.glyph->index);
+            positions.append(QPointF(p.pen / 64.0, 0));
         }
         run.setRawFont(primary_);
         run.setGlyphIndexes(glyphs);
         run.setPositions(positions);
-        return true;
     }
 
     // The columns, from the line's start, outside which two composed lines
@@ -288,9 +297,7 @@ public:
     };
 
 private:
-    // Text's glyphs and their pen positions; false where the text needs its
-    // own layout.
-    bool place(const QString &text, QPaintDevice *device, Placement &placed, int &width)
+    bool placeLine(const QString &text, QPaintDevice *device, Placement &placed, int &width)
     {
         if (!usable_ || text.isEmpty() || text.size() > 256)
             return false;
@@ -465,6 +472,23 @@ private:
     std::array<Script, 2> scripts_;  // Common, Latin
 };
 
+// The part of the painter's device coordinates a paint may change (the
+// paint engine's system clip, while a widget paints) as the painter's own
+// coordinates; null where there is none or the painter is not merely
+// moved against its device.
+QRect paintedArea(const QPainter &p)
+{
+    const QPaintEngine *engine = p.paintEngine();
+    if (!engine)
+        return QRect();
+    const QRegion system = engine->systemClip();
+    const QTransform t = p.deviceTransform();
+    if (system.isEmpty() || t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx())
+        || t.dy() != std::floor(t.dy()))
+        return QRect();
+    return system.boundingRect().translated(-int(t.dx()), -int(t.dy()));
+}
+
 // The face of Font on Device (per thread; the last few kept).
 GlyphFace &glyphFace(const QFont &font, QPaintDevice *device)
 {
@@ -528,9 +552,9 @@ bool KitComposesText(const QString &Text, const QFont &Font, QPaintDevice *Devic
     TKitCanvas canvas;
     canvas.Font = Font;
     const QFont f = canvas.EffectiveFont();
-    QGlyphRun glyphs;
+    GlyphFace::Placement placed;
     int width = 0;
-    return !Text.isEmpty() && glyphFace(f, Device).compose(Text, Device, glyphs, width);
+    return !Text.isEmpty() && glyphFace(f, Device).place(Text, Device, placed, width);
 }
 
 bool KitTextDifferingColumns(const QString &Old, const QString &New, const QFont &Font, QPaintDevice *Device,
@@ -1018,8 +1042,9 @@ int TKitCanvas::DrawText(const QString &Text, TKitRect &R, quint32 Flags)
         const Qt::LayoutDirection direction = p->layoutDirection();
         QGlyphRun glyphs;
         int composedWidth = 0;
+        GlyphFace::Placement placed;
         const bool composed =
-            plain && direction != Qt::RightToLeft && face.compose(l.text, device_, glyphs, composedWidth);
+            plain && direction != Qt::RightToLeft && face.place(l.text, device_, placed, composedWidth);
         const ShapedLine *shaped = plain && !composed ? &shapedLine(l.text, f, device_, direction) : nullptr;
         const int w = composed ? composedWidth : shaped ? shaped->width : fm().horizontalAdvance(l.text);
         int x = R.Left;
@@ -1030,8 +1055,18 @@ int TKitCanvas::DrawText(const QString &Text, TKitRect &R, quint32 Flags)
         if (composed) {
             if (Brush.Style != bsClear)
                 p->fillRect(QRect(x, y, w, face.height), qc(Brush.Color));
+            // Only the glyphs reaching into what this paint may change (the
+            // paint engine's system clip) are drawn.
+            int from = std::numeric_limits<int>::min(), to = std::numeric_limits<int>::max();
+            const QRect area = paintedArea(*p);
+            if (!area.isNull()) {
+                from = area.left() - x;
+                to = area.right() + 1 - x;
+            }
+            face.run(placed, glyphs, from, to);
             p->setPen(qc(FontColor));
-            p->drawGlyphRun(QPointF(x, y + face.ascent), glyphs);
+            if (!glyphs.glyphIndexes().isEmpty())
+                p->drawGlyphRun(QPointF(x, y + face.ascent), glyphs);
         } else if (!shaped) {
             textCell(*p, QPoint(x, y), l.text, l.underline);
         } else {

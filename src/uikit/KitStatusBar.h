@@ -14,7 +14,8 @@
 //
 // Setting a panel's text to what it shows already does nothing; another
 // text repaints that panel's rectangle alone (the last panel, which may
-// stretch, repaints the whole bar).
+// stretch, repaints the whole bar), and of a plain left-aligned panel only
+// the columns where the new text's picture differs from the old one's.
 
 #include "uikit/Kit3DCaption.h"
 #include "uikit/KitCollection.h"
@@ -53,7 +54,8 @@ public:
     // the bar's form is being read).
     void SetStyle(TKitStatusPanelStyle Value);
     QString Text() const { return text_; }
-    // Only a different text is stored; it repaints this panel.
+    // Only a different text is stored; it repaints this panel (or the part
+    // of it the change touches).
     void SetText(const QString &Value);
     // The panel's width and the gap before it, in pixels.
     int Size() const { return size_; }
