@@ -2,11 +2,14 @@
 // Helpers for the drawing tests: the text form of a settings object's
 // stored properties, and pixel access on QImages.
 
+#include "uikit/KitCanvas.h"
 #include "uikit/KitColors.h"
 #include "uikit/KitObject.h"
 #include "uikit/KitStreaming.h"
 
+#include <QFontMetrics>
 #include <QImage>
+#include <QPainter>
 #include <QStringList>
 
 namespace KitDrawTest {
@@ -36,6 +39,29 @@ inline void RoundTrip(TKitPersistent *Source, TKitPersistent *Target)
     o.ClassName = Source->ClassName();
     o.Properties = KitWriteProperties(Source);
     KitReadProperties(Target, KitParseObjectText(KitObjectToText(o)).Properties);
+}
+
+// One line of Text as QPainter::drawText draws it in Font (a canvas's
+// effective font) at the place DrawText gives it in Rect by the alignment
+// Flags, clipped to Rect: what the canvas's own text is compared with.
+inline void DrawTextAsQPainterDoes(QPaintDevice *Device, const QFont &Font, const QString &Text, const TKitRect &Rect,
+                                   quint32 Flags, const QColor &Color)
+{
+    QPainter p(Device);
+    const QFontMetrics fm(Font, Device);
+    const int w = fm.horizontalAdvance(Text);
+    int x = Rect.Left, y = Rect.Top;
+    if (Flags & DT_CENTER)
+        x += (Rect.Width() - w) / 2;
+    else if (Flags & DT_RIGHT)
+        x = Rect.Right - w;
+    if (Flags & DT_VCENTER)
+        y += (Rect.Height() - fm.height()) / 2;
+    p.setRenderHint(QPainter::TextAntialiasing, false);
+    p.setClipRect(Rect.ToQRect());
+    p.setFont(Font);
+    p.setPen(Color);
+    p.drawText(x, y + fm.ascent(), Text);
 }
 
 // The kit colour of a pixel.

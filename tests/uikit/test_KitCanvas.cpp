@@ -286,24 +286,10 @@ TEST(KitCanvas, TextLooksAsQPainterDrawsItAtTheMeasuredPlace)
                         // The same again: from the kept shaping.
                         EXPECT_EQ(widget.Picture(), drawn);
                         widget.Paint = [&](QPaintDevice *device) {
-                            QPainter p(device);
                             TKitCanvas measure(device);
                             measure.Font = font;
                             measure.CharacterExtra = spacing;
-                            const QFont effective = measure.EffectiveFont();
-                            const QFontMetrics fm(effective, device);
-                            const int w = fm.horizontalAdvance(text);
-                            int x = rect.Left, y = rect.Top;
-                            if (f & DT_CENTER)
-                                x += (rect.Width() - w) / 2;
-                            else if (f & DT_RIGHT)
-                                x = rect.Right - w;
-                            if (f & DT_VCENTER)
-                                y += (rect.Height() - fm.height()) / 2;
-                            p.setClipRect(rect.ToQRect());
-                            p.setFont(effective);
-                            p.setPen(Qt::black);
-                            p.drawText(x, y + fm.ascent(), text);
+                            DrawTextAsQPainterDoes(device, measure.EffectiveFont(), text, rect, f, Qt::black);
                         };
                         const QImage expected = widget.Picture();
                         EXPECT_EQ(drawn, expected);
@@ -384,23 +370,9 @@ TEST(KitCanvas, LinesPutTogetherFromSingleGlyphsLookAsDrawTextDrawsThem)
                 };
                 const QImage drawn = picture();
                 widget->Paint = [&](QPaintDevice *device) {
-                    QPainter p(device);
                     TKitCanvas measure(device);
                     measure.Font = font;
-                    const QFont effective = measure.EffectiveFont();
-                    const QFontMetrics fm(effective, device);
-                    const int w = fm.horizontalAdvance(text);
-                    int x = rect.Left, y = rect.Top;
-                    if (f & DT_CENTER)
-                        x += (rect.Width() - w) / 2;
-                    else if (f & DT_RIGHT)
-                        x = rect.Right - w;
-                    if (f & DT_VCENTER)
-                        y += (rect.Height() - fm.height()) / 2;
-                    p.setClipRect(rect.ToQRect());
-                    p.setFont(effective);
-                    p.setPen(Qt::black);
-                    p.drawText(x, y + fm.ascent(), text);
+                    DrawTextAsQPainterDoes(device, measure.EffectiveFont(), text, rect, f, Qt::black);
                 };
                 const QImage expected = picture();
                 EXPECT_EQ(drawn, expected);

@@ -247,24 +247,10 @@ TEST(KitStatusBar, ACaretPanelRepaintedPerKeyShowsDrawTextsPixels)
                 continue;
 
             QImage expected = empty.convertToFormat(QImage::Format_RGB32);
-            QPainter p(&expected);
-            const QFontMetrics fm(font);
-            const quint32 flags = KitAlignmentTextFlags(alignment);
-            int x = inner.Left, y = inner.Top;
-            if (flags & DT_CENTER)
-                x += (inner.Width() - fm.horizontalAdvance(text)) / 2;
-            else if (flags & DT_RIGHT)
-                x = inner.Right - fm.horizontalAdvance(text);
-            if (flags & DT_VCENTER)
-                y += (inner.Height() - fm.height()) / 2;
             QFont effective = font;
             effective.setStyleStrategy(QFont::NoAntialias);
-            p.setRenderHint(QPainter::TextAntialiasing, false);
-            p.setClipRect(inner.ToQRect());
-            p.setFont(effective);
-            p.setPen(KitColorToQColor(clWindowText));
-            p.drawText(x, y + fm.ascent(), text);
-            p.end();
+            KitDrawTest::DrawTextAsQPainterDoes(&expected, effective, text, inner, KitAlignmentTextFlags(alignment),
+                                                KitColorToQColor(clWindowText));
             EXPECT_EQ(full.convertToFormat(QImage::Format_RGB32), expected);
         }
         // Typing at the end of a line: the last digit's columns alone.
