@@ -83,6 +83,76 @@ bool BracketsBalanced(const QString &lineIn, const QString &open, const QString 
     return o == c;
 }
 
+bool AllBracketsBalanced(const QString &lineIn)
+{
+    // The caret line's glyph is worked out after every key: one pass over
+    // the line for the four pairs, each counted as BracketsBalanced counts
+    // it (a pair that fails makes the answer false, so the first failure of
+    // any pair ends the pass).
+    const bool cond = isConditionLine(lineIn);
+    const QStringView line = TrimBlanksAndControlsView(lineIn);
+    if (line.isEmpty() || line.startsWith(QLatin1String("//")))
+        return true;
+    int so = 0, sc = 0;   // [ ]
+    int ro = 0, rc = 0;   // ( )
+    int ao = 0, ac = 0;   // < >
+    int co = 0, cc = 0;   // { }
+    const qsizetype n = line.size();
+    const QChar *s = line.data();
+    auto at = [&](qsizetype i) { return i < n ? s[i] : QChar(); };
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar ch = s[i];
+        const char16_t u = ch.unicode();
+        if (u == u'/' && at(i + 1) == u'/')
+            break;
+        if (cond) {
+            const QChar next = at(i + 1);
+            if (ao != ac) {
+                if ((u == u'=' && next == u'=') || (u == u'<' && (next == u'=' || next == u'>'))
+                    || (u == u'!' && next == u'='))
+                    return false;
+                if (u == u'>' && next == u'=' && at(i + 2) != u'=')
+                    return false;
+                if (u == u' ' && (next == u'>' || next == u'<') && at(i + 2) == u' ')
+                    return false;
+            }
+            if ((u == u'&' && next == u'&') || (u == u'|' && next == u'|')) {
+                if (std::abs(ao - ac) > 1)
+                    return false;
+                ao = ac = std::max(ao, ac);
+            }
+        }
+        switch (u) {
+        case u'[': ++so; break;
+        case u']':
+            if (++sc > so)
+                return false;
+            break;
+        case u'(': ++ro; break;
+        case u')':
+            if (++rc > ro)
+                return false;
+            break;
+        case u'{': ++co; break;
+        case u'}':
+            if (++cc > co)
+                return false;
+            break;
+        case u'<': ++ao; break;
+        case u'>':
+            if (++ac > ao && !cond)
+                return false;
+            break;
+        default: break;
+        }
+    }
+    if (so != sc || ro != rc || co != cc)
+        return false;
+    if (cond)
+        return ao == ac || ao == ac + 1 || ao == ac - 1;
+    return ao == ac;
+}
+
 int GutterGlyphFor(const QString &trimmed, const std::function<bool()> &folded,
                    const std::function<void(int step)> &onError,
                    const std::function<void(int step)> &probe)
@@ -107,16 +177,8 @@ int GutterGlyphFor(const QString &trimmed, const std::function<bool()> &folded,
             glyph = GlyphFolded;
     });
     guarded(4, [&] {
-        static const QString pairs[4][2] = {{QStringLiteral("["), QStringLiteral("]")},
-                                            {QStringLiteral("("), QStringLiteral(")")},
-                                            {QStringLiteral("<"), QStringLiteral(">")},
-                                            {QStringLiteral("{"), QStringLiteral("}")}};
-        for (const auto &p : pairs) {
-            if (!BracketsBalanced(trimmed, p[0], p[1])) {
-                glyph = GlyphUnbalanced;
-                break;
-            }
-        }
+        if (!AllBracketsBalanced(trimmed))
+            glyph = GlyphUnbalanced;
     });
     return glyph;
 }

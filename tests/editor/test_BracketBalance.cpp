@@ -112,3 +112,42 @@ TEST(GutterGlyph, EachStepGuardedAndReported)
             EXPECT_EQ(g, GlyphFolded);
     }
 }
+
+// The one-pass check of all four pairs tells what the four single checks
+// tell together: the table's lines and many generated ones (condition heads,
+// comparison signs, "&&", "//", blanks and every bracket).
+TEST(AllBracketsBalanced, AgreesWithEachPairChecked)
+{
+    const auto eachPair = [](const QString &line) {
+        static const char *const pairs[4][2] = {{"[", "]"}, {"(", ")"}, {"<", ">"}, {"{", "}"}};
+        for (const auto &p : pairs) {
+            if (!BracketsBalanced(line, QString::fromLatin1(p[0]), QString::fromLatin1(p[1])))
+                return false;
+        }
+        return true;
+    };
+    QStringList lines = {QString(), QStringLiteral("   "), QStringLiteral("// ((("), QStringLiteral("IF <A"),
+                         QStringLiteral("IF <<A> && <B>"), QStringLiteral("IF <A >== 5"),
+                         QStringLiteral("SAY a > b"), QStringLiteral("[ITEMDEF i_x]"),
+                         QStringLiteral("IF (<SRC.STR> > 10) // (("), QStringLiteral("{ a { b } }"),
+                         QStringLiteral("  IF <A"), QStringLiteral("\tWHILE (<A> < 3)] "),
+                         QStringLiteral("x ) ( [ ] < >"), QStringLiteral("if <a> != <b>")};
+    const QString heads[] = {QString(), QStringLiteral("IF "), QStringLiteral("elseif "), QStringLiteral("ELIF "),
+                             QStringLiteral("While "), QStringLiteral("QVAL "), QStringLiteral(" IF "),
+                             QStringLiteral("IFX ")};
+    const QString alphabet = QStringLiteral("<>()[]{}=!&|/ a1");
+    quint32 seed = 12345;
+    const auto next = [&seed](quint32 n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    for (int k = 0; k < 20000; ++k) {
+        QString line = heads[next(std::size(heads))];
+        const int len = int(next(14));
+        for (int i = 0; i < len; ++i)
+            line += alphabet.at(int(next(quint32(alphabet.size()))));
+        lines << line;
+    }
+    for (const QString &line : lines)
+        ASSERT_EQ(AllBracketsBalanced(line), eachPair(line)) << line.toStdString();
+}
