@@ -243,6 +243,11 @@ TEST(FoldEngine, EditsAroundFoldsKeepEverything)
     p.insertAt(3, 0, "   ");               // blanks before the last header
     p.insertAt(3, 6, "\nnew line");        // a new line after it
     EXPECT_EQ(p.bytes(), QByteArray("new top\n[A]\n[B]  // c\n   [A]\nnew line\n"));
+    // The folds moved with their headers, and only their lines carry one.
+    const bool folded[] = {false, true, true, true, false, false};
+    for (int l = 0; l < 6; ++l)
+        EXPECT_EQ(p.eng->IsLineFolded(l), folded[l]) << l;
+    EXPECT_FALSE(p.eng->IsLineFolded(-1));
     const QByteArray want("new top\n[A]\na1\na2\n[B]  // c\nb1\n   [A]\na3\nnew line\n");
     EXPECT_EQ(p.unfolded(), want);
     EXPECT_TRUE(p.eng->UnfoldAll().isEmpty());
@@ -358,6 +363,18 @@ TEST(FoldEngine, FiftyFoldLimit)
     EXPECT_EQ(q.doc.FoldCount(), 50);
 }
 
+TEST(FoldEngine, SlotRefilledFromOutsideLeavesTheLineUnfolded)
+{
+    Page p("[A]\nx\n[B]\ny\n");
+    ASSERT_TRUE(p.eng->FoldAt(1));
+    ASSERT_TRUE(p.eng->IsLineFolded(0));
+    // Another entry in the slot (a settings file read anew): the anchor on
+    // the line belongs to the old one.
+    p.doc.SetFold(0, QStringLiteral("[C]\rz"));
+    EXPECT_FALSE(p.eng->IsLineFolded(0));
+    EXPECT_FALSE(p.eng->IsLineFolded(1));
+}
+
 TEST(FoldEngine, SlotClearedFromOutsideDropsItsAnchor)
 {
     Page p("[A]\nx\n[B]\ny\n");
@@ -365,6 +382,7 @@ TEST(FoldEngine, SlotClearedFromOutsideDropsItsAnchor)
     // the clear-page command empties the slots itself
     p.doc.ClearFolds();
     EXPECT_FALSE(p.eng->IsLineFolded(0));
+    EXPECT_FALSE(p.eng->IsLineFolded(1));
     EXPECT_EQ(p.eng->LostCount(), 0);
     QByteArray b;
     EXPECT_TRUE(p.eng->UnfoldedBytes(&b));
