@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QImage>
 #include <functional>
 #include <vector>
@@ -65,7 +66,9 @@ private:
     void textChangedAt(int pos, int added);
     void markChanged();
 
-    QByteArray lineBytes(int line0) const;
+    // The line's bytes without its line end, where the editor holds them;
+    // false when the editor gave none.
+    bool lineBytes(int line0, QByteArrayView *bytes) const;
 
     QsciScintilla *ed_;
     // The line worked out last, for the key release that follows the
