@@ -5,6 +5,7 @@
 
 #include <QStringView>
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 
@@ -97,16 +98,29 @@ bool AllBracketsBalanced(const QString &lineIn)
     int ro = 0, rc = 0;   // ( )
     int ao = 0, ac = 0;   // < >
     int co = 0, cc = 0;   // { }
+    // The characters that count: brackets and "/" always, on a condition
+    // line also the signs of comparisons and "&&", "||" (and the blank
+    // before " < ", " > "); every other character is passed over.
+    static constexpr auto counts = [] {
+        std::array<unsigned char, 128> t{};
+        for (char c : {'[', ']', '(', ')', '<', '>', '{', '}', '/'})
+            t[size_t(c)] = 3;
+        for (char c : {'=', '!', '&', '|', ' '})
+            t[size_t(c)] = 2;
+        return t;
+    }();
+    const unsigned char mask = cond ? 2 : 1;
     const qsizetype n = line.size();
-    const QChar *s = line.data();
-    auto at = [&](qsizetype i) { return i < n ? s[i] : QChar(); };
+    const char16_t *s = line.utf16();
+    auto at = [&](qsizetype i) { return i < n ? s[i] : char16_t(0); };
     for (qsizetype i = 0; i < n; ++i) {
-        const QChar ch = s[i];
-        const char16_t u = ch.unicode();
+        const char16_t u = s[i];
+        if (u >= 128 || !(counts[u] & mask))
+            continue;
         if (u == u'/' && at(i + 1) == u'/')
             break;
         if (cond) {
-            const QChar next = at(i + 1);
+            const char16_t next = at(i + 1);
             if (ao != ac) {
                 if ((u == u'=' && next == u'=') || (u == u'<' && (next == u'=' || next == u'>'))
                     || (u == u'!' && next == u'='))
