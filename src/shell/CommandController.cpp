@@ -277,7 +277,22 @@ void TCommandController::connectEditor(QsciScintilla *ed)
             scheduleEditorCheck();
     });
     connect(ed, &QsciScintilla::textChanged, this, [this] { scheduleEditorCheck(); });
-    connect(ed, &QsciScintilla::cursorPositionChanged, this, [this] { scheduleEditorCheck(); });
+    // The rules read the caret's line, not its column: a move within the
+    // line the enabling looked at last, text and folds unchanged since,
+    // needs no look (the editor reports the move of every typed key once
+    // more when it paints).
+    connect(ed, &QsciScintilla::cursorPositionChanged, this, [this, ed](int line, int) {
+        if (!caretLineKnown(ed, line))
+            scheduleEditorCheck();
+    });
+}
+
+bool TCommandController::caretLineKnown(QsciScintilla *ed, int line) const
+{
+    const CaretLine &cl = caretLine_;
+    const auto *page = static_cast<const TEd_Child *>(cl.page.data());
+    return lastSituation_ && page && page->SynEdit1 == ed && cl.line == line
+           && cl.textVersion == page->TextVersion() && cl.foldCount == page->FoldCount();
 }
 
 bool TCommandController::eventFilter(QObject *watched, QEvent *event)

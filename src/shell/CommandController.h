@@ -84,6 +84,9 @@ private:
     void checkEditorInputs();
     void scheduleEditorCheck();
     void connectEditor(QsciScintilla *ed);
+    // Whether the enabling last looked at this line of this editor, with
+    // its text and folds as they are now.
+    bool caretLineKnown(QsciScintilla *ed, int line) const;
     QObject *target(const QString &name);
 
     TForm1 *f_;

@@ -597,6 +597,17 @@ TEST_F(StatusExitForm, CaretLineEnablingFollowsEditsAndMoves)
     p->SynEdit1->setCursorPosition(0, 0);
     settle();
     EXPECT_FALSE(fold->isEnabled());
+    // Moves within a line, then to another line and back.
+    const struct {
+        int line, index;
+        bool header;
+    } moves[] = {{1, 5, true},  {1, 11, true}, {1, 2, true},  {2, 1, false}, {2, 3, false},
+                 {1, 4, true},  {1, 0, true},  {0, 3, false}, {0, 1, false}, {0, 0, false}};
+    for (const auto &m : moves) {
+        p->SynEdit1->setCursorPosition(m.line, m.index);
+        settle();
+        EXPECT_EQ(fold->isEnabled(), m.header) << m.line << ":" << m.index;
+    }
     // The line the caret is on becomes a header without a caret move.
     p->SynEdit1->insert(QStringLiteral("["));
     settle();
