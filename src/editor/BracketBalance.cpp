@@ -7,16 +7,35 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <string_view>
 
 
 namespace {
 
 bool isConditionLine(const QString &line)
 {
-    // The longest head has seven characters, and upper-casing never
-    // shortens: the first seven decide.
-    const QString up = UpperCased(QStringView(line).left(7));
     static const char *const heads[] = {"IF ", "ELSEIF ", "ELIF ", "WHILE ", "QVAL "};
+    // The longest head has seven characters, and upper-casing never
+    // shortens: the first seven decide.  ASCII letters are upper-cased here
+    // (the caret line is looked at after every key); any other character
+    // among them goes the long way.
+    const QStringView head = QStringView(line).left(7);
+    char ascii[8] = {};
+    bool plain = true;
+    for (qsizetype i = 0; i < head.size() && plain; ++i) {
+        const char16_t u = head[i].unicode();
+        plain = u < 128;
+        ascii[i] = char(u >= 'a' && u <= 'z' ? u - ('a' - 'A') : u);
+    }
+    if (plain) {
+        const std::string_view up(ascii, size_t(head.size()));
+        for (const char *h : heads) {
+            if (up.starts_with(h))
+                return true;
+        }
+        return false;
+    }
+    const QString up = UpperCased(head);
     for (const char *h : heads) {
         if (up.startsWith(QLatin1String(h)))
             return true;
