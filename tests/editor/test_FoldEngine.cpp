@@ -254,6 +254,26 @@ TEST(FoldEngine, EditsAroundFoldsKeepEverything)
     EXPECT_EQ(p.bytes(), want);
 }
 
+// Edits made while no fold is left are no concern of the engine; a fold
+// made after them follows the edits that come after it.
+TEST(FoldEngine, FoldAfterEditsWithoutFoldsFollowsLaterEdits)
+{
+    Page p("[A]\nx\n[B]\ny\n");
+    ASSERT_TRUE(p.eng->FoldAt(1));
+    EXPECT_TRUE(p.eng->UnfoldAll().isEmpty());
+    p.insertAt(0, 0, "top\n");
+    p.insertAt(3, 1, "z");
+    ASSERT_EQ(p.bytes(), QByteArray("top\n[A]\nx\n[zB]\ny\n"));
+    ASSERT_TRUE(p.eng->FoldAt(4));
+    EXPECT_TRUE(p.eng->IsLineFolded(3));
+    p.insertAt(0, 0, "more\n");
+    EXPECT_FALSE(p.eng->IsLineFolded(3));
+    EXPECT_TRUE(p.eng->IsLineFolded(4));
+    EXPECT_EQ(p.unfolded(), QByteArray("more\ntop\n[A]\nx\n[zB]\ny\n"));
+    EXPECT_TRUE(p.eng->UnfoldAll().isEmpty());
+    EXPECT_EQ(p.bytes(), QByteArray("more\ntop\n[A]\nx\n[zB]\ny\n"));
+}
+
 TEST(FoldEngine, JoinedAndSplitHeaderLines)
 {
     Page p("x\n[A]\nbody\n");
