@@ -267,8 +267,15 @@ void TCommandController::scheduleEditorCheck()
 // at once (the case commands follow it).
 void TCommandController::connectEditor(QsciScintilla *ed)
 {
-    if (!ed || ed->property("pendrakeEnablingHooked").toBool())
+    // Every update passes here with the active page's editor: the one
+    // hooked last is known without asking the editor's properties.
+    if (!ed || ed == lastHooked_)
         return;
+    if (ed->property("pendrakeEnablingHooked").toBool()) {
+        lastHooked_ = ed;
+        return;
+    }
+    lastHooked_ = ed;
     ed->setProperty("pendrakeEnablingHooked", true);
     connect(ed, &QsciScintilla::selectionChanged, this, [this, ed] {
         if (ed->hasSelectedText() != lastHasSelection_)
@@ -423,6 +430,7 @@ void TCommandController::updateActions()
     if (!lastSituation_ || !(*lastSituation_ == now)) {
         lastStates_ = ComputeCommandStates(now);
         lastSituation_ = now;
+        lastTargets_.clear();
     }
     auto apply = [](QObject *o, bool on) {
         if (auto *a = qobject_cast<QAction *>(o)) {
@@ -433,8 +441,16 @@ void TCommandController::updateActions()
                 w->setEnabled(on);
         }
     };
-    for (const auto &p : lastStates_)
-        apply(target(p.first), p.second);
+    // The objects by the states' names, found again only where one went
+    // (target() looks a missing one up when children came or went).
+    if (lastTargets_.size() != size_t(lastStates_.size()))
+        lastTargets_.assign(size_t(lastStates_.size()), QPointer<QObject>());
+    for (qsizetype i = 0; i < lastStates_.size(); ++i) {
+        QPointer<QObject> &o = lastTargets_[size_t(i)];
+        if (!o)
+            o = target(lastStates_[i].first);
+        apply(o.data(), lastStates_[i].second);
+    }
     targetsDirty_ = false;
     updating_ = false;
 }

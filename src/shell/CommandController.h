@@ -21,6 +21,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 class QAction;
 class QMenu;
@@ -113,6 +114,10 @@ private:
     };
     QHash<QString, Target> targets_;
     bool targetsDirty_ = true;
+    // The objects of lastStates_, in its order (null: to be looked up).
+    std::vector<QPointer<QObject>> lastTargets_;
+    // The editor whose changes reach the enabling, hooked last.
+    QPointer<QsciScintilla> lastHooked_;
     // What the enabling knows of the active page's caret line, valid while
     // page, line, text and folds stay the same.
     struct CaretLine {

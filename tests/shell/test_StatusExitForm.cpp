@@ -280,10 +280,22 @@ TEST_F(StatusExitForm, EnablingFollowsPagesAndSelection)
     p->SynEdit1->setSelection(0, 1, 0, 1);
     EXPECT_FALSE(upper->isEnabled());
 
-    page(QStringLiteral("b.scp"), false);
+    TEd_Child *b = page(QStringLiteral("b.scp"), false, "xyz\r\n");
     form->commands()->updateActions();
     EXPECT_TRUE(allBut->isEnabled());
 
+    // Each page's selection reaches the enabling while that page is the
+    // active one, also after switching back and forth.
+    for (int round = 0; round < 2; ++round) {
+        for (TEd_Child *pg : {b, p}) {
+            form->ActivatePage(pg);
+            settle();
+            pg->SynEdit1->setSelection(0, 0, 0, 2);
+            EXPECT_TRUE(upper->isEnabled()) << round;
+            pg->SynEdit1->setSelection(0, 2, 0, 2);
+            EXPECT_FALSE(upper->isEnabled()) << round;
+        }
+    }
 }
 
 TEST_F(StatusExitForm, QuickSearchBoxFollowsSuchen)
