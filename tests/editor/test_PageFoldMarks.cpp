@@ -119,6 +119,35 @@ TEST_F(PageFoldMarks, GlyphsOfLinesWithUmlautsBlanksAndLineEnds)
     EXPECT_EQ(g->GlyphAt(3), GlyphNone);
 }
 
+// A key's release works out the line the key left the caret on (moved by
+// arrows, by a new line, by typing), before any repaint.
+TEST_F(PageFoldMarks, KeyReleaseMarksTheLineTheKeyLeftTheCaretOn)
+{
+    TEd_Child *page = open("a\r\n(b\r\nc\r\n");
+    settle();
+    TGutterMarks *g = GutterOf(page);
+    ASSERT_NE(g, nullptr);
+    caret(page, 0, 0);
+    g->RemoveAllMarks();
+    key(page, Qt::Key_Down);
+    EXPECT_EQ(g->GlyphAt(1), GlyphUnbalanced);
+    EXPECT_EQ(g->GlyphAt(0), GlyphNone);
+    g->RemoveAllMarks();
+    key(page, Qt::Key_End);
+    key(page, Qt::Key_ParenRight, Qt::NoModifier, QStringLiteral(")"));
+    EXPECT_EQ(g->GlyphAt(1), GlyphNone);
+    key(page, Qt::Key_Left);
+    key(page, Qt::Key_Backspace);
+    EXPECT_EQ(page->SynEdit1->text(1), QStringLiteral("()\r\n"));
+    EXPECT_EQ(g->GlyphAt(1), GlyphNone);
+    key(page, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    key(page, Qt::Key_BraceLeft, Qt::NoModifier, QStringLiteral("{"));
+    EXPECT_EQ(page->SynEdit1->text(2), QStringLiteral("{)\r\n"));
+    EXPECT_EQ(g->GlyphAt(2), GlyphUnbalanced);
+    settle();   // the line left behind, "(", once the lines on screen are looked at
+    EXPECT_EQ(g->GlyphAt(1), GlyphUnbalanced);
+}
+
 TEST_F(PageFoldMarks, PaintingMarksOnlyTheLinesOnScreen)
 {
     QByteArray text;
