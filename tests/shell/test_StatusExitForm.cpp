@@ -162,6 +162,12 @@ TEST_F(StatusExitForm, StatusBarFollowsThePage)
     EXPECT_EQ(form->StatusPanelText(3), QStringLiteral("Type: FTP"));
     p->Document()->ClearFolds();
     p->SetState(PageState::Saved);
+    form->Statusbar_AktExecute();
+    EXPECT_EQ(form->StatusPanelText(2), QStringLiteral("Gefaltet:0"));
+    p->Document()->SetFold(4, QStringLiteral("[ITEMDEF g]"));
+    form->Statusbar_AktExecute();
+    EXPECT_EQ(form->StatusPanelText(2), QStringLiteral("Gefaltet:1"));
+    p->Document()->ClearFolds();
 
     form->ShowCaretPos(4, 2);
     EXPECT_EQ(form->StatusPanelText(1), QStringLiteral("Zeile:4, Spalte:2"));
