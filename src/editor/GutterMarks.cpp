@@ -3,6 +3,7 @@
 #include "editor/BracketBalance.h"
 #include "base/Strings.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -116,8 +117,24 @@ void TGutterMarks::textChangedAt(int pos, int added)
     // gutter included, not once for the text and once more for the marks.
     if (!markPending_) {
         markPending_ = true;
-        QMetaObject::invokeMethod(this, [this] { markChanged(); }, Qt::QueuedConnection);
+        QCoreApplication::postEvent(this, new QEvent(markEvent()));
     }
+}
+
+// The event that asks for the marking after a change: a plain event, which
+// costs less to post than a queued call.
+QEvent::Type TGutterMarks::markEvent()
+{
+    static const auto type = QEvent::Type(QEvent::registerEventType());
+    return type;
+}
+
+void TGutterMarks::customEvent(QEvent *e)
+{
+    if (e->type() == markEvent())
+        markChanged();
+    else
+        QObject::customEvent(e);
 }
 
 void TGutterMarks::markChanged()

@@ -6,6 +6,7 @@
 // A line found to need no glyph carries an invisible marker until its text
 // changes, so that it is not worked out again on every repaint.
 
+#include <QEvent>
 #include <QObject>
 #include <QByteArray>
 #include <QByteArrayView>
@@ -58,8 +59,10 @@ public:
 
 protected:
     bool eventFilter(QObject *obj, QEvent *ev) override;
+    void customEvent(QEvent *e) override;
 
 private:
+    static QEvent::Type markEvent();
     unsigned glyphMask() const;
     bool checked(int line0) const;
     void deleteMarker(int line0, int marker);

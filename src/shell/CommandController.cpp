@@ -253,13 +253,25 @@ void TCommandController::scheduleEditorCheck()
     if (stopped_ || editorCheckPending_ || updatePending_)
         return;
     editorCheckPending_ = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (editorCheckPending_)
-                checkEditorInputs();
-        },
-        Qt::QueuedConnection);
+    QCoreApplication::postEvent(this, new QEvent(editorCheckEvent()));
+}
+
+// The event that asks for the look at the page's inputs: a plain event,
+// which costs less to post than a queued call.
+QEvent::Type TCommandController::editorCheckEvent()
+{
+    static const auto type = QEvent::Type(QEvent::registerEventType());
+    return type;
+}
+
+void TCommandController::customEvent(QEvent *e)
+{
+    if (e->type() != editorCheckEvent()) {
+        QObject::customEvent(e);
+        return;
+    }
+    if (editorCheckPending_)
+        checkEditorInputs();
 }
 
 // The editor's changes reach the enabling once per turn of the event loop,

@@ -14,6 +14,7 @@
 
 #include "shell/CommandEnabling.h"
 
+#include <QEvent>
 #include <QHash>
 #include <QKeySequence>
 #include <QObject>
@@ -79,10 +80,12 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void customEvent(QEvent *e) override;
 
 private:
     void pageSituation(TEd_Child *page, CommandContext &c);
     void checkEditorInputs();
+    static QEvent::Type editorCheckEvent();
     void scheduleEditorCheck();
     void connectEditor(QsciScintilla *ed);
     // Whether the enabling last looked at this line of this editor, with
