@@ -43,6 +43,33 @@ bool isConditionLine(const QString &line)
     return false;
 }
 
+// One character of a condition line for the counters o and c of "<" and
+// ">": false when the line fails there (a comparison sign while they do
+// not pair up, or "&&" / "||" with them two or more apart, which else
+// levels them).
+bool conditionStep(const char16_t *s, qsizetype n, qsizetype i, int &o, int &c)
+{
+    auto at = [&](qsizetype k) { return k < n ? s[k] : char16_t(0); };
+    const char16_t ch = s[i];
+    const char16_t next = at(i + 1);
+    if (o != c) {
+        // "==", "<=", "<>", "!=", ">=" (not ">=="), " > " and " < ".
+        if ((ch == u'=' && next == u'=') || (ch == u'<' && (next == u'=' || next == u'>'))
+            || (ch == u'!' && next == u'='))
+            return false;
+        if (ch == u'>' && next == u'=' && at(i + 2) != u'=')
+            return false;
+        if (ch == u' ' && (next == u'>' || next == u'<') && at(i + 2) == u' ')
+            return false;
+    }
+    if ((ch == u'&' && next == u'&') || (ch == u'|' && next == u'|')) {
+        if (std::abs(o - c) > 1)
+            return false;
+        o = c = std::max(o, c);
+    }
+    return true;
+}
+
 } // namespace
 
 bool BracketsBalanced(const QString &lineIn, const QString &open, const QString &close)
@@ -59,37 +86,20 @@ bool BracketsBalanced(const QString &lineIn, const QString &open, const QString 
     int o = 0;
     int c = 0;
     const int n = line.size();
-    const QChar *s = line.constData();
-    auto at = [&](int i) { return i < n ? s[i] : QChar(); };
+    const char16_t *s = QStringView(line).utf16();
     for (int i = 0; i < n; ++i) {
-        const QChar ch = s[i];
-        const QChar next = at(i + 1);
-        if (ch == u'/' && next == u'/')
+        const char16_t ch = s[i];
+        if (ch == u'/' && i + 1 < n && s[i + 1] == u'/')
             break;
-        if (cond) {
-            if (o != c) {
-                // "==", "<=", "<>", "!=", ">=" (not ">=="), " > " and " < ".
-                if ((ch == u'=' && next == u'=') || (ch == u'<' && (next == u'=' || next == u'>'))
-                    || (ch == u'!' && next == u'='))
-                    return false;
-                if (ch == u'>' && next == u'=' && at(i + 2) != u'=')
-                    return false;
-                if (ch == u' ' && (next == u'>' || next == u'<') && at(i + 2) == u' ')
-                    return false;
-            }
-            if ((ch == u'&' && next == u'&') || (ch == u'|' && next == u'|')) {
-                if (std::abs(o - c) > 1)
-                    return false;
-                o = c = std::max(o, c);
-            }
-        }
+        if (cond && !conditionStep(s, n, i, o, c))
+            return false;
         if (single) {
-            if (ch == openCh)
+            if (ch == openCh.unicode())
                 ++o;
-            else if (ch == closeCh)
+            else if (ch == closeCh.unicode())
                 ++c;
         } else {
-            const QStringView one(s + i, 1);
+            const QStringView one(line.constData() + i, 1);
             if (one == open)
                 ++o;
             else if (one == close)
@@ -113,77 +123,56 @@ bool AllBracketsBalanced(const QString &lineIn)
     const QStringView line = TrimBlanksAndControlsView(lineIn);
     if (line.isEmpty() || line.startsWith(QLatin1String("//")))
         return true;
-    int so = 0, sc = 0;   // [ ]
-    int ro = 0, rc = 0;   // ( )
-    int ao = 0, ac = 0;   // < >
-    int co = 0, cc = 0;   // { }
-    // The characters that count: brackets and "/" always, on a condition
-    // line also the signs of comparisons and "&&", "||" (and the blank
-    // before " < ", " > "); every other character is passed over.
-    static constexpr auto counts = [] {
+    // Per character: bit 0 counts on any line, bit 1 on a condition line
+    // (the signs of comparisons and "&&", "||", and the blank of " < ");
+    // a bracket also names its pair (bits 2-3: "[", "(", "<", "{") and
+    // whether it closes (bit 4).  Every other character is passed over.
+    static constexpr auto kinds = [] {
         std::array<unsigned char, 128> t{};
-        for (char c : {'[', ']', '(', ')', '<', '>', '{', '}', '/'})
-            t[size_t(c)] = 3;
+        const char pairs[4][2] = {{'[', ']'}, {'(', ')'}, {'<', '>'}, {'{', '}'}};
+        for (unsigned char k = 0; k < 4; ++k) {
+            t[size_t(pairs[k][0])] = 3 | k << 2;
+            t[size_t(pairs[k][1])] = 3 | k << 2 | 16;
+        }
+        t['/'] = 3;
         for (char c : {'=', '!', '&', '|', ' '})
             t[size_t(c)] = 2;
         return t;
     }();
+    constexpr int Angle = 2;
+    int opened[4] = {};
+    int closed[4] = {};
     const unsigned char mask = cond ? 2 : 1;
     const qsizetype n = line.size();
     const char16_t *s = line.utf16();
-    auto at = [&](qsizetype i) { return i < n ? s[i] : char16_t(0); };
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t u = s[i];
-        if (u >= 128 || !(counts[u] & mask))
+        if (u >= 128 || !(kinds[u] & mask))
             continue;
-        if (u == u'/' && at(i + 1) == u'/')
-            break;
-        if (cond) {
-            const char16_t next = at(i + 1);
-            if (ao != ac) {
-                if ((u == u'=' && next == u'=') || (u == u'<' && (next == u'=' || next == u'>'))
-                    || (u == u'!' && next == u'='))
-                    return false;
-                if (u == u'>' && next == u'=' && at(i + 2) != u'=')
-                    return false;
-                if (u == u' ' && (next == u'>' || next == u'<') && at(i + 2) == u' ')
-                    return false;
-            }
-            if ((u == u'&' && next == u'&') || (u == u'|' && next == u'|')) {
-                if (std::abs(ao - ac) > 1)
-                    return false;
-                ao = ac = std::max(ao, ac);
-            }
+        if (u == u'/') {
+            if (i + 1 < n && s[i + 1] == u'/')
+                break;
+            continue;
         }
-        switch (u) {
-        case u'[': ++so; break;
-        case u']':
-            if (++sc > so)
+        if (cond && !conditionStep(s, n, i, opened[Angle], closed[Angle]))
+            return false;
+        if (!(kinds[u] & 1))
+            continue;   // a sign, no bracket
+        const int k = (kinds[u] >> 2) & 3;
+        if (!(kinds[u] & 16))
+            ++opened[k];
+        else if (++closed[k] > opened[k] && !(cond && k == Angle))
+            return false;
+    }
+    for (int k = 0; k < 4; ++k) {
+        if (cond && k == Angle) {
+            if (std::abs(opened[k] - closed[k]) > 1)
                 return false;
-            break;
-        case u'(': ++ro; break;
-        case u')':
-            if (++rc > ro)
-                return false;
-            break;
-        case u'{': ++co; break;
-        case u'}':
-            if (++cc > co)
-                return false;
-            break;
-        case u'<': ++ao; break;
-        case u'>':
-            if (++ac > ao && !cond)
-                return false;
-            break;
-        default: break;
+        } else if (opened[k] != closed[k]) {
+            return false;
         }
     }
-    if (so != sc || ro != rc || co != cc)
-        return false;
-    if (cond)
-        return ao == ac || ao == ac + 1 || ao == ac - 1;
-    return ao == ac;
+    return true;
 }
 
 int GutterGlyphFor(const QString &trimmed, const std::function<bool()> &folded,
