@@ -262,23 +262,31 @@ void TGutterMarks::MarkLine(int line0, When when)
         // anyway), decoded as the editor decodes its text.
         const QByteArray bytes = have ? QByteArray(view.data(), view.size()) : QByteArray();
         const QString t = TrimBlanksAndControls(ed_->isUtf8() ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes));
-        bool failed = false, folded = false;
+        // What the steps need, reached through one pointer: the step
+        // functions then fit into std::function without an allocation.
+        struct Step {
+            TGutterMarks *marks;
+            int line0;
+            When when;
+            bool failed = false;
+            bool folded = false;
+        } step{this, line0, when};
         glyph = GutterGlyphFor(
             t,
-            [&] {
-                folded = isLineFolded && isLineFolded(line0);
-                return folded;
+            [s = &step] {
+                s->folded = s->marks->isLineFolded && s->marks->isLineFolded(s->line0);
+                return s->folded;
             },
-            [&](int step) {
-                failed = true;
-                if (reportError)
-                    reportError(StepErrorText(step, when));
+            [s = &step](int n) {
+                s->failed = true;
+                if (s->marks->reportError)
+                    s->marks->reportError(StepErrorText(n, s->when));
             },
             stepProbe);
-        if (failed || !have)
+        if (step.failed || !have)
             worked_ = {};
         else
-            worked_ = {line0, bytes, folded, glyph};
+            worked_ = {line0, bytes, step.folded, glyph};
     }
     const QScopedValueRollback<bool> own(marking_, true);
     if (glyph >= 0) {
