@@ -246,6 +246,8 @@ void TCommandController::checkEditorInputs()
     pageSituation(page, c);
     if (!(c == *lastSituation_))
         updateActions();
+    else
+        settledCaret_ = caretLine_;
 }
 
 void TCommandController::scheduleEditorCheck()
@@ -308,7 +310,7 @@ void TCommandController::connectEditor(QsciScintilla *ed)
 
 bool TCommandController::caretLineKnown(QsciScintilla *ed, int line) const
 {
-    const CaretLine &cl = caretLine_;
+    const CaretLine &cl = settledCaret_;
     const auto *page = static_cast<const TEd_Child *>(cl.page.data());
     return lastSituation_ && page && page->SynEdit1 == ed && cl.line == line
            && cl.textVersion == page->TextVersion() && cl.foldCount == page->FoldCount();
@@ -436,6 +438,8 @@ void TCommandController::updateActions()
     ++enablingPasses_;
 
     const CommandContext now = situation();
+    // The caret line as the situation below holds it.
+    settledCaret_ = caretLine_;
     lastHasSelection_ = now.hasSelection;
     // The rules read the situation alone: typing mostly leaves it as it was,
     // and the states worked out for it last time still hold.

@@ -88,8 +88,8 @@ private:
     static QEvent::Type editorCheckEvent();
     void scheduleEditorCheck();
     void connectEditor(QsciScintilla *ed);
-    // Whether the enabling last looked at this line of this editor, with
-    // its text and folds as they are now.
+    // Whether the last situation was taken with the caret on this line of
+    // this editor, its text and folds as they are now.
     bool caretLineKnown(QsciScintilla *ed, int line) const;
     QObject *target(const QString &name);
 
@@ -131,4 +131,6 @@ private:
         bool header = false;
         bool folded = false;
     } caretLine_;
+    // The caret line the last situation (lastSituation_) was taken at.
+    CaretLine settledCaret_;
 };
