@@ -305,7 +305,9 @@ void gotoLine(QsciScintilla *e, int line)
 
 char firstNonBlankByte(QsciScintilla *e, int line)
 {
-    long pos = e->SendScintilla(SB::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+    // The indentation (blanks and tabs) is skipped by the editor in one
+    // step; other control characters one by one.
+    long pos = e->SendScintilla(SB::SCI_GETLINEINDENTPOSITION, static_cast<unsigned long>(line));
     const long end = e->SendScintilla(SB::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
     for (; pos < end; ++pos) {
         const char c = char(e->SendScintilla(SB::SCI_GETCHARAT, static_cast<unsigned long>(pos)));

@@ -333,3 +333,14 @@ TEST_F(EditorOpsTest, CaretLineColumnMatchesTheControlAtEveryPosition)
         }
     }
 }
+
+// The first byte of a line above code 32: behind blanks, tabs and other
+// control characters, 0 for a line of them; line ends are no part of it.
+TEST_F(EditorOpsTest, FirstNonBlankByteOfEachLine)
+{
+    ed.SendScintilla(SB::SCI_SETTEXT, "[A]\r\n  [B]\r\n\t \t(x\r\n \x01 \x02[C]\r\n   \r\n\r\n\t\nx\n \xC3\xA4\n  y");
+    const char want[] = {'[', '[', '(', '[', 0, 0, 0, 'x', char(0xC3), 'y'};
+    ASSERT_EQ(ed.lines(), 10);
+    for (int l = 0; l < 10; ++l)
+        EXPECT_EQ(EditorOps::firstNonBlankByte(&ed, l), want[l]) << l;
+}
