@@ -22,6 +22,7 @@
 //                             (repeatable on a busy machine; slow; the 5 MB
 //                             line rows stay in CPU time)
 //   PENDRAKE_BENCH_FIXTURES   folder to write the scripts to (and keep them)
+//   PENDRAKE_BENCH_VERBOSE    1: each run's value on standard error
 //   QT_QPA_PLATFORM           offscreen unless set (xcb under Xvfb works);
 //                             the program rows always use their own Xvfb
 
@@ -396,6 +397,8 @@ double measure(bool pendrake, const QString &scenario, const QStringList &files,
             continue;
         }
         v.push_back(r.value(key));
+        if (qEnvironmentVariableIntValue("PENDRAKE_BENCH_VERBOSE") == 1)
+            std::fprintf(stderr, "run: %s %s = %g\n", pendrake ? "pendrake" : "bare", qPrintable(key), r.value(key));
     }
     return medianOf(v);
 }

@@ -5,22 +5,69 @@
 
 #include <QStringView>
 #include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <string_view>
 
 
 namespace {
 
 bool isConditionLine(const QString &line)
 {
-    // The longest head has seven characters, and upper-casing never
-    // shortens: the first seven decide.
-    const QString up = UpperCased(QStringView(line).left(7));
     static const char *const heads[] = {"IF ", "ELSEIF ", "ELIF ", "WHILE ", "QVAL "};
+    // The longest head has seven characters, and upper-casing never
+    // shortens: the first seven decide.  ASCII letters are upper-cased here
+    // (the caret line is looked at after every key); any other character
+    // among them goes the long way.
+    const QStringView head = QStringView(line).left(7);
+    char ascii[8] = {};
+    bool plain = true;
+    for (qsizetype i = 0; i < head.size() && plain; ++i) {
+        const char16_t u = head[i].unicode();
+        plain = u < 128;
+        ascii[i] = char(u >= 'a' && u <= 'z' ? u - ('a' - 'A') : u);
+    }
+    if (plain) {
+        const std::string_view up(ascii, size_t(head.size()));
+        for (const char *h : heads) {
+            if (up.starts_with(h))
+                return true;
+        }
+        return false;
+    }
+    const QString up = UpperCased(head);
     for (const char *h : heads) {
         if (up.startsWith(QLatin1String(h)))
             return true;
     }
     return false;
+}
+
+// One character of a condition line for the counters o and c of "<" and
+// ">": false when the line fails there (a comparison sign while they do
+// not pair up, or "&&" / "||" with them two or more apart, which else
+// levels them).
+bool conditionStep(const char16_t *s, qsizetype n, qsizetype i, int &o, int &c)
+{
+    auto at = [&](qsizetype k) { return k < n ? s[k] : char16_t(0); };
+    const char16_t ch = s[i];
+    const char16_t next = at(i + 1);
+    if (o != c) {
+        // "==", "<=", "<>", "!=", ">=" (not ">=="), " > " and " < ".
+        if ((ch == u'=' && next == u'=') || (ch == u'<' && (next == u'=' || next == u'>'))
+            || (ch == u'!' && next == u'='))
+            return false;
+        if (ch == u'>' && next == u'=' && at(i + 2) != u'=')
+            return false;
+        if (ch == u' ' && (next == u'>' || next == u'<') && at(i + 2) == u' ')
+            return false;
+    }
+    if ((ch == u'&' && next == u'&') || (ch == u'|' && next == u'|')) {
+        if (std::abs(o - c) > 1)
+            return false;
+        o = c = std::max(o, c);
+    }
+    return true;
 }
 
 } // namespace
@@ -39,37 +86,20 @@ bool BracketsBalanced(const QString &lineIn, const QString &open, const QString 
     int o = 0;
     int c = 0;
     const int n = line.size();
-    const QChar *s = line.constData();
-    auto at = [&](int i) { return i < n ? s[i] : QChar(); };
+    const char16_t *s = QStringView(line).utf16();
     for (int i = 0; i < n; ++i) {
-        const QChar ch = s[i];
-        const QChar next = at(i + 1);
-        if (ch == u'/' && next == u'/')
+        const char16_t ch = s[i];
+        if (ch == u'/' && i + 1 < n && s[i + 1] == u'/')
             break;
-        if (cond) {
-            if (o != c) {
-                // "==", "<=", "<>", "!=", ">=" (not ">=="), " > " and " < ".
-                if ((ch == u'=' && next == u'=') || (ch == u'<' && (next == u'=' || next == u'>'))
-                    || (ch == u'!' && next == u'='))
-                    return false;
-                if (ch == u'>' && next == u'=' && at(i + 2) != u'=')
-                    return false;
-                if (ch == u' ' && (next == u'>' || next == u'<') && at(i + 2) == u' ')
-                    return false;
-            }
-            if ((ch == u'&' && next == u'&') || (ch == u'|' && next == u'|')) {
-                if (std::abs(o - c) > 1)
-                    return false;
-                o = c = std::max(o, c);
-            }
-        }
+        if (cond && !conditionStep(s, n, i, o, c))
+            return false;
         if (single) {
-            if (ch == openCh)
+            if (ch == openCh.unicode())
                 ++o;
-            else if (ch == closeCh)
+            else if (ch == closeCh.unicode())
                 ++c;
         } else {
-            const QStringView one(s + i, 1);
+            const QStringView one(line.constData() + i, 1);
             if (one == open)
                 ++o;
             else if (one == close)
@@ -81,6 +111,68 @@ bool BracketsBalanced(const QString &lineIn, const QString &open, const QString 
     if (cond)
         return o == c || o == c + 1 || o == c - 1;
     return o == c;
+}
+
+bool AllBracketsBalanced(const QString &lineIn)
+{
+    // The caret line's glyph is worked out after every key: one pass over
+    // the line for the four pairs, each counted as BracketsBalanced counts
+    // it (a pair that fails makes the answer false, so the first failure of
+    // any pair ends the pass).
+    const bool cond = isConditionLine(lineIn);
+    const QStringView line = TrimBlanksAndControlsView(lineIn);
+    if (line.isEmpty() || line.startsWith(QLatin1String("//")))
+        return true;
+    // Per character: bit 0 counts on any line, bit 1 on a condition line
+    // (the signs of comparisons and "&&", "||", and the blank of " < ");
+    // a bracket also names its pair (bits 2-3: "[", "(", "<", "{") and
+    // whether it closes (bit 4).  Every other character is passed over.
+    static constexpr auto kinds = [] {
+        std::array<unsigned char, 128> t{};
+        const char pairs[4][2] = {{'[', ']'}, {'(', ')'}, {'<', '>'}, {'{', '}'}};
+        for (unsigned char k = 0; k < 4; ++k) {
+            t[size_t(pairs[k][0])] = 3 | k << 2;
+            t[size_t(pairs[k][1])] = 3 | k << 2 | 16;
+        }
+        t['/'] = 3;
+        for (char c : {'=', '!', '&', '|', ' '})
+            t[size_t(c)] = 2;
+        return t;
+    }();
+    constexpr int Angle = 2;
+    int opened[4] = {};
+    int closed[4] = {};
+    const unsigned char mask = cond ? 2 : 1;
+    const qsizetype n = line.size();
+    const char16_t *s = line.utf16();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = s[i];
+        if (u >= 128 || !(kinds[u] & mask))
+            continue;
+        if (u == u'/') {
+            if (i + 1 < n && s[i + 1] == u'/')
+                break;
+            continue;
+        }
+        if (cond && !conditionStep(s, n, i, opened[Angle], closed[Angle]))
+            return false;
+        if (!(kinds[u] & 1))
+            continue;   // a sign, no bracket
+        const int k = (kinds[u] >> 2) & 3;
+        if (!(kinds[u] & 16))
+            ++opened[k];
+        else if (++closed[k] > opened[k] && !(cond && k == Angle))
+            return false;
+    }
+    for (int k = 0; k < 4; ++k) {
+        if (cond && k == Angle) {
+            if (std::abs(opened[k] - closed[k]) > 1)
+                return false;
+        } else if (opened[k] != closed[k]) {
+            return false;
+        }
+    }
+    return true;
 }
 
 int GutterGlyphFor(const QString &trimmed, const std::function<bool()> &folded,
@@ -107,16 +199,8 @@ int GutterGlyphFor(const QString &trimmed, const std::function<bool()> &folded,
             glyph = GlyphFolded;
     });
     guarded(4, [&] {
-        static const QString pairs[4][2] = {{QStringLiteral("["), QStringLiteral("]")},
-                                            {QStringLiteral("("), QStringLiteral(")")},
-                                            {QStringLiteral("<"), QStringLiteral(">")},
-                                            {QStringLiteral("{"), QStringLiteral("}")}};
-        for (const auto &p : pairs) {
-            if (!BracketsBalanced(trimmed, p[0], p[1])) {
-                glyph = GlyphUnbalanced;
-                break;
-            }
-        }
+        if (!AllBracketsBalanced(trimmed))
+            glyph = GlyphUnbalanced;
     });
     return glyph;
 }

@@ -19,6 +19,10 @@ enum GutterGlyph : int {
 // unpaired sign is allowed.  Text behind "//" does not count.
 bool BracketsBalanced(const QString &line, const QString &open, const QString &close);
 
+// Whether all four pairs "[]", "()", "<>" and "{}" balance in the line, as
+// BracketsBalanced tells for each of them, in one pass over the line.
+bool AllBracketsBalanced(const QString &line);
+
 // The glyph for a line, computed in the order section header, folded,
 // brackets.  trimmed is the line trimmed of blanks; folded tells whether the
 // line carries a fold.  Each step runs guarded: when a step throws, onError

@@ -58,12 +58,46 @@ int lineOf(QsciScintilla *e, long pos)
 }
 } // namespace
 
+namespace {
+
+// Whether the bytes from..to are all ASCII, looked at where the editor holds
+// them (asking for a range across the insertion gap would move the gap).
+bool asciiOnly(QsciScintilla *e, long from, long to)
+{
+    if (to <= from)
+        return true;
+    const long gap = e->SendScintilla(SB::SCI_GETGAPPOSITION);
+    auto ascii = [e](long a, long b) {
+        if (b <= a)
+            return true;
+        const auto *p = reinterpret_cast<const unsigned char *>(e->SendScintilla(SB::SCI_GETRANGEPOINTER, a, b - a));
+        if (!p)
+            return false;
+        unsigned char any = 0;
+        for (long i = 0; i < b - a; ++i)
+            any |= p[i];
+        return any < 0x80;
+    };
+    if (gap <= from || gap >= to)
+        return ascii(from, to);
+    return ascii(from, gap) && ascii(gap, to);
+}
+
+} // namespace
+
 void caretLineColumn(QsciScintilla *e, int *line, int *column)
 {
     const long pos = e->SendScintilla(SB::SCI_GETCURRENTPOS);
     const int l = lineOf(e, pos);
     *line = l;
-    *column = int(e->SendScintilla(SB::SCI_COUNTCHARACTERS, lineStart(e, l), pos));
+    // Every byte below 128 is a character of its own: such a line's column
+    // needs no counting by the editor (which decodes character by character,
+    // after every key).
+    const long start = lineStart(e, l);
+    if (asciiOnly(e, start, pos))
+        *column = int(pos - start);
+    else
+        *column = int(e->SendScintilla(SB::SCI_COUNTCHARACTERS, start, pos));
 }
 
 int caretLine(QsciScintilla *e)
@@ -271,7 +305,9 @@ void gotoLine(QsciScintilla *e, int line)
 
 char firstNonBlankByte(QsciScintilla *e, int line)
 {
-    long pos = e->SendScintilla(SB::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+    // The indentation (blanks and tabs) is skipped by the editor in one
+    // step; other control characters one by one.
+    long pos = e->SendScintilla(SB::SCI_GETLINEINDENTPOSITION, static_cast<unsigned long>(line));
     const long end = e->SendScintilla(SB::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
     for (; pos < end; ++pos) {
         const char c = char(e->SendScintilla(SB::SCI_GETCHARAT, static_cast<unsigned long>(pos)));

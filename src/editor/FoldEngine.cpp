@@ -138,6 +138,11 @@ bool TFoldEngine::IsFolded(const QString &line) const
 
 bool TFoldEngine::IsLineFolded(int line0) const
 {
+    // Asked about the caret line after every key: a line no anchor stands
+    // on carries no fold (the sync below only ever drops anchors), which
+    // needs no look at the store.
+    if (std::none_of(anchors_.begin(), anchors_.end(), [line0](const Anchor &a) { return a.line == line0; }))
+        return false;
     if (line0 < 0 || line0 >= lineCount())
         return false;
     sync();
@@ -161,11 +166,14 @@ int TFoldEngine::LostCount() const
 
 void TFoldEngine::onModified(int pos, int type, const char *, int len, int added, int, int, int, int, int)
 {
-    bool any = false;
-    for (const Anchor &a : anchors_)
-        any = any || a.line >= 0;
-    if (!any)
+    // Every change of the text passes here: once no anchor stands on a
+    // line, none is looked for again until a fold places one.
+    if (!mayHaveAnchors_)
         return;
+    if (std::none_of(anchors_.begin(), anchors_.end(), [](const Anchor &a) { return a.line >= 0; })) {
+        mayHaveAnchors_ = false;
+        return;
+    }
     if (type & QsciScintillaBase::SC_MOD_BEFOREDELETE) {
         pendingReplace_ = false;
         const long docLen = ed_->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
@@ -296,6 +304,7 @@ bool TFoldEngine::FoldAt(int lineNo)
     a.key = H;
     a.order = ++sequence_;
     anchors_[slot] = a;
+    mayHaveAnchors_ = true;
     doc_->SetFold(slot, entry);
     if (!inFoldAll_)
         ed_->setCursorPosition(L, 0);

@@ -96,4 +96,6 @@ private:
     // Whole-text replacement: lines of the anchors before it.
     mutable std::array<int, FoldSlotCount> pendingLines_{};
     bool pendingReplace_ = false;
+    // False while no anchor stands on a line (set when a fold places one).
+    bool mayHaveAnchors_ = false;
 };

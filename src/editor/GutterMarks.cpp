@@ -3,6 +3,7 @@
 #include "editor/BracketBalance.h"
 #include "base/Strings.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -116,8 +117,24 @@ void TGutterMarks::textChangedAt(int pos, int added)
     // gutter included, not once for the text and once more for the marks.
     if (!markPending_) {
         markPending_ = true;
-        QMetaObject::invokeMethod(this, [this] { markChanged(); }, Qt::QueuedConnection);
+        QCoreApplication::postEvent(this, new QEvent(markEvent()));
     }
+}
+
+// The event that asks for the marking after a change: a plain event, which
+// costs less to post than a queued call.
+QEvent::Type TGutterMarks::markEvent()
+{
+    static const auto type = QEvent::Type(QEvent::registerEventType());
+    return type;
+}
+
+void TGutterMarks::customEvent(QEvent *e)
+{
+    if (e->type() == markEvent())
+        markChanged();
+    else
+        QObject::customEvent(e);
 }
 
 void TGutterMarks::markChanged()
@@ -202,28 +219,33 @@ QString TGutterMarks::StepErrorText(int step, When when)
     return QString();
 }
 
-QByteArray TGutterMarks::lineBytes(int line0) const
+bool TGutterMarks::lineBytes(int line0, QByteArrayView *bytes) const
 {
     const long from = ed_->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line0));
     const long to = ed_->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line0));
-    if (to <= from)
-        return QByteArray("");
+    if (to <= from) {
+        *bytes = QByteArrayView("", 0);
+        return true;
+    }
     const char *p = reinterpret_cast<const char *>(
         ed_->SendScintilla(QsciScintillaBase::SCI_GETRANGEPOINTER, static_cast<unsigned long>(from), to - from));
-    return p ? QByteArray(p, to - from) : QByteArray();
+    *bytes = p ? QByteArrayView(p, to - from) : QByteArrayView();
+    return p != nullptr;
 }
 
 void TGutterMarks::MarkLine(int line0, When when)
 {
     if (line0 < 0 || line0 >= ed_->lines())
         return;
-    const QByteArray bytes = lineBytes(line0);
+    // The line's bytes where the editor holds them: valid only until the
+    // next call into the editor (asking for a range may move its gap).
+    QByteArrayView view;
+    bool have = lineBytes(line0, &view);
     int glyph = -1;
     bool known = false;
     // The key release after a typed character finds the caret line as the
     // paint of that character left it: its glyph is known already.
-    if (when == When::KeyUp && worked_.line0 == line0 && !bytes.isNull() && worked_.bytes == bytes
-        && !stepProbe) {
+    if (when == When::KeyUp && worked_.line0 == line0 && have && worked_.bytes == view && !stepProbe) {
         try {
             if ((isLineFolded && isLineFolded(line0)) == worked_.folded) {
                 glyph = worked_.glyph;
@@ -232,26 +254,39 @@ void TGutterMarks::MarkLine(int line0, When when)
         } catch (...) {
             // Worked out afresh below, where the failure is reported.
         }
+        if (!known)
+            have = lineBytes(line0, &view);   // the fold test may have moved the gap
     }
     if (!known) {
-        bool failed = false, folded = false;
-        const QString t = TrimBlanksAndControls(ed_->text(line0));
+        // The line's text without its line end (which trimming takes away
+        // anyway), decoded as the editor decodes its text.
+        const QByteArray bytes = have ? QByteArray(view.data(), view.size()) : QByteArray();
+        const QString t = TrimBlanksAndControls(ed_->isUtf8() ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes));
+        // What the steps need, reached through one pointer: the step
+        // functions then fit into std::function without an allocation.
+        struct Step {
+            TGutterMarks *marks;
+            int line0;
+            When when;
+            bool failed = false;
+            bool folded = false;
+        } step{this, line0, when};
         glyph = GutterGlyphFor(
             t,
-            [&] {
-                folded = isLineFolded && isLineFolded(line0);
-                return folded;
+            [s = &step] {
+                s->folded = s->marks->isLineFolded && s->marks->isLineFolded(s->line0);
+                return s->folded;
             },
-            [&](int step) {
-                failed = true;
-                if (reportError)
-                    reportError(StepErrorText(step, when));
+            [s = &step](int n) {
+                s->failed = true;
+                if (s->marks->reportError)
+                    s->marks->reportError(StepErrorText(n, s->when));
             },
             stepProbe);
-        if (failed || bytes.isNull())
+        if (step.failed || !have)
             worked_ = {};
         else
-            worked_ = {line0, bytes, folded, glyph};
+            worked_ = {line0, bytes, step.folded, glyph};
     }
     const QScopedValueRollback<bool> own(marking_, true);
     if (glyph >= 0) {

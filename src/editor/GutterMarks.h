@@ -6,8 +6,10 @@
 // A line found to need no glyph carries an invisible marker until its text
 // changes, so that it is not worked out again on every repaint.
 
+#include <QEvent>
 #include <QObject>
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QImage>
 #include <functional>
 #include <vector>
@@ -57,15 +59,19 @@ public:
 
 protected:
     bool eventFilter(QObject *obj, QEvent *ev) override;
+    void customEvent(QEvent *e) override;
 
 private:
+    static QEvent::Type markEvent();
     unsigned glyphMask() const;
     bool checked(int line0) const;
     void deleteMarker(int line0, int marker);
     void textChangedAt(int pos, int added);
     void markChanged();
 
-    QByteArray lineBytes(int line0) const;
+    // The line's bytes without its line end, where the editor holds them;
+    // false when the editor gave none.
+    bool lineBytes(int line0, QByteArrayView *bytes) const;
 
     QsciScintilla *ed_;
     // The line worked out last, for the key release that follows the

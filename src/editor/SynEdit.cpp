@@ -37,8 +37,12 @@ public:
     {
         if (dirty_)
             gather();
+        // Most typed keys are no shortcut: no key sequence is made for them.
+        const auto it = byKey_.constFind(key.toCombined());
+        if (it == byKey_.constEnd())
+            return false;
         const QKeySequence seq(key);
-        for (const QPointer<QAction> &a : byKey_.value(key.toCombined())) {
+        for (const QPointer<QAction> &a : *it) {
             if (a && a->isEnabled() && a->shortcut() == seq)
                 return true;
         }

@@ -133,21 +133,13 @@ TEd_Child::TEd_Child(TPageHost *host, QWidget *parent)
     // The caret position reaches the status bar with the key, not only when
     // the editor reports it while it paints: the status bar is then drawn in
     // the same pass as the typed character.
-    connect(SynEdit1, &TSynEdit::keyDone, this, [this] {
-        int line = 0, col = 0;
-        EditorOps::caretLineColumn(SynEdit1, &line, &col);
-        host_->PageCaretMoved(this, line + 1, col + 1);
-    });
+    connect(SynEdit1, &TSynEdit::keyDone, this, [this] { ReportCaret(); });
     connect(SynEdit1, &TSynEdit::keyUp, this, [this](QKeyEvent *e) {
         SynEdit1KeyUp(QtKeyToVirtualKey(e->key(), e->text()), e->modifiers());
     });
     connect(SynEdit1, &TSynEdit::filesDropped, this, [this](const QStringList &files) { SynEdit1DropFiles(files); });
     connect(SynEdit1, &QsciScintilla::cursorPositionChanged, this, [this](int, int) { SynEdit1StatusChange(); });
-    connect(SynEdit1, &QsciScintilla::selectionChanged, this, [this] {
-        int line = 0, col = 0;
-        EditorOps::caretLineColumn(SynEdit1, &line, &col);
-        host_->PageCaretMoved(this, line + 1, col + 1);
-    });
+    connect(SynEdit1, &QsciScintilla::selectionChanged, this, [this] { ReportCaret(); });
     connect(SynEdit1, &QsciScintilla::textChanged, this, [this] { editedSinceCaretMove_ = true; });
     connect(SynEdit1, &QsciScintilla::linesChanged, this, [this] {
         if (SynEdit1->marginLineNumbers(0)) {
@@ -381,9 +373,7 @@ void TEd_Child::FormActivate()
         });
     }
     host_->PageStatusChanged(this);
-    int line = 0, col = 0;
-    EditorOps::caretLineColumn(SynEdit1, &line, &col);
-    host_->PageCaretMoved(this, line + 1, col + 1);
+    ReportCaret();
 }
 
 bool TEd_Child::FormCloseQuery()
@@ -448,11 +438,32 @@ void TEd_Child::SynEdit1KeyUp(int Key, Qt::KeyboardModifiers)
     UpdateCaretLineMarks();
 }
 
-void TEd_Child::SynEdit1StatusChange()
+void TEd_Child::CaretLineColumn(int *line, int *column)
+{
+    // A key reports the caret twice (after the key, and when the editor
+    // tells of the move): counting the characters of the line up to the
+    // caret once is enough while neither the caret nor the text moved.
+    const long pos = SynEdit1->SendScintilla(QsciScintilla::SCI_GETCURRENTPOS);
+    const quint64 version = TextVersion();
+    if (pos != caretAt_.pos || version != caretAt_.version) {
+        EditorOps::caretLineColumn(SynEdit1, &caretAt_.line, &caretAt_.column);
+        caretAt_.pos = pos;
+        caretAt_.version = version;
+    }
+    *line = caretAt_.line;
+    *column = caretAt_.column;
+}
+
+void TEd_Child::ReportCaret()
 {
     int line = 0, col = 0;
-    EditorOps::caretLineColumn(SynEdit1, &line, &col);
+    CaretLineColumn(&line, &col);
     host_->PageCaretMoved(this, line + 1, col + 1);
+}
+
+void TEd_Child::SynEdit1StatusChange()
+{
+    ReportCaret();
     // Undo steps never span a caret move (one made by typing is no move:
     // typed characters still undo together).
     if (!editedSinceCaretMove_) {

@@ -142,6 +142,11 @@ public:
     // Every occurrence from the caret on replaced in one undo step; the
     // number replaced.
     int ReplaceAll(const QString &text, const QString &replacement, const TSearchOptions &opts);
+    // The caret's 0-based line and column (characters from the line's
+    // start), as EditorOps::caretLineColumn tells them.
+    void CaretLineColumn(int *line, int *column);
+    // Tells the host where the caret is (line and column from 1).
+    void ReportCaret();
     // Columns per tab stop of the editor.
     int TabWidth() const;
     // Shows a new whole text as one undo step, caret and scroll position
@@ -214,4 +219,12 @@ private:
     bool treeBuildPending_ = false;
     // The editor's line count at the last key down.
     int keyDownLineCount_ = 0;
+    // The caret's line and column as worked out last, for the caret
+    // position and text version they hold for.
+    struct {
+        long pos = -1;
+        quint64 version = 0;
+        int line = 0;
+        int column = 0;
+    } caretAt_;
 };

@@ -69,16 +69,24 @@ void TEd_Child::attachFolding()
         folds_ = new TPageFolds(this);
 }
 
+// After a key the caret's line is known from the key's report of the caret
+// (same position, same text): not looked up in the editor once more.
 void TEd_Child::RemoveCaretLineMarks()
 {
-    if (TGutterMarks *g = GutterOf(this))
-        g->RemoveMarks(caretLine(this));
+    if (TGutterMarks *g = GutterOf(this)) {
+        int line = 0, column = 0;
+        CaretLineColumn(&line, &column);
+        g->RemoveMarks(line);
+    }
 }
 
 void TEd_Child::UpdateCaretLineMarks()
 {
-    if (TGutterMarks *g = GutterOf(this))
-        g->MarkLine(caretLine(this), TGutterMarks::When::KeyUp);
+    if (TGutterMarks *g = GutterOf(this)) {
+        int line = 0, column = 0;
+        CaretLineColumn(&line, &column);
+        g->MarkLine(line, TGutterMarks::When::KeyUp);
+    }
 }
 
 bool TEd_Child::UnfoldedBytes(QByteArray &utf8)

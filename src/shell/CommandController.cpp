@@ -246,6 +246,8 @@ void TCommandController::checkEditorInputs()
     pageSituation(page, c);
     if (!(c == *lastSituation_))
         updateActions();
+    else
+        settledCaret_ = caretLine_;
 }
 
 void TCommandController::scheduleEditorCheck()
@@ -253,13 +255,25 @@ void TCommandController::scheduleEditorCheck()
     if (stopped_ || editorCheckPending_ || updatePending_)
         return;
     editorCheckPending_ = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (editorCheckPending_)
-                checkEditorInputs();
-        },
-        Qt::QueuedConnection);
+    QCoreApplication::postEvent(this, new QEvent(editorCheckEvent()));
+}
+
+// The event that asks for the look at the page's inputs: a plain event,
+// which costs less to post than a queued call.
+QEvent::Type TCommandController::editorCheckEvent()
+{
+    static const auto type = QEvent::Type(QEvent::registerEventType());
+    return type;
+}
+
+void TCommandController::customEvent(QEvent *e)
+{
+    if (e->type() != editorCheckEvent()) {
+        QObject::customEvent(e);
+        return;
+    }
+    if (editorCheckPending_)
+        checkEditorInputs();
 }
 
 // The editor's changes reach the enabling once per turn of the event loop,
@@ -267,8 +281,15 @@ void TCommandController::scheduleEditorCheck()
 // at once (the case commands follow it).
 void TCommandController::connectEditor(QsciScintilla *ed)
 {
-    if (!ed || ed->property("pendrakeEnablingHooked").toBool())
+    // Every update passes here with the active page's editor: the one
+    // hooked last is known without asking the editor's properties.
+    if (!ed || ed == lastHooked_)
         return;
+    if (ed->property("pendrakeEnablingHooked").toBool()) {
+        lastHooked_ = ed;
+        return;
+    }
+    lastHooked_ = ed;
     ed->setProperty("pendrakeEnablingHooked", true);
     connect(ed, &QsciScintilla::selectionChanged, this, [this, ed] {
         if (ed->hasSelectedText() != lastHasSelection_)
@@ -277,7 +298,22 @@ void TCommandController::connectEditor(QsciScintilla *ed)
             scheduleEditorCheck();
     });
     connect(ed, &QsciScintilla::textChanged, this, [this] { scheduleEditorCheck(); });
-    connect(ed, &QsciScintilla::cursorPositionChanged, this, [this] { scheduleEditorCheck(); });
+    // The rules read the caret's line, not its column: a move within the
+    // line the enabling looked at last, text and folds unchanged since,
+    // needs no look (the editor reports the move of every typed key once
+    // more when it paints).
+    connect(ed, &QsciScintilla::cursorPositionChanged, this, [this, ed](int line, int) {
+        if (!caretLineKnown(ed, line))
+            scheduleEditorCheck();
+    });
+}
+
+bool TCommandController::caretLineKnown(QsciScintilla *ed, int line) const
+{
+    const CaretLine &cl = settledCaret_;
+    const auto *page = static_cast<const TEd_Child *>(cl.page.data());
+    return lastSituation_ && page && page->SynEdit1 == ed && cl.line == line
+           && cl.textVersion == page->TextVersion() && cl.foldCount == page->FoldCount();
 }
 
 bool TCommandController::eventFilter(QObject *watched, QEvent *event)
@@ -402,12 +438,15 @@ void TCommandController::updateActions()
     ++enablingPasses_;
 
     const CommandContext now = situation();
+    // The caret line as the situation below holds it.
+    settledCaret_ = caretLine_;
     lastHasSelection_ = now.hasSelection;
     // The rules read the situation alone: typing mostly leaves it as it was,
     // and the states worked out for it last time still hold.
     if (!lastSituation_ || !(*lastSituation_ == now)) {
         lastStates_ = ComputeCommandStates(now);
         lastSituation_ = now;
+        lastTargets_.clear();
     }
     auto apply = [](QObject *o, bool on) {
         if (auto *a = qobject_cast<QAction *>(o)) {
@@ -418,8 +457,16 @@ void TCommandController::updateActions()
                 w->setEnabled(on);
         }
     };
-    for (const auto &p : lastStates_)
-        apply(target(p.first), p.second);
+    // The objects by the states' names, found again only where one went
+    // (target() looks a missing one up when children came or went).
+    if (lastTargets_.size() != size_t(lastStates_.size()))
+        lastTargets_.assign(size_t(lastStates_.size()), QPointer<QObject>());
+    for (qsizetype i = 0; i < lastStates_.size(); ++i) {
+        QPointer<QObject> &o = lastTargets_[size_t(i)];
+        if (!o)
+            o = target(lastStates_[i].first);
+        apply(o.data(), lastStates_[i].second);
+    }
     targetsDirty_ = false;
     updating_ = false;
 }

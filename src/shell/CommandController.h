@@ -14,6 +14,7 @@
 
 #include "shell/CommandEnabling.h"
 
+#include <QEvent>
 #include <QHash>
 #include <QKeySequence>
 #include <QObject>
@@ -21,6 +22,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 class QAction;
 class QMenu;
@@ -78,12 +80,17 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void customEvent(QEvent *e) override;
 
 private:
     void pageSituation(TEd_Child *page, CommandContext &c);
     void checkEditorInputs();
+    static QEvent::Type editorCheckEvent();
     void scheduleEditorCheck();
     void connectEditor(QsciScintilla *ed);
+    // Whether the last situation was taken with the caret on this line of
+    // this editor, its text and folds as they are now.
+    bool caretLineKnown(QsciScintilla *ed, int line) const;
     QObject *target(const QString &name);
 
     TForm1 *f_;
@@ -110,6 +117,10 @@ private:
     };
     QHash<QString, Target> targets_;
     bool targetsDirty_ = true;
+    // The objects of lastStates_, in its order (null: to be looked up).
+    std::vector<QPointer<QObject>> lastTargets_;
+    // The editor whose changes reach the enabling, hooked last.
+    QPointer<QsciScintilla> lastHooked_;
     // What the enabling knows of the active page's caret line, valid while
     // page, line, text and folds stay the same.
     struct CaretLine {
@@ -120,4 +131,6 @@ private:
         bool header = false;
         bool folded = false;
     } caretLine_;
+    // The caret line the last situation (lastSituation_) was taken at.
+    CaretLine settledCaret_;
 };

@@ -177,7 +177,12 @@ void TStatusBarController::Statusbar_AktExecute()
         return;
     // A panel repaints only when its text changes.
     StatusPanel[0]->SetText(StatusTexts::stateText(page->State()));
-    StatusPanel[2]->SetText(StatusTexts::foldText(page->FoldCount()));
+    // Asked after every typed key: the fold text is made when the count moved.
+    if (page->FoldCount() != foldTextCount_) {
+        foldTextCount_ = page->FoldCount();
+        foldText_ = StatusTexts::foldText(foldTextCount_);
+    }
+    StatusPanel[2]->SetText(foldText_);
     StatusPanel[3]->SetText(StatusTexts::originText(int(page->Origin())));
     UpdateLockKeyPanels();
 }

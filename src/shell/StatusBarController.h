@@ -75,4 +75,7 @@ private:
     int shownLockKeys_ = -1;
     // The caret position panel 1 shows; line 0 while it shows another text.
     int shownLine_ = 0, shownColumn_ = 0;
+    // The fold text made last, and its count.
+    int foldTextCount_ = -1;
+    QString foldText_;
 };

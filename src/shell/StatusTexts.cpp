@@ -4,6 +4,8 @@
 
 #include <QLocale>
 
+#include <charconv>
+
 namespace StatusTexts {
 
 QString stateText(PageState state)
@@ -16,14 +18,39 @@ QString stateText(PageState state)
     return QString();
 }
 
+namespace {
+
+// The decimal digits of n (a "-" before negative ones), as QString::number
+// writes them.
+void appendNumber(QString &s, int n)
+{
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    s.append(QLatin1StringView(digits, end - digits));
+}
+
+} // namespace
+
+// Both texts change with a key: put together in one string, without
+// parsing a pattern.
 QString caretText(int line, int column)
 {
-    return QStringLiteral("Zeile:%1, Spalte:%2").arg(line).arg(column);
+    QString s;
+    s.reserve(40);
+    s.append(QLatin1StringView("Zeile:"));
+    appendNumber(s, line);
+    s.append(QLatin1StringView(", Spalte:"));
+    appendNumber(s, column);
+    return s;
 }
 
 QString foldText(int foldCount)
 {
-    return QStringLiteral("Gefaltet:%1").arg(foldCount);
+    QString s;
+    s.reserve(24);
+    s.append(QLatin1StringView("Gefaltet:"));
+    appendNumber(s, foldCount);
+    return s;
 }
 
 QString originText(int origin)

@@ -112,3 +112,76 @@ TEST(GutterGlyph, EachStepGuardedAndReported)
             EXPECT_EQ(g, GlyphFolded);
     }
 }
+
+// The one-pass check of all four pairs tells what the four single checks
+// tell together: the table's lines and many generated ones (condition heads,
+// comparison signs, "&&", "//", blanks and every bracket).
+TEST(AllBracketsBalanced, AgreesWithEachPairChecked)
+{
+    const auto eachPair = [](const QString &line) {
+        static const char *const pairs[4][2] = {{"[", "]"}, {"(", ")"}, {"<", ">"}, {"{", "}"}};
+        for (const auto &p : pairs) {
+            if (!BracketsBalanced(line, QString::fromLatin1(p[0]), QString::fromLatin1(p[1])))
+                return false;
+        }
+        return true;
+    };
+    QStringList lines = {QString(), QStringLiteral("   "), QStringLiteral("// ((("), QStringLiteral("IF <A"),
+                         QStringLiteral("IF <<A> && <B>"), QStringLiteral("IF <A >== 5"),
+                         QStringLiteral("SAY a > b"), QStringLiteral("[ITEMDEF i_x]"),
+                         QStringLiteral("IF (<SRC.STR> > 10) // (("), QStringLiteral("{ a { b } }"),
+                         QStringLiteral("  IF <A"), QStringLiteral("\tWHILE (<A> < 3)] "),
+                         QStringLiteral("x ) ( [ ] < >"), QStringLiteral("if <a> != <b>")};
+    const QString heads[] = {QString(), QStringLiteral("IF "), QStringLiteral("elseif "), QStringLiteral("ELIF "),
+                             QStringLiteral("While "), QStringLiteral("QVAL "), QStringLiteral(" IF "),
+                             QStringLiteral("IFX "), QStringLiteral("\u00E4 IF "), QStringLiteral("elSeIf "),
+                             QStringLiteral("\u00DF"), QStringLiteral("I\uFB00 ")};
+    const QString alphabet = QStringLiteral("<>()[]{}=!&|/ a1\u00E4\u00DF\uFB01");
+    quint32 seed = 12345;
+    const auto next = [&seed](quint32 n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    for (int k = 0; k < 20000; ++k) {
+        QString line = heads[next(std::size(heads))];
+        const int len = int(next(14));
+        for (int i = 0; i < len; ++i)
+            line += alphabet.at(int(next(quint32(alphabet.size()))));
+        lines << line;
+    }
+    for (const QString &line : lines)
+        ASSERT_EQ(AllBracketsBalanced(line), eachPair(line)) << line.toStdString();
+}
+
+// A condition line is one whose first seven characters, upper-cased, begin
+// with "IF ", "ELSEIF ", "ELIF ", "WHILE " or "QVAL ": there one unpaired "<"
+// is allowed.  Heads in any case, with umlauts, sharp s and ligatures that
+// upper-case to more than one letter.
+TEST(BracketsBalanced, ConditionLineHeadsInAnyCase)
+{
+    const QString letters = QStringLiteral("iIfFeElLsShHwWqQvVaA \u00E4\u00DF\uFB00\uFB01x");
+    static const char *const heads[] = {"IF ", "ELSEIF ", "ELIF ", "WHILE ", "QVAL "};
+    quint32 seed = 777;
+    const auto next = [&seed](quint32 n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    QStringList tried = {QStringLiteral("if "), QStringLiteral("ElSeIf "), QStringLiteral("elif "),
+                         QStringLiteral("while "), QStringLiteral("qVal "), QStringLiteral("\u00DFIF "),
+                         QStringLiteral("I\uFB00 ")};
+    for (int k = 0; k < 20000; ++k) {
+        QString head;
+        const int len = int(next(9));
+        for (int i = 0; i < len; ++i)
+            head += letters.at(int(next(quint32(letters.size()))));
+        tried << head;
+    }
+    for (const QString &head : tried) {
+        const QString line = head + QStringLiteral("<A");
+        const QString up = line.left(7).toUpper();
+        bool cond = false;
+        for (const char *h : heads)
+            cond = cond || up.startsWith(QLatin1String(h));
+        ASSERT_EQ(BracketsBalanced(line, QStringLiteral("<"), QStringLiteral(">")), cond) << line.toStdString();
+    }
+}

@@ -309,9 +309,18 @@ TEST_F(EditorOpsTest, CaretLineColumnMatchesTheControlAtEveryPosition)
         "\tgr\xC3\xBC\xC3\x9F" "e\r\n\t\tK\xC3\xB6ln \xF0\x9F\x98\x80 x\r\n",
         "a\xFF" "b\x80\x80" "c\xC3\r\nd\xE2\x82" "e\r\n\r\n",
         "[ITEMDEF x]\r\nNAME=Ding\r\n",
+        "abcdefghijklmnopqrstuvwxyz 0123456789 abcdefghijklmnopqrstuvwxyz \xC3\xA4 xyz\r\n"
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZ\xC3\x9F\r\n\r\n    \x7F\x01 end",
     };
     for (const QByteArray &t : texts) {
         ed.SendScintilla(SB::SCI_SETTEXT, t.constData());
+        // The editor's insertion gap in the middle of the text, where typing
+        // leaves it: the text lies in two parts.
+        if (t.size() > 4) {
+            const long mid = ed.SendScintilla(SB::SCI_POSITIONRELATIVE, 0UL, long(t.size() / 2)) ;
+            ed.SendScintilla(SB::SCI_INSERTTEXT, static_cast<unsigned long>(mid), "q");
+            ed.SendScintilla(SB::SCI_DELETERANGE, static_cast<unsigned long>(mid), 1L);
+        }
         // Every place the caret can take: the character boundaries.
         for (long pos = 0, next = -1; pos != next; next = pos, pos = ed.SendScintilla(SB::SCI_POSITIONAFTER, pos)) {
             ed.SendScintilla(SB::SCI_GOTOPOS, pos);
@@ -323,4 +332,15 @@ TEST_F(EditorOpsTest, CaretLineColumnMatchesTheControlAtEveryPosition)
             EXPECT_EQ(EditorOps::caretLine(&ed), wantLine);
         }
     }
+}
+
+// The first byte of a line above code 32: behind blanks, tabs and other
+// control characters, 0 for a line of them; line ends are no part of it.
+TEST_F(EditorOpsTest, FirstNonBlankByteOfEachLine)
+{
+    ed.SendScintilla(SB::SCI_SETTEXT, "[A]\r\n  [B]\r\n\t \t(x\r\n \x01 \x02[C]\r\n   \r\n\r\n\t\nx\n \xC3\xA4\n  y");
+    const char want[] = {'[', '[', '(', '[', 0, 0, 0, 'x', char(0xC3), 'y'};
+    ASSERT_EQ(ed.lines(), 10);
+    for (int l = 0; l < 10; ++l)
+        EXPECT_EQ(EditorOps::firstNonBlankByte(&ed, l), want[l]) << l;
 }

@@ -243,10 +243,35 @@ TEST(FoldEngine, EditsAroundFoldsKeepEverything)
     p.insertAt(3, 0, "   ");               // blanks before the last header
     p.insertAt(3, 6, "\nnew line");        // a new line after it
     EXPECT_EQ(p.bytes(), QByteArray("new top\n[A]\n[B]  // c\n   [A]\nnew line\n"));
+    // The folds moved with their headers, and only their lines carry one.
+    const bool folded[] = {false, true, true, true, false, false};
+    for (int l = 0; l < 6; ++l)
+        EXPECT_EQ(p.eng->IsLineFolded(l), folded[l]) << l;
+    EXPECT_FALSE(p.eng->IsLineFolded(-1));
     const QByteArray want("new top\n[A]\na1\na2\n[B]  // c\nb1\n   [A]\na3\nnew line\n");
     EXPECT_EQ(p.unfolded(), want);
     EXPECT_TRUE(p.eng->UnfoldAll().isEmpty());
     EXPECT_EQ(p.bytes(), want);
+}
+
+// Edits made while no fold is left are no concern of the engine; a fold
+// made after them follows the edits that come after it.
+TEST(FoldEngine, FoldAfterEditsWithoutFoldsFollowsLaterEdits)
+{
+    Page p("[A]\nx\n[B]\ny\n");
+    ASSERT_TRUE(p.eng->FoldAt(1));
+    EXPECT_TRUE(p.eng->UnfoldAll().isEmpty());
+    p.insertAt(0, 0, "top\n");
+    p.insertAt(3, 1, "z");
+    ASSERT_EQ(p.bytes(), QByteArray("top\n[A]\nx\n[zB]\ny\n"));
+    ASSERT_TRUE(p.eng->FoldAt(4));
+    EXPECT_TRUE(p.eng->IsLineFolded(3));
+    p.insertAt(0, 0, "more\n");
+    EXPECT_FALSE(p.eng->IsLineFolded(3));
+    EXPECT_TRUE(p.eng->IsLineFolded(4));
+    EXPECT_EQ(p.unfolded(), QByteArray("more\ntop\n[A]\nx\n[zB]\ny\n"));
+    EXPECT_TRUE(p.eng->UnfoldAll().isEmpty());
+    EXPECT_EQ(p.bytes(), QByteArray("more\ntop\n[A]\nx\n[zB]\ny\n"));
 }
 
 TEST(FoldEngine, JoinedAndSplitHeaderLines)
@@ -358,6 +383,18 @@ TEST(FoldEngine, FiftyFoldLimit)
     EXPECT_EQ(q.doc.FoldCount(), 50);
 }
 
+TEST(FoldEngine, SlotRefilledFromOutsideLeavesTheLineUnfolded)
+{
+    Page p("[A]\nx\n[B]\ny\n");
+    ASSERT_TRUE(p.eng->FoldAt(1));
+    ASSERT_TRUE(p.eng->IsLineFolded(0));
+    // Another entry in the slot (a settings file read anew): the anchor on
+    // the line belongs to the old one.
+    p.doc.SetFold(0, QStringLiteral("[C]\rz"));
+    EXPECT_FALSE(p.eng->IsLineFolded(0));
+    EXPECT_FALSE(p.eng->IsLineFolded(1));
+}
+
 TEST(FoldEngine, SlotClearedFromOutsideDropsItsAnchor)
 {
     Page p("[A]\nx\n[B]\ny\n");
@@ -365,6 +402,7 @@ TEST(FoldEngine, SlotClearedFromOutsideDropsItsAnchor)
     // the clear-page command empties the slots itself
     p.doc.ClearFolds();
     EXPECT_FALSE(p.eng->IsLineFolded(0));
+    EXPECT_FALSE(p.eng->IsLineFolded(1));
     EXPECT_EQ(p.eng->LostCount(), 0);
     QByteArray b;
     EXPECT_TRUE(p.eng->UnfoldedBytes(&b));

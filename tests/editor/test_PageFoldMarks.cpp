@@ -91,6 +91,63 @@ TEST_F(PageFoldMarks, GutterGlyphsFollowKeysAndFolds)
     EXPECT_EQ(g->GlyphAt(2), GlyphSection);
 }
 
+// The glyph of a line is that of its text without blanks and line end,
+// whichever line end it has and whatever characters it holds; the key
+// release that follows finds the same glyph, and a changed line anew.
+TEST_F(PageFoldMarks, GlyphsOfLinesWithUmlautsBlanksAndLineEnds)
+{
+    TEd_Child *page = open("[ITEMDEF t\xC3\xBCr]\r\n  [CHARDEF c_\xC3\xA4\r\nSAY \xC3\xA4 (\rSAY \xC3\xB6 ()\n"
+                           "\r\n \t \r\n[ITEMDEF x] // (\n\xC3\x9F)");
+    TGutterMarks *g = GutterOf(page);
+    ASSERT_NE(g, nullptr);
+    const int want[] = {GlyphSection, GlyphUnbalanced, GlyphUnbalanced, GlyphNone,
+                        GlyphNone,    GlyphNone,       GlyphSection,    GlyphUnbalanced};
+    ASSERT_EQ(page->SynEdit1->lines(), 8);
+    for (int l = 0; l < 8; ++l) {
+        g->MarkLine(l, TGutterMarks::When::Painting);
+        EXPECT_EQ(g->GlyphAt(l), want[l]) << l;
+        g->MarkLine(l, TGutterMarks::When::KeyUp);
+        EXPECT_EQ(g->GlyphAt(l), want[l]) << l;
+    }
+    // "SAY ö ()" loses its ")": the release after it sees the new text.
+    page->SynEdit1->setSelection(3, 7, 3, 8);
+    page->SynEdit1->removeSelectedText();
+    g->MarkLine(3, TGutterMarks::When::KeyUp);
+    EXPECT_EQ(g->GlyphAt(3), GlyphUnbalanced);
+    page->SynEdit1->insertAt(QStringLiteral(")"), 3, 7);
+    g->MarkLine(3, TGutterMarks::When::KeyUp);
+    EXPECT_EQ(g->GlyphAt(3), GlyphNone);
+}
+
+// A key's release works out the line the key left the caret on (moved by
+// arrows, by a new line, by typing), before any repaint.
+TEST_F(PageFoldMarks, KeyReleaseMarksTheLineTheKeyLeftTheCaretOn)
+{
+    TEd_Child *page = open("a\r\n(b\r\nc\r\n");
+    settle();
+    TGutterMarks *g = GutterOf(page);
+    ASSERT_NE(g, nullptr);
+    caret(page, 0, 0);
+    g->RemoveAllMarks();
+    key(page, Qt::Key_Down);
+    EXPECT_EQ(g->GlyphAt(1), GlyphUnbalanced);
+    EXPECT_EQ(g->GlyphAt(0), GlyphNone);
+    g->RemoveAllMarks();
+    key(page, Qt::Key_End);
+    key(page, Qt::Key_ParenRight, Qt::NoModifier, QStringLiteral(")"));
+    EXPECT_EQ(g->GlyphAt(1), GlyphNone);
+    key(page, Qt::Key_Left);
+    key(page, Qt::Key_Backspace);
+    EXPECT_EQ(page->SynEdit1->text(1), QStringLiteral("()\r\n"));
+    EXPECT_EQ(g->GlyphAt(1), GlyphNone);
+    key(page, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    key(page, Qt::Key_BraceLeft, Qt::NoModifier, QStringLiteral("{"));
+    EXPECT_EQ(page->SynEdit1->text(2), QStringLiteral("{)\r\n"));
+    EXPECT_EQ(g->GlyphAt(2), GlyphUnbalanced);
+    settle();   // the line left behind, "(", once the lines on screen are looked at
+    EXPECT_EQ(g->GlyphAt(1), GlyphUnbalanced);
+}
+
 TEST_F(PageFoldMarks, PaintingMarksOnlyTheLinesOnScreen)
 {
     QByteArray text;

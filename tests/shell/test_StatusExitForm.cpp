@@ -162,6 +162,12 @@ TEST_F(StatusExitForm, StatusBarFollowsThePage)
     EXPECT_EQ(form->StatusPanelText(3), QStringLiteral("Type: FTP"));
     p->Document()->ClearFolds();
     p->SetState(PageState::Saved);
+    form->Statusbar_AktExecute();
+    EXPECT_EQ(form->StatusPanelText(2), QStringLiteral("Gefaltet:0"));
+    p->Document()->SetFold(4, QStringLiteral("[ITEMDEF g]"));
+    form->Statusbar_AktExecute();
+    EXPECT_EQ(form->StatusPanelText(2), QStringLiteral("Gefaltet:1"));
+    p->Document()->ClearFolds();
 
     form->ShowCaretPos(4, 2);
     EXPECT_EQ(form->StatusPanelText(1), QStringLiteral("Zeile:4, Spalte:2"));
@@ -280,10 +286,22 @@ TEST_F(StatusExitForm, EnablingFollowsPagesAndSelection)
     p->SynEdit1->setSelection(0, 1, 0, 1);
     EXPECT_FALSE(upper->isEnabled());
 
-    page(QStringLiteral("b.scp"), false);
+    TEd_Child *b = page(QStringLiteral("b.scp"), false, "xyz\r\n");
     form->commands()->updateActions();
     EXPECT_TRUE(allBut->isEnabled());
 
+    // Each page's selection reaches the enabling while that page is the
+    // active one, also after switching back and forth.
+    for (int round = 0; round < 2; ++round) {
+        for (TEd_Child *pg : {b, p}) {
+            form->ActivatePage(pg);
+            settle();
+            pg->SynEdit1->setSelection(0, 0, 0, 2);
+            EXPECT_TRUE(upper->isEnabled()) << round;
+            pg->SynEdit1->setSelection(0, 2, 0, 2);
+            EXPECT_FALSE(upper->isEnabled()) << round;
+        }
+    }
 }
 
 TEST_F(StatusExitForm, QuickSearchBoxFollowsSuchen)
@@ -597,6 +615,17 @@ TEST_F(StatusExitForm, CaretLineEnablingFollowsEditsAndMoves)
     p->SynEdit1->setCursorPosition(0, 0);
     settle();
     EXPECT_FALSE(fold->isEnabled());
+    // Moves within a line, then to another line and back.
+    const struct {
+        int line, index;
+        bool header;
+    } moves[] = {{1, 5, true},  {1, 11, true}, {1, 2, true},  {2, 1, false}, {2, 3, false},
+                 {1, 4, true},  {1, 0, true},  {0, 3, false}, {0, 1, false}, {0, 0, false}};
+    for (const auto &m : moves) {
+        p->SynEdit1->setCursorPosition(m.line, m.index);
+        settle();
+        EXPECT_EQ(fold->isEnabled(), m.header) << m.line << ":" << m.index;
+    }
     // The line the caret is on becomes a header without a caret move.
     p->SynEdit1->insert(QStringLiteral("["));
     settle();

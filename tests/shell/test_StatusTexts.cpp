@@ -20,6 +20,18 @@ TEST(StatusTexts, PanelTexts)
     EXPECT_EQ(originText(7), QStringLiteral("Type: Datei"));
 }
 
+// The caret and fold texts read as the patterns "Zeile:%1, Spalte:%2" and
+// "Gefaltet:%1" filled in with the numbers, whatever the numbers.
+TEST(StatusTexts, CaretAndFoldTextsForAnyNumber)
+{
+    const int numbers[] = {0, 1, 9, 10, 99, 100, 12345, 600013, -1, -42, 2147483647, -2147483647 - 1};
+    for (int a : numbers) {
+        EXPECT_EQ(foldText(a), QStringLiteral("Gefaltet:%1").arg(a)) << a;
+        for (int b : numbers)
+            EXPECT_EQ(caretText(a, b), QStringLiteral("Zeile:%1, Spalte:%2").arg(a).arg(b)) << a << " " << b;
+    }
+}
+
 TEST(StatusTexts, StartAndNoPageTextsUseTyp)
 {
     const char *start[4] = {"Verändert", "Zeile:0, Spalte:0", "Gefaltet:100", "Typ: Datei"};
