@@ -12,8 +12,12 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTimer>
 #include <QUrl>
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -430,6 +434,7 @@ void TSynEdit::setWrapMode(WrapMode mode)
 void TSynEdit::paintEvent(QPaintEvent *e)
 {
     QsciScintilla::paintEvent(e);
+    showScrollWidth();
     if (shape_ != HalfBlock && shape_ != HorizontalLine)
         return;
     lastCaret_ = drawnCaretRect();
@@ -438,6 +443,34 @@ void TSynEdit::paintEvent(QPaintEvent *e)
     QPainter p(viewport());
     p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     p.fillRect(lastCaret_, Qt::white);
+}
+
+void TSynEdit::showScrollWidth()
+{
+    // With the scroll width following the widest line painted, the control
+    // widens it while painting a wider line (each key typed at the end of
+    // the widest line) and sets the scroll bar 50 ms later, repainting the
+    // whole text then, though no text moved: every line on screen drawn
+    // again for one character.  The scroll bar is set here instead, right
+    // after the paint, and the control then finds nothing left to change.
+    const long width = SendScintilla(SCI_GETSCROLLWIDTH);
+    if (width == scrollWidthShown_)
+        return;
+    scrollWidthShown_ = width;
+    QWidget *view = viewport();
+    const QScrollBar *vertical = verticalScrollBar();
+    const QScrollBar *horizontal = horizontalScrollBar();
+    const int before[] = {vertical->maximum(), vertical->pageStep(), vertical->value(), horizontal->value(),
+                          horizontal->pageStep()};
+    const bool updatesOff = view->testAttribute(Qt::WA_UpdatesDisabled);
+    view->setAttribute(Qt::WA_UpdatesDisabled, true);
+    setScrollBars();
+    view->setAttribute(Qt::WA_UpdatesDisabled, updatesOff);
+    const int after[] = {vertical->maximum(), vertical->pageStep(), vertical->value(), horizontal->value(),
+                         horizontal->pageStep()};
+    // Anything more than the horizontal range changed: the text moved.
+    if (!std::equal(std::begin(before), std::end(before), std::begin(after)))
+        view->update();
 }
 
 void TSynEdit::restartBlink()

@@ -87,6 +87,9 @@ protected:
 
 private:
     QRect drawnCaretRect() const;
+    // Brings the scroll bars up to the control's scroll width without
+    // repainting the text (after a paint that widened it).
+    void showScrollWidth();
     void restartBlink();
     void updateCaretBlink();
     void forgetKeys();
@@ -95,6 +98,8 @@ private:
     QTimer *blink_ = nullptr;
     bool blinkOn_ = true;
     QRect lastCaret_;
+    // The control's scroll width the scroll bars were last set to here.
+    long scrollWidthShown_ = -1;
     // The keys whose press (or shortcut) reached the editor since its focus
     // last changed, and the last of them released: only their releases and
     // repeats are typing into this editor.  Without a window manager no
