@@ -23,6 +23,8 @@
 //                             line rows stay in CPU time)
 //   PENDRAKE_BENCH_FIXTURES   folder to write the scripts to (and keep them)
 //   PENDRAKE_BENCH_VERBOSE    1: each run's value on standard error
+//   PENDRAKE_BENCH_PAGE       normal: the program rows' pages open as normal
+//                             windows (a first start) instead of maximised
 //   QT_QPA_PLATFORM           offscreen unless set (xcb under Xvfb works);
 //                             the program rows always use their own Xvfb
 
@@ -159,6 +161,10 @@ struct RealSetup {
         ok = fill(home3k, 3000) && fill(home20k, 20000);
     }
     // A fresh INI file for every start: each run begins as the first did.
+    // Its pages open maximised, as they do for a user who maximised one
+    // once, so that the text is about as wide as the bare window's and the
+    // short line's row scrolls sideways in neither program;
+    // PENDRAKE_BENCH_PAGE=normal keeps the first start's normal page window.
     void resetIni() const
     {
         const QDir prog(programDir.path());
@@ -166,7 +172,9 @@ struct RealSetup {
             QFile::remove(prog.filePath(name));
         QFile ini(prog.filePath(QStringLiteral("Pendrake.ini")));
         if (ini.open(QIODevice::WriteOnly))
-            ini.write("[Allgemein]\r\nInfo=1\r\n");
+            ini.write(qEnvironmentVariable("PENDRAKE_BENCH_PAGE") == QLatin1String("normal")
+                          ? "[Allgemein]\r\nInfo=1\r\n"
+                          : "[Allgemein]\r\nInfo=1\r\n[Window]\r\nChildState=1\r\n");
     }
 };
 
