@@ -13,6 +13,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
 #include <QUrl>
 
@@ -194,6 +195,37 @@ TSynEdit::TSynEdit(QWidget *parent) : QsciScintilla(parent)
         }
     });
     setCaretShape(VerticalLine);
+    // A scroll range that changed makes the scroll area lay out its
+    // children again, and that raises both scroll bar boxes: one of them is
+    // always under the other before, so the raise repaints it, and the frame
+    // and page beneath it, for nothing.  While typing at the end of the
+    // widest line the horizontal range grows with every sideways scroll,
+    // and the vertical bar was drawn anew each time.  Of the layout only
+    // whether a bar shows depends on its range: it is asked for when that
+    // changes (everything else lays out the children as before).
+    for (QScrollBar *bar : {horizontalScrollBar(), verticalScrollBar()}) {
+        if (disconnect(bar, SIGNAL(rangeChanged(int, int)), this, SLOT(_q_showOrHideScrollBars())))
+            connect(bar, &QScrollBar::rangeChanged, this, &TSynEdit::showOrHideScrollBars, Qt::QueuedConnection);
+    }
+}
+
+void TSynEdit::showOrHideScrollBars()
+{
+    // As the scroll area decides whether a bar shows.
+    const auto shownAsNeeded = [this](const QScrollBar *bar, Qt::ScrollBarPolicy policy) {
+        if (style()->styleHint(QStyle::SH_ScrollBar_Transient, nullptr, bar))
+            return false;  // such bars show and hide by themselves: laid out always
+        const bool needed = policy == Qt::ScrollBarAlwaysOn
+                            || (policy == Qt::ScrollBarAsNeeded && bar->minimum() < bar->maximum()
+                                && !bar->sizeHint().isEmpty());
+        const QWidget *box = bar->parentWidget();
+        return box && box != this && needed == !box->isHidden();
+    };
+    if (shownAsNeeded(horizontalScrollBar(), horizontalScrollBarPolicy())
+        && shownAsNeeded(verticalScrollBar(), verticalScrollBarPolicy()))
+        return;
+    QEvent request(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(this, &request);
 }
 
 void TSynEdit::setCaretShape(int shape)

@@ -90,6 +90,8 @@ private:
     // Brings the scroll bars up to the control's scroll width without
     // repainting the text (after a paint that widened it).
     void showScrollWidth();
+    // Lays out the scroll bars when a changed range shows or hides one.
+    void showOrHideScrollBars();
     void restartBlink();
     void updateCaretBlink();
     void forgetKeys();

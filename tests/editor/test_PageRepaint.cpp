@@ -78,3 +78,113 @@ TEST_F(PageRepaint, WideningTheWidestLineRepaintsNoMoreThanTheLine)
     settle();
     EXPECT_GE(paints.count, 1);
 }
+
+namespace {
+
+// Counts the paints of a widget, whatever they cover.
+struct AnyPaints : QObject {
+    QWidget *widget = nullptr;
+    int count = 0;
+    explicit AnyPaints(QWidget *w) : widget(w) { w->installEventFilter(this); }
+    ~AnyPaints() override { widget->removeEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
+QByteArray numberedLines(int n)
+{
+    QByteArray text;
+    for (int i = 0; i < n; ++i)
+        text += "ID=" + QByteArray::number(i) + "\r\n";
+    return text;
+}
+
+} // namespace
+
+// Typing at the end of the widest line scrolls the text sideways now and
+// then, and the horizontal range grows with the line: the vertical scroll
+// bar, which did not change, is not repainted for it.
+TEST_F(PageRepaint, HorizontalRangeGrowingLeavesTheVerticalBarUnpainted)
+{
+    TEd_Child *page = open(write("breit.scp", numberedLines(10) + "NAME=" + QByteArray(300, 'w') + "\r\n"
+                                                  + numberedLines(300)));
+    ASSERT_NE(page, nullptr);
+    page->showMaximized();
+    TSynEdit *ed = page->SynEdit1;
+    ed->setFocus();
+    ed->setCursorPosition(10, 305);
+    for (int i = 0; i < 3; ++i) {
+        settle();
+        QTest::qWait(80);
+    }
+    QScrollBar *hbar = ed->horizontalScrollBar();
+    QScrollBar *vbar = ed->verticalScrollBar();
+    ASSERT_TRUE(hbar->isVisible());
+    ASSERT_TRUE(vbar->isVisible());
+    const int maxBefore = hbar->maximum();
+    const int valueBefore = hbar->value();
+
+    AnyPaints vertical(vbar);
+    AnyPaints horizontal(hbar);
+    for (int i = 0; i < 40; ++i) {
+        type(page, QStringLiteral("x"));
+        settle();
+    }
+    QTest::qWait(80);
+    settle();
+    ASSERT_GT(hbar->maximum(), maxBefore) << "the range follows the widening line";
+    ASSERT_GT(hbar->value(), valueBefore) << "the text scrolled sideways";
+    EXPECT_GE(horizontal.count, 1);
+    EXPECT_EQ(vertical.count, 0);
+}
+
+// Whether a scroll bar shows still follows its range: a line wider than
+// the page brings the horizontal bar, taking it away hides the bar again;
+// lines beyond the page bring the vertical bar.
+TEST_F(PageRepaint, ScrollBarsShowAndHideWithTheirRange)
+{
+    TEd_Child *page = open(write("kurz.scp", numberedLines(3)));
+    ASSERT_NE(page, nullptr);
+    page->showMaximized();
+    TSynEdit *ed = page->SynEdit1;
+    ed->setFocus();
+    const auto steps = [this] {
+        for (int i = 0; i < 3; ++i) {
+            settle();
+            QTest::qWait(80);
+        }
+    };
+    steps();
+    QScrollBar *hbar = ed->horizontalScrollBar();
+    QScrollBar *vbar = ed->verticalScrollBar();
+    EXPECT_FALSE(hbar->isVisible());
+    EXPECT_FALSE(vbar->isVisible());
+
+    struct Step {
+        const char *what;
+        QByteArray text;
+        bool horizontal, vertical;
+    };
+    const Step cases[] = {
+        {"a wide line", numberedLines(3) + "NAME=" + QByteArray(400, 'w') + "\r\n", true, false},
+        {"many lines", numberedLines(300), true, true},
+        {"few short lines again", numberedLines(3), false, false},
+        {"a wide line again", "NAME=" + QByteArray(400, 'w') + "\r\n", true, false},
+    };
+    for (const Step &s : cases) {
+        ed->selectAll();
+        ed->replaceSelectedText(QString::fromLatin1(s.text));
+        ed->setCursorPosition(0, 0);
+        // The control's scroll width never narrows by itself: set back
+        // to its start, it follows the lines painted from there.
+        if (!s.horizontal)
+            ed->SendScintilla(QsciScintillaBase::SCI_SETSCROLLWIDTH, 1L);
+        steps();
+        EXPECT_EQ(hbar->isVisible(), s.horizontal) << s.what;
+        EXPECT_EQ(vbar->isVisible(), s.vertical) << s.what;
+    }
+}
