@@ -310,8 +310,15 @@ void TSynEdit::setBytes(const QByteArray &utf8)
     SendScintilla(SCI_SETMODEVENTMASK, 0L);
     SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
     SendScintilla(SCI_CLEARALL);
-    if (!utf8.isEmpty())
+    if (!utf8.isEmpty()) {
+        // Room for typing behind the text (the insertion gap): the control
+        // would make its buffers just as large as the text, and the first
+        // few keys typed would copy the text and its styles into new ones
+        // (for a file of megabytes, memory taken and filled anew at the
+        // first key).
+        SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(utf8.size() + TypingRoomBytes));
         SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), utf8.constData());
+    }
     SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETSAVEPOINT);

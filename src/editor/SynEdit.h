@@ -66,6 +66,9 @@ public:
     // each time (tens of milliseconds per blink for a line of megabytes,
     // a busy program while it sits idle).
     static constexpr long SteadyCaretLineBytes = 10000;
+    // Room left behind a text put in with setBytes for typing without the
+    // control moving its text to a larger buffer.
+    static constexpr long TypingRoomBytes = 64 * 1024;
 
 signals:
     void keyDown(QKeyEvent *e);

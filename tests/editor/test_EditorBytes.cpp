@@ -50,6 +50,34 @@ TEST(EditorBytes, PartsAreTheTextAndMoveNoText)
     }
 }
 
+// A text put in leaves room for typing: the keys typed first do not move
+// the text to a new buffer (for a big file a copy of megabytes at the
+// first key), and the text is exactly what was put in and typed.
+TEST(EditorBytes, TypingIntoANewTextMovesNoBuffer)
+{
+    TSynEdit ed;
+    QByteArray text;
+    for (int i = 0; i < 20000; ++i)
+        text += "ID=" + QByteArray::number(i) + "\r\n";
+    for (const QByteArray &put : {text, QByteArray("a\0b\r\n", 5)}) {
+        ed.setBytes(put);
+        ASSERT_EQ(ed.bytes(), put);
+        const auto buffer = [&ed] { return ed.SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER); };
+        const long at = ed.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, 1UL);
+        ed.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, at);
+        const long before = buffer();
+        QByteArray typed;
+        for (int i = 0; i < 2000; ++i) {
+            const char c = char('a' + i % 26);
+            ed.SendScintilla(QsciScintillaBase::SCI_ADDTEXT, 1UL, &c);
+            typed += c;
+        }
+        EXPECT_EQ(buffer(), before);
+        EXPECT_EQ(ed.bytes(), put.left(at) + typed + put.mid(at));
+        EXPECT_EQ(ed.SendScintilla(QsciScintillaBase::SCI_GETLENGTH), put.size() + typed.size());
+    }
+}
+
 // A whole text put in is one notice to the listeners, and a new version.
 TEST(EditorBytes, WholeTextsAreAnnouncedOnce)
 {
