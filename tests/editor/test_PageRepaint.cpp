@@ -18,15 +18,18 @@ class PageRepaint : public PageTest
 {
 };
 
-// Counts the paints of a widget that cover all of it.
-struct WholePaints : QObject {
+// Counts the paints of a widget: those that cover all of it, or any.
+struct Paints : QObject {
+    enum Kind { Whole, Any };
     QWidget *widget = nullptr;
+    Kind kind;
     int count = 0;
-    explicit WholePaints(QWidget *w) : widget(w) { w->installEventFilter(this); }
-    ~WholePaints() override { widget->removeEventFilter(this); }
+    Paints(QWidget *w, Kind k) : widget(w), kind(k) { w->installEventFilter(this); }
+    ~Paints() override { widget->removeEventFilter(this); }
     bool eventFilter(QObject *, QEvent *e) override
     {
-        if (e->type() == QEvent::Paint && static_cast<QPaintEvent *>(e)->rect().contains(widget->rect()))
+        if (e->type() == QEvent::Paint
+            && (kind == Any || static_cast<QPaintEvent *>(e)->rect().contains(widget->rect())))
             ++count;
         return false;
     }
@@ -61,7 +64,7 @@ TEST_F(PageRepaint, WideningTheWidestLineRepaintsNoMoreThanTheLine)
     const int maxBefore = ed->horizontalScrollBar()->maximum();
     ASSERT_GT(maxBefore, 0) << "the long line must be wider than the page";
 
-    WholePaints paints(ed->viewport());
+    Paints paints(ed->viewport(), Paints::Whole);
     for (int i = 0; i < 4; ++i) {
         type(page, QStringLiteral("x"));
         settle();
@@ -80,20 +83,6 @@ TEST_F(PageRepaint, WideningTheWidestLineRepaintsNoMoreThanTheLine)
 }
 
 namespace {
-
-// Counts the paints of a widget, whatever they cover.
-struct AnyPaints : QObject {
-    QWidget *widget = nullptr;
-    int count = 0;
-    explicit AnyPaints(QWidget *w) : widget(w) { w->installEventFilter(this); }
-    ~AnyPaints() override { widget->removeEventFilter(this); }
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() == QEvent::Paint)
-            ++count;
-        return false;
-    }
-};
 
 QByteArray numberedLines(int n)
 {
@@ -128,8 +117,8 @@ TEST_F(PageRepaint, HorizontalRangeGrowingLeavesTheVerticalBarUnpainted)
     const int maxBefore = hbar->maximum();
     const int valueBefore = hbar->value();
 
-    AnyPaints vertical(vbar);
-    AnyPaints horizontal(hbar);
+    Paints vertical(vbar, Paints::Any);
+    Paints horizontal(hbar, Paints::Any);
     for (int i = 0; i < 40; ++i) {
         type(page, QStringLiteral("x"));
         settle();
