@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTimer>
 #include <QUrl>
@@ -432,7 +433,10 @@ bool TSynEdit::event(QEvent *e)
 void TSynEdit::keyPressEvent(QKeyEvent *e)
 {
     emit keyDown(e);
-    QsciScintilla::keyPressEvent(e);
+    {
+        const QScopedValueRollback<int> inKey(keyDepth_, keyDepth_ + 1);
+        QsciScintilla::keyPressEvent(e);
+    }
     emit keyDone(e);
 }
 

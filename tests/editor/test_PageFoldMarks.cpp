@@ -298,3 +298,33 @@ TEST_F(PageFoldMarks, TypedKeyWorksOutItsLineAndLeavesUnchangedMarks)
     EXPECT_EQ(g->GlyphAt(4), GlyphNone);
     EXPECT_TRUE(page->HasMark(4));
 }
+
+// A typed key's line shows its glyph as soon as the editor has handled the
+// key, before any other event (the paint that follows draws text and glyph
+// together); a change made outside a key is marked on the next turn.
+TEST_F(PageFoldMarks, TypedKeysGlyphIsInPlaceWhenTheKeyIsHandled)
+{
+    TEd_Child *page = open("x=1\r\n[ITEMDEF i_a]\r\nID=1\r\n");
+    page->showMaximized();
+    settle();
+    page->SynEdit1->repaint();
+    settle();
+    TGutterMarks *g = GutterOf(page);
+    ASSERT_EQ(g->GlyphAt(0), GlyphNone);
+    auto press = [&](Qt::Key k, const QString &text) {
+        QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier, text);
+        QApplication::sendEvent(page->SynEdit1, &e);   // no event handled after it
+    };
+    caret(page, 0, 3);
+    press(Qt::Key_ParenLeft, QStringLiteral("("));
+    EXPECT_EQ(g->GlyphAt(0), GlyphUnbalanced);
+    press(Qt::Key_ParenRight, QStringLiteral(")"));
+    EXPECT_EQ(g->GlyphAt(0), GlyphNone);
+    caret(page, 2, 4);
+    page->SynEdit1->insert(QStringLiteral("("));
+    settle();
+    EXPECT_EQ(g->GlyphAt(2), GlyphUnbalanced);
+    caret(page, 2, 5);
+    press(Qt::Key_ParenRight, QStringLiteral(")"));
+    EXPECT_EQ(g->GlyphAt(2), GlyphNone);
+}
