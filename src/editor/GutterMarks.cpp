@@ -1,10 +1,12 @@
 #include "editor/GutterMarks.h"
 
 #include "editor/BracketBalance.h"
+#include "editor/SynEdit.h"
 #include "base/Strings.h"
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScopedValueRollback>
@@ -55,6 +57,12 @@ TGutterMarks::TGutterMarks(QsciScintilla *editor, QObject *parent) : QObject(par
     // "text changed"; a whole text put in quietly (a file loaded, a replace
     // of everything) comes only as the latter, its lines all unmarked.
     connect(ed_, &QsciScintilla::textChanged, this, [this] { unannounced_ = true; });
+    if (auto *keys = qobject_cast<TSynEdit *>(ed_)) {
+        connect(keys, &TSynEdit::keyDone, this, [this] {
+            if (std::exchange(markAfterKey_, false) && markPending_)
+                markChanged();
+        });
+    }
     ed_->viewport()->installEventFilter(this);
 }
 
@@ -115,9 +123,16 @@ void TGutterMarks::textChangedAt(int pos, int added)
     // Marked again before the editor paints the change (its paint is posted
     // with low priority, after this): a typed key is drawn in one pass,
     // gutter included, not once for the text and once more for the marks.
-    if (!markPending_) {
+    // A change made by a key is marked when the editor is done with the
+    // key, without an event posted for it.
+    // (One left waiting for a key that never finished is posted now.)
+    const auto *keys = qobject_cast<const TSynEdit *>(ed_);
+    const bool inKey = keys && keys->inKey();
+    if (!markPending_ || (markAfterKey_ && !inKey)) {
         markPending_ = true;
-        QCoreApplication::postEvent(this, new QEvent(markEvent()));
+        markAfterKey_ = inKey;
+        if (!inKey)
+            QCoreApplication::postEvent(this, new QEvent(markEvent()));
     }
 }
 
@@ -143,8 +158,12 @@ void TGutterMarks::markChanged()
     const std::vector<int> lines = std::exchange(changedLines_, {});
     if (dirty_ || markAll_ || unannounced_) {
         markAll_ = false;
+        // The lines changed within themselves are worked out again whatever
+        // they show (the look at the lines on screen passes over a line
+        // with a glyph: a second key before the paint, whose marking left
+        // the page dirty, would keep the glyph of the first).
         for (int l : lines)
-            deleteMarker(l, CheckedMarker);
+            MarkLine(l, When::Painting);
         MarkVisibleLines();
         return;
     }

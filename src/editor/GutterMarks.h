@@ -84,6 +84,8 @@ private:
     } worked_;
     bool dirty_ = true;
     bool markPending_ = false;
+    // The marking waits for the end of the key being handled (keyDone).
+    bool markAfterKey_ = false;
     // Lines whose text changed within themselves since the last marking:
     // only they are worked out again (a typed key), their marks left in
     // place until then.  `markAll_`: a change moved lines, the lines on

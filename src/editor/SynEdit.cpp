@@ -9,9 +9,11 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFocusEvent>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
@@ -144,6 +146,57 @@ protected:
     }
 };
 
+// Tells Qt of each of the editor's scroll bars that the style paints every
+// pixel of it: its repaint (the range grows with the widest line, the view
+// scrolls sideways) then leaves the page window's title bar and frame
+// behind it alone.  Found by drawing the bar once, as not every style fills
+// its scroll bars; again when the style or the bar's size changes.
+class OpaqueScrollBars : public QObject
+{
+public:
+    explicit OpaqueScrollBars(QAbstractScrollArea *area) : QObject(area)
+    {
+        for (QScrollBar *bar : {area->horizontalScrollBar(), area->verticalScrollBar()})
+            bar->installEventFilter(this);
+    }
+
+    static bool paintsEveryPixel(QWidget *w)
+    {
+        if (w->width() <= 0 || w->height() <= 0)
+            return false;
+        QImage img(w->size(), QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::transparent);
+        w->render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
+        for (int y = 0; y < img.height(); ++y) {
+            const auto *line = reinterpret_cast<const QRgb *>(img.constScanLine(y));
+            for (int x = 0; x < img.width(); ++x) {
+                if (qAlpha(line[x]) != 255)
+                    return false;
+            }
+        }
+        return true;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Resize:
+        case QEvent::StyleChange:
+        case QEvent::PaletteChange: {
+            auto *bar = static_cast<QWidget *>(watched);
+            if (bar->isVisible())
+                bar->setAttribute(Qt::WA_OpaquePaintEvent, paintsEveryPixel(bar));
+            break;
+        }
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 // A press that only continues a key held down: repeated by the window system.
 bool isRepeat(const QKeyEvent *e)
 {
@@ -172,6 +225,7 @@ TSynEdit::TSynEdit(QWidget *parent) : QsciScintilla(parent)
     }();
     Q_UNUSED(plainAccessible);
     ReleaseWatch::install();
+    new OpaqueScrollBars(this);
     setUtf8(true);
     setWrapMode(WrapNone);
     blink_ = new QTimer(this);
@@ -418,7 +472,10 @@ bool TSynEdit::event(QEvent *e)
 void TSynEdit::keyPressEvent(QKeyEvent *e)
 {
     emit keyDown(e);
-    QsciScintilla::keyPressEvent(e);
+    {
+        const QScopedValueRollback<int> inKey(keyDepth_, keyDepth_ + 1);
+        QsciScintilla::keyPressEvent(e);
+    }
     emit keyDone(e);
 }
 

@@ -70,6 +70,10 @@ public:
     // control moving its text to a larger buffer.
     static constexpr long TypingRoomBytes = 64 * 1024;
 
+    // While the editor handles a key press (until keyDone): work that a
+    // change asks for can wait for keyDone instead of a posted event.
+    bool inKey() const { return keyDepth_ > 0; }
+
 signals:
     void keyDown(QKeyEvent *e);
     // After the editor handled a key press (the caret is where the key put it).
@@ -118,6 +122,7 @@ private:
     // blink period otherwise.
     bool steadyCaret_ = false;
     long caretPeriod_ = 500;
+    int keyDepth_ = 0;
     // The undo markers by their token (watched from the first one on).
     QHash<int, std::function<void()>> undoMarkers_;
     int lastUndoMarker_ = 0;

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QTimer>
@@ -250,12 +251,21 @@ void TCommandController::checkEditorInputs()
         settledCaret_ = caretLine_;
 }
 
-void TCommandController::scheduleEditorCheck()
+// A change made by a key is looked at when the editor is done with the
+// key, without an event posted for it.
+// (One left waiting for a key that never finished is posted now.)
+void TCommandController::scheduleEditorCheck(const QsciScintilla *ed)
 {
-    if (stopped_ || editorCheckPending_ || updatePending_)
+    if (stopped_ || updatePending_)
+        return;
+    const auto *keys = qobject_cast<const TSynEdit *>(ed);
+    const bool inKey = keys && keys->inKey();
+    if (editorCheckPending_ && (inKey || !editorCheckAfterKey_))
         return;
     editorCheckPending_ = true;
-    QCoreApplication::postEvent(this, new QEvent(editorCheckEvent()));
+    editorCheckAfterKey_ = inKey;
+    if (!inKey)
+        QCoreApplication::postEvent(this, new QEvent(editorCheckEvent()));
 }
 
 // The event that asks for the look at the page's inputs: a plain event,
@@ -272,7 +282,7 @@ void TCommandController::customEvent(QEvent *e)
         QObject::customEvent(e);
         return;
     }
-    if (editorCheckPending_)
+    if (editorCheckPending_ && !editorCheckAfterKey_)
         checkEditorInputs();
 }
 
@@ -295,16 +305,22 @@ void TCommandController::connectEditor(QsciScintilla *ed)
         if (ed->hasSelectedText() != lastHasSelection_)
             updateActions();
         else
-            scheduleEditorCheck();
+            scheduleEditorCheck(ed);
     });
-    connect(ed, &QsciScintilla::textChanged, this, [this] { scheduleEditorCheck(); });
+    connect(ed, &QsciScintilla::textChanged, this, [this, ed] { scheduleEditorCheck(ed); });
+    if (auto *keys = qobject_cast<TSynEdit *>(ed)) {
+        connect(keys, &TSynEdit::keyDone, this, [this] {
+            if (std::exchange(editorCheckAfterKey_, false) && editorCheckPending_)
+                checkEditorInputs();
+        });
+    }
     // The rules read the caret's line, not its column: a move within the
     // line the enabling looked at last, text and folds unchanged since,
     // needs no look (the editor reports the move of every typed key once
     // more when it paints).
     connect(ed, &QsciScintilla::cursorPositionChanged, this, [this, ed](int line, int) {
         if (!caretLineKnown(ed, line))
-            scheduleEditorCheck();
+            scheduleEditorCheck(ed);
     });
 }
 

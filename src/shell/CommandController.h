@@ -86,7 +86,7 @@ private:
     void pageSituation(TEd_Child *page, CommandContext &c);
     void checkEditorInputs();
     static QEvent::Type editorCheckEvent();
-    void scheduleEditorCheck();
+    void scheduleEditorCheck(const QsciScintilla *ed = nullptr);
     void connectEditor(QsciScintilla *ed);
     // Whether the last situation was taken with the caret on this line of
     // this editor, its text and folds as they are now.
@@ -104,6 +104,7 @@ private:
     bool updating_ = false;
     bool updatePending_ = false;       // one update is queued for the next turn
     bool editorCheckPending_ = false;  // a look at the page's inputs is queued
+    bool editorCheckAfterKey_ = false; // ... for the end of the key being handled
     quint64 enablingPasses_ = 0;
     bool lastHasSelection_ = false;    // what the last update saw
     // The situation of the last update and the states worked out for it.

@@ -27,6 +27,23 @@ namespace {
 
 class PageFoldMarks : public FoldPages<PageTest>
 {
+protected:
+    // A header between two plain lines, shown and painted once.
+    TEd_Child *shownWithHeader()
+    {
+        TEd_Child *page = open("x=1\r\n[ITEMDEF i_a]\r\nID=1\r\n");
+        page->showMaximized();
+        settle();
+        page->SynEdit1->repaint();
+        settle();
+        return page;
+    }
+    // A key press alone, handled before this returns (no event after it).
+    static void press(TEd_Child *page, Qt::Key k, const QString &text)
+    {
+        QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier, text);
+        QApplication::sendEvent(page->SynEdit1, &e);
+    }
 };
 
 } // namespace
@@ -256,11 +273,7 @@ TEST_F(PageFoldMarks, KeyReleaseOnAWorkedOutLineFollowsFoldsTextAndErrors)
 // listener).  Lines that come in with a change are still marked.
 TEST_F(PageFoldMarks, TypedKeyWorksOutItsLineAndLeavesUnchangedMarks)
 {
-    TEd_Child *page = open("x=1\r\n[ITEMDEF i_a]\r\nID=1\r\n");
-    page->showMaximized();
-    settle();
-    page->SynEdit1->repaint();
-    settle();
+    TEd_Child *page = shownWithHeader();
     TGutterMarks *g = GutterOf(page);
     ASSERT_EQ(g->GlyphAt(0), GlyphNone);
     ASSERT_EQ(g->GlyphAt(1), GlyphSection);
@@ -297,4 +310,26 @@ TEST_F(PageFoldMarks, TypedKeyWorksOutItsLineAndLeavesUnchangedMarks)
     EXPECT_EQ(g->GlyphAt(3), GlyphSection);
     EXPECT_EQ(g->GlyphAt(4), GlyphNone);
     EXPECT_TRUE(page->HasMark(4));
+}
+
+// A typed key's line shows its glyph as soon as the editor has handled the
+// key, before any other event (the paint that follows draws text and glyph
+// together); a change made outside a key is marked on the next turn.
+TEST_F(PageFoldMarks, TypedKeysGlyphIsInPlaceWhenTheKeyIsHandled)
+{
+    TEd_Child *page = shownWithHeader();
+    TGutterMarks *g = GutterOf(page);
+    ASSERT_EQ(g->GlyphAt(0), GlyphNone);
+    caret(page, 0, 3);
+    press(page, Qt::Key_ParenLeft, QStringLiteral("("));
+    EXPECT_EQ(g->GlyphAt(0), GlyphUnbalanced);
+    press(page, Qt::Key_ParenRight, QStringLiteral(")"));
+    EXPECT_EQ(g->GlyphAt(0), GlyphNone);
+    caret(page, 2, 4);
+    page->SynEdit1->insert(QStringLiteral("("));
+    settle();
+    EXPECT_EQ(g->GlyphAt(2), GlyphUnbalanced);
+    caret(page, 2, 5);
+    press(page, Qt::Key_ParenRight, QStringLiteral(")"));
+    EXPECT_EQ(g->GlyphAt(2), GlyphNone);
 }

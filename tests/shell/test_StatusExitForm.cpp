@@ -663,6 +663,29 @@ TEST_F(StatusExitForm, TypingRunsTheEnablingOnlyWhenAnInputChanged)
     EXPECT_TRUE(fold->isEnabled());
 }
 
+// A key that changes what the rules read (undo becomes available, and
+// goes again) has the commands enabled as soon as the key is handled,
+// before any other event: the paint that follows shows them as the text is.
+TEST_F(StatusExitForm, KeyChangingARuleInputEnablesTheCommandsAtOnce)
+{
+    TEd_Child *p = page(QStringLiteral("a.scp"), false, "x=1\r\ny=2\r\n");
+    form->show();
+    p->SynEdit1->setFocus();
+    p->SynEdit1->setCursorPosition(1, 0);
+    settle();
+    QAction *undo = act("EditUndo1");
+    QTest::keyClick(p->SynEdit1, Qt::Key_A);
+    QTest::keyClick(p->SynEdit1, Qt::Key_Z, Qt::ControlModifier);
+    settle();
+    ASSERT_FALSE(undo->isEnabled());
+    QTest::keyClick(p->SynEdit1, Qt::Key_B);   // no event handled after it
+    EXPECT_TRUE(undo->isEnabled());
+    QTest::keyClick(p->SynEdit1, Qt::Key_Backspace);
+    EXPECT_TRUE(undo->isEnabled());
+    settle();
+    EXPECT_TRUE(undo->isEnabled());
+}
+
 // The caret position is in the status bar as soon as the key is handled,
 // before the editor paints (so both are drawn in one pass).
 TEST_F(StatusExitForm, CaretPositionFollowsTheKeyBeforeThePaint)
