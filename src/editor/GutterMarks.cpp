@@ -4,20 +4,18 @@
 #include "editor/SynEdit.h"
 #include "base/Strings.h"
 
-#include <QCoreApplication>
 #include <QEvent>
-#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScopedValueRollback>
-#include <QTimer>
 
 #include <algorithm>
 #include <utility>
 
 #include <Qsci/qsciscintilla.h>
 
-TGutterMarks::TGutterMarks(QsciScintilla *editor, QObject *parent) : QObject(parent), ed_(editor)
+TGutterMarks::TGutterMarks(QsciScintilla *editor, QObject *parent)
+    : QObject(parent), ed_(editor), markCall_(new TAfterKeyCall([this] { markChanged(); }, this))
 {
     for (int g = 0; g < 3; ++g)
         ed_->markerDefine(GlyphImage(g), GlyphMarkerBase + g);
@@ -31,10 +29,8 @@ TGutterMarks::TGutterMarks(QsciScintilla *editor, QObject *parent) : QObject(par
     // The marks are placed right after the paint, not inside it: a marker
     // added while the editor paints is not drawn until some later repaint.
     connect(ed_, &QsciScintillaBase::SCN_PAINTED, this, [this] {
-        if ((dirty_ || unannounced_) && !markPending_) {
-            markPending_ = true;
-            QTimer::singleShot(0, this, [this] { markChanged(); });
-        }
+        if (dirty_ || unannounced_)
+            markCall_->request(nullptr);
     });
     // Lines come into view by scrolling, zooming, resizing and by lines
     // put in or taken out; a typed key moves the caret and changes its own
@@ -57,12 +53,8 @@ TGutterMarks::TGutterMarks(QsciScintilla *editor, QObject *parent) : QObject(par
     // "text changed"; a whole text put in quietly (a file loaded, a replace
     // of everything) comes only as the latter, its lines all unmarked.
     connect(ed_, &QsciScintilla::textChanged, this, [this] { unannounced_ = true; });
-    if (auto *keys = qobject_cast<TSynEdit *>(ed_)) {
-        connect(keys, &TSynEdit::keyDone, this, [this] {
-            if (std::exchange(markAfterKey_, false) && markPending_)
-                markChanged();
-        });
-    }
+    if (auto *keys = qobject_cast<TSynEdit *>(ed_))
+        markCall_->watch(keys);
     ed_->viewport()->installEventFilter(this);
 }
 
@@ -125,36 +117,11 @@ void TGutterMarks::textChangedAt(int pos, int added)
     // gutter included, not once for the text and once more for the marks.
     // A change made by a key is marked when the editor is done with the
     // key, without an event posted for it.
-    // (One left waiting for a key that never finished is posted now.)
-    const auto *keys = qobject_cast<const TSynEdit *>(ed_);
-    const bool inKey = keys && keys->inKey();
-    if (!markPending_ || (markAfterKey_ && !inKey)) {
-        markPending_ = true;
-        markAfterKey_ = inKey;
-        if (!inKey)
-            QCoreApplication::postEvent(this, new QEvent(markEvent()));
-    }
-}
-
-// The event that asks for the marking after a change: a plain event, which
-// costs less to post than a queued call.
-QEvent::Type TGutterMarks::markEvent()
-{
-    static const auto type = QEvent::Type(QEvent::registerEventType());
-    return type;
-}
-
-void TGutterMarks::customEvent(QEvent *e)
-{
-    if (e->type() == markEvent())
-        markChanged();
-    else
-        QObject::customEvent(e);
+    markCall_->request(ed_);
 }
 
 void TGutterMarks::markChanged()
 {
-    markPending_ = false;
     const std::vector<int> lines = std::exchange(changedLines_, {});
     if (dirty_ || markAll_ || unannounced_) {
         markAll_ = false;

@@ -6,7 +6,6 @@
 // A line found to need no glyph carries an invisible marker until its text
 // changes, so that it is not worked out again on every repaint.
 
-#include <QEvent>
 #include <QObject>
 #include <QByteArray>
 #include <QByteArrayView>
@@ -15,6 +14,7 @@
 #include <vector>
 
 class QsciScintilla;
+class TAfterKeyCall;
 
 class TGutterMarks : public QObject
 {
@@ -59,10 +59,8 @@ public:
 
 protected:
     bool eventFilter(QObject *obj, QEvent *ev) override;
-    void customEvent(QEvent *e) override;
 
 private:
-    static QEvent::Type markEvent();
     unsigned glyphMask() const;
     bool checked(int line0) const;
     void deleteMarker(int line0, int marker);
@@ -83,9 +81,8 @@ private:
         int glyph = -1;
     } worked_;
     bool dirty_ = true;
-    bool markPending_ = false;
-    // The marking waits for the end of the key being handled (keyDone).
-    bool markAfterKey_ = false;
+    // The marking after changes (at the end of a key, or posted).
+    TAfterKeyCall *markCall_;
     // Lines whose text changed within themselves since the last marking:
     // only they are worked out again (a typed key), their marks left in
     // place until then.  `markAll_`: a change moved lines, the lines on

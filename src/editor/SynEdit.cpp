@@ -20,6 +20,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <utility>
 #include <iterator>
 
 namespace {
@@ -645,4 +646,51 @@ void TSynEdit::dropEvent(QDropEvent *e)
         return;
     }
     QsciScintilla::dropEvent(e);
+}
+
+namespace {
+// A plain event: costs less to post than a queued call.
+QEvent::Type afterKeyEvent()
+{
+    static const auto type = QEvent::Type(QEvent::registerEventType());
+    return type;
+}
+} // namespace
+
+TAfterKeyCall::TAfterKeyCall(std::function<void()> run, QObject *parent) : QObject(parent), run_(std::move(run)) {}
+
+void TAfterKeyCall::watch(TSynEdit *ed)
+{
+    connect(ed, &TSynEdit::keyDone, this, [this] {
+        if (std::exchange(afterKey_, false) && pending_)
+            fire();
+    });
+}
+
+void TAfterKeyCall::request(const QsciScintilla *ed)
+{
+    const auto *keys = qobject_cast<const TSynEdit *>(ed);
+    const bool inKey = keys && keys->inKey();
+    if (pending_ && (inKey || !afterKey_))
+        return;
+    pending_ = true;
+    afterKey_ = inKey;
+    if (!inKey)
+        QCoreApplication::postEvent(this, new QEvent(afterKeyEvent()));
+}
+
+void TAfterKeyCall::customEvent(QEvent *e)
+{
+    if (e->type() != afterKeyEvent()) {
+        QObject::customEvent(e);
+        return;
+    }
+    if (pending_ && !afterKey_)
+        fire();
+}
+
+void TAfterKeyCall::fire()
+{
+    cancel();
+    run_();
 }

@@ -130,3 +130,32 @@ private:
     // window): found again only when the window changes.
     QPointer<QObject> shortcuts_;
 };
+
+// Work that changes of an editor ask for, done once for all the changes
+// asked for meanwhile: when the editor is done with the key being handled
+// (keyDone), without an event posted for it, or else in a posted event.
+// A run left waiting for a key that never finished is posted when the next
+// change comes outside a key.
+class TAfterKeyCall : public QObject
+{
+public:
+    TAfterKeyCall(std::function<void()> run, QObject *parent);
+
+    // Runs at the end of every key this editor handles, when a run waits.
+    void watch(TSynEdit *ed);
+    // Asks for one run; `ed` is the editor whose change asks (null: none).
+    void request(const QsciScintilla *ed);
+    bool pending() const { return pending_; }
+    // The work was done otherwise: nothing runs for what was asked so far.
+    void cancel() { pending_ = afterKey_ = false; }
+
+protected:
+    void customEvent(QEvent *e) override;
+
+private:
+    void fire();
+
+    std::function<void()> run_;
+    bool pending_ = false;
+    bool afterKey_ = false;  // ... at the end of the key being handled
+};

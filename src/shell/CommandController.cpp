@@ -14,7 +14,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QEvent>
-#include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QTimer>
@@ -25,7 +24,8 @@
 #include <algorithm>
 #include <map>
 
-TCommandController::TCommandController(TForm1 *form) : QObject(form), f_(form)
+TCommandController::TCommandController(TForm1 *form)
+    : QObject(form), f_(form), editorCheck_(new TAfterKeyCall([this] { checkEditorInputs(); }, this))
 {
     setObjectName(QStringLiteral("CommandController"));
 }
@@ -235,7 +235,6 @@ void TCommandController::pageSituation(TEd_Child *page, CommandContext &c)
 // looked at, and the enabling runs only when that part changed.
 void TCommandController::checkEditorInputs()
 {
-    editorCheckPending_ = false;
     if (stopped_)
         return;
     TEd_Child *page = f_->ActiveChild();
@@ -253,37 +252,11 @@ void TCommandController::checkEditorInputs()
 
 // A change made by a key is looked at when the editor is done with the
 // key, without an event posted for it.
-// (One left waiting for a key that never finished is posted now.)
 void TCommandController::scheduleEditorCheck(const QsciScintilla *ed)
 {
     if (stopped_ || updatePending_)
         return;
-    const auto *keys = qobject_cast<const TSynEdit *>(ed);
-    const bool inKey = keys && keys->inKey();
-    if (editorCheckPending_ && (inKey || !editorCheckAfterKey_))
-        return;
-    editorCheckPending_ = true;
-    editorCheckAfterKey_ = inKey;
-    if (!inKey)
-        QCoreApplication::postEvent(this, new QEvent(editorCheckEvent()));
-}
-
-// The event that asks for the look at the page's inputs: a plain event,
-// which costs less to post than a queued call.
-QEvent::Type TCommandController::editorCheckEvent()
-{
-    static const auto type = QEvent::Type(QEvent::registerEventType());
-    return type;
-}
-
-void TCommandController::customEvent(QEvent *e)
-{
-    if (e->type() != editorCheckEvent()) {
-        QObject::customEvent(e);
-        return;
-    }
-    if (editorCheckPending_ && !editorCheckAfterKey_)
-        checkEditorInputs();
+    editorCheck_->request(ed);
 }
 
 // The editor's changes reach the enabling once per turn of the event loop,
@@ -308,12 +281,8 @@ void TCommandController::connectEditor(QsciScintilla *ed)
             scheduleEditorCheck(ed);
     });
     connect(ed, &QsciScintilla::textChanged, this, [this, ed] { scheduleEditorCheck(ed); });
-    if (auto *keys = qobject_cast<TSynEdit *>(ed)) {
-        connect(keys, &TSynEdit::keyDone, this, [this] {
-            if (std::exchange(editorCheckAfterKey_, false) && editorCheckPending_)
-                checkEditorInputs();
-        });
-    }
+    if (auto *keys = qobject_cast<TSynEdit *>(ed))
+        editorCheck_->watch(keys);
     // The rules read the caret's line, not its column: a move within the
     // line the enabling looked at last, text and folds unchanged since,
     // needs no look (the editor reports the move of every typed key once
@@ -450,7 +419,7 @@ void TCommandController::updateActions()
         return;
     updating_ = true;
     updatePending_ = false;
-    editorCheckPending_ = false;
+    editorCheck_->cancel();
     ++enablingPasses_;
 
     const CommandContext now = situation();

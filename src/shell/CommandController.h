@@ -14,7 +14,6 @@
 
 #include "shell/CommandEnabling.h"
 
-#include <QEvent>
 #include <QHash>
 #include <QKeySequence>
 #include <QObject>
@@ -29,6 +28,7 @@ class QMenu;
 class QTimer;
 class QWidget;
 class QsciScintilla;
+class TAfterKeyCall;
 class TEd_Child;
 class TForm1;
 enum class TMenuId;
@@ -80,12 +80,10 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void customEvent(QEvent *e) override;
 
 private:
     void pageSituation(TEd_Child *page, CommandContext &c);
     void checkEditorInputs();
-    static QEvent::Type editorCheckEvent();
     void scheduleEditorCheck(const QsciScintilla *ed = nullptr);
     void connectEditor(QsciScintilla *ed);
     // Whether the last situation was taken with the caret on this line of
@@ -94,6 +92,8 @@ private:
     QObject *target(const QString &name);
 
     TForm1 *f_;
+    // The look at the page's inputs after its editor's changes.
+    TAfterKeyCall *editorCheck_;
     // The commands by name, and the window's parts by name.
     QHash<QString, QAction *> commands_;
     QHash<QString, QPointer<QObject>> parts_;
@@ -103,8 +103,6 @@ private:
     bool stopped_ = false;
     bool updating_ = false;
     bool updatePending_ = false;       // one update is queued for the next turn
-    bool editorCheckPending_ = false;  // a look at the page's inputs is queued
-    bool editorCheckAfterKey_ = false; // ... for the end of the key being handled
     quint64 enablingPasses_ = 0;
     bool lastHasSelection_ = false;    // what the last update saw
     // The situation of the last update and the states worked out for it.
