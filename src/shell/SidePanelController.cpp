@@ -43,6 +43,13 @@ class FolderIconProvider : public QAbstractFileIconProvider
 public:
     QIcon icon(IconType type) const override { return type == File ? file_ : folder_; }
     QIcon icon(const QFileInfo &info) const override { return info.isDir() ? folder_ : file_; }
+    // The model asks for every changed entry's type as well; the base class
+    // would look it up in the MIME database, which compiles a pattern for
+    // each glob it tries.
+    QString type(const QFileInfo &info) const override
+    {
+        return info.isDir() ? QStringLiteral("Ordner") : QStringLiteral("Datei");
+    }
 
 private:
     QIcon folder_ = QFileIconProvider().icon(QFileIconProvider::Folder);
@@ -133,9 +140,9 @@ void TSidePanelController::buildFilesPage()
 
     DirModel = new QFileSystemModel(this);
     DirModel->setObjectName(QStringLiteral("DirModel"));
-    // One folder icon for every entry: the default provider looks up each
-    // entry's file type (and so reads the MIME database) whenever a watched
-    // folder changes.
+    // One folder icon and one type for every entry: the default provider
+    // looks up each entry's file type (and so reads the MIME database)
+    // whenever a watched folder changes, a file written in it included.
     DirModel->setIconProvider(&folderIcons());
     DirModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
     DirModel->setRootPath(QString());

@@ -15,6 +15,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QFileIconProvider>
+#include <QFileSystemModel>
+#include <QTemporaryDir>
 #include <QListView>
 #include <QListWidget>
 #include <QMenu>
@@ -87,6 +90,26 @@ TEST_F(SidePanelParts, NamedPartsAreFoundByNameInTheWindow)
     EXPECT_TRUE(tabs->widget(1)->isAncestorOf(part<QTreeWidget>("TreeView1")));
     EXPECT_TRUE(part<QWidget>("Panel2")->isHidden());
     EXPECT_EQ(part<QListWidget>("ErrLog")->toolTip(), QStringLiteral("Doppelklick um in Fehlerzeile zu springen...."));
+}
+
+// The folder tree's model asks for the type of every entry that changes in a
+// watched folder (a log written beside the scripts, say). The type comes from
+// the entry alone, not from the MIME database, whose glob patterns cost a
+// regular expression each time.
+TEST_F(SidePanelParts, FolderTreeTypesEntriesWithoutTheMimeDatabase)
+{
+    auto *model = form_->findChild<QFileSystemModel *>(QStringLiteral("DirModel"));
+    ASSERT_NE(model, nullptr);
+    ASSERT_NE(model->iconProvider(), nullptr);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile(dir.filePath(QStringLiteral("bild.png"))).open(QIODevice::WriteOnly);
+    QFile(dir.filePath(QStringLiteral("server.log"))).open(QIODevice::WriteOnly);
+    QDir(dir.path()).mkdir(QStringLiteral("scripts"));
+    const QAbstractFileIconProvider *icons = model->iconProvider();
+    const QString png = icons->type(QFileInfo(dir.filePath(QStringLiteral("bild.png"))));
+    EXPECT_EQ(png, icons->type(QFileInfo(dir.filePath(QStringLiteral("server.log")))));
+    EXPECT_NE(png, icons->type(QFileInfo(dir.filePath(QStringLiteral("scripts")))));
 }
 
 TEST_F(SidePanelParts, RightClickOnAFileSelectsItAndPopsUpTheFileMenu)
