@@ -850,6 +850,22 @@ void TKitCanvas::line(QPoint a, QPoint b, bool last)
         p->drawLine(a, b);
         return;
     }
+    const QColor c = qc(Pen.Color);
+    // A level or upright line (every bevel and frame) is one rectangle.
+    if (a.y() == b.y() || a.x() == b.x()) {
+        if (a == b) {
+            if (last)
+                p->fillRect(QRect(a, QSize(1, 1)), c);
+            return;
+        }
+        // From a up to the point before b, or b itself when asked for.
+        const QPoint step(b.x() > a.x() ? 1 : b.x() < a.x() ? -1 : 0, b.y() > a.y() ? 1 : b.y() < a.y() ? -1 : 0);
+        const QPoint end = last ? b : b - step;
+        p->fillRect(QRect(QPoint(std::min(a.x(), end.x()), std::min(a.y(), end.y())),
+                          QPoint(std::max(a.x(), end.x()), std::max(a.y(), end.y()))),
+                    c);
+        return;
+    }
     // Bresenham from a towards b, b itself only when asked for.
     QList<QPoint> points;
     int x = a.x(), y = a.y();
@@ -870,7 +886,6 @@ void TKitCanvas::line(QPoint a, QPoint b, bool last)
     }
     if (last)
         points.append(b);
-    const QColor c = qc(Pen.Color);
     for (const QPoint &pt : points)
         p->fillRect(QRect(pt, QSize(1, 1)), c);
 }

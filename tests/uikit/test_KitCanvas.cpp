@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 using namespace KitDrawTest;
 
@@ -69,6 +70,44 @@ TEST(KitCanvas, LinesLeaveOutTheirLastPoint)
     EXPECT_EQ(At(img, 10, 10), clBlack);
     EXPECT_EQ(At(img, 11, 11), clWhite);
     EXPECT_EQ(CountOf(img, clBlack), 5 + 3 + 4 + 4 + 3);
+}
+
+// Every direction draws the pixels from its start up to, not including, its
+// end; a line to where it starts draws nothing.  With the mask pen the same
+// pixels are darkened and no others.
+TEST(KitCanvas, LevelAndUprightLinesRunEitherWay)
+{
+    struct Case {
+        QPoint from, to;
+        std::vector<QPoint> pixels;
+    };
+    const Case cases[] = {
+        {{1, 2}, {4, 2}, {{1, 2}, {2, 2}, {3, 2}}},
+        {{4, 2}, {1, 2}, {{4, 2}, {3, 2}, {2, 2}}},
+        {{2, 1}, {2, 4}, {{2, 1}, {2, 2}, {2, 3}}},
+        {{2, 4}, {2, 1}, {{2, 4}, {2, 3}, {2, 2}}},
+        {{3, 3}, {3, 3}, {}},
+        {{0, 5}, {1, 5}, {{0, 5}}},
+    };
+    for (const TKitPenMode mode : {pmCopy, pmMask}) {
+        for (const Case &k : cases) {
+            QImage img = Blank(7, 7, clLime);
+            {
+                TKitCanvas c(&img);
+                c.Pen.Color = KitRGB(128, 128, 128);
+                c.Pen.Mode = mode;
+                c.MoveTo(k.from.x(), k.from.y());
+                c.LineTo(k.to.x(), k.to.y());
+            }
+            const TKitColor drawn = mode == pmCopy ? KitRGB(128, 128, 128) : KitRGB(0, 128, 0);
+            for (const QPoint &pt : k.pixels)
+                EXPECT_EQ(At(img, pt.x(), pt.y()), drawn) << "line " << k.from.x() << "," << k.from.y() << " to "
+                                                          << k.to.x() << "," << k.to.y() << " at " << pt.x() << ","
+                                                          << pt.y();
+            EXPECT_EQ(CountOf(img, drawn), int(k.pixels.size())) << "line " << k.from.x() << "," << k.from.y()
+                                                                 << " to " << k.to.x() << "," << k.to.y();
+        }
+    }
 }
 
 TEST(KitCanvas, ShapesWithAClearPenFillOnePixelLess)
