@@ -140,7 +140,10 @@ bool TFoldEngine::IsLineFolded(int line0) const
 {
     // Asked about the caret line after every key: a line no anchor stands
     // on carries no fold (the sync below only ever drops anchors), which
-    // needs no look at the store.
+    // needs no look at the store, and with no anchor at all not even the
+    // anchors need a look.
+    if (!mayHaveAnchors_)
+        return false;
     if (std::none_of(anchors_.begin(), anchors_.end(), [line0](const Anchor &a) { return a.line == line0; }))
         return false;
     if (line0 < 0 || line0 >= lineCount())

@@ -102,6 +102,13 @@ TForm1::TForm1(TSettingsStore &settings, TLanguageService &language, QWidget *pa
     layout_->setupWindows();
     setupFileBrowser();
     commands_->placeCommands();
+    // The client area tops the window's children. Each repaint of a page or
+    // of the status bar looks through the children stacked above it for
+    // opaque ones that cover it; they were the commands, controllers,
+    // dialogs and menus, over a hundred objects, on every key typed. Menu
+    // bar and tool bar sit beside it; the overlays (go-to line, progress)
+    // raise themselves over it when they show or the window is laid out.
+    central_->raise();
 
     // Reading the settings is the window's creation handler: keep it the
     // last step of construction, after every component exists.
