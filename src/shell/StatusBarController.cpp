@@ -80,6 +80,11 @@ void TStatusBarController::build(QWidget *window, QBoxLayout *place)
     KitStatusBar1->SetName(QStringLiteral("KitStatusBar1"));
     KitStatusBar1->setAccessibleName(QStringLiteral("KitStatusBar1"));
     KitStatusBar1->SetOldStyle(false);
+    // The caret panel changes with every key: held down or typed fast, the
+    // keys come faster than anyone reads the position. It shows at most ten
+    // times a second then (at once after a pause), which spares a repaint
+    // of the bar with most keys.
+    KitStatusBar1->SetTextRepaintPace(100);
     KitStatusBar1->SetControlGap(3);
     KitStatusBar1->SetAlignment(agCenter);
     KitStatusBar1->SetSimpleText(QStringLiteral("HintText"));

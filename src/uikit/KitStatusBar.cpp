@@ -7,8 +7,10 @@
 #include <QChildEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <typeinfo>
 
 namespace {
@@ -485,6 +487,7 @@ void TKitStatusBar::Paint(TKitCanvas &Canvas)
 void TKitStatusBar::paintEvent(QPaintEvent *Event)
 {
     paintRegion_ = Event->region();
+    textPaintDue_ = false;
     TKitCustomStatusBar::paintEvent(Event);
     paintRegion_ = QRegion(rect());
 }
@@ -509,7 +512,52 @@ void TKitStatusBar::PanelsChanged(TKitStatusPanel *Panel)
     if (Panel->Style() == spPanel)
         placeHostedPanels();
     if (!simplePanel_)
-        update(textChangeRect(Panel, PanelRect(index, storedArea_).ToQRect()));
+        repaintText(textChangeRect(Panel, PanelRect(index, storedArea_).ToQRect()));
+}
+
+void TKitStatusBar::SetTextRepaintPace(int Ms)
+{
+    textPace_ = std::max(0, Ms);
+    if (textPace_ == 0 && textTimer_ && textTimer_->isActive()) {
+        textTimer_->stop();
+        flushText();
+    }
+}
+
+void TKitStatusBar::repaintText(const QRect &Rect)
+{
+    // No pace, or a repaint on its way that has not been painted yet (the
+    // other panels a key changes): at once, in the same paint.
+    if (textPace_ == 0 || textPaintDue_) {
+        update(Rect);
+        return;
+    }
+    // The columns each change touched add up to all that differs from what
+    // was last shown.
+    pendingText_ += Rect;
+    if (textTimer_ && textTimer_->isActive())
+        return;
+    const qint64 since = textShown_.isValid() ? textShown_.elapsed() : textPace_;
+    if (since >= textPace_) {
+        flushText();
+        return;
+    }
+    if (!textTimer_) {
+        textTimer_ = new QTimer(this);
+        textTimer_->setSingleShot(true);
+        connect(textTimer_, &QTimer::timeout, this, &TKitStatusBar::flushText);
+    }
+    textTimer_->start(int(textPace_ - since));
+}
+
+void TKitStatusBar::flushText()
+{
+    if (!pendingText_.isEmpty()) {
+        update(pendingText_);
+        textPaintDue_ = true;
+    }
+    pendingText_ = QRegion();
+    textShown_.start();
 }
 
 QRect TKitStatusBar::textChangeRect(const TKitStatusPanel *Panel, const QRect &Rect) const

@@ -21,11 +21,14 @@
 #include "uikit/KitCollection.h"
 #include "uikit/KitPanels.h"
 
+#include <QElapsedTimer>
 #include <QFont>
 #include <QPointer>
 #include <QRegion>
 
 #include <functional>
+
+class QTimer;
 #include <memory>
 
 class TKitCustomStatusBar;
@@ -191,6 +194,14 @@ public:
     int ControlGapQuery() const override { return controlGap_; }
     TKitStatusPanels *Panels() const { return panels_.get(); }
     void SetPanels(const TKitStatusPanels *Value) { panels_->Assign(Value); }
+    // The panels' new texts show at most once per Ms milliseconds (0, the
+    // default: at once). A change after a quiet spell shows at once; the
+    // changes that follow within Ms show together when it has passed. The
+    // texts themselves (and what assistive technology hears) change at once.
+    int TextRepaintPace() const { return textPace_; }
+    void SetTextRepaintPace(int Ms);
+    // True while changed texts wait for their repaint.
+    bool TextRepaintPending() const { return !pendingText_.isEmpty(); }
 
     TKitOwnerDrawPanel OnOwnerDrawPanel;
     // A left press over panel Nr (0-based, as painted).
@@ -242,6 +253,9 @@ private:
     QRect textChangeRect(const TKitStatusPanel *Panel, const QRect &Rect) const;
     quint32 drawState() const;
     void watchWindow();
+    // Repaints Rect for a changed text, at the pace set.
+    void repaintText(const QRect &Rect);
+    void flushText();
 
     TKitAlignment alignment_ = agTopLeft;
     std::unique_ptr<TKit3DCaption> font3D_;
@@ -259,4 +273,9 @@ private:
     bool gripDrag_ = false;
     QPoint gripStart_;
     QSize gripSize_;
+    int textPace_ = 0;
+    QRegion pendingText_;
+    QTimer *textTimer_ = nullptr;
+    QElapsedTimer textShown_;
+    bool textPaintDue_ = false;
 };

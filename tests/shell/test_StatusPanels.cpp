@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPaintEvent>
 #include <QTest>
@@ -39,6 +40,13 @@ protected:
 
     TKitStatusBar *bar() const { return partOf<TKitStatusBar>(*form, "KitStatusBar1"); }
     QLabel *label(const char *name) const { return partOf<QLabel>(*form, name); }
+    // Lets the texts waiting for the bar's pace show and the pace pass after
+    // them, so that the next text shows at once.
+    void quietSpell() const
+    {
+        QTest::qWaitFor([this] { return !bar()->TextRepaintPending(); }, 2000);
+        QTest::qWait(bar()->TextRepaintPace() + 20);
+    }
     TKitInformationLabel *clock() const { return partOf<TKitInformationLabel>(*form, "KitInformationLabel1"); }
 
     TempProgramDir dir;
@@ -131,6 +139,7 @@ TEST_F(StatusPanels, ARefreshRepaintsOnlyThePanelsThatChanged)
     QApplication::processEvents();
     EXPECT_TRUE(log.rects.isEmpty());
 
+    quietSpell();
     page->MarkModified();  // panel 0 only
     QApplication::processEvents();
     const TKitRect area = bar()->StoredPanelArea();
@@ -158,6 +167,7 @@ TEST_F(StatusPanels, TheCaretPanelFollowsPagesThatCloseAndOpenAndTypedKeys)
     QApplication::processEvents();
     EXPECT_EQ(form->StatusPanelText(1), StatusTexts::caretText(1, 1));
 
+    quietSpell();
     PaintLog log;
     bar()->installEventFilter(&log);
     QTest::keyClick(page->SynEdit1, Qt::Key_X);
@@ -165,8 +175,28 @@ TEST_F(StatusPanels, TheCaretPanelFollowsPagesThatCloseAndOpenAndTypedKeys)
     EXPECT_EQ(form->StatusPanelText(1), StatusTexts::caretText(1, 2));
     const TKitRect area = bar()->StoredPanelArea();
     const QRect caretPanel = bar()->PanelRect(1, area).ToQRect();
-    int caretPaints = 0;
-    for (const QRect &r : log.rects)
-        caretPaints += r.intersects(caretPanel);
-    EXPECT_EQ(caretPaints, 1) << log.count();
+    const auto caretPaints = [&] {
+        int n = 0;
+        for (const QRect &r : log.rects)
+            n += r.intersects(caretPanel);
+        return n;
+    };
+    EXPECT_EQ(caretPaints(), 1) << log.count();
+
+    // Keys in quick succession: the text follows each at once, the panel
+    // shows the last one once the pace has passed.
+    log.rects.clear();
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < 5; ++i) {
+        QTest::keyClick(page->SynEdit1, Qt::Key_X);
+        QApplication::processEvents();
+        EXPECT_EQ(form->StatusPanelText(1), StatusTexts::caretText(1, 3 + i));
+    }
+    if (t.elapsed() < bar()->TextRepaintPace()) {
+        EXPECT_EQ(caretPaints(), 0);
+    }
+    quietSpell();
+    EXPECT_EQ(caretPaints(), 1);
+    EXPECT_FALSE(bar()->TextRepaintPending());
 }

@@ -7,6 +7,8 @@
 #include "uikit/KitStreaming.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
@@ -271,6 +273,54 @@ TEST(KitStatusBar, ACaretPanelRepaintedPerKeyShowsDrawTextsPixels)
     w.paints();
     const QImage full = w.image();
     EXPECT_EQ(shown().convertToFormat(full.format()), full);
+}
+
+// With a pace, a text after a quiet spell shows at once; the texts that
+// follow within the pace change at once but show together once it has
+// passed, as one repaint of the columns they changed, and the window then
+// shows the last text as a full paint would.
+TEST(KitStatusBar, TextsInQuickSuccessionShowAtTheirPace)
+{
+    BarWindow w;
+    auto shown = [&] {
+        return QApplication::primaryScreen()->grabWindow(w.form->winId()).toImage().copy(w.bar->geometry());
+    };
+    TKitStatusPanel *caret = w.bar->Panels()->GetItem(1);
+    w.bar->SetTextRepaintPace(200);
+    EXPECT_EQ(w.bar->TextRepaintPace(), 200);
+
+    caret->SetText(QStringLiteral("Zeile: 1, Spalte: 1"));
+    EXPECT_EQ(w.paints().size(), 1);
+    EXPECT_FALSE(w.bar->TextRepaintPending());
+
+    QElapsedTimer t;
+    t.start();
+    for (const char *text : {"Zeile: 1, Spalte: 2", "Zeile: 1, Spalte: 3", "Zeile: 17, Spalte: 3"}) {
+        caret->SetText(QString::fromLatin1(text));
+        EXPECT_EQ(caret->Text(), QString::fromLatin1(text));
+        if (t.elapsed() < 150) {
+            EXPECT_TRUE(w.paints().isEmpty()) << text;
+        }
+    }
+    EXPECT_TRUE(w.bar->TextRepaintPending());
+    QList<QRect> later;
+    while (w.bar->TextRepaintPending() && t.elapsed() < 5000) {
+        QThread::msleep(10);
+        later += w.paints();
+    }
+    later += w.paints();
+    EXPECT_GE(t.elapsed(), 150);
+    ASSERT_EQ(later.size(), 1);
+    EXPECT_TRUE(QRect(86, 0, 150, 19).contains(later.front()));
+    const QImage full = w.image();
+    EXPECT_EQ(shown().convertToFormat(full.format()), full);
+
+    // No pace: at once again, and nothing left waiting.
+    caret->SetText(QStringLiteral("Zeile: 18, Spalte: 3"));
+    w.bar->SetTextRepaintPace(0);
+    EXPECT_FALSE(w.bar->TextRepaintPending());
+    caret->SetText(QStringLiteral("Zeile: 19, Spalte: 3"));
+    EXPECT_FALSE(w.paints().isEmpty());
 }
 
 TEST(KitStatusBar, PaintsOfOnePanelOrOfTheCornerKeepTheGripWhole)
