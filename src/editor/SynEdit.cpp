@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <utility>
 #include <iterator>
+#include <vector>
 
 namespace {
 
@@ -178,6 +179,36 @@ public:
         return true;
     }
 
+    // paintsEveryPixel for a bar, from what an earlier bar of the same
+    // style, palette, size, orientation and enabled state showed. Pages that come
+    // and go, or switch between maximised and normal, show and resize their
+    // bars with each switch; drawing them once more each time would cost
+    // more than the whole repaint the answer spares.
+    static bool paintsEveryPixelCached(QScrollBar *bar)
+    {
+        struct Seen {
+            QPointer<QStyle> style;   // null once that style is gone
+            const QStyle *styleSeen;
+            qint64 palette;
+            QSize size;
+            Qt::Orientation orientation;
+            bool enabled, answer;
+        };
+        static std::vector<Seen> seen;
+        QStyle *style = bar->style();
+        const qint64 palette = bar->palette().cacheKey();
+        for (const Seen &s : seen) {
+            if (s.style && s.styleSeen == style && s.palette == palette && s.size == bar->size()
+                && s.orientation == bar->orientation() && s.enabled == bar->isEnabled())
+                return s.answer;
+        }
+        const bool answer = paintsEveryPixel(bar);
+        if (seen.size() >= 16)
+            seen.erase(seen.begin());
+        seen.push_back({style, style, palette, bar->size(), bar->orientation(), bar->isEnabled(), answer});
+        return answer;
+    }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
@@ -186,9 +217,9 @@ protected:
         case QEvent::Resize:
         case QEvent::StyleChange:
         case QEvent::PaletteChange: {
-            auto *bar = static_cast<QWidget *>(watched);
+            auto *bar = static_cast<QScrollBar *>(watched);
             if (bar->isVisible())
-                bar->setAttribute(Qt::WA_OpaquePaintEvent, paintsEveryPixel(bar));
+                bar->setAttribute(Qt::WA_OpaquePaintEvent, paintsEveryPixelCached(bar));
             break;
         }
         default:

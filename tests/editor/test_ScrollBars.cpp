@@ -64,3 +64,39 @@ TEST(ScrollBars, WidgetBehindPaintedOnlyWhereTheStyleLeavesThePixels)
     HollowScrollBars hollow;
     EXPECT_TRUE(behindRepaintedWithRange(&hollow));
 }
+
+// A page that shows again at its size (switching pages) does not have its
+// bars drawn once more to tell whether they paint every pixel: each gets
+// the one paint it shows with. A style that leaves them hollow is asked
+// anew.
+TEST(ScrollBars, ShownAgainTheyAreNotDrawnTwice)
+{
+    QWidget window;
+    window.resize(320, 220);
+    auto *ed = new TSynEdit(&window);
+    ed->setGeometry(10, 10, 300, 200);
+    QString text;
+    for (int i = 0; i < 40; ++i)
+        text += QString(80, QLatin1Char('x')) + QLatin1Char('\n');
+    ed->setText(text);
+    window.show();
+    wait(150);
+    QScrollBar *bar = ed->verticalScrollBar();
+    ASSERT_TRUE(bar->isVisible());
+    EXPECT_TRUE(bar->testAttribute(Qt::WA_OpaquePaintEvent));
+
+    PaintLog paints(bar);
+    ed->hide();
+    wait(20);
+    ed->show();
+    wait(100);
+    EXPECT_EQ(paints.count(), 1);
+
+    HollowScrollBars hollow;
+    bar->setStyle(&hollow);
+    wait(50);
+    EXPECT_FALSE(bar->testAttribute(Qt::WA_OpaquePaintEvent));
+    bar->setStyle(nullptr);
+    wait(50);
+    EXPECT_TRUE(bar->testAttribute(Qt::WA_OpaquePaintEvent));
+}
