@@ -170,6 +170,10 @@ TEST_F(StatusPanels, TheCaretPanelFollowsPagesThatCloseAndOpenAndTypedKeys)
     quietSpell();
     PaintLog log;
     bar()->installEventFilter(&log);
+    // From before the key that shows at once: the ones after it wait at
+    // least the pace from here.
+    QElapsedTimer t;
+    t.start();
     QTest::keyClick(page->SynEdit1, Qt::Key_X);
     QApplication::processEvents();
     EXPECT_EQ(form->StatusPanelText(1), StatusTexts::caretText(1, 2));
@@ -186,8 +190,6 @@ TEST_F(StatusPanels, TheCaretPanelFollowsPagesThatCloseAndOpenAndTypedKeys)
     // Keys in quick succession: the text follows each at once, the panel
     // shows the last one once the pace has passed.
     log.rects.clear();
-    QElapsedTimer t;
-    t.start();
     for (int i = 0; i < 5; ++i) {
         QTest::keyClick(page->SynEdit1, Qt::Key_X);
         QApplication::processEvents();

@@ -289,12 +289,14 @@ TEST(KitStatusBar, TextsInQuickSuccessionShowAtTheirPace)
     w.bar->SetTextRepaintPace(200);
     EXPECT_EQ(w.bar->TextRepaintPace(), 200);
 
+    // From before the text that shows at once: the ones after it wait at
+    // least the pace from here.
+    QElapsedTimer t;
+    t.start();
     caret->SetText(QStringLiteral("Zeile: 1, Spalte: 1"));
     EXPECT_EQ(w.paints().size(), 1);
     EXPECT_FALSE(w.bar->TextRepaintPending());
 
-    QElapsedTimer t;
-    t.start();
     for (const char *text : {"Zeile: 1, Spalte: 2", "Zeile: 1, Spalte: 3", "Zeile: 17, Spalte: 3"}) {
         caret->SetText(QString::fromLatin1(text));
         EXPECT_EQ(caret->Text(), QString::fromLatin1(text));
@@ -309,7 +311,7 @@ TEST(KitStatusBar, TextsInQuickSuccessionShowAtTheirPace)
         later += w.paints();
     }
     later += w.paints();
-    EXPECT_GE(t.elapsed(), 150);
+    EXPECT_GE(t.elapsed(), 180);
     ASSERT_EQ(later.size(), 1);
     EXPECT_TRUE(QRect(86, 0, 150, 19).contains(later.front()));
     const QImage full = w.image();
