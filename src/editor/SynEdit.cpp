@@ -180,10 +180,10 @@ public:
     }
 
     // paintsEveryPixel for a bar, from what an earlier bar of the same
-    // style, palette, size, orientation and enabled state showed. Pages that come
-    // and go, or switch between maximised and normal, show and resize their
-    // bars with each switch; drawing them once more each time would cost
-    // more than the whole repaint the answer spares.
+    // style, palette, size, orientation and enabled state showed. Pages
+    // that come and go, or switch between maximised and normal, show and
+    // resize their bars with each switch; drawing them once more each time
+    // would cost more than the whole repaint the answer spares.
     static bool paintsEveryPixelCached(QScrollBar *bar)
     {
         struct Seen {

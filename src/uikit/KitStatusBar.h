@@ -27,9 +27,9 @@
 #include <QRegion>
 
 #include <functional>
+#include <memory>
 
 class QTimer;
-#include <memory>
 
 class TKitCustomStatusBar;
 class TKitStatusBar;

@@ -44,7 +44,7 @@ protected:
     // them, so that the next text shows at once.
     void quietSpell() const
     {
-        QTest::qWaitFor([this] { return !bar()->TextRepaintPending(); }, 2000);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !bar()->TextRepaintPending(); }, 2000));
         QTest::qWait(bar()->TextRepaintPace() + 20);
     }
     TKitInformationLabel *clock() const { return partOf<TKitInformationLabel>(*form, "KitInformationLabel1"); }
