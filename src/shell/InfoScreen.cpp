@@ -147,16 +147,16 @@ QString TInfoScreen::Link1Target() { return QStringLiteral("Mailto:") + QString:
 QString TInfoScreen::Link2Target() { return QStringLiteral("Mailto:") + QString::fromLatin1(Author2Mail); }
 QString TInfoScreen::Link3Target() { return QString::fromLatin1(EditorHome); }
 
-void TInfoScreen::open(const QString &Target)
+void TInfoScreen::openLink(const QString &Target)
 {
     KitStarter1->SetCommand(Target);
     KitStarter1->SetStartOperation(smOpen);
     KitStarter1->Execute();
 }
 
-void TInfoScreen::JvReversedLabel1Click() { open(Link1Target()); }
-void TInfoScreen::JvReversedLabel2Click() { open(Link2Target()); }
-void TInfoScreen::JvReversedLabel3Click() { open(Link3Target()); }
+void TInfoScreen::JvReversedLabel1Click() { openLink(Link1Target()); }
+void TInfoScreen::JvReversedLabel2Click() { openLink(Link2Target()); }
+void TInfoScreen::JvReversedLabel3Click() { openLink(Link3Target()); }
 
 int TInfoScreen::ShowScrolling(const QStringList &Lines)
 {

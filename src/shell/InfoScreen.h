@@ -76,5 +76,5 @@ protected:
     void hideEvent(QHideEvent *Event) override;
 
 private:
-    void open(const QString &Target);
+    void openLink(const QString &Target);
 };

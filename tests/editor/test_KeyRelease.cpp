@@ -52,7 +52,7 @@ protected:
         quint32 code;
         const char *text;
     };
-    static constexpr XKey Ctrl{Qt::Key_Control, 37, ""}, F{Qt::Key_F, 41, "\x06"}, Esc{Qt::Key_Escape, 9, "\x1b"},
+    static constexpr XKey Ctrl{Qt::Key_Control, 37, ""}, Esc{Qt::Key_Escape, 9, "\x1b"},
                           Return{Qt::Key_Return, 36, "\r"}, A{Qt::Key_A, 38, "a"};
     static void x(QWidget *w, QEvent::Type t, const XKey &k, ulong time, Qt::KeyboardModifiers mods = {})
     {

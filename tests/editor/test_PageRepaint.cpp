@@ -141,7 +141,7 @@ TEST_F(PageRepaint, ScrollBarsShowAndHideWithTheirRange)
     page->showMaximized();
     TSynEdit *ed = page->SynEdit1;
     ed->setFocus();
-    const auto steps = [this] {
+    const auto steps = [] {
         for (int i = 0; i < 3; ++i) {
             settle();
             QTest::qWait(80);

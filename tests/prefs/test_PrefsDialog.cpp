@@ -179,8 +179,9 @@ TEST_F(PrefsDialog, SmallestFixedSizeThatShowsEveryControl)
             const QRect inParent(QPoint(0, 0), w->parentWidget()->size());
             EXPECT_TRUE(inParent.contains(w->geometry())) << w->objectName().toStdString() << " on page " << page;
             const QSize least = w->minimumSizeHint();
-            if (least.isValid() && w->sizePolicy().horizontalPolicy() != QSizePolicy::Ignored)
+            if (least.isValid() && w->sizePolicy().horizontalPolicy() != QSizePolicy::Ignored) {
                 EXPECT_GE(w->width(), least.width()) << w->objectName().toStdString() << " on page " << page;
+            }
         }
     }
 }

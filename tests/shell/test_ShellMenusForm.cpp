@@ -216,10 +216,12 @@ TEST_F(ShellMenusForm, PagesSearchAndMenusAreNamedParts)
         ASSERT_NE(o, nullptr) << r.name;
         EXPECT_EQ(o->objectName(), QString::fromLatin1(r.name));
         EXPECT_TRUE(o->inherits(r.className)) << r.name << " is " << o->metaObject()->className();
-        if (r.accessibleName)
+        if (r.accessibleName) {
             EXPECT_EQ(qobject_cast<QWidget *>(o)->accessibleName(), QString::fromUtf8(r.accessibleName)) << r.name;
-        if (qobject_cast<QMenu *>(o))
+        }
+        if (qobject_cast<QMenu *>(o)) {
             EXPECT_EQ(form_->menu(QString::fromLatin1(r.name)), o) << r.name;
+        }
     }
     for (TMenuId place : {TMenuId::Datei, TMenuId::Bearbeiten, TMenuId::Suchen, TMenuId::Ansicht, TMenuId::Script,
                           TMenuId::Makro, TMenuId::Tools, TMenuId::Fenster, TMenuId::Hilfe, TMenuId::EditorPopup,
