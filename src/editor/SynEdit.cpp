@@ -188,7 +188,6 @@ public:
     {
         struct Seen {
             QPointer<QStyle> style;   // null once that style is gone
-            const QStyle *styleSeen;
             qint64 palette;
             QSize size;
             Qt::Orientation orientation;
@@ -198,14 +197,14 @@ public:
         QStyle *style = bar->style();
         const qint64 palette = bar->palette().cacheKey();
         for (const Seen &s : seen) {
-            if (s.style && s.styleSeen == style && s.palette == palette && s.size == bar->size()
+            if (s.style == style && s.palette == palette && s.size == bar->size()
                 && s.orientation == bar->orientation() && s.enabled == bar->isEnabled())
                 return s.answer;
         }
         const bool answer = paintsEveryPixel(bar);
         if (seen.size() >= 16)
             seen.erase(seen.begin());
-        seen.push_back({style, style, palette, bar->size(), bar->orientation(), bar->isEnabled(), answer});
+        seen.push_back({style, palette, bar->size(), bar->orientation(), bar->isEnabled(), answer});
         return answer;
     }
 

@@ -84,7 +84,7 @@ protected:
 private:
     void pageSituation(TEd_Child *page, CommandContext &c);
     void checkEditorInputs();
-    void scheduleEditorCheck(const QsciScintilla *ed = nullptr);
+    void scheduleEditorCheck(const QsciScintilla *ed);
     void connectEditor(QsciScintilla *ed);
     // Whether the last situation was taken with the caret on this line of
     // this editor, its text and folds as they are now.
