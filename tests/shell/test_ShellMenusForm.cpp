@@ -522,6 +522,34 @@ TEST_F(ShellMenusForm, FileNamesReachAToolAsOneArgument)
     EXPECT_EQ(part<QListWidget>("ErrLog")->count(), 0);
 }
 
+// A backslash is part of a Linux file name: the page's tab, its caption,
+// the recent-files menu and a tool's "%P" and "%D" take the whole name.
+TEST_F(ShellMenusForm, ABackslashInAFileNameIsPartOfTheName)
+{
+    const QString log = path(QStringLiteral("tool.log"));
+    settings().Prg[1] = recorder(QStringLiteral("tool.sh"), log);
+    settings().PrgName[1] = QStringLiteral("Werkzeug");
+    settings().PrgParam[1] = QStringLiteral("%P %D");
+    form_->BuildToolsMenu();
+    QAction *tool = part<QMenu>("Tools1")->actions().value(3);
+    ASSERT_TRUE(tool);
+    int runs = 0;
+    for (const QString &name : {QStringLiteral("back\\slash.scp"), QStringLiteral("endet\\"), QStringLiteral("C:\\a\\b.scp")}) {
+        TEd_Child *p = open(name);
+        ASSERT_TRUE(p) << name.toStdString();
+        EXPECT_EQ(p->Caption(), name);
+        EXPECT_EQ(part<TMDITab>("MDITab1")->tabText(part<TMDITab>("MDITab1")->indexOfForm(p)), name);
+        EXPECT_EQ(part<QMenu>("NeuOeffnen1")->actions().value(0) ? part<QMenu>("NeuOeffnen1")->actions()[0]->text()
+                                                                 : QString(),
+                  name);
+        tool->trigger();
+        ++runs;
+        const QString folder = QFileInfo(p->FileName()).absolutePath() + QLatin1Char('/');
+        EXPECT_EQ(linesOf(log, runs).value(runs - 1).toStdString(),
+                  QStringLiteral("%1|[%2][%3]").arg(QDir::currentPath(), folder, name).toStdString());
+    }
+}
+
 TEST_F(ShellMenusForm, AToolThatCannotStartIsReported)
 {
     // Every start result up to 32 is a failure: a missing file (2) as well
