@@ -504,6 +504,100 @@ TEST_F(Printing, PagesDrawnOneByOneAreTheLibrarysPagesDrawnInARow)
     }
 }
 
+// Long lines print as QScintilla prints them whole: what lies beyond the
+// paper's edge is cut, whatever the line holds (colours, tabs, narrow,
+// wide and zero-width characters, a page break inside a run of long lines).
+TEST_F(Printing, LongLinesPrintAsTheLibraryPrintsThemWhole)
+{
+    const int perPage = linesPerPage();
+    auto repeat = [](const QString &piece, int bytes) {
+        QString out;
+        while (out.toUtf8().size() < bytes)
+            out += piece;
+        return out;
+    };
+    QStringList lines;
+    lines << QStringLiteral("if <src.x> == 1") << QStringLiteral("\t// vorher");
+    lines << repeat(QStringLiteral("if <src.x> == 1 // endif\t"), 3000);          // coloured, cut
+    lines << repeat(QStringLiteral("SRC.SAY <NAME> [x] // gro\u00df "), 40000);      // plain, cut
+    lines << repeat(QStringLiteral("i"), 5000) + QStringLiteral("ENDE");
+    lines << repeat(QStringLiteral("\u00c4W\t"), 5000);
+    lines << repeat(QStringLiteral("e\u0301"), 3000) + QStringLiteral("SICHTBAR");
+    lines << repeat(QStringLiteral("\u200b"), 4000) + QStringLiteral("NACH DEN UNSICHTBAREN");
+    lines << QString(1100, QLatin1Char(' ')) + QStringLiteral("weit rechts");
+    while (lines.size() < perPage - 2)
+        lines << QStringLiteral("Zeile %1").arg(lines.size());
+    for (int i = 0; i < 6; ++i)   // across the page break
+        lines << repeat(QStringLiteral("endif %1 ").arg(i), 2000 + 500 * i);
+    lines << QStringLiteral("zuletzt");
+    editor_->setText(lines.join(QStringLiteral("\r\n")));
+    ASSERT_EQ(printer_->pageCount(), 2);
+
+    QPrinter &p = printer_->printer();
+    auto blankPage = [&] {
+        QImage img(QSize(p.width(), p.height()), QImage::Format_RGB32);
+        img.setDotsPerMeterX(qRound(p.logicalDpiX() / 0.0254));
+        img.setDotsPerMeterY(qRound(p.logicalDpiY() / 0.0254));
+        img.fill(Qt::white);
+        return img;
+    };
+    std::vector<QImage> library;
+    {
+        EagerPages eager;
+        editor_->setTabWidth(8);
+        editor_->setMarginWidth(0, 0);
+        editor_->setMarginWidth(1, 0);
+        editor_->SendScintilla(Sci::SCI_SETPRINTCOLOURMODE, (unsigned long)Sci::SC_PRINT_COLOURONWHITE);
+        eager.setPageSize(QPageSize(QPageSize::A4));
+        eager.setFullPage(false);
+        eager.setPageMargins(QMarginsF(6.0, 5.0, 5.0, 5.0), QPageLayout::Millimeter);
+        eager.setWrapMode(QsciScintilla::WrapNone);
+        eager.setMagnification(0);
+        eager.setOutputFormat(QPrinter::PdfFormat);
+        eager.setOutputFileName(dir_.filePath(QStringLiteral("library.pdf")));
+        QPainter pdfPainter(&eager);
+        eager.canvas = blankPage();
+        {
+            QPainter painter(&eager.canvas);
+            ASSERT_TRUE(eager.printRange(editor_.get(), painter));
+        }
+        eager.pages.push_back(eager.canvas);
+        library = eager.pages;
+        editor_->SendScintilla(Sci::SCI_SETPRINTCOLOURMODE, (unsigned long)Sci::SC_PRINT_NORMAL);
+    }
+    ASSERT_EQ(library.size(), 2u);
+    editor_->setTabWidth(3);
+    for (int page : {2, 1}) {
+        SCOPED_TRACE(page);
+        QImage img = blankPage();
+        {
+            QPainter painter(&img);
+            ASSERT_TRUE(printer_->paintPage(page, painter));
+        }
+        EXPECT_TRUE(img == library[size_t(page - 1)]);
+        EXPECT_NE(img, blankPage());
+    }
+}
+
+// A page with a line of megabytes lays out what the paper shows of it, not
+// the line: the page takes a few kilobytes, and so does counting the pages.
+TEST_F(Printing, ALineOfMegabytesCostsAPageWhatAShortLineCosts)
+{
+    QByteArray line;
+    while (line.size() < (4 << 20))
+        line += "SRC.SAY <NAME> [x] // gro\xC3\x9F ";
+    editor_->SendScintilla(Sci::SCI_SETTEXT, (QByteArray("vorher\r\n") + line + "\r\nnachher\r\n").constData());
+    EXPECT_EQ(printer_->pageCount(), 1);
+    QImage img(printer_->printer().width(), printer_->printer().height(), QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter painter(&img);
+    ASSERT_TRUE(printer_->paintPage(1, painter));
+    EXPECT_GT(printer_->lastPageBytes(), 100);
+    EXPECT_LT(printer_->lastPageBytes(), 16 * 1024);
+    // The editor on screen keeps its own settings throughout.
+    EXPECT_EQ(editor_->SendScintilla(Sci::SCI_GETPRINTCOLOURMODE), long(Sci::SC_PRINT_NORMAL));
+}
+
 TEST_F(Printing, ProgressReportsEveryPageAndFalseStopsThePrint)
 {
     const int perPage = linesPerPage();
