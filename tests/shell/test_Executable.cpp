@@ -259,6 +259,117 @@ private:
     QString name_;
 };
 
+
+// The installed program started on a bare X server with a script and the
+// automation steps, its main window holding the keyboard and the pointer.
+class ProgramOnBareX
+{
+public:
+    ProgramOnBareX(const BareXServer &x, const QString &dir) : x_(x), dir_(dir) {}
+    ~ProgramOnBareX()
+    {
+        if (p_.state() != QProcess::NotRunning) {
+            p_.kill();
+            p_.waitForFinished();
+        }
+    }
+
+    // Starts the program; false (with the reason in `why`) when its window
+    // does not come up or take the keyboard.
+    bool start(const QString &script, const QByteArray &steps, QString *why)
+    {
+        const QString stepsFile = dir_ + QStringLiteral("/steps.txt");
+        writeFile(stepsFile, steps);
+        QDir(dir_).mkpath(QStringLiteral("home"));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), x_.name());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("HOME"), dir_ + QStringLiteral("/home"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir_ + QStringLiteral("/home/.config"));
+        env.insert(QStringLiteral("PENDRAKE_AUTOMATION"), stepsFile);
+        env.insert(QStringLiteral("PENDRAKE_INSTANCE_LOCK"), dir_ + QStringLiteral("/pendrake.lock"));
+        env.insert(QStringLiteral("WINEPREFIX"), dir_ + QStringLiteral("/wine"));
+        // In the sanitizer build: what the system's D-Bus library keeps for the
+        // life of a program on an X display (Qt asks it for the accessibility
+        // bus) is no leak of the program's.
+        const QString suppressions = dir_ + QStringLiteral("/lsan.supp");
+        writeFile(suppressions, "leak:libdbus-1.so\n");
+        const QString lsan = env.value(QStringLiteral("LSAN_OPTIONS"));
+        env.insert(QStringLiteral("LSAN_OPTIONS"), (lsan.isEmpty() ? QString() : lsan + QLatin1Char(':'))
+                                                       + QStringLiteral("suppressions=") + suppressions);
+        p_.setProcessEnvironment(env);
+        p_.setProcessChannelMode(QProcess::MergedChannels);
+        p_.start(dir_ + QStringLiteral("/pendrake"), {script});
+        if (!p_.waitForStarted(20000)) {
+            *why = QStringLiteral("the program does not start");
+            return false;
+        }
+        if (!x_.waitFor(pid(), QStringLiteral("Pendrake"))) {
+            *why = QStringLiteral("no main window");
+            return false;
+        }
+        if (!takeKeyboard(x_.windows(pid(), QStringLiteral("Pendrake")).constLast())) {
+            *why = QStringLiteral("the pointer does not get onto the main window");
+            return false;
+        }
+        QThread::msleep(500);
+        return true;
+    }
+
+    // The keyboard goes to the window, and the pointer rests on it (where the
+    // server sends the keys when no window has the focus).
+    bool takeKeyboard(const QString &window) const
+    {
+        for (int i = 0; i < 100; ++i) {
+            x_.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+            x_.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("20"), QStringLiteral("20")});
+            if (x_.xdotool({QStringLiteral("getmouselocation")}).endsWith(QStringLiteral("window:") + window))
+                return true;
+            QThread::msleep(100);
+        }
+        return false;
+    }
+
+    // Each key (xdotool's names, "ctrl+g") pressed and let go, with a pause.
+    void keys(const QStringList &keys) const
+    {
+        for (const QString &k : keys) {
+            x_.xdotool({QStringLiteral("key"), k});
+            QThread::msleep(300);
+        }
+    }
+
+    // The steps "await <done()>" wait for this: the test's keys were typed.
+    QString done() const { return dir_ + QStringLiteral("/keys-done"); }
+    void finish() const { writeFile(done(), "1"); }
+
+    qint64 pid() const { return p_.processId(); }
+
+    // Waits (60 s at most) for the program to end by itself; a modified page
+    // would be asked about, and the program would not end.
+    bool ended()
+    {
+        const bool done = p_.waitForFinished(60000);
+        if (!done) {
+            p_.kill();
+            p_.waitForFinished();
+        }
+        return done;
+    }
+    int exitCode() const { return p_.exitCode(); }
+    QString output() { return QString::fromLocal8Bit(p_.readAll()); }
+
+private:
+    const BareXServer &x_;
+    QString dir_;
+    QProcess p_;
+};
+
+bool haveBareX(const BareXServer &x)
+{
+    return x.ok() && !QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty();
+}
+
 } // namespace
 
 // Without a window manager nobody gives the main window the keyboard back
@@ -269,7 +380,7 @@ private:
 TEST(Executable, EscapeFromTheFindDialogLeavesTheSavedPageUnmodifiedOnABareXServer)
 {
     BareXServer x;
-    if (!x.ok() || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+    if (!haveBareX(x))
         GTEST_SKIP() << "needs Xvfb and xdotool";
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -277,63 +388,107 @@ TEST(Executable, EscapeFromTheFindDialogLeavesTheSavedPageUnmodifiedOnABareXServ
     const QString script = dir.filePath(QStringLiteral("scripts/a.scp"));
     const QByteArray text = "[ITEMDEF i_a]\r\nID=1\r\nNAME=Truhe\r\n";
     writeFile(script, text);
-    const QString steps = dir.filePath(QStringLiteral("steps.txt"));
-    // Time for the keys, then the end (a modified page would be asked about).
-    writeFile(steps, "idle 20000\nquit\n");
-    QDir(dir.path()).mkpath(QStringLiteral("home"));
+    ProgramOnBareX program(x, dir.path());
+    QString why;
+    // The keys, then the end (a modified page would be asked about).
+    ASSERT_TRUE(program.start(script, "await " + program.done().toUtf8() + "\nquit\n", &why)) << why.toStdString();
 
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), x.name());
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QStringLiteral("HOME"), dir.filePath(QStringLiteral("home")));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("home/.config")));
-    env.insert(QStringLiteral("PENDRAKE_AUTOMATION"), steps);
-    env.insert(QStringLiteral("PENDRAKE_INSTANCE_LOCK"), dir.path() + QStringLiteral("/pendrake.lock"));
-    env.insert(QStringLiteral("WINEPREFIX"), dir.path() + QStringLiteral("/wine"));
-    // In the sanitizer build: what the system's D-Bus library keeps for the
-    // life of a program on an X display (Qt asks it for the accessibility
-    // bus) is no leak of the program's.
-    const QString suppressions = dir.filePath(QStringLiteral("lsan.supp"));
-    writeFile(suppressions, "leak:libdbus-1.so\n");
-    const QString lsan = env.value(QStringLiteral("LSAN_OPTIONS"));
-    env.insert(QStringLiteral("LSAN_OPTIONS"), (lsan.isEmpty() ? QString() : lsan + QLatin1Char(':'))
-                                                   + QStringLiteral("suppressions=") + suppressions);
-    p.setProcessEnvironment(env);
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(dir.path() + QStringLiteral("/pendrake"), {script});
-    ASSERT_TRUE(p.waitForStarted(20000));
-    const qint64 pid = p.processId();
-    ASSERT_TRUE(x.waitFor(pid, QStringLiteral("Pendrake"))) << "no main window";
-    const QString window = x.windows(pid, QStringLiteral("Pendrake")).constLast();
-    // The keyboard goes to the window, and the pointer rests on it (where the
-    // server sends the keys when no window has the focus).
-    bool onWindow = false;
-    for (int i = 0; i < 100 && !onWindow; ++i) {
-        x.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
-        x.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("200"), QStringLiteral("200")});
-        onWindow = x.xdotool({QStringLiteral("getmouselocation")}).endsWith(QStringLiteral("window:") + window);
-        if (!onWindow)
-            QThread::msleep(100);
-    }
-    ASSERT_TRUE(onWindow) << "the pointer does not get onto the main window";
-    QThread::msleep(500);
-
-    x.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+f")});
+    const qint64 pid = program.pid();
+    program.keys({QStringLiteral("ctrl+f")});
     EXPECT_TRUE(x.waitFor(pid, QStringLiteral("^Suchen$"))) << "the find dialog did not show";
-    x.xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+    program.keys({QStringLiteral("Escape")});
     EXPECT_TRUE(x.waitFor(pid, QStringLiteral("^Suchen$"), false)) << "the find dialog did not close";
-    QThread::msleep(300);
-    x.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+f")});
-    QThread::msleep(300);
-    x.xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+    program.keys({QStringLiteral("ctrl+f"), QStringLiteral("Escape")});
+    program.finish();
 
-    const bool ended = p.waitForFinished(60000);
-    if (!ended) {
-        p.kill();
-        p.waitForFinished();
-    }
-    EXPECT_TRUE(ended) << "the program asked to save the page: it was left modified";
-    EXPECT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
+    EXPECT_TRUE(program.ended()) << "the program asked to save the page: it was left modified";
+    EXPECT_EQ(program.exitCode(), 0) << program.output().toStdString();
     EXPECT_EQ(readFile(script), text);
+}
+
+// Alt with a letter, where no menu answers it, types nothing: the saved page
+// stays unmodified, and the program quits without asking.
+TEST(Executable, AltWithALetterLeavesTheSavedPageUnmodifiedOnABareXServer)
+{
+    BareXServer x;
+    if (!haveBareX(x))
+        GTEST_SKIP() << "needs Xvfb and xdotool";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    installProgram(dir.path());
+    const QString script = dir.filePath(QStringLiteral("scripts/a.scp"));
+    const QByteArray text = "[ITEMDEF i_a]\r\nID=1\r\n";
+    writeFile(script, text);
+    ProgramOnBareX program(x, dir.path());
+    QString why;
+    ASSERT_TRUE(program.start(script, "await " + program.done().toUtf8() + "\nquit\n", &why)) << why.toStdString();
+
+    program.keys({QStringLiteral("alt+d"), QStringLiteral("alt+b"), QStringLiteral("alt+s"), QStringLiteral("alt+x"),
+                  QStringLiteral("alt+space")});
+    program.finish();
+
+    EXPECT_TRUE(program.ended()) << "the program asked to save the page: it was left modified";
+    EXPECT_EQ(program.exitCode(), 0) << program.output().toStdString();
+    EXPECT_EQ(readFile(script), text);
+}
+
+// Ctrl+G shows the go-to panel, Escape hides it, and the page has the
+// keyboard again: the next keys are typed into it, also one held with AltGr
+// (the level-three shift of a German keyboard, which comes as the group
+// switch; this server's keymap gives the key's own character with it).
+TEST(Executable, AfterTheGoToPanelsEscapeKeysReachThePageOnABareXServer)
+{
+    BareXServer x;
+    if (!haveBareX(x))
+        GTEST_SKIP() << "needs Xvfb and xdotool";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    installProgram(dir.path());
+    const QString script = dir.filePath(QStringLiteral("scripts/a.scp"));
+    writeFile(script, "[ITEMDEF i_a]\r\nID=1\r\n");
+    ProgramOnBareX program(x, dir.path());
+    QString why;
+    ASSERT_TRUE(program.start(script, "await " + program.done().toUtf8() + "\nquit\n", &why)) << why.toStdString();
+
+    program.keys({QStringLiteral("ctrl+g"), QStringLiteral("Escape"), QStringLiteral("x"),
+                  QStringLiteral("ISO_Level3_Shift+q"), QStringLiteral("ctrl+s")});
+    program.finish();
+
+    EXPECT_TRUE(program.ended()) << "the page was left modified";
+    EXPECT_EQ(program.exitCode(), 0) << program.output().toStdString();
+    EXPECT_EQ(readFile(script), QByteArray("xq[ITEMDEF i_a]\r\nID=1\r\n"));
+}
+
+// Return in the preferences dialog, where the keyboard is when it opens,
+// confirms it as "OK" does: the box ticked meanwhile reaches the settings
+// file.
+TEST(Executable, ReturnConfirmsThePreferencesOnABareXServer)
+{
+    BareXServer x;
+    if (!haveBareX(x))
+        GTEST_SKIP() << "needs Xvfb and xdotool";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    installProgram(dir.path());
+    const QString script = dir.filePath(QStringLiteral("scripts/a.scp"));
+    writeFile(script, "[ITEMDEF i_a]\r\n");
+    ProgramOnBareX program(x, dir.path());
+    QString why;
+    // "Backup beim speichen anlegen" ticked, then the key.
+    ASSERT_TRUE(program.start(script, "open Open_Settings\nclick CheckBox12\nawait " + program.done().toUtf8() + "\nquit\n",
+                              &why))
+        << why.toStdString();
+
+    const qint64 pid = program.pid();
+    const QString title = QStringLiteral("Einstellungen$");
+    ASSERT_TRUE(x.waitFor(pid, title)) << "the preferences dialog did not show";
+    ASSERT_TRUE(program.takeKeyboard(x.windows(pid, title).constLast()));
+    QThread::msleep(300);
+    program.keys({QStringLiteral("Return")});
+    EXPECT_TRUE(x.waitFor(pid, title, false)) << "Return did not close the dialog";
+    program.finish();
+
+    EXPECT_TRUE(program.ended());
+    EXPECT_EQ(program.exitCode(), 0) << program.output().toStdString();
+    EXPECT_TRUE(readFile(dir.filePath(QStringLiteral("Pendrake.ini"))).contains("\r\nBackup=1\r\n"));
 }
