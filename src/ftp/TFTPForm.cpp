@@ -60,7 +60,7 @@ QLineEdit *edit(QWidget *parent, const QString &name, const QString &label, QGri
     l->setObjectName(name + QStringLiteral("Label"));
     auto *e = new QLineEdit(parent);
     e->setObjectName(name);
-    e->setAccessibleName(name);
+    e->setAccessibleName(label);
     l->setBuddy(e);
     grid->addWidget(l, row, column);
     grid->addWidget(e, row + 1, column);
@@ -134,7 +134,7 @@ void TFTPForm::buildControls()
     auto *middle = new QHBoxLayout;
     ListView1 = new QTableWidget(0, 3, this);
     ListView1->setObjectName(QStringLiteral("ListView1"));
-    ListView1->setAccessibleName(QStringLiteral("ListView1"));
+    ListView1->setAccessibleName(QStringLiteral("Dateien auf dem Server"));
     ListView1->setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Größe"), QStringLiteral("Datum")});
     ListView1->setColumnWidth(0, 350);
     ListView1->setColumnWidth(1, 70);
@@ -183,7 +183,7 @@ void TFTPForm::buildControls()
     side->addLayout(rates);
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setAccessibleName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setAccessibleName(QStringLiteral("Fortschritt"));
     ProgressBar1->setRange(0, 10000000);
     ProgressBar1->setValue(0);
     ProgressBar1->setTextVisible(false);
@@ -224,7 +224,7 @@ void TFTPForm::buildControls()
     root->addLayout(logHead);
     Log = new QTextEdit(this);
     Log->setObjectName(QStringLiteral("Log"));
-    Log->setAccessibleName(QStringLiteral("Log"));
+    Log->setAccessibleName(QStringLiteral("FTP Log"));
     Log->setReadOnly(true);
     Log->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Log->setFixedHeight(120);

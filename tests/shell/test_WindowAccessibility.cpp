@@ -11,6 +11,8 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QDialog>
+#include <QLabel>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -38,6 +40,36 @@ QList<Heard> walk(QAccessibleInterface *root)
     };
     visit(root, 0);
     return out;
+}
+
+// Checks that no part is announced by "Name1" or by the name the code knows
+// it by (the parts themselves: the entries of a list are the user's, folders
+// "lib32" too); the number of widgets with an object name that were seen.
+// In `window`, a part may be named as a label beside it reads ("Port",
+// "Passwort"), whatever its object name.
+int widgetsWithNamesOfTheirOwn(const QList<Heard> &heard, const QWidget *window = nullptr)
+{
+    QStringList captions;
+    if (window) {
+        for (const QLabel *l : window->findChildren<QLabel *>())
+            captions << l->text().remove(QLatin1Char('&')).trimmed();
+    }
+    const QRegularExpression numbered(QStringLiteral("^[A-Za-z_]+[0-9]+$"));
+    int widgets = 0;
+    for (const Heard &h : heard) {
+        if (!h.object)
+            continue;
+        const QString objectName = h.object->objectName();
+        SCOPED_TRACE(objectName.toStdString());
+        EXPECT_FALSE(numbered.match(h.name).hasMatch()) << h.name.toStdString();
+        if (h.object->isWidgetType() && !objectName.isEmpty()) {
+            ++widgets;
+            if (!captions.contains(h.name)) {
+                EXPECT_NE(h.name, objectName);
+            }
+        }
+    }
+    return widgets;
 }
 
 class WindowAccessibility : public FormTest
@@ -91,20 +123,20 @@ TEST_F(WindowAccessibility, PartsAreAnnouncedByGermanNames)
         EXPECT_EQ(it->name, QString::fromUtf8(n.name));
     }
 
-    // "Name1", and the names the code knows the parts by (of the parts
-    // themselves: the entries of a list are the user's, folders "lib32" too).
-    const QRegularExpression numbered(QStringLiteral("^[A-Za-z_]+[0-9]+$"));
-    int widgets = 0;
-    for (const Heard &h : heard) {
-        if (!h.object)
+    EXPECT_GT(widgetsWithNamesOfTheirOwn(heard), 40);
+}
+
+// The dialogs the main window makes at start (preferences, pickers, info,
+// print preview, FTP) likewise.
+TEST_F(WindowAccessibility, DialogPartsAreAnnouncedByGermanNames)
+{
+    int dialogs = 0;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w == form_.get() || !qobject_cast<QDialog *>(w) || w->parentWidget() != form_.get())
             continue;
-        const QString objectName = h.object->objectName();
-        SCOPED_TRACE(objectName.toStdString());
-        EXPECT_FALSE(numbered.match(h.name).hasMatch()) << h.name.toStdString();
-        if (h.object->isWidgetType() && !objectName.isEmpty()) {
-            ++widgets;
-            EXPECT_NE(h.name, objectName);
-        }
+        SCOPED_TRACE(w->objectName().toStdString());
+        ++dialogs;
+        widgetsWithNamesOfTheirOwn(walk(QAccessible::queryAccessibleInterface(w)), w);
     }
-    EXPECT_GT(widgets, 40);
+    EXPECT_GE(dialogs, 6);
 }
