@@ -51,17 +51,40 @@ void installProgram(const QString &dir)
               "[Editor]\r\nTabweite=4\r\nClose=0\r\n[Allgemein]\r\nInfo=1\r\n[Ansicht]\r\nObjins=1\r\n");
 }
 
+// The environment of the installed program with the steps file: offscreen,
+// or on the X display named.
+QProcessEnvironment programEnvironment(const QString &dir, const QString &steps, const QString &display = QString())
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PENDRAKE_AUTOMATION"), steps);
+    env.insert(QStringLiteral("PENDRAKE_INSTANCE_LOCK"), dir + QStringLiteral("/pendrake.lock"));
+    env.insert(QStringLiteral("WINEPREFIX"), dir + QStringLiteral("/wine"));
+    if (display.isEmpty()) {
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        return env;
+    }
+    QDir(dir).mkpath(QStringLiteral("home"));
+    env.insert(QStringLiteral("DISPLAY"), display);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("HOME"), dir + QStringLiteral("/home"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir + QStringLiteral("/home/.config"));
+    // In the sanitizer build: what the system's D-Bus library keeps for the
+    // life of a program on an X display (Qt asks it for the accessibility
+    // bus) is no leak of the program's.
+    const QString suppressions = dir + QStringLiteral("/lsan.supp");
+    writeFile(suppressions, "leak:libdbus-1.so\n");
+    const QString lsan = env.value(QStringLiteral("LSAN_OPTIONS"));
+    env.insert(QStringLiteral("LSAN_OPTIONS"), (lsan.isEmpty() ? QString() : lsan + QLatin1Char(':'))
+                                                   + QStringLiteral("suppressions=") + suppressions);
+    return env;
+}
+
 // Runs the installed program offscreen with the steps file and its
 // arguments until it ends by itself.
 void runProgram(const QString &dir, const QString &steps, const QStringList &args)
 {
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("PENDRAKE_AUTOMATION"), steps);
-    env.insert(QStringLiteral("PENDRAKE_INSTANCE_LOCK"), dir + QStringLiteral("/pendrake.lock"));
-    env.insert(QStringLiteral("WINEPREFIX"), dir + QStringLiteral("/wine"));
-    p.setProcessEnvironment(env);
+    p.setProcessEnvironment(programEnvironment(dir, steps));
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(dir + QStringLiteral("/pendrake"), args);
     ASSERT_TRUE(p.waitForStarted(20000));
@@ -259,6 +282,69 @@ private:
     QString name_;
 };
 
+} // namespace
+
+// Without a window manager nobody gives the main window the keyboard back
+// when the find dialog closes: its shortcuts stay dead and the keys reach the
+// page.  Escape that closed the dialog, and Ctrl+F pressed once more (typed
+// into the page now), leave the saved page unmodified: the program quits
+// without asking to save.
+TEST(Executable, EscapeFromTheFindDialogLeavesTheSavedPageUnmodifiedOnABareXServer)
+{
+    BareXServer x;
+    if (!x.ok() || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "needs Xvfb and xdotool";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    installProgram(dir.path());
+    const QString script = dir.filePath(QStringLiteral("scripts/a.scp"));
+    const QByteArray text = "[ITEMDEF i_a]\r\nID=1\r\nNAME=Truhe\r\n";
+    writeFile(script, text);
+    const QString steps = dir.filePath(QStringLiteral("steps.txt"));
+    // Time for the keys, then the end (a modified page would be asked about).
+    writeFile(steps, "idle 20000\nquit\n");
+
+    QProcess p;
+    p.setProcessEnvironment(programEnvironment(dir.path(), steps, x.name()));
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(dir.path() + QStringLiteral("/pendrake"), {script});
+    ASSERT_TRUE(p.waitForStarted(20000));
+    const qint64 pid = p.processId();
+    ASSERT_TRUE(x.waitFor(pid, QStringLiteral("Pendrake"))) << "no main window";
+    const QString window = x.windows(pid, QStringLiteral("Pendrake")).constLast();
+    // The keyboard goes to the window, and the pointer rests on it (where the
+    // server sends the keys when no window has the focus).
+    bool onWindow = false;
+    for (int i = 0; i < 100 && !onWindow; ++i) {
+        x.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+        x.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("200"), QStringLiteral("200")});
+        onWindow = x.xdotool({QStringLiteral("getmouselocation")}).endsWith(QStringLiteral("window:") + window);
+        if (!onWindow)
+            QThread::msleep(100);
+    }
+    ASSERT_TRUE(onWindow) << "the pointer does not get onto the main window";
+    QThread::msleep(500);
+
+    x.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+f")});
+    EXPECT_TRUE(x.waitFor(pid, QStringLiteral("^Suchen$"))) << "the find dialog did not show";
+    x.xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+    EXPECT_TRUE(x.waitFor(pid, QStringLiteral("^Suchen$"), false)) << "the find dialog did not close";
+    QThread::msleep(300);
+    x.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+f")});
+    QThread::msleep(300);
+    x.xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+
+    const bool ended = p.waitForFinished(60000);
+    if (!ended) {
+        p.kill();
+        p.waitForFinished();
+    }
+    EXPECT_TRUE(ended) << "the program asked to save the page: it was left modified";
+    EXPECT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
+    EXPECT_EQ(readFile(script), text);
+}
+
+namespace {
 
 // The installed program started on a bare X server with a script and the
 // automation steps, its main window holding the keyboard and the pointer.
@@ -280,24 +366,7 @@ public:
     {
         const QString stepsFile = dir_ + QStringLiteral("/steps.txt");
         writeFile(stepsFile, steps);
-        QDir(dir_).mkpath(QStringLiteral("home"));
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), x_.name());
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        env.insert(QStringLiteral("HOME"), dir_ + QStringLiteral("/home"));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir_ + QStringLiteral("/home/.config"));
-        env.insert(QStringLiteral("PENDRAKE_AUTOMATION"), stepsFile);
-        env.insert(QStringLiteral("PENDRAKE_INSTANCE_LOCK"), dir_ + QStringLiteral("/pendrake.lock"));
-        env.insert(QStringLiteral("WINEPREFIX"), dir_ + QStringLiteral("/wine"));
-        // In the sanitizer build: what the system's D-Bus library keeps for the
-        // life of a program on an X display (Qt asks it for the accessibility
-        // bus) is no leak of the program's.
-        const QString suppressions = dir_ + QStringLiteral("/lsan.supp");
-        writeFile(suppressions, "leak:libdbus-1.so\n");
-        const QString lsan = env.value(QStringLiteral("LSAN_OPTIONS"));
-        env.insert(QStringLiteral("LSAN_OPTIONS"), (lsan.isEmpty() ? QString() : lsan + QLatin1Char(':'))
-                                                       + QStringLiteral("suppressions=") + suppressions);
-        p_.setProcessEnvironment(env);
+        p_.setProcessEnvironment(programEnvironment(dir_, stepsFile, x_.name()));
         p_.setProcessChannelMode(QProcess::MergedChannels);
         p_.start(dir_ + QStringLiteral("/pendrake"), {script});
         if (!p_.waitForStarted(20000)) {
@@ -371,40 +440,6 @@ bool haveBareX(const BareXServer &x)
 }
 
 } // namespace
-
-// Without a window manager nobody gives the main window the keyboard back
-// when the find dialog closes: its shortcuts stay dead and the keys reach the
-// page.  Escape that closed the dialog, and Ctrl+F pressed once more (typed
-// into the page now), leave the saved page unmodified: the program quits
-// without asking to save.
-TEST(Executable, EscapeFromTheFindDialogLeavesTheSavedPageUnmodifiedOnABareXServer)
-{
-    BareXServer x;
-    if (!haveBareX(x))
-        GTEST_SKIP() << "needs Xvfb and xdotool";
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    installProgram(dir.path());
-    const QString script = dir.filePath(QStringLiteral("scripts/a.scp"));
-    const QByteArray text = "[ITEMDEF i_a]\r\nID=1\r\nNAME=Truhe\r\n";
-    writeFile(script, text);
-    ProgramOnBareX program(x, dir.path());
-    QString why;
-    // The keys, then the end (a modified page would be asked about).
-    ASSERT_TRUE(program.start(script, "await " + program.done().toUtf8() + "\nquit\n", &why)) << why.toStdString();
-
-    const qint64 pid = program.pid();
-    program.keys({QStringLiteral("ctrl+f")});
-    EXPECT_TRUE(x.waitFor(pid, QStringLiteral("^Suchen$"))) << "the find dialog did not show";
-    program.keys({QStringLiteral("Escape")});
-    EXPECT_TRUE(x.waitFor(pid, QStringLiteral("^Suchen$"), false)) << "the find dialog did not close";
-    program.keys({QStringLiteral("ctrl+f"), QStringLiteral("Escape")});
-    program.finish();
-
-    EXPECT_TRUE(program.ended()) << "the program asked to save the page: it was left modified";
-    EXPECT_EQ(program.exitCode(), 0) << program.output().toStdString();
-    EXPECT_EQ(readFile(script), text);
-}
 
 // Alt with a letter, where no menu answers it, types nothing: the saved page
 // stays unmodified, and the program quits without asking.
