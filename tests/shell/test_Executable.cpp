@@ -434,96 +434,89 @@ private:
     QProcess p_;
 };
 
-bool haveBareX(const BareXServer &x)
+// A test of the program on a bare X server, with a script "a.scp" of its
+// own; skipped where Xvfb or xdotool is missing.
+class ExecutableOnBareX : public ::testing::Test
 {
-    return x.ok() && !QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty();
-}
+protected:
+    void SetUp() override
+    {
+        if (!x_.ok() || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+            GTEST_SKIP() << "needs Xvfb and xdotool";
+        ASSERT_TRUE(dir_.isValid());
+        installProgram(dir_.path());
+        script_ = dir_.filePath(QStringLiteral("scripts/a.scp"));
+    }
+
+    // Writes the script and starts the program with it and the steps, in
+    // which "await" followed by program_.done() waits for the test's keys.
+    void start(const QByteArray &text, const QByteArray &steps)
+    {
+        writeFile(script_, text);
+        QString why;
+        ASSERT_TRUE(program_.start(script_, QByteArray(steps).replace("await\n", "await " + program_.done().toUtf8() + "\n"),
+                                   &why))
+            << why.toStdString();
+    }
+
+    BareXServer x_;
+    QTemporaryDir dir_;
+    ProgramOnBareX program_{x_, dir_.path()};
+    QString script_;
+};
 
 } // namespace
 
 // Alt with a letter, where no menu answers it, types nothing: the saved page
 // stays unmodified, and the program quits without asking.
-TEST(Executable, AltWithALetterLeavesTheSavedPageUnmodifiedOnABareXServer)
+TEST_F(ExecutableOnBareX, AltWithALetterLeavesTheSavedPageUnmodified)
 {
-    BareXServer x;
-    if (!haveBareX(x))
-        GTEST_SKIP() << "needs Xvfb and xdotool";
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    installProgram(dir.path());
-    const QString script = dir.filePath(QStringLiteral("scripts/a.scp"));
     const QByteArray text = "[ITEMDEF i_a]\r\nID=1\r\n";
-    writeFile(script, text);
-    ProgramOnBareX program(x, dir.path());
-    QString why;
-    ASSERT_TRUE(program.start(script, "await " + program.done().toUtf8() + "\nquit\n", &why)) << why.toStdString();
+    start(text, "await\nquit\n");
 
-    program.keys({QStringLiteral("alt+d"), QStringLiteral("alt+b"), QStringLiteral("alt+s"), QStringLiteral("alt+x"),
-                  QStringLiteral("alt+space")});
-    program.finish();
+    program_.keys({QStringLiteral("alt+d"), QStringLiteral("alt+b"), QStringLiteral("alt+s"), QStringLiteral("alt+x"),
+                   QStringLiteral("alt+space")});
+    program_.finish();
 
-    EXPECT_TRUE(program.ended()) << "the program asked to save the page: it was left modified";
-    EXPECT_EQ(program.exitCode(), 0) << program.output().toStdString();
-    EXPECT_EQ(readFile(script), text);
+    EXPECT_TRUE(program_.ended()) << "the program asked to save the page: it was left modified";
+    EXPECT_EQ(program_.exitCode(), 0) << program_.output().toStdString();
+    EXPECT_EQ(readFile(script_), text);
 }
 
 // Ctrl+G shows the go-to panel, Escape hides it, and the page has the
 // keyboard again: the next keys are typed into it, also one held with AltGr
 // (the level-three shift of a German keyboard, which comes as the group
 // switch; this server's keymap gives the key's own character with it).
-TEST(Executable, AfterTheGoToPanelsEscapeKeysReachThePageOnABareXServer)
+TEST_F(ExecutableOnBareX, AfterTheGoToPanelsEscapeKeysReachThePage)
 {
-    BareXServer x;
-    if (!haveBareX(x))
-        GTEST_SKIP() << "needs Xvfb and xdotool";
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    installProgram(dir.path());
-    const QString script = dir.filePath(QStringLiteral("scripts/a.scp"));
-    writeFile(script, "[ITEMDEF i_a]\r\nID=1\r\n");
-    ProgramOnBareX program(x, dir.path());
-    QString why;
-    ASSERT_TRUE(program.start(script, "await " + program.done().toUtf8() + "\nquit\n", &why)) << why.toStdString();
+    start("[ITEMDEF i_a]\r\nID=1\r\n", "await\nquit\n");
 
-    program.keys({QStringLiteral("ctrl+g"), QStringLiteral("Escape"), QStringLiteral("x"),
-                  QStringLiteral("ISO_Level3_Shift+q"), QStringLiteral("ctrl+s")});
-    program.finish();
+    program_.keys({QStringLiteral("ctrl+g"), QStringLiteral("Escape"), QStringLiteral("x"),
+                   QStringLiteral("ISO_Level3_Shift+q"), QStringLiteral("ctrl+s")});
+    program_.finish();
 
-    EXPECT_TRUE(program.ended()) << "the page was left modified";
-    EXPECT_EQ(program.exitCode(), 0) << program.output().toStdString();
-    EXPECT_EQ(readFile(script), QByteArray("xq[ITEMDEF i_a]\r\nID=1\r\n"));
+    EXPECT_TRUE(program_.ended()) << "the page was left modified";
+    EXPECT_EQ(program_.exitCode(), 0) << program_.output().toStdString();
+    EXPECT_EQ(readFile(script_), QByteArray("xq[ITEMDEF i_a]\r\nID=1\r\n"));
 }
 
 // Return in the preferences dialog, where the keyboard is when it opens,
-// confirms it as "OK" does: the box ticked meanwhile reaches the settings
-// file.
-TEST(Executable, ReturnConfirmsThePreferencesOnABareXServer)
+// confirms it as "OK" does: the box ticked meanwhile ("Backup beim speichen
+// anlegen") reaches the settings file.
+TEST_F(ExecutableOnBareX, ReturnConfirmsThePreferences)
 {
-    BareXServer x;
-    if (!haveBareX(x))
-        GTEST_SKIP() << "needs Xvfb and xdotool";
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    installProgram(dir.path());
-    const QString script = dir.filePath(QStringLiteral("scripts/a.scp"));
-    writeFile(script, "[ITEMDEF i_a]\r\n");
-    ProgramOnBareX program(x, dir.path());
-    QString why;
-    // "Backup beim speichen anlegen" ticked, then the key.
-    ASSERT_TRUE(program.start(script, "open Open_Settings\nclick CheckBox12\nawait " + program.done().toUtf8() + "\nquit\n",
-                              &why))
-        << why.toStdString();
+    start("[ITEMDEF i_a]\r\n", "open Open_Settings\nclick CheckBox12\nawait\nquit\n");
 
-    const qint64 pid = program.pid();
+    const qint64 pid = program_.pid();
     const QString title = QStringLiteral("Einstellungen$");
-    ASSERT_TRUE(x.waitFor(pid, title)) << "the preferences dialog did not show";
-    ASSERT_TRUE(program.takeKeyboard(x.windows(pid, title).constLast()));
+    ASSERT_TRUE(x_.waitFor(pid, title)) << "the preferences dialog did not show";
+    ASSERT_TRUE(program_.takeKeyboard(x_.windows(pid, title).constLast()));
     QThread::msleep(300);
-    program.keys({QStringLiteral("Return")});
-    EXPECT_TRUE(x.waitFor(pid, title, false)) << "Return did not close the dialog";
-    program.finish();
+    program_.keys({QStringLiteral("Return")});
+    EXPECT_TRUE(x_.waitFor(pid, title, false)) << "Return did not close the dialog";
+    program_.finish();
 
-    EXPECT_TRUE(program.ended());
-    EXPECT_EQ(program.exitCode(), 0) << program.output().toStdString();
-    EXPECT_TRUE(readFile(dir.filePath(QStringLiteral("Pendrake.ini"))).contains("\r\nBackup=1\r\n"));
+    EXPECT_TRUE(program_.ended());
+    EXPECT_EQ(program_.exitCode(), 0) << program_.output().toStdString();
+    EXPECT_TRUE(readFile(dir_.filePath(QStringLiteral("Pendrake.ini"))).contains("\r\nBackup=1\r\n"));
 }
