@@ -285,7 +285,8 @@ namespace RecoveryStore {
 
 QString folder()
 {
-    const QString dir = QDir(AppPaths::programDir()).filePath(QStringLiteral("Wiederherstellung"));
+    const QString dir =
+        QDir::cleanPath(QDir(AppPaths::programDir()).absoluteFilePath(QStringLiteral("Wiederherstellung")));
     copyPath(g_dir, sizeof g_dir, QFile::encodeName(dir));
     copyPath(g_fallbackDir, sizeof g_fallbackDir, QFile::encodeName(fallbackFolder()));
     return dir;
@@ -293,7 +294,13 @@ QString folder()
 
 QString fallbackFolder()
 {
-    return QDir(QDir::tempPath()).filePath(QStringLiteral("Pendrake-Wiederherstellung"));
+    // The temp folder as Qt resolves it (absolute); empty when TMPDIR names
+    // no folder, and then the system's.  The copies' report names the
+    // folder, so it must be found from anywhere.
+    QString temp = QDir::tempPath();
+    if (temp.isEmpty())
+        temp = QStringLiteral("/tmp");
+    return QDir::cleanPath(QDir(temp).absoluteFilePath(QStringLiteral("Pendrake-Wiederherstellung")));
 }
 
 int acquire()

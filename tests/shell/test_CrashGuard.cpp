@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -237,6 +238,51 @@ TEST(RecoveryStore, ReportsOnlyWhatWasWritten)
     c = RecoveryStore::writeAllAndReport();
     said = testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("keine veraenderten Seiten"), std::string::npos) << said;
+}
+
+// The fallback folder and the report name it as an absolute path, whatever
+// TMPDIR says: a relative one is resolved against the folder the program
+// runs in, one that names no folder gives way to /tmp.
+TEST(RecoveryStore, FallbackFolderIsNamedWithItsAbsolutePath)
+{
+    TempProgramDir dir;
+    QTemporaryDir cwd;
+    const QString oldCwd = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(cwd.path()));
+    const QString here = QDir::currentPath();
+    struct Case {
+        const char *tmpdir;
+        QString folder;
+    };
+    const Case cases[] = {
+        {".", here + QStringLiteral("/Pendrake-Wiederherstellung")},
+        {"tmp/./sub", here + QStringLiteral("/tmp/sub/Pendrake-Wiederherstellung")},
+        {"gibt-es-nicht", QStringLiteral("/tmp/Pendrake-Wiederherstellung")},
+        {"/gibt/es/nicht", QStringLiteral("/tmp/Pendrake-Wiederherstellung")},
+        {"", QStringLiteral("/tmp/Pendrake-Wiederherstellung")},
+    };
+    QDir(here).mkpath(QStringLiteral("tmp/sub"));
+    // The program folder takes nothing: every copy goes to the fallback.
+    dir.write("Wiederherstellung", "kein Ordner");
+    const int s = RecoveryStore::acquire();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.tmpdir);
+        TempDirVariable tmpdir(QString::fromLatin1(c.tmpdir));
+        if (!*c.tmpdir)
+            qunsetenv("TMPDIR");
+        EXPECT_EQ(RecoveryStore::fallbackFolder(), c.folder);
+        RecoveryStore::update(s, QStringLiteral("a.scp"), QByteArray("text"), true);
+        testing::internal::CaptureStderr();
+        const RecoveryStore::WriteCounts w = RecoveryStore::writeAllAndReport();
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(w.writtenToFallback, 1);
+        EXPECT_NE(said.find("1 veraenderte Seite(n) nach " + c.folder.toStdString() + " geschrieben"), std::string::npos)
+            << said;
+        QDir(c.folder).remove(QString::fromLocal8Bit(RecoveryStore::fileNameFor(QStringLiteral("a.scp"), s)));
+        QDir().rmdir(c.folder);
+    }
+    RecoveryStore::release(s);
+    ASSERT_TRUE(QDir::setCurrent(oldCwd));
 }
 
 TEST(RecoveryStoreDeathTest, FatalSignalReportsALostCopy)
