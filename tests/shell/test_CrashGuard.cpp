@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <stdexcept>
 #include <unistd.h>
@@ -303,4 +304,73 @@ TEST(RecoveryStoreDeathTest, FatalSignalReportsALostCopy)
             std::raise(SIGSEGV);
         },
         "schwerer Fehler.*\n.*1 veraenderte Seite\\(n\\) konnten NICHT gesichert werden");
+}
+
+// An ending signal that no event loop takes (a long job holds the only
+// one) still leaves the last snapshot once the grace period is over, and
+// the program ends by that signal.
+TEST(RecoveryStoreDeathTest, EndingSignalWithoutAnEventLoopWritesTheLastSnapshot)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    TempProgramDir dir;
+    EXPECT_EXIT(
+        {
+            CrashGuard::installSignalHandlers();
+            const int s = RecoveryStore::acquire();
+            RecoveryStore::update(s, QStringLiteral("lang.scp"), QByteArray("letzter Stand\r\n"), true);
+            std::raise(SIGTERM);
+            for (int i = 0; i < 100; ++i)
+                ::usleep(100000);
+            std::_Exit(0);
+        },
+        testing::KilledBySignal(SIGTERM), "Signal 15 empfangen.*\n.*1 veraenderte Seite\\(n\\) nach .* geschrieben");
+    const QStringList files = recoveryFiles(dir.file("Wiederherstellung"));
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_TRUE(files.first().startsWith(QLatin1String("lang.")));
+    EXPECT_EQ(dir.read("Wiederherstellung/" + files.first()), QByteArray("letzter Stand\r\n"));
+}
+
+// An ending signal the process was started to ignore (nohup) stays ignored;
+// a write to a closed pipe (stderr read by a program that has gone) does not
+// end the program.
+TEST(RecoveryStoreDeathTest, IgnoredEndingSignalStaysIgnoredAndABrokenPipeEndsNothing)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+            std::signal(SIGHUP, SIG_IGN);
+            CrashGuard::installSignalHandlers();
+            struct sigaction now {};
+            ::sigaction(SIGHUP, nullptr, &now);
+            struct sigaction term {};
+            ::sigaction(SIGTERM, nullptr, &term);
+            int fds[2];
+            if (::pipe(fds) != 0)
+                std::_Exit(2);
+            ::close(fds[0]);
+            const bool epipe = ::write(fds[1], "x", 1) < 0 && errno == EPIPE;
+            std::_Exit(now.sa_handler == SIG_IGN && term.sa_handler != SIG_DFL && epipe ? 7 : 1);
+        },
+        testing::ExitedWithCode(7), "");
+}
+
+// An exit() while the event loop runs (Qt ends the program so when the X
+// connection breaks) writes the pages' live text, not the older snapshot.
+TEST(RecoveryStoreDeathTest, ExitWhileTheEventLoopRunsWritesTheLiveText)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    TempProgramDir dir;
+    EXPECT_EXIT(
+        {
+            CrashGuard::installSignalHandlers();
+            const int s = RecoveryStore::acquire();
+            RecoveryStore::update(s, QStringLiteral("x.scp"), QByteArray("alt"), true);
+            CrashGuard::setLiveSnapshots([s] { RecoveryStore::update(s, QStringLiteral("x.scp"), QByteArray("neu"), true); });
+            CrashGuard::setEventLoopRunning(true);
+            std::exit(1);
+        },
+        testing::ExitedWithCode(1), "endet unerwartet.*\n.*1 veraenderte Seite\\(n\\) nach .* geschrieben");
+    const QStringList files = recoveryFiles(dir.file("Wiederherstellung"));
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_EQ(dir.read("Wiederherstellung/" + files.first()), QByteArray("neu"));
 }
