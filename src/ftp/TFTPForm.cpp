@@ -737,6 +737,10 @@ void TFTPForm::UploadFile(const QString &RemoteName)
         FtpPageOrigin origin = currentOrigin();
         origin.name = RemoteName;
         host_->activePageUploaded(origin);
+    } else if (!IdFTP1.remoteDamage().isEmpty()) {
+        // The log may close with the dialog: a cost to the server's file
+        // is told in a box too.
+        Dialogs::warning(this, uploadFailedText(RemoteName, Host->text()));
     }
     host_->refreshStatusBar();
     endTransfer();
@@ -909,6 +913,12 @@ void TFTPForm::OrdnerLschen1Click()
 
 // --- the silent save of an FTP page ------------------------------------------
 
+QString TFTPForm::uploadFailedText(const QString &name, const QString &host) const
+{
+    const QString damage = IdFTP1.remoteDamage();
+    return damage.isEmpty() ? FtpSaveFailedText(name, host) : FtpSaveFailedText(name, host) + QLatin1Char('\n') + damage;
+}
+
 bool TFTPForm::SaveToFTP(const FtpPageOrigin &origin, const std::function<bool(const QString &)> &writeText)
 {
     const QString name = FilePart(origin.name);
@@ -946,7 +956,7 @@ bool TFTPForm::SaveToFTP(const FtpPageOrigin &origin, const std::function<bool(c
     Tag = 0;
     ExpectedSize = 0;
     if (!ok)
-        Dialogs::warning(host_->dialogParent(), FtpSaveFailedText(name, origin.host));
+        Dialogs::warning(host_->dialogParent(), uploadFailedText(name, origin.host));
     host_->hideProgress();
     QFile::remove(transit);
     return ok;
