@@ -733,9 +733,13 @@ bool FtpSession::tidyStep(const QStringList &commands, long limitMs)
     return ok;
 }
 
-bool FtpSession::serverRefused() const
+bool FtpSession::targetRefused() const
 {
-    return !replies_.isEmpty() && replies_.last().code >= 400;
+    // RNFR was taken ("350"), the last command refused.
+    bool taken = false;
+    for (const Reply &r : std::as_const(replies_))
+        taken = taken || r.code == 350;
+    return taken && !replies_.isEmpty() && replies_.last().code >= 400;
 }
 
 void FtpSession::removeLeftover(const QString &name)
@@ -754,8 +758,9 @@ bool FtpSession::putBack(const QString &aside, const QString &name)
     if (tidyStep({QStringLiteral("RNFR ") + aside, QStringLiteral("RNTO ") + name}, PutBackMs))
         return true;
     // A server that renames nothing onto an existing name: the broken file
-    // goes first.  One that did not answer at all is not asked again.
-    return serverRefused()
+    // goes first - only when the old one is there to take its place.  One
+    // that did not answer is not asked again.
+    return targetRefused()
            && tidyStep({QStringLiteral("DELE ") + name, QStringLiteral("RNFR ") + aside, QStringLiteral("RNTO ") + name},
                        PutBackMs);
 }
@@ -786,8 +791,11 @@ bool FtpSession::uploadInPlace(const QString &localPath, const QString &name, Tr
     if (keepOld) {
         aside = asideName(name);
         if (!quote({QStringLiteral("RNFR ") + name, QStringLiteral("RNTO ") + aside})) {
-            if (aborted_)
+            if (aborted_) {
+                // Stopped before the answer: the rename may have happened.
+                putBack(aside, name);
                 return false;
+            }
             aside.clear();
         }
     }
@@ -838,25 +846,26 @@ bool FtpSession::upload(const QString &localPath, const QString &name, TransferT
     // A server that renames nothing onto an existing name: the old file
     // goes aside for the moment.
     const QString aside = asideName(name);
-    if (quote({QStringLiteral("RNFR ") + name, QStringLiteral("RNTO ") + aside})) {
-        if (quote({QStringLiteral("RNFR ") + part, QStringLiteral("RNTO ") + name})) {
-            removeLeftover(aside);
-            return true;
-        }
-        const QString error = error_;
-        const bool wasAborted = aborted_;
-        if (!putBack(aside, name))
-            remoteDamage_ = damageText(name, aside);
+    const bool asideDone = quote({QStringLiteral("RNFR ") + name, QStringLiteral("RNTO ") + aside});
+    if (!asideDone && !aborted_) {
+        // No renaming at all: the file goes up under its name.
         removeLeftover(part);
-        error_ = remoteDamage_.isEmpty() ? error : withSentence(error, remoteDamage_);
-        aborted_ = wasAborted;
-        return false;
+        return uploadInPlace(localPath, name, type, false);
     }
+    if (asideDone && quote({QStringLiteral("RNFR ") + part, QStringLiteral("RNTO ") + name})) {
+        removeLeftover(aside);
+        return true;
+    }
+    // Refused or stopped (maybe after the old file went aside, before the
+    // answer came): the old file goes back.
+    const QString error = error_;
+    const bool wasAborted = aborted_;
+    if (!putBack(aside, name) && asideDone)
+        remoteDamage_ = damageText(name, aside);
     removeLeftover(part);
-    if (aborted_)
-        return false;
-    // No renaming at all: the file goes up under its name.
-    return uploadInPlace(localPath, name, type, false);
+    error_ = remoteDamage_.isEmpty() ? error : withSentence(error, remoteDamage_);
+    aborted_ = wasAborted;
+    return false;
 }
 
 bool FtpSession::quote(const QStringList &commands)

@@ -160,7 +160,7 @@ private:
     bool uploadInPlace(const QString &localPath, const QString &name, TransferType type, bool keepOld);
     bool putBack(const QString &aside, const QString &name);
     bool tidyStep(const QStringList &commands, long limitMs);
-    bool serverRefused() const;
+    bool targetRefused() const;
     bool remoteSize(const QString &name, qint64 &size);
     bool arrivedWhole(const QString &localPath, const QString &remoteName, TransferType type, bool temporary);
     void removeLeftover(const QString &name);

@@ -547,19 +547,21 @@ TEST(FtpSessionHostile, UploadKeepsTheServersFileWhereverTheServerAllows)
         QString perm;
         bool refusePart;
         bool noRenameOver;
-        bool drop;
+        bool drop;        // the server drops the upload midway
+        bool stop;        // "Abbrechen" midway (on a slow server)
         bool ok;
         enum { New, Old, Cut } stored;
         bool asideLeft;   // the old file stays under another name
     };
     const Case cases[] = {
-        {"rename over refused", full, false, true, false, true, Case::New, false},
-        {"temporary name refused", full, true, false, false, true, Case::New, false},
-        {"both refused", full, true, true, false, true, Case::New, false},
-        {"temporary name refused, transfer breaks", full, true, false, true, false, Case::Old, false},
-        {"both refused, transfer breaks", full, true, true, true, false, Case::Old, false},
-        {"both refused, no deleting, transfer breaks", noDeleting, true, true, true, false, Case::Cut, true},
-        {"temporary name refused, no renaming, transfer breaks", noRenaming, true, false, true, false, Case::Cut, false},
+        {"rename over refused", full, false, true, false, false, true, Case::New, false},
+        {"temporary name refused", full, true, false, false, false, true, Case::New, false},
+        {"both refused", full, true, true, false, false, true, Case::New, false},
+        {"temporary name refused, transfer breaks", full, true, false, true, false, false, Case::Old, false},
+        {"both refused, transfer breaks", full, true, true, true, false, false, Case::Old, false},
+        {"both refused, stopped", full, true, true, false, true, false, Case::Old, false},
+        {"both refused, no deleting, transfer breaks", noDeleting, true, true, true, false, false, Case::Cut, true},
+        {"temporary name refused, no renaming, transfer breaks", noRenaming, true, false, true, false, false, Case::Cut, false},
     };
     QTemporaryDir dir;
     const QString put = QDir(dir.path()).filePath(QStringLiteral("put"));
@@ -575,11 +577,18 @@ TEST(FtpSessionHostile, UploadKeepsTheServersFileWhereverTheServerAllows)
         o.refusePart = c.refusePart;
         o.noRenameOver = c.noRenameOver;
         o.dropAfter = c.drop ? 65536 : 0;
+        o.throttle = c.stop ? 512 * 1024 : 0;
         FtpTestServer server(o);
         ASSERT_TRUE(server.error().isEmpty()) << server.error().toStdString();
         server.write(QStringLiteral("npc.scp"), old);
         server.write(QStringLiteral("other.scp"), "other");
         FtpSession s;
+        FtpSession::Events e;
+        e.transferProgress = [&](qint64 done) {
+            if (c.stop && done > 65536)
+                s.requestAbort();
+        };
+        s.setEvents(e);
         ASSERT_TRUE(s.connectToHost(loginTo(server)));
         EXPECT_EQ(s.upload(put, QStringLiteral("npc.scp"), FtpSession::TransferType::Binary), c.ok)
             << s.lastError().toStdString();
@@ -596,6 +605,7 @@ TEST(FtpSessionHostile, UploadKeepsTheServersFileWhereverTheServerAllows)
             break;
         case Case::Old:
             EXPECT_TRUE(stored == old) << stored.size();
+            EXPECT_EQ(s.wasAborted(), c.stop);
             EXPECT_TRUE(s.lastError().endsWith(QStringLiteral(" Die alte Datei bleibt unverändert.")))
                 << s.lastError().toStdString();
             EXPECT_TRUE(s.remoteDamage().isEmpty()) << s.remoteDamage().toStdString();
