@@ -463,6 +463,7 @@ bool FtpSession::connectToHost(const Login &login)
 {
     disconnectFromHost();
     aborted_ = false;
+    remoteDamage_.clear();
     if (!checkName(login.host) || !checkName(login.user) || !checkName(login.password))
         return false;
     login_ = login;

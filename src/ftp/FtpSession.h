@@ -125,7 +125,7 @@ public:
     // After an upload that failed: a sentence saying that the server's file
     // may now be incomplete (and where its old content went), when nothing
     // could keep it; empty when the server's file is as it was.  lastError()
-    // ends with it.
+    // ends with it.  Kept until the next upload or connect.
     QString remoteDamage() const { return remoteDamage_; }
 
     // The URL of a folder or of a file in it: ftp://host:port//folder/name,

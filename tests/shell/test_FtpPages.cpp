@@ -406,6 +406,11 @@ TEST_F(FtpPagesTest, SaveThatBreaksOnTheRealNameKeepsOrNamesTheServersFile)
         }
         EXPECT_EQ(QDir(server_->path(QStringLiteral("scripts"))).entryList(QDir::Files),
                   QStringList{QStringLiteral("npc.scp")});
+        // The next save that fails before any transfer says nothing of it.
+        server_->kill();
+        EXPECT_FALSE(page->Save());
+        ASSERT_EQ(dialogs_.requests().size(), before + 2);
+        EXPECT_EQ(dialogs_.requests().last().text.toStdString(), failedText(QStringLiteral("npc.scp")).toStdString());
         dialogs_.answer(Dialogs::No);
         page->close();
         settle();
