@@ -766,6 +766,12 @@ bool FtpSession::putBack(const QString &aside, const QString &name)
                        PutBackMs);
 }
 
+void FtpSession::removeAside(const QString &name, const QString &aside)
+{
+    if (!tidyStep({QStringLiteral("DELE ") + aside}, TidyUpMs) && events_.notice)
+        events_.notice(QStringLiteral("Die alte Fassung von \"%1\" bleibt auf dem Server als \"%2\".").arg(name, aside));
+}
+
 namespace {
 // The library's texts end without a full stop.
 QString withSentence(const QString &text, const QString &sentence)
@@ -802,8 +808,8 @@ bool FtpSession::uploadInPlace(const QString &localPath, const QString &name, Tr
     }
     bool began = false;
     if (store(localPath, name, type, &began) && arrivedWhole(localPath, name, type, false)) {
-        if (!aside.isEmpty() && !tidyStep({QStringLiteral("DELE ") + aside}, TidyUpMs) && events_.notice)
-            events_.notice(QStringLiteral("Die alte Fassung von \"%1\" bleibt auf dem Server als \"%2\".").arg(name, aside));
+        if (!aside.isEmpty())
+            removeAside(name, aside);
         return true;
     }
     const QString error = error_;
@@ -854,7 +860,7 @@ bool FtpSession::upload(const QString &localPath, const QString &name, TransferT
         return uploadInPlace(localPath, name, type, false);
     }
     if (asideDone && quote({QStringLiteral("RNFR ") + part, QStringLiteral("RNTO ") + name})) {
-        removeLeftover(aside);
+        removeAside(name, aside);
         return true;
     }
     // Refused or stopped (maybe after the old file went aside, before the

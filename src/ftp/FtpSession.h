@@ -138,8 +138,8 @@ public:
 
     // Suffix of the temporary name of an upload.
     static QString partSuffix() { return QStringLiteral(".filepart"); }
-    // A name, not in use, for the old file while its new content goes up
-    // under its own name: "<name>.pendrake-<six hex digits>".
+    // A name for the old file while its new content goes up under its own
+    // name: "<name>.pendrake-<eight random hexadecimal digits>".
     static QString asideName(const QString &name);
 
     // Why a name is never sent (it holds CR, LF or NUL); empty when it may
@@ -159,6 +159,7 @@ private:
     bool store(const QString &localPath, const QString &name, TransferType type, bool *began = nullptr);
     bool uploadInPlace(const QString &localPath, const QString &name, TransferType type, bool keepOld);
     bool putBack(const QString &aside, const QString &name);
+    void removeAside(const QString &name, const QString &aside);
     bool tidyStep(const QStringList &commands, long limitMs);
     bool targetRefused() const;
     bool remoteSize(const QString &name, qint64 &size);

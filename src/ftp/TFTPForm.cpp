@@ -323,10 +323,14 @@ bool TFTPForm::runStep(const std::function<bool(FtpSession &)> &step, bool logEr
     if (r == FtpWorker::Result::Busy)
         return false;
     if (r == FtpWorker::Result::Failed && logErrors) {
-        if (IdFTP1.wasAborted())
-            IdFTP1Status(QStringLiteral("Abgebrochen."));
-        else
+        if (!IdFTP1.wasAborted()) {
             LogIndyError(IdFTP1.lastError());
+        } else {
+            IdFTP1Status(QStringLiteral("Abgebrochen."));
+            // What the stop cost the server's file.
+            if (!IdFTP1.remoteDamage().isEmpty())
+                LogIndyError(IdFTP1.remoteDamage());
+        }
     }
     if (closePending_) {
         QTimer::singleShot(0, this, [this] {

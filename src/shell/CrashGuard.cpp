@@ -457,6 +457,10 @@ void setEventLoopRunning(bool running)
     static bool registered = false;
     if (running && !registered) {
         registered = true;
+        // What the handler uses is made before it is registered, so that
+        // it is destroyed only after the handler ran.
+        liveSnapshots();
+        RecoveryStore::folder();
         std::atexit(onExitWhileRunning);
     }
     g_loopThread = ::pthread_self();

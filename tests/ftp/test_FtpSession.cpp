@@ -562,6 +562,7 @@ TEST(FtpSessionHostile, UploadKeepsTheServersFileWhereverTheServerAllows)
         {"both refused, stopped", full, true, true, false, true, false, Case::Old, false},
         {"both refused, no deleting, transfer breaks", noDeleting, true, true, true, false, false, Case::Cut, true},
         {"temporary name refused, no renaming, transfer breaks", noRenaming, true, false, true, false, false, Case::Cut, false},
+        {"temporary name refused, no renaming, stopped", noRenaming, true, false, false, true, false, Case::Cut, false},
     };
     QTemporaryDir dir;
     const QString put = QDir(dir.path()).filePath(QStringLiteral("put"));
@@ -612,6 +613,7 @@ TEST(FtpSessionHostile, UploadKeepsTheServersFileWhereverTheServerAllows)
             EXPECT_TRUE(files.isEmpty()) << files.join(QLatin1Char(' ')).toStdString();
             break;
         case Case::Cut: {
+            EXPECT_EQ(s.wasAborted(), c.stop);
             EXPECT_LT(stored.size(), bytes.size());
             EXPECT_TRUE(bytes.startsWith(stored));
             QString damage = QStringLiteral("Die Datei \"npc.scp\" auf dem Server ist jetzt möglicherweise unvollständig.");
