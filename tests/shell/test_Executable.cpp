@@ -12,12 +12,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/types.h>
 
 namespace {
 
@@ -236,7 +240,9 @@ public:
         if (out.contains('\n'))
             name_ = QStringLiteral(":") + QString::fromLatin1(out.trimmed());
     }
-    ~BareXServer()
+    ~BareXServer() { stop(); }
+    // Ends the server (as when the X session ends).
+    void stop()
     {
         if (server_.state() != QProcess::NotRunning) {
             server_.terminate();
@@ -519,4 +525,127 @@ TEST_F(ExecutableOnBareX, ReturnConfirmsThePreferences)
     EXPECT_TRUE(program_.ended());
     EXPECT_EQ(program_.exitCode(), 0) << program_.output().toStdString();
     EXPECT_TRUE(readFile(dir_.filePath(QStringLiteral("Pendrake.ini"))).contains("\r\nBackup=1\r\n"));
+}
+
+namespace {
+
+// Text typed into a page, a pause in which the page's snapshot catches up
+// with the first part, more text, then a mark, and the typing goes on
+// (snapshots wait for a pause): what ends the program after the mark must
+// keep both parts, and what came after.
+struct EndedRun {
+    QString dir;
+    QString script;
+    QString ready;
+    QByteArray settings;
+};
+
+void prepareEndedRun(const QTemporaryDir &dir, const char *beforeMark, EndedRun &run)
+{
+    installProgram(dir.path());
+    run.dir = dir.path();
+    run.script = dir.filePath(QStringLiteral("scripts/a.scp"));
+    writeFile(run.script, "[ITEMDEF i_a]\r\nID=1\r\n");
+    run.ready = dir.filePath(QStringLiteral("ready.txt"));
+    writeFile(dir.filePath(QStringLiteral("steps.txt")),
+              QStringLiteral("type eins\nidle 1500\ntype zwei\n%1mark %2\n%3quit\n")
+                  .arg(QString::fromLatin1(beforeMark), run.ready, QStringLiteral("type x\nidle 100\n").repeated(300))
+                  .toUtf8());
+    run.settings = readFile(dir.filePath(QStringLiteral("Pendrake.ini")));
+}
+
+bool waitForFile(const QString &path, const QProcess &p)
+{
+    for (int i = 0; i < 6000 && p.state() == QProcess::Running; ++i) {
+        if (QFileInfo::exists(path))
+            return true;
+        QThread::msleep(10);
+    }
+    return false;
+}
+
+// The program has ended without asking anything and without writing its
+// settings; the page's typed text is in its recovery copy, the script as
+// it was.
+void expectRecoveryCopy(const EndedRun &run, QProcess &p)
+{
+    const bool ended = p.waitForFinished(30000);
+    if (!ended) {
+        p.kill();
+        p.waitForFinished();
+    }
+    ASSERT_TRUE(ended) << "the program did not end";
+    const QString out = QString::fromLocal8Bit(p.readAll());
+    const QDir copies(run.dir + QStringLiteral("/Wiederherstellung"));
+    const QStringList files = copies.entryList(QDir::Files);
+    ASSERT_EQ(files.size(), 1) << out.toStdString();
+    EXPECT_TRUE(files.first().startsWith(QStringLiteral("a."))) << files.first().toStdString();
+    const QString copy = QString::fromLatin1(readFile(copies.filePath(files.first())));
+    static const QRegularExpression typed(QStringLiteral("^einszweix*\\[ITEMDEF i_a\\]\r\nID=1\r\n$"));
+    EXPECT_TRUE(typed.match(copy).hasMatch()) << copy.toStdString() << "\n" << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("1 veraenderte Seite(n) nach %1 geschrieben").arg(copies.path())))
+        << out.toStdString();
+    EXPECT_EQ(readFile(run.script), QByteArray("[ITEMDEF i_a]\r\nID=1\r\n"));
+    EXPECT_EQ(readFile(run.dir + QStringLiteral("/Pendrake.ini")), run.settings);
+}
+
+} // namespace
+
+// A log-out, kill, Ctrl+C or a closed terminal ends the program with a
+// recovery copy of every modified page that holds what was typed just
+// before, also while a modal dialog shows; the program then ends by the
+// signal, without its questions.
+TEST(Executable, EndingSignalsLeaveRecoveryCopiesOfWhatWasJustTyped)
+{
+    struct Case {
+        int signal;
+        const char *name;
+        const char *beforeMark;
+    };
+    const Case cases[] = {
+        {SIGTERM, "SIGTERM", ""},
+        {SIGHUP, "SIGHUP", ""},
+        {SIGINT, "SIGINT", ""},
+        {SIGQUIT, "SIGQUIT", ""},
+        {SIGTERM, "SIGTERM with the settings dialog open", "open Open_Settings\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        EndedRun run;
+        prepareEndedRun(dir, c.beforeMark, run);
+        QProcess p;
+        p.setProcessEnvironment(programEnvironment(run.dir, dir.filePath(QStringLiteral("steps.txt"))));
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.setWorkingDirectory(run.dir);   // where a SIGQUIT's core file would go
+        p.start(dir.filePath(QStringLiteral("pendrake")), {run.script});
+        ASSERT_TRUE(p.waitForStarted(20000));
+        ASSERT_TRUE(waitForFile(run.ready, p)) << p.readAll().toStdString();
+        ::kill(pid_t(p.processId()), c.signal);
+        expectRecoveryCopy(run, p);
+        EXPECT_EQ(p.exitStatus(), QProcess::CrashExit);
+        EXPECT_EQ(p.exitCode(), c.signal);
+    }
+}
+
+// The X server goes away under the program (the session ends, the server
+// dies): Qt ends the program, and the copies hold the typed text.
+TEST(Executable, LostXConnectionLeavesRecoveryCopiesOfWhatWasJustTyped)
+{
+    BareXServer x;
+    if (!x.ok())
+        GTEST_SKIP() << "needs Xvfb";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    EndedRun run;
+    prepareEndedRun(dir, "", run);
+    QProcess p;
+    p.setProcessEnvironment(programEnvironment(run.dir, dir.filePath(QStringLiteral("steps.txt")), x.name()));
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(dir.filePath(QStringLiteral("pendrake")), {run.script});
+    ASSERT_TRUE(p.waitForStarted(20000));
+    ASSERT_TRUE(waitForFile(run.ready, p)) << p.readAll().toStdString();
+    x.stop();
+    expectRecoveryCopy(run, p);
 }
