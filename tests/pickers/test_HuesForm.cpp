@@ -32,7 +32,7 @@ protected:
 
     void writeHues(const QByteArray &bytes, const QString &name = QStringLiteral("Hues.mul"))
     {
-        writeFile(dir_.filePath(name), bytes);
+        ASSERT_TRUE(WriteTestFile(dir_.filePath(name), bytes));
     }
     void showForm()
     {

@@ -75,7 +75,7 @@ TEST_F(PickerWiring, ArtEntryNeedsBothArtFilesOfTheGameFolder)
         const QString folder = QDir(game_.path()).filePath(QString::number(n++));
         ASSERT_TRUE(QDir().mkpath(folder));
         for (const QString &f : c.files)
-            writeFile(QDir(folder).filePath(f), QByteArray(12, '\0'));
+            ASSERT_TRUE(WriteTestFile(QDir(folder).filePath(f), QByteArray(12, '\0')));
         restartWith(folder);
         EXPECT_EQ(settings().UODir, folder);
         EXPECT_EQ(settings().ArtControlPresent, c.art);
@@ -104,7 +104,7 @@ TEST_F(PickerWiring, EntriesShowTheirPickers)
 
 TEST_F(PickerWiring, PickedNumberReplacesTheSelectionAndMarksThePageModified)
 {
-    writeFile(QDir(game_.path()).filePath(QStringLiteral("hues.mul")), huesFile(5));
+    ASSERT_TRUE(WriteTestFile(QDir(game_.path()).filePath(QStringLiteral("hues.mul")), huesFile(5)));
     writeItemArt(game_.path(), {{17, encodeTile({{0x7C00, 0x03E0}})}});
     restartWith(game_.path());
     ASSERT_TRUE(settings().ArtControlPresent);
