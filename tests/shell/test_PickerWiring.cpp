@@ -18,7 +18,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QFrame>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -39,12 +38,7 @@ protected:
         form_.reset();
         settle();
         dir_.write(QStringLiteral("Pendrake.ini"), "[Dir]\r\nUODir=" + gameFolder.toUtf8() + "\r\n");
-        form_ = std::make_unique<TForm1>(host_.SettingsStore(), host_.Language());
-        CreateDialogWindows(form_.get());
-        form_->loadRunner()->stop();
-        part<QFrame>("StartPanel")->hide();
-        form_->show();
-        settle();
+        FormTest::SetUp();
     }
     QAction *act(const char *name) const { return form_->action(QString::fromLatin1(name)); }
     bool enabled(const char *name) const
