@@ -43,18 +43,19 @@ namespace {
 
 using SB = QsciScintillaBase;
 
-class EditSearchForm : public ::testing::Test
+class EditSearchForm : public FormTest
 {
 protected:
     void SetUp() override
     {
-        form = std::make_unique<TForm1>(services_.settings, services_.language);
-        form->loadRunner()->stop();
-        partOf<QFrame>(*form, "StartPanel")->hide();
+        FormTest::SetUp();
         settings().Close = false;
-        settings().Autosave = false;
     }
-    void TearDown() override { discardForm(form); }
+    void TearDown() override
+    {
+        discardForm(form_);
+        FormTest::TearDown();
+    }
 
     // A saved page holding the text.
     TEd_Child *page(const QString &text, const QString &name = QStringLiteral("test.scp"))
@@ -85,11 +86,9 @@ protected:
     QStringList errLines() const { return form->errorList()->lines(); }
     QStringList historyItems() const { return form->searchController()->quickSearchHistory(); }
 
-    TempProgramDir dir;
-    TestServices services_;
-    TSettings &settings() { return services_.settings.edit(); }
-    TLanguageService &language() { return services_.language; }
-    std::unique_ptr<TForm1> form;
+    // The names these tests give the window and the program folder.
+    std::unique_ptr<TForm1> &form = form_;
+    TempProgramDir &dir = dir_;
 };
 
 // --- editing commands -------------------------------------------------------

@@ -7,6 +7,8 @@
 #include "check/Reindent.h"
 #include "shell/CommandTable.h"
 
+#include "TestSupport.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -25,20 +27,6 @@
 
 namespace {
 
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-    f.write(bytes);
-}
-
 // The program with its data files in a folder of its own, so that its
 // settings file and history files stay there.
 void installProgram(const QString &dir)
@@ -48,11 +36,11 @@ void installProgram(const QString &dir)
     QDirIterator it(data, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString from = it.next();
-        writeFile(dir + QLatin1Char('/') + QDir(data).relativeFilePath(from), readFile(from));
+        ASSERT_TRUE(WriteTestFile(dir + QLatin1Char('/') + QDir(data).relativeFilePath(from), ReadTestFile(from)));
     }
     // Started before: no beta notice, no question at the end.
-    writeFile(dir + QStringLiteral("/Pendrake.ini"),
-              "[Editor]\r\nTabweite=4\r\nClose=0\r\n[Allgemein]\r\nInfo=1\r\n[Ansicht]\r\nObjins=1\r\n");
+    ASSERT_TRUE(WriteTestFile(dir + QStringLiteral("/Pendrake.ini"),
+                              "[Editor]\r\nTabweite=4\r\nClose=0\r\n[Allgemein]\r\nInfo=1\r\n[Ansicht]\r\nObjins=1\r\n"));
 }
 
 // The environment of the installed program with the steps file: offscreen,
@@ -76,7 +64,7 @@ QProcessEnvironment programEnvironment(const QString &dir, const QString &steps,
     // life of a program on an X display (Qt asks it for the accessibility
     // bus) is no leak of the program's.
     const QString suppressions = dir + QStringLiteral("/lsan.supp");
-    writeFile(suppressions, "leak:libdbus-1.so\n");
+    EXPECT_TRUE(WriteTestFile(suppressions, "leak:libdbus-1.so\n"));
     const QString lsan = env.value(QStringLiteral("LSAN_OPTIONS"));
     env.insert(QStringLiteral("LSAN_OPTIONS"), (lsan.isEmpty() ? QString() : lsan + QLatin1Char(':'))
                                                    + QStringLiteral("suppressions=") + suppressions);
@@ -106,17 +94,17 @@ TEST(Executable, OpenEditFoldReindentSaveAndQuit)
     installProgram(dir.path());
     const QString script = dir.filePath(QStringLiteral("scripts/truhe.scp"));
     // Windows-1252, CR LF.
-    writeFile(script, "[ITEMDEF i_truhe]\r\nNAME=Gr\xFC\xDF" "e\r\nIF a\r\nx\r\nENDIF\r\n");
+    ASSERT_TRUE(WriteTestFile(script, "[ITEMDEF i_truhe]\r\nNAME=Gr\xFC\xDF" "e\r\nIF a\r\nx\r\nENDIF\r\n"));
     const QString menus = dir.filePath(QStringLiteral("menus.txt"));
     const QString steps = dir.filePath(QStringLiteral("steps.txt"));
-    writeFile(steps, QStringLiteral("type // neu\\n\n"
-                                    "trigger ScriptSort\n"
-                                    "trigger All_Falten\n"
-                                    "trigger Save_File\n"
-                                    "menus %1\n"
-                                    "quit\n")
-                         .arg(menus)
-                         .toUtf8());
+    ASSERT_TRUE(WriteTestFile(steps, QStringLiteral("type // neu\\n\n"
+                                                    "trigger ScriptSort\n"
+                                                    "trigger All_Falten\n"
+                                                    "trigger Save_File\n"
+                                                    "menus %1\n"
+                                                    "quit\n")
+                                         .arg(menus)
+                                         .toUtf8()));
 
     runProgram(dir.path(), steps, {script});
 
@@ -124,15 +112,15 @@ TEST(Executable, OpenEditFoldReindentSaveAndQuit)
     // reach the file, which keeps its code page and line ends.
     const QStringList lines = {"// neu", "[ITEMDEF i_truhe]", QString::fromUtf8("NAME=Grüße"), "IF a", "x", "ENDIF"};
     const QString expected = TextCodec::joinLines(ReindentLines(lines, 4), LineEnd::CRLF);
-    EXPECT_EQ(readFile(script), TextCodec::encodeText(expected, TextEncoding::Ansi));
-    EXPECT_TRUE(readFile(script).contains("\r\n    x\r\n"));
+    EXPECT_EQ(ReadTestFile(script), TextCodec::encodeText(expected, TextEncoding::Ansi));
+    EXPECT_TRUE(ReadTestFile(script).contains("\r\n    x\r\n"));
     // The settings were written at the end.
-    EXPECT_TRUE(readFile(dir.filePath(QStringLiteral("Pendrake.ini"))).contains("Tabweite=4"));
+    EXPECT_TRUE(ReadTestFile(dir.filePath(QStringLiteral("Pendrake.ini"))).contains("Tabweite=4"));
 
     // Every command of the table sits in its menus with its caption and
     // shortcut: a command lost on the way to the window shows here.
     QSet<QString> entries;
-    for (const QString &l : QString::fromUtf8(readFile(menus)).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+    for (const QString &l : QString::fromUtf8(ReadTestFile(menus)).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
         entries.insert(l);
     ASSERT_FALSE(entries.isEmpty());
     int placed = 0;
@@ -175,23 +163,23 @@ TEST(Executable, PreferencesChangeOnlyTheirKeysOfAHandEditedSettingsFile)
         const QString steps = dir.filePath(QStringLiteral("steps.txt"));
         const QString ini = dir.filePath(QStringLiteral("Pendrake.ini"));
         // A first run writes every key; then the user edits the file.
-        writeFile(steps, "quit\n");
+        ASSERT_TRUE(WriteTestFile(steps, "quit\n"));
         runProgram(dir.path(), steps, {});
-        QByteArray edited = readFile(ini);
+        QByteArray edited = ReadTestFile(ini);
         ASSERT_TRUE(edited.contains("Hintergrundfarbe=16777215\r\n"));
         edited.replace("Hintergrundfarbe=16777215", "Hintergrundfarbe=-16777211");
         edited.replace("[Editor]\r\n", "[Editor]\r\n; von Hand\r\nMeinSchluessel=bleibt\r\n");
         edited.replace("[Ansicht]\r\n", "[Ansicht]\r\nNOPM=1\r\n");
-        writeFile(ini, edited);
+        ASSERT_TRUE(WriteTestFile(ini, edited));
 
-        writeFile(steps, QByteArray(c.steps) + "quit\n");
+        ASSERT_TRUE(WriteTestFile(steps, QByteArray(c.steps) + "quit\n"));
         runProgram(dir.path(), steps, {});
         QByteArray expected = edited;
         for (const auto &change : c.changed) {
             ASSERT_TRUE(expected.contains("\n" + change.first + "\r\n")) << change.first.constData();
             expected.replace("\n" + change.first + "\r\n", "\n" + change.second + "\r\n");
         }
-        EXPECT_EQ(readFile(ini).toStdString(), expected.toStdString());
+        EXPECT_EQ(ReadTestFile(ini).toStdString(), expected.toStdString());
     }
 }
 
@@ -207,9 +195,9 @@ TEST(Executable, AbbrechenOfARunningCheckCanBeClicked)
     for (int i = 0; i < 200000; ++i)
         text += "    COLOR=01\r\n";
     text += "  ENDIF\r\n[EOF]\r\n";
-    writeFile(script, text);
+    ASSERT_TRUE(WriteTestFile(script, text));
     const QString steps = dir.filePath(QStringLiteral("steps.txt"));
-    writeFile(steps, "open ScriptCheck\nclick Button1\nquit\n");
+    ASSERT_TRUE(WriteTestFile(steps, "open ScriptCheck\nclick Button1\nquit\n"));
 
     // A step that cannot be done ends the program with exit code 3.
     runProgram(dir.path(), steps, {script});
@@ -305,10 +293,10 @@ TEST(Executable, EscapeFromTheFindDialogLeavesTheSavedPageUnmodifiedOnABareXServ
     installProgram(dir.path());
     const QString script = dir.filePath(QStringLiteral("scripts/a.scp"));
     const QByteArray text = "[ITEMDEF i_a]\r\nID=1\r\nNAME=Truhe\r\n";
-    writeFile(script, text);
+    ASSERT_TRUE(WriteTestFile(script, text));
     const QString steps = dir.filePath(QStringLiteral("steps.txt"));
     // Time for the keys, then the end (a modified page would be asked about).
-    writeFile(steps, "idle 20000\nquit\n");
+    ASSERT_TRUE(WriteTestFile(steps, "idle 20000\nquit\n"));
 
     QProcess p;
     p.setProcessEnvironment(programEnvironment(dir.path(), steps, x.name()));
@@ -347,7 +335,7 @@ TEST(Executable, EscapeFromTheFindDialogLeavesTheSavedPageUnmodifiedOnABareXServ
     }
     EXPECT_TRUE(ended) << "the program asked to save the page: it was left modified";
     EXPECT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
-    EXPECT_EQ(readFile(script), text);
+    EXPECT_EQ(ReadTestFile(script), text);
 }
 
 namespace {
@@ -545,13 +533,13 @@ void prepareEndedRun(const QTemporaryDir &dir, const char *beforeMark, EndedRun 
     installProgram(dir.path());
     run.dir = dir.path();
     run.script = dir.filePath(QStringLiteral("scripts/a.scp"));
-    writeFile(run.script, "[ITEMDEF i_a]\r\nID=1\r\n");
+    ASSERT_TRUE(WriteTestFile(run.script, "[ITEMDEF i_a]\r\nID=1\r\n"));
     run.ready = dir.filePath(QStringLiteral("ready.txt"));
-    writeFile(dir.filePath(QStringLiteral("steps.txt")),
-              QStringLiteral("type eins\nidle 1500\ntype zwei\n%1mark %2\n%3quit\n")
-                  .arg(QString::fromLatin1(beforeMark), run.ready, QStringLiteral("type x\nidle 100\n").repeated(300))
-                  .toUtf8());
-    run.settings = readFile(dir.filePath(QStringLiteral("Pendrake.ini")));
+    ASSERT_TRUE(WriteTestFile(dir.filePath(QStringLiteral("steps.txt")),
+                              QStringLiteral("type eins\nidle 1500\ntype zwei\n%1mark %2\n%3quit\n")
+                                  .arg(QString::fromLatin1(beforeMark), run.ready, QStringLiteral("type x\nidle 100\n").repeated(300))
+                                  .toUtf8()));
+    run.settings = ReadTestFile(dir.filePath(QStringLiteral("Pendrake.ini")));
 }
 
 bool waitForFile(const QString &path, const QProcess &p)
@@ -580,13 +568,13 @@ void expectRecoveryCopy(const EndedRun &run, QProcess &p)
     const QStringList files = copies.entryList(QDir::Files);
     ASSERT_EQ(files.size(), 1) << out.toStdString();
     EXPECT_TRUE(files.first().startsWith(QStringLiteral("a."))) << files.first().toStdString();
-    const QString copy = QString::fromLatin1(readFile(copies.filePath(files.first())));
+    const QString copy = QString::fromLatin1(ReadTestFile(copies.filePath(files.first())));
     static const QRegularExpression typed(QStringLiteral("^einszweix*\\[ITEMDEF i_a\\]\r\nID=1\r\n$"));
     EXPECT_TRUE(typed.match(copy).hasMatch()) << copy.toStdString() << "\n" << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("1 veraenderte Seite(n) nach %1 geschrieben").arg(copies.path())))
         << out.toStdString();
-    EXPECT_EQ(readFile(run.script), QByteArray("[ITEMDEF i_a]\r\nID=1\r\n"));
-    EXPECT_EQ(readFile(run.dir + QStringLiteral("/Pendrake.ini")), run.settings);
+    EXPECT_EQ(ReadTestFile(run.script), QByteArray("[ITEMDEF i_a]\r\nID=1\r\n"));
+    EXPECT_EQ(ReadTestFile(run.dir + QStringLiteral("/Pendrake.ini")), run.settings);
 }
 
 } // namespace
