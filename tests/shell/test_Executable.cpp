@@ -359,7 +359,7 @@ public:
     bool start(const QString &script, const QByteArray &steps, QString *why)
     {
         const QString stepsFile = dir_ + QStringLiteral("/steps.txt");
-        writeFile(stepsFile, steps);
+        WriteTestFile(stepsFile, steps);
         p_.setProcessEnvironment(programEnvironment(dir_, stepsFile, x_.name()));
         p_.setProcessChannelMode(QProcess::MergedChannels);
         p_.start(dir_ + QStringLiteral("/pendrake"), {script});
@@ -404,7 +404,7 @@ public:
 
     // The steps "await <done()>" wait for this: the test's keys were typed.
     QString done() const { return dir_ + QStringLiteral("/keys-done"); }
-    void finish() const { writeFile(done(), "1"); }
+    void finish() const { WriteTestFile(done(), "1"); }
 
     qint64 pid() const { return p_.processId(); }
 
@@ -446,7 +446,7 @@ protected:
     // which "await" followed by program_.done() waits for the test's keys.
     void start(const QByteArray &text, const QByteArray &steps)
     {
-        writeFile(script_, text);
+        WriteTestFile(script_, text);
         QString why;
         ASSERT_TRUE(program_.start(script_, QByteArray(steps).replace("await\n", "await " + program_.done().toUtf8() + "\n"),
                                    &why))
@@ -474,7 +474,7 @@ TEST_F(ExecutableOnBareX, AltWithALetterLeavesTheSavedPageUnmodified)
 
     EXPECT_TRUE(program_.ended()) << "the program asked to save the page: it was left modified";
     EXPECT_EQ(program_.exitCode(), 0) << program_.output().toStdString();
-    EXPECT_EQ(readFile(script_), text);
+    EXPECT_EQ(ReadTestFile(script_), text);
 }
 
 // Ctrl+G shows the go-to panel, Escape hides it, and the page has the
@@ -491,7 +491,7 @@ TEST_F(ExecutableOnBareX, AfterTheGoToPanelsEscapeKeysReachThePage)
 
     EXPECT_TRUE(program_.ended()) << "the page was left modified";
     EXPECT_EQ(program_.exitCode(), 0) << program_.output().toStdString();
-    EXPECT_EQ(readFile(script_), QByteArray("xq[ITEMDEF i_a]\r\nID=1\r\n"));
+    EXPECT_EQ(ReadTestFile(script_), QByteArray("xq[ITEMDEF i_a]\r\nID=1\r\n"));
 }
 
 // Return in the preferences dialog, where the keyboard is when it opens,
@@ -512,7 +512,7 @@ TEST_F(ExecutableOnBareX, ReturnConfirmsThePreferences)
 
     EXPECT_TRUE(program_.ended());
     EXPECT_EQ(program_.exitCode(), 0) << program_.output().toStdString();
-    EXPECT_TRUE(readFile(dir_.filePath(QStringLiteral("Pendrake.ini"))).contains("\r\nBackup=1\r\n"));
+    EXPECT_TRUE(ReadTestFile(dir_.filePath(QStringLiteral("Pendrake.ini"))).contains("\r\nBackup=1\r\n"));
 }
 
 namespace {
