@@ -19,6 +19,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include <sys/resource.h>
+
 namespace {
 
 QByteArray readFile(const QString &path)
@@ -52,10 +56,14 @@ void installProgram(const QString &dir)
 }
 
 // Runs the installed program offscreen with the steps file and its
-// arguments until it ends by itself.
-void runProgram(const QString &dir, const QString &steps, const QStringList &args)
+// arguments until it ends by itself.  `inChild` runs in the program's
+// process before it starts (limits, say).
+void runProgram(const QString &dir, const QString &steps, const QStringList &args,
+                const std::function<void()> &inChild = {})
 {
     QProcess p;
+    if (inChild)
+        p.setChildProcessModifier(inChild);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("PENDRAKE_AUTOMATION"), steps);
@@ -66,8 +74,9 @@ void runProgram(const QString &dir, const QString &steps, const QStringList &arg
     p.start(dir + QStringLiteral("/pendrake"), args);
     ASSERT_TRUE(p.waitForStarted(20000));
     ASSERT_TRUE(p.waitForFinished(120000)) << p.readAll().toStdString();
-    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
+    const std::string said = p.readAll().toStdString();
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << said;
+    EXPECT_EQ(p.exitCode(), 0) << said;
 }
 
 } // namespace
@@ -186,6 +195,50 @@ TEST(Executable, AbbrechenOfARunningCheckCanBeClicked)
 
     // A step that cannot be done ends the program with exit code 3.
     runProgram(dir.path(), steps, {script});
+}
+
+// Under a limit on the size of the files it writes ("ulimit -f"), a save
+// that would go beyond it fails like one on a full disk: the program goes
+// on, says why, leaves the old file and nothing beside it, and the page
+// stays modified (the question at the end shows that).
+TEST(Executable, SaveBeyondTheFileSizeLimitFailsAndTheProgramGoesOn)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    installProgram(dir.path());
+    const QString script = dir.filePath(QStringLiteral("scripts/gross.scp"));
+    QByteArray text;
+    for (int i = 0; text.size() < 300 * 1024; ++i)
+        text += "[ITEMDEF i_" + QByteArray::number(i) + "]\r\nNAME=Truhe\r\n";
+    writeFile(script, text);
+    const QString said = dir.filePath(QStringLiteral("boxes.txt"));
+    const QString steps = dir.filePath(QStringLiteral("steps.txt"));
+    writeFile(steps, QStringLiteral("type // neu\\n\n"
+                                    "open Save_File\n"
+                                    "answer OK %1\n"
+                                    "open Pendrake_Close\n"
+                                    "answer Nein %1\n")
+                         .arg(said)
+                         .toUtf8());
+
+    // Every file the program writes at most 256 KB: the settings and the
+    // history files fit, the script does not.
+    runProgram(dir.path(), steps, {script}, [] {
+        const rlimit limit{256 * 1024, 256 * 1024};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+
+    EXPECT_EQ(readFile(script), text);
+    EXPECT_EQ(QDir(dir.filePath(QStringLiteral("scripts"))).entryList(QDir::Files | QDir::Hidden).join(QLatin1Char('|')),
+              QStringLiteral("gross.scp"));
+    // The failed save names the cause; the question at the end shows the
+    // page still modified.
+    const QString boxes = QString::fromUtf8(readFile(said));
+    EXPECT_TRUE(boxes.startsWith(QStringLiteral("Die Datei \"%1\" konnte nicht gespeichert werden.\n").arg(script)))
+        << boxes.toStdString();
+    EXPECT_TRUE(boxes.contains(QStringLiteral("262.144 Bytes"))) << boxes.toStdString();
+    EXPECT_TRUE(boxes.contains(QStringLiteral("Die Datei auf dem Datenträger ist unverändert.\n"))) << boxes.toStdString();
+    EXPECT_TRUE(boxes.endsWith(QStringLiteral("\ngross.scp* speichern?\n"))) << boxes.toStdString();
 }
 
 namespace {
