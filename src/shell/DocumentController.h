@@ -84,6 +84,9 @@ signals:
     void currentTabChanged(int index);
 
 private:
+    // Connects the page's document to the window, once.
+    void watchDocument(TEd_Child *page);
+
     TForm1 *f_;
     // Both go with the window's client area, before this controller.
     QPointer<TMDITab> tabs_;
