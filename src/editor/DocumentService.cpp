@@ -71,27 +71,14 @@ FileIO::WriteResult writeText(TPageDocument &doc, const QString &path, const QBy
     }
 }
 
-} // namespace
-
-QString TDocumentService::SaveDialogTitle()
-{
-    return QStringLiteral("Vandor Script speichern...");
-}
-
-QString TDocumentService::FileFilter()
-{
-    return QStringLiteral("VandorScript (*.scp);;Textdatei (*.txt);;Alle Dateien (*)");
-}
-
-// --- loading -----------------------------------------------------------------
-
-bool TDocumentService::ReadText(TPageDocument &doc, const QString &path)
+// Reads the file into the document; `stamp` gets the file's stamp.
+bool readInto(TPageDocument &doc, const QString &path, FileIO::FileStamp *stamp)
 {
     if (doc.IsReadOnly())
         return false;
     QString problem;
     QByteArray bytes;
-    if (!FileIO::read(path, TPageDocument::MaxFileSize, bytes, &problem)) {
+    if (!FileIO::read(path, TPageDocument::MaxFileSize, bytes, &problem, stamp)) {
         Dialogs::error(dialogParent(doc), problem);
         return false;
     }
@@ -102,20 +89,8 @@ bool TDocumentService::ReadText(TPageDocument &doc, const QString &path)
     return true;
 }
 
-bool TDocumentService::LoadFile(TPageDocument &doc, const QString &path)
-{
-    if (!ReadText(doc, path))
-        return false;
-    doc.SetOrigin(PageOrigin::File);
-    doc.SetFileName(path);
-    doc.SetState(PageState::Saved);
-    emit doc.loaded(path);
-    return true;
-}
-
-// --- saving ------------------------------------------------------------------
-
-bool TDocumentService::WriteTo(TPageDocument &doc, const QString &path, bool backup)
+// WriteTo; `written` gets the stamp of the file as written.
+bool writeTo(TPageDocument &doc, const QString &path, bool backup, FileIO::FileStamp &written)
 {
     // The text to write: folded sections put back, or the editor's bytes as
     // they are (no copy).
@@ -141,7 +116,67 @@ bool TDocumentService::WriteTo(TPageDocument &doc, const QString &path, bool bac
         showWriteError(dialogParent(doc), path, w.problem, w.rescuedTo);
         return false;
     }
+    written = w.written;
     return true;
+}
+
+// False when another program changed the document's file since the
+// document read or wrote it, and the user does not want it overwritten.  A
+// file gone meanwhile is no change (nothing is lost by writing it).
+bool mayOverwrite(TPageDocument &doc, const QString &path)
+{
+    const FileIO::FileStamp &known = doc.DiskStamp();
+    if (!known.exists)
+        return true;
+    const FileIO::FileStamp now = FileIO::stampOf(path);
+    if (!now.exists || now == known)
+        return true;
+    return Dialogs::messageBox(dialogParent(doc), Dialogs::Kind::Warning,
+                               QStringLiteral("Die Datei \"%1\" wurde außerhalb von Pendrake geändert. Trotzdem "
+                                              "überschreiben?")
+                                   .arg(QDir::toNativeSeparators(path)),
+                               Dialogs::Yes | Dialogs::No)
+           == Dialogs::Yes;
+}
+
+} // namespace
+
+QString TDocumentService::SaveDialogTitle()
+{
+    return QStringLiteral("Vandor Script speichern...");
+}
+
+QString TDocumentService::FileFilter()
+{
+    return QStringLiteral("VandorScript (*.scp);;Textdatei (*.txt);;Alle Dateien (*)");
+}
+
+// --- loading -----------------------------------------------------------------
+
+bool TDocumentService::ReadText(TPageDocument &doc, const QString &path)
+{
+    return readInto(doc, path, nullptr);
+}
+
+bool TDocumentService::LoadFile(TPageDocument &doc, const QString &path)
+{
+    FileIO::FileStamp stamp;
+    if (!readInto(doc, path, &stamp))
+        return false;
+    doc.SetOrigin(PageOrigin::File);
+    doc.SetFileName(path);
+    doc.SetDiskStamp(stamp);
+    doc.SetState(PageState::Saved);
+    emit doc.loaded(path);
+    return true;
+}
+
+// --- saving ------------------------------------------------------------------
+
+bool TDocumentService::WriteTo(TPageDocument &doc, const QString &path, bool backup)
+{
+    FileIO::FileStamp written;
+    return writeTo(doc, path, backup, written);
 }
 
 bool TDocumentService::Save(TPageDocument &doc)
@@ -153,8 +188,10 @@ bool TDocumentService::Save(TPageDocument &doc)
     const QString fileName = doc.FileName();
     const QFileInfo fi(fileName);
     if (!fileName.isEmpty() && fi.isAbsolute() && fi.exists() && fi.isFile() && QFileInfo(fi.absolutePath()).isDir()) {
-        if (!WriteTo(doc, fileName, true))
+        FileIO::FileStamp written;
+        if (!mayOverwrite(doc, fileName) || !writeTo(doc, fileName, true, written))
             return false;
+        doc.SetDiskStamp(written);
         doc.SetState(PageState::Saved);
         return true;
     }
@@ -193,9 +230,11 @@ bool TDocumentService::SaveAs(TPageDocument &doc)
         if (a != Dialogs::Yes)
             return false;
     }
-    if (!WriteTo(doc, chosen, false))
+    FileIO::FileStamp written;
+    if (!writeTo(doc, chosen, false, written))
         return false;
     doc.SetFileName(chosen);
+    doc.SetDiskStamp(written);
     doc.SetState(PageState::Saved);
     return true;
 }

@@ -52,15 +52,17 @@ public:
     // file cannot be read.
     static bool ReadText(TPageDocument &doc, const QString &path);
     // ReadText, then the document is the file's: origin File, its name,
-    // state Saved; announced by loaded().
+    // state Saved, the file's stamp as read; announced by loaded().
     static bool LoadFile(TPageDocument &doc, const QString &path);
     // Writes the document's text (folds put back) to a file, with the old
     // file as its ".bak" when `backup` (and the settings' Backup).  Shows a
     // German error and returns false on failure; the file on disk is then
     // untouched and the document stays as it was.
     static bool WriteTo(TPageDocument &doc, const QString &path, bool backup);
-    // To the server for an FTP document; to its file when that exists; else
-    // SaveAs.  False when nothing was written.
+    // To the server for an FTP document; to its file when that exists
+    // (asking first when another program changed the file since the
+    // document read or wrote it); else SaveAs.  False when nothing was
+    // written.
     static bool Save(TPageDocument &doc);
     // Asks for a name (and before overwriting), writes there, takes the name.
     static bool SaveAs(TPageDocument &doc);

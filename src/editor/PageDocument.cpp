@@ -115,6 +115,8 @@ void TPageDocument::SetOrigin(PageOrigin origin)
 
 void TPageDocument::SetFileName(const QString &fileName)
 {
+    if (fileName != fileName_)
+        diskStamp_ = {};
     fileName_ = fileName;
     emitCaptionIfChanged();
 }
@@ -177,6 +179,7 @@ void TPageDocument::Reset(const QString &untitledName)
     Ftp.Host.clear();
     Ftp.Dir.clear();
     fileName_.clear();
+    diskStamp_ = {};
     untitledName_ = untitledName;
     SetFormat(TextFormat{});   // saved like a new page
     const bool stateSame = state_ == PageState::New;

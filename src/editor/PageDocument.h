@@ -12,6 +12,7 @@
 // history of a modified text.  Every change of the state is announced by
 // stateChanged; the page's caption and its status-bar texts follow it.
 
+#include "base/FileIO.h"
 #include "base/TextCodec.h"
 #include "base/TextLines.h"
 #include "editor/FoldModel.h"
@@ -106,9 +107,15 @@ public:
     PageOrigin Origin() const { return origin_; }
     void SetOrigin(PageOrigin origin);
 
-    // Full path; the remote name for FTP pages.
+    // Full path; the remote name for FTP pages.  A new name forgets the
+    // disk stamp.
     QString FileName() const { return fileName_; }
     void SetFileName(const QString &fileName);
+    // The stamp of the file as the document last read or wrote it (exists
+    // false: not known); a file on disk with another stamp was changed by
+    // another program since.
+    const FileIO::FileStamp &DiskStamp() const { return diskStamp_; }
+    void SetDiskStamp(const FileIO::FileStamp &stamp) { diskStamp_ = stamp; }
     // The name shown while the document has no file name.
     QString UntitledName() const { return untitledName_; }
     void SetUntitledName(const QString &name);
@@ -135,8 +142,8 @@ public:
     void ClearFolds();
     void FoldsChanged();
 
-    // Back to a new, empty document: no file, no login (origin and port
-    // stay), no folds, the default format, state New, shown as
+    // Back to a new, empty document: no file (nor stamp), no login (origin
+    // and port stay), no folds, the default format, state New, shown as
     // `untitledName`.
     void Reset(const QString &untitledName);
 
@@ -179,6 +186,7 @@ private:
     PageState state_ = PageState::New;
     PageOrigin origin_ = PageOrigin::File;
     QString fileName_;
+    FileIO::FileStamp diskStamp_;
     QString untitledName_;
     QString caption_;
     TextFormat format_;

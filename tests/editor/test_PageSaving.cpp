@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 class PageSaving : public PageTest
@@ -129,5 +131,80 @@ TEST_F(PageSaving, FailedSaveNamesWhatIsInTheWay)
         EXPECT_TRUE(text.contains(c.reason)) << text.toStdString();
         EXPECT_EQ(read(p), QByteArray("alt"));
         EXPECT_EQ(entries(folder), QStringList({"fest.scp"}));
+    }
+}
+
+// Another program changed the file since the page read or last saved it:
+// "Speichern" asks before overwriting.  "Nein" keeps the page modified and
+// the other program's bytes; "Ja" writes.  The page's own saves, and a save
+// under another name, ask nothing of the kind.
+TEST_F(PageSaving, FileChangedByAnotherProgramIsOverwrittenOnlyAfterAsking)
+{
+    const struct {
+        const char *name;
+        std::function<void(const QString &)> change;
+    } cases[] = {
+        {"written again, longer", [](const QString &p) { ASSERT_TRUE(WriteTestFile(p, "[ITEMDEF fremd, laenger]\r\n")); }},
+        {"replaced by a file of the same length", [](const QString &p) {
+             ASSERT_TRUE(WriteTestFile(p + ".neu", "[ITEMDEF fremd]\r\n"));
+             ASSERT_TRUE(QFile::remove(p));
+             ASSERT_TRUE(QFile::rename(p + ".neu", p));
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const qsizetype n = dialogs_.requests().size();
+        const QString p = write("t.scp", "[ITEMDEF alt]\r\n");
+        TEd_Child *page = open(p);
+        ASSERT_NE(page, nullptr);
+        TPageDocument &doc = *page->Document();
+        page->SetText(QStringLiteral("[ITEMDEF mein]\r\n"));
+        page->MarkModified();
+        ASSERT_TRUE(TDocumentService::Save(doc));
+        page->MarkModified();
+        ASSERT_TRUE(TDocumentService::Save(doc));
+        EXPECT_EQ(dialogs_.requests().size(), n) << dialogs_.texts().join('|').toStdString();
+
+        c.change(p);
+        const QByteArray theirs = read(p);
+        page->MarkModified();
+        dialogs_.answer(Dialogs::No);
+        EXPECT_FALSE(TDocumentService::Save(doc));
+        ASSERT_EQ(dialogs_.requests().size(), n + 1);
+        const Dialogs::Request asked = dialogs_.requests()[n];
+        EXPECT_EQ(asked.kind, Dialogs::Kind::Warning);
+        EXPECT_EQ(asked.buttons, unsigned(Dialogs::Yes | Dialogs::No));
+        EXPECT_EQ(asked.text.toStdString(),
+                  QStringLiteral("Die Datei \"%1\" wurde außerhalb von Pendrake geändert. Trotzdem überschreiben?")
+                      .arg(p)
+                      .toStdString());
+        EXPECT_EQ(read(p), theirs);
+        EXPECT_EQ(page->State(), PageState::Modified);
+
+        dialogs_.answer(Dialogs::Yes);
+        EXPECT_TRUE(TDocumentService::Save(doc));
+        EXPECT_EQ(read(p), QByteArray("[ITEMDEF mein]\r\n"));
+        EXPECT_EQ(page->State(), PageState::Saved);
+        // The file is the page's own again.
+        page->MarkModified();
+        EXPECT_TRUE(TDocumentService::Save(doc));
+        EXPECT_EQ(dialogs_.requests().size(), n + 2);
+
+        // Saved under another name that exists: only the question about
+        // that file.
+        const QString other = write("anders.scp", "[ITEMDEF anders]\r\n");
+        c.change(p);
+        dialogs_.answerText(other).answer(Dialogs::Yes);
+        EXPECT_TRUE(TDocumentService::SaveAs(doc));
+        ASSERT_EQ(dialogs_.requests().size(), n + 4);
+        EXPECT_EQ(dialogs_.requests()[n + 3].text, QStringLiteral("Datei existiert bereits.\nSoll die Datei überschrieben werden?"));
+        EXPECT_EQ(read(other), QByteArray("[ITEMDEF mein]\r\n"));
+        page->MarkModified();
+        EXPECT_TRUE(TDocumentService::Save(doc));
+        EXPECT_EQ(dialogs_.requests().size(), n + 4);
+
+        page->SetState(PageState::Saved);
+        page->close();
+        settle();
     }
 }

@@ -241,6 +241,56 @@ TEST(Executable, SaveBeyondTheFileSizeLimitFailsAndTheProgramGoesOn)
     EXPECT_TRUE(boxes.endsWith(QStringLiteral("\ngross.scp* speichern?\n"))) << boxes.toStdString();
 }
 
+// Another program writes the script while it is open: "Speichern" asks
+// before overwriting it, and "Nein" leaves the other program's bytes and the
+// page modified (the question at the end shows that).
+TEST(Executable, SavingOverAFileChangedByAnotherProgramAsks)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    installProgram(dir.path());
+    const QString script = dir.filePath(QStringLiteral("scripts/truhe.scp"));
+    writeFile(script, "[ITEMDEF i_truhe]\r\nNAME=Truhe\r\n");
+    const QString ready = dir.filePath(QStringLiteral("ready.txt"));
+    const QString said = dir.filePath(QStringLiteral("boxes.txt"));
+    const QString steps = dir.filePath(QStringLiteral("steps.txt"));
+    writeFile(steps, QStringLiteral("type // neu\\n\n"
+                                    "mark %1\n"
+                                    "idle 4000\n"
+                                    "open Save_File\n"
+                                    "answer Nein %2\n"
+                                    "open Pendrake_Close\n"
+                                    "answer Nein %2\n")
+                         .arg(ready, said)
+                         .toUtf8());
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("PENDRAKE_AUTOMATION"), steps);
+    env.insert(QStringLiteral("PENDRAKE_INSTANCE_LOCK"), dir.filePath(QStringLiteral("pendrake.lock")));
+    env.insert(QStringLiteral("WINEPREFIX"), dir.filePath(QStringLiteral("wine")));
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(dir.filePath(QStringLiteral("pendrake")), {script});
+    ASSERT_TRUE(p.waitForStarted(20000));
+    // Once the text is typed, the other program writes.
+    while (!QFileInfo::exists(ready) && p.state() == QProcess::Running)
+        p.waitForFinished(50);
+    const QByteArray theirs = "[ITEMDEF i_truhe]\r\nNAME=Truhe von nebenan\r\n";
+    writeFile(script, theirs);
+    ASSERT_TRUE(p.waitForFinished(120000)) << p.readAll().toStdString();
+    const std::string output = p.readAll().toStdString();
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << output;
+    EXPECT_EQ(p.exitCode(), 0) << output;
+
+    EXPECT_EQ(readFile(script), theirs);
+    EXPECT_EQ(QString::fromUtf8(readFile(said)).toStdString(),
+              QStringLiteral("Die Datei \"%1\" wurde außerhalb von Pendrake geändert. Trotzdem überschreiben?\n"
+                             "truhe.scp* speichern?\n")
+                  .arg(script)
+                  .toStdString());
+}
+
 namespace {
 
 // A private X server (Xvfb) without a window manager, for as long as the
