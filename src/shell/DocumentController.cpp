@@ -53,6 +53,10 @@ void TDocumentController::buildPageArea(QBoxLayout *host)
 
 void TDocumentController::disconnectPages(QObject *receiver)
 {
+    for (QMdiSubWindow *w : windows()) {
+        if (auto *page = qobject_cast<TEd_Child *>(w))
+            page->Document()->disconnect(this);
+    }
     if (area_)
         area_->disconnect(this);
     if (tabs_)
@@ -105,8 +109,8 @@ void TDocumentController::watchDocument(TEd_Child *page)
     // files and the section tree.
     TPageDocument *doc = page->Document();
     connect(doc, &TPageDocument::captionChanged, this, [this, page] { updateTabCaption(page); });
-    connect(doc, &TPageDocument::statusChanged, f_, [this] { f_->Statusbar_AktExecute(); });
-    connect(doc, &TPageDocument::notice, f_, [this](const QString &text) { f_->AddErrorLine(text); });
+    connect(doc, &TPageDocument::statusChanged, this, [this] { f_->Statusbar_AktExecute(); });
+    connect(doc, &TPageDocument::notice, this, [this](const QString &text) { f_->AddErrorLine(text); });
     connect(doc, &TPageDocument::loaded, this, [this](const QString &path) {
         f_->BuildSectionTree();
         addRecentFile(path);
