@@ -57,9 +57,10 @@ void installProgram(const QString &dir)
 
 // Runs the installed program offscreen with the steps file and its
 // arguments until it ends by itself.  `inChild` runs in the program's
-// process before it starts (limits, say).
+// process before it starts (limits, say), `meanwhile` in the test once it
+// has started.
 void runProgram(const QString &dir, const QString &steps, const QStringList &args,
-                const std::function<void()> &inChild = {})
+                const std::function<void()> &inChild = {}, const std::function<void(QProcess &)> &meanwhile = {})
 {
     QProcess p;
     if (inChild)
@@ -73,6 +74,8 @@ void runProgram(const QString &dir, const QString &steps, const QStringList &arg
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(dir + QStringLiteral("/pendrake"), args);
     ASSERT_TRUE(p.waitForStarted(20000));
+    if (meanwhile)
+        meanwhile(p);
     ASSERT_TRUE(p.waitForFinished(120000)) << p.readAll().toStdString();
     const std::string said = p.readAll().toStdString();
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << said;
@@ -263,25 +266,13 @@ TEST(Executable, SavingOverAFileChangedByAnotherProgramAsks)
                                     "answer Nein %2\n")
                          .arg(ready, said)
                          .toUtf8());
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("PENDRAKE_AUTOMATION"), steps);
-    env.insert(QStringLiteral("PENDRAKE_INSTANCE_LOCK"), dir.filePath(QStringLiteral("pendrake.lock")));
-    env.insert(QStringLiteral("WINEPREFIX"), dir.filePath(QStringLiteral("wine")));
-    p.setProcessEnvironment(env);
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(dir.filePath(QStringLiteral("pendrake")), {script});
-    ASSERT_TRUE(p.waitForStarted(20000));
     // Once the text is typed, the other program writes.
-    while (!QFileInfo::exists(ready) && p.state() == QProcess::Running)
-        p.waitForFinished(50);
     const QByteArray theirs = "[ITEMDEF i_truhe]\r\nNAME=Truhe von nebenan\r\n";
-    writeFile(script, theirs);
-    ASSERT_TRUE(p.waitForFinished(120000)) << p.readAll().toStdString();
-    const std::string output = p.readAll().toStdString();
-    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << output;
-    EXPECT_EQ(p.exitCode(), 0) << output;
+    runProgram(dir.path(), steps, {script}, {}, [&](QProcess &p) {
+        while (!QFileInfo::exists(ready) && p.state() == QProcess::Running)
+            p.waitForFinished(50);
+        writeFile(script, theirs);
+    });
 
     EXPECT_EQ(readFile(script), theirs);
     EXPECT_EQ(QString::fromUtf8(readFile(said)).toStdString(),
