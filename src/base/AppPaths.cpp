@@ -55,12 +55,18 @@ void setProgramDir(const QString &dir)
 
 QString recoveryFolder()
 {
-    return QDir(programDir()).filePath(QStringLiteral("Wiederherstellung"));
+    return QDir::cleanPath(QDir(programDir()).absoluteFilePath(QStringLiteral("Wiederherstellung")));
 }
 
 QString recoveryFallbackFolder()
 {
-    return QDir(QDir::tempPath()).filePath(QStringLiteral("Pendrake-Wiederherstellung"));
+    // The temp folder as Qt resolves it (absolute); empty when TMPDIR names
+    // no folder, and then the system's.  Reports name the folder, so it must
+    // be found from anywhere.
+    QString temp = QDir::tempPath();
+    if (temp.isEmpty())
+        temp = QStringLiteral("/tmp");
+    return QDir::cleanPath(QDir(temp).absoluteFilePath(QStringLiteral("Pendrake-Wiederherstellung")));
 }
 
 QByteArray recoveryFileName(const QString &name, const QByteArray &tag, int maxBytes)

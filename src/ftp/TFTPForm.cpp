@@ -323,10 +323,14 @@ bool TFTPForm::runStep(const std::function<bool(FtpSession &)> &step, bool logEr
     if (r == FtpWorker::Result::Busy)
         return false;
     if (r == FtpWorker::Result::Failed && logErrors) {
-        if (IdFTP1.wasAborted())
-            IdFTP1Status(QStringLiteral("Abgebrochen."));
-        else
+        if (!IdFTP1.wasAborted()) {
             LogIndyError(IdFTP1.lastError());
+        } else {
+            IdFTP1Status(QStringLiteral("Abgebrochen."));
+            // What the stop cost the server's file.
+            if (!IdFTP1.remoteDamage().isEmpty())
+                LogIndyError(IdFTP1.remoteDamage());
+        }
     }
     if (closePending_) {
         QTimer::singleShot(0, this, [this] {
@@ -737,6 +741,10 @@ void TFTPForm::UploadFile(const QString &RemoteName)
         FtpPageOrigin origin = currentOrigin();
         origin.name = RemoteName;
         host_->activePageUploaded(origin);
+    } else if (!IdFTP1.remoteDamage().isEmpty()) {
+        // The log may close with the dialog: a cost to the server's file
+        // is told in a box too.
+        Dialogs::warning(this, uploadFailedText(RemoteName, Host->text()));
     }
     host_->refreshStatusBar();
     endTransfer();
@@ -909,6 +917,12 @@ void TFTPForm::OrdnerLschen1Click()
 
 // --- the silent save of an FTP page ------------------------------------------
 
+QString TFTPForm::uploadFailedText(const QString &name, const QString &host) const
+{
+    const QString damage = IdFTP1.remoteDamage();
+    return damage.isEmpty() ? FtpSaveFailedText(name, host) : FtpSaveFailedText(name, host) + QLatin1Char('\n') + damage;
+}
+
 bool TFTPForm::SaveToFTP(const FtpPageOrigin &origin, const std::function<bool(const QString &)> &writeText)
 {
     const QString name = FilePart(origin.name);
@@ -946,7 +960,7 @@ bool TFTPForm::SaveToFTP(const FtpPageOrigin &origin, const std::function<bool(c
     Tag = 0;
     ExpectedSize = 0;
     if (!ok)
-        Dialogs::warning(host_->dialogParent(), FtpSaveFailedText(name, origin.host));
+        Dialogs::warning(host_->dialogParent(), uploadFailedText(name, origin.host));
     host_->hideProgress();
     QFile::remove(transit);
     return ok;

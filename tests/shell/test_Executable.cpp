@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -19,9 +20,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <functional>
 
 #include <sys/resource.h>
+#include <sys/types.h>
 
 namespace {
 
@@ -55,6 +58,34 @@ void installProgram(const QString &dir)
               "[Editor]\r\nTabweite=4\r\nClose=0\r\n[Allgemein]\r\nInfo=1\r\n[Ansicht]\r\nObjins=1\r\n");
 }
 
+// The environment of the installed program with the steps file: offscreen,
+// or on the X display named.
+QProcessEnvironment programEnvironment(const QString &dir, const QString &steps, const QString &display = QString())
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PENDRAKE_AUTOMATION"), steps);
+    env.insert(QStringLiteral("PENDRAKE_INSTANCE_LOCK"), dir + QStringLiteral("/pendrake.lock"));
+    env.insert(QStringLiteral("WINEPREFIX"), dir + QStringLiteral("/wine"));
+    if (display.isEmpty()) {
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        return env;
+    }
+    QDir(dir).mkpath(QStringLiteral("home"));
+    env.insert(QStringLiteral("DISPLAY"), display);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("HOME"), dir + QStringLiteral("/home"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir + QStringLiteral("/home/.config"));
+    // In the sanitizer build: what the system's D-Bus library keeps for the
+    // life of a program on an X display (Qt asks it for the accessibility
+    // bus) is no leak of the program's.
+    const QString suppressions = dir + QStringLiteral("/lsan.supp");
+    writeFile(suppressions, "leak:libdbus-1.so\n");
+    const QString lsan = env.value(QStringLiteral("LSAN_OPTIONS"));
+    env.insert(QStringLiteral("LSAN_OPTIONS"), (lsan.isEmpty() ? QString() : lsan + QLatin1Char(':'))
+                                                   + QStringLiteral("suppressions=") + suppressions);
+    return env;
+}
+
 // Runs the installed program offscreen with the steps file and its
 // arguments until it ends by itself.  `inChild` runs in the program's
 // process before it starts (limits, say), `meanwhile` in the test once it
@@ -65,12 +96,7 @@ void runProgram(const QString &dir, const QString &steps, const QStringList &arg
     QProcess p;
     if (inChild)
         p.setChildProcessModifier(inChild);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("PENDRAKE_AUTOMATION"), steps);
-    env.insert(QStringLiteral("PENDRAKE_INSTANCE_LOCK"), dir + QStringLiteral("/pendrake.lock"));
-    env.insert(QStringLiteral("WINEPREFIX"), dir + QStringLiteral("/wine"));
-    p.setProcessEnvironment(env);
+    p.setProcessEnvironment(programEnvironment(dir, steps));
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(dir + QStringLiteral("/pendrake"), args);
     ASSERT_TRUE(p.waitForStarted(20000));
@@ -307,7 +333,9 @@ public:
         if (out.contains('\n'))
             name_ = QStringLiteral(":") + QString::fromLatin1(out.trimmed());
     }
-    ~BareXServer()
+    ~BareXServer() { stop(); }
+    // Ends the server (as when the X session ends).
+    void stop()
     {
         if (server_.state() != QProcess::NotRunning) {
             server_.terminate();
@@ -374,26 +402,9 @@ TEST(Executable, EscapeFromTheFindDialogLeavesTheSavedPageUnmodifiedOnABareXServ
     const QString steps = dir.filePath(QStringLiteral("steps.txt"));
     // Time for the keys, then the end (a modified page would be asked about).
     writeFile(steps, "idle 20000\nquit\n");
-    QDir(dir.path()).mkpath(QStringLiteral("home"));
 
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), x.name());
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QStringLiteral("HOME"), dir.filePath(QStringLiteral("home")));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("home/.config")));
-    env.insert(QStringLiteral("PENDRAKE_AUTOMATION"), steps);
-    env.insert(QStringLiteral("PENDRAKE_INSTANCE_LOCK"), dir.path() + QStringLiteral("/pendrake.lock"));
-    env.insert(QStringLiteral("WINEPREFIX"), dir.path() + QStringLiteral("/wine"));
-    // In the sanitizer build: what the system's D-Bus library keeps for the
-    // life of a program on an X display (Qt asks it for the accessibility
-    // bus) is no leak of the program's.
-    const QString suppressions = dir.filePath(QStringLiteral("lsan.supp"));
-    writeFile(suppressions, "leak:libdbus-1.so\n");
-    const QString lsan = env.value(QStringLiteral("LSAN_OPTIONS"));
-    env.insert(QStringLiteral("LSAN_OPTIONS"), (lsan.isEmpty() ? QString() : lsan + QLatin1Char(':'))
-                                                   + QStringLiteral("suppressions=") + suppressions);
-    p.setProcessEnvironment(env);
+    p.setProcessEnvironment(programEnvironment(dir.path(), steps, x.name()));
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(dir.path() + QStringLiteral("/pendrake"), {script});
     ASSERT_TRUE(p.waitForStarted(20000));
@@ -430,4 +441,127 @@ TEST(Executable, EscapeFromTheFindDialogLeavesTheSavedPageUnmodifiedOnABareXServ
     EXPECT_TRUE(ended) << "the program asked to save the page: it was left modified";
     EXPECT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
     EXPECT_EQ(readFile(script), text);
+}
+
+namespace {
+
+// Text typed into a page, a pause in which the page's snapshot catches up
+// with the first part, more text, then a mark, and the typing goes on
+// (snapshots wait for a pause): what ends the program after the mark must
+// keep both parts, and what came after.
+struct EndedRun {
+    QString dir;
+    QString script;
+    QString ready;
+    QByteArray settings;
+};
+
+void prepareEndedRun(const QTemporaryDir &dir, const char *beforeMark, EndedRun &run)
+{
+    installProgram(dir.path());
+    run.dir = dir.path();
+    run.script = dir.filePath(QStringLiteral("scripts/a.scp"));
+    writeFile(run.script, "[ITEMDEF i_a]\r\nID=1\r\n");
+    run.ready = dir.filePath(QStringLiteral("ready.txt"));
+    writeFile(dir.filePath(QStringLiteral("steps.txt")),
+              QStringLiteral("type eins\nidle 1500\ntype zwei\n%1mark %2\n%3quit\n")
+                  .arg(QString::fromLatin1(beforeMark), run.ready, QStringLiteral("type x\nidle 100\n").repeated(300))
+                  .toUtf8());
+    run.settings = readFile(dir.filePath(QStringLiteral("Pendrake.ini")));
+}
+
+bool waitForFile(const QString &path, const QProcess &p)
+{
+    for (int i = 0; i < 6000 && p.state() == QProcess::Running; ++i) {
+        if (QFileInfo::exists(path))
+            return true;
+        QThread::msleep(10);
+    }
+    return false;
+}
+
+// The program has ended without asking anything and without writing its
+// settings; the page's typed text is in its recovery copy, the script as
+// it was.
+void expectRecoveryCopy(const EndedRun &run, QProcess &p)
+{
+    const bool ended = p.waitForFinished(30000);
+    if (!ended) {
+        p.kill();
+        p.waitForFinished();
+    }
+    ASSERT_TRUE(ended) << "the program did not end";
+    const QString out = QString::fromLocal8Bit(p.readAll());
+    const QDir copies(run.dir + QStringLiteral("/Wiederherstellung"));
+    const QStringList files = copies.entryList(QDir::Files);
+    ASSERT_EQ(files.size(), 1) << out.toStdString();
+    EXPECT_TRUE(files.first().startsWith(QStringLiteral("a."))) << files.first().toStdString();
+    const QString copy = QString::fromLatin1(readFile(copies.filePath(files.first())));
+    static const QRegularExpression typed(QStringLiteral("^einszweix*\\[ITEMDEF i_a\\]\r\nID=1\r\n$"));
+    EXPECT_TRUE(typed.match(copy).hasMatch()) << copy.toStdString() << "\n" << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("1 veraenderte Seite(n) nach %1 geschrieben").arg(copies.path())))
+        << out.toStdString();
+    EXPECT_EQ(readFile(run.script), QByteArray("[ITEMDEF i_a]\r\nID=1\r\n"));
+    EXPECT_EQ(readFile(run.dir + QStringLiteral("/Pendrake.ini")), run.settings);
+}
+
+} // namespace
+
+// A log-out, kill, Ctrl+C or a closed terminal ends the program with a
+// recovery copy of every modified page that holds what was typed just
+// before, also while a modal dialog shows; the program then ends by the
+// signal, without its questions.
+TEST(Executable, EndingSignalsLeaveRecoveryCopiesOfWhatWasJustTyped)
+{
+    struct Case {
+        int signal;
+        const char *name;
+        const char *beforeMark;
+    };
+    const Case cases[] = {
+        {SIGTERM, "SIGTERM", ""},
+        {SIGHUP, "SIGHUP", ""},
+        {SIGINT, "SIGINT", ""},
+        {SIGQUIT, "SIGQUIT", ""},
+        {SIGTERM, "SIGTERM with the settings dialog open", "open Open_Settings\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        EndedRun run;
+        prepareEndedRun(dir, c.beforeMark, run);
+        QProcess p;
+        p.setProcessEnvironment(programEnvironment(run.dir, dir.filePath(QStringLiteral("steps.txt"))));
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.setWorkingDirectory(run.dir);   // where a SIGQUIT's core file would go
+        p.start(dir.filePath(QStringLiteral("pendrake")), {run.script});
+        ASSERT_TRUE(p.waitForStarted(20000));
+        ASSERT_TRUE(waitForFile(run.ready, p)) << p.readAll().toStdString();
+        ::kill(pid_t(p.processId()), c.signal);
+        expectRecoveryCopy(run, p);
+        EXPECT_EQ(p.exitStatus(), QProcess::CrashExit);
+        EXPECT_EQ(p.exitCode(), c.signal);
+    }
+}
+
+// The X server goes away under the program (the session ends, the server
+// dies): Qt ends the program, and the copies hold the typed text.
+TEST(Executable, LostXConnectionLeavesRecoveryCopiesOfWhatWasJustTyped)
+{
+    BareXServer x;
+    if (!x.ok())
+        GTEST_SKIP() << "needs Xvfb";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    EndedRun run;
+    prepareEndedRun(dir, "", run);
+    QProcess p;
+    p.setProcessEnvironment(programEnvironment(run.dir, dir.filePath(QStringLiteral("steps.txt")), x.name()));
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(dir.filePath(QStringLiteral("pendrake")), {run.script});
+    ASSERT_TRUE(p.waitForStarted(20000));
+    ASSERT_TRUE(waitForFile(run.ready, p)) << p.readAll().toStdString();
+    x.stop();
+    expectRecoveryCopy(run, p);
 }
