@@ -16,6 +16,7 @@
 #include <QStyleFactory>
 #include <QTranslator>
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 
@@ -59,9 +60,15 @@ int RunPendrake(int argc, char **argv)
 {
     useOneMallocArena();
     // Exceptions that reach the event dispatch end in the crash handler;
-    // fatal signals leave recovery copies of modified pages.
+    // fatal signals, signals that ask the program to end and an exit() from
+    // inside the event loop leave recovery copies of modified pages.
     PendrakeApplication app(argc, argv);
     CrashGuard::installSignalHandlers();
+    CrashGuard::watchStopSignals();
+    // A file that grows beyond the size the program may write ("ulimit -f")
+    // fails to be written, like one on a full disk, and the program says
+    // so; the signal would end it on the spot.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication::setApplicationName(QStringLiteral("Pendrake"));
     app.setApplicationDisplayName(QString());
     QApplication::setApplicationVersion(QStringLiteral("%1.%2.%3.%4")
@@ -96,7 +103,9 @@ int RunPendrake(int argc, char **argv)
 
     form1->show();
     form1->FormResize();
+    CrashGuard::setEventLoopRunning(true);
     app.exec();
+    CrashGuard::setEventLoopRunning(false);
     delete form1;
     guard.release();
     return 0;
