@@ -162,7 +162,12 @@ public:
     }
     float Ratio() const { return ratio_; }
     void SetRatio(float v) { ratio_ = v; }
-    bool RatioStored() const { return qRound64(double(ratio_) * 1e6) != 600000; }
+    bool RatioStored() const
+    {
+        // Not 0.6 at six decimals (a single's largest values included).
+        const double millionths = double(ratio_) * 1e6;
+        return !(millionths >= 599999.5 && millionths < 600000.5);
+    }
     double Scale() const { return scale_; }
     void SetScale(double v) { scale_ = v; }
     TKitColor Color() const { return color_; }
