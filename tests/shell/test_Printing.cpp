@@ -99,6 +99,29 @@ QString numberedLines(int n, int from = 1)
     return lines.join(QStringLiteral("\r\n"));
 }
 
+// QScintilla's own printout of a whole script, page after page, each page
+// kept as an image.  The printer prints into a PDF nobody reads, so that its
+// page breaks go through, while its pages are drawn onto one image that is
+// copied whenever the next page begins.
+class EagerPages : public QsciPrinter
+{
+public:
+    std::vector<QImage> pages;
+    QImage canvas;
+    void formatPage(QPainter &painter, bool drawing, QRect &area, int) override
+    {
+        if (!drawing)
+            return;
+        if (started_)
+            pages.push_back(canvas.copy());
+        started_ = true;
+        painter.fillRect(area, Qt::white);
+    }
+
+private:
+    bool started_ = false;
+};
+
 class Printing : public ::testing::Test
 {
 protected:
@@ -146,6 +169,52 @@ protected:
     }
 
     QString pdf() const { return dir_.filePath(QStringLiteral("out.pdf")); }
+
+    // A white page of the printable area, in the printer's resolution.
+    QImage blankPage()
+    {
+        QPrinter &p = printer_->printer();
+        QImage img(QSize(p.width(), p.height()), QImage::Format_RGB32);
+        img.setDotsPerMeterX(qRound(p.logicalDpiX() / 0.0254));
+        img.setDotsPerMeterY(qRound(p.logicalDpiY() / 0.0254));
+        img.fill(Qt::white);
+        return img;
+    }
+
+    // The program's page layout; the editor set to print by hand: tab
+    // width 8, colours on white, no margins.
+    void asTheProgramPrints(QsciPrinter &library, const QString &file)
+    {
+        editor_->setTabWidth(8);
+        editor_->setMarginWidth(0, 0);
+        editor_->setMarginWidth(1, 0);
+        editor_->SendScintilla(Sci::SCI_SETPRINTCOLOURMODE, (unsigned long)Sci::SC_PRINT_COLOURONWHITE);
+        library.setPageSize(QPageSize(QPageSize::A4));
+        library.setFullPage(false);
+        library.setPageMargins(QMarginsF(6.0, 5.0, 5.0, 5.0), QPageLayout::Millimeter);
+        library.setWrapMode(QsciScintilla::WrapNone);
+        library.setMagnification(0);
+        library.setOutputFormat(QPrinter::PdfFormat);
+        library.setOutputFileName(file);
+    }
+
+    // QScintilla's own printout of the whole script, in a row, page by page.
+    std::vector<QImage> libraryPages()
+    {
+        EagerPages library;
+        asTheProgramPrints(library, dir_.filePath(QStringLiteral("library.pdf")));
+        EXPECT_EQ(library.width(), printer_->printer().width());
+        EXPECT_EQ(library.height(), printer_->printer().height());
+        QPainter pdfPainter(&library);   // the printer is printing
+        library.canvas = blankPage();
+        {
+            QPainter painter(&library.canvas);
+            EXPECT_TRUE(library.printRange(editor_.get(), painter));
+        }
+        library.pages.push_back(library.canvas);
+        editor_->SendScintilla(Sci::SCI_SETPRINTCOLOURMODE, (unsigned long)Sci::SC_PRINT_NORMAL);
+        return library.pages;
+    }
 
     // Lines that fit on one page: printable height over the line height.
     // The printer draws with the screen's resolution, so the printed line
@@ -383,29 +452,6 @@ TEST_F(Printing, TabsPrintEightWide)
     EXPECT_EQ(editor_->SendScintilla(Sci::SCI_GETTABWIDTH), 2);
 }
 
-// QScintilla's own printout of a whole script, page after page, each page
-// kept as an image.  The printer prints into a PDF nobody reads, so that its
-// page breaks go through, while its pages are drawn onto one image that is
-// copied whenever the next page begins.
-class EagerPages : public QsciPrinter
-{
-public:
-    std::vector<QImage> pages;
-    QImage canvas;
-    void formatPage(QPainter &painter, bool drawing, QRect &area, int) override
-    {
-        if (!drawing)
-            return;
-        if (started_)
-            pages.push_back(canvas.copy());
-        started_ = true;
-        painter.fillRect(area, Qt::white);
-    }
-
-private:
-    bool started_ = false;
-};
-
 // A coloured script of a few pages with tabs, keywords and comments.
 QString colouredScript(int lines)
 {
@@ -426,48 +472,7 @@ TEST_F(Printing, PagesDrawnOneByOneAreTheLibrarysPagesDrawnInARow)
     const int perPage = linesPerPage();
     editor_->setText(colouredScript(4 * perPage - 7));
     ASSERT_EQ(printer_->pageCount(), 4);
-    QPrinter &p = printer_->printer();
-    const QSize area(p.width(), p.height());
-    auto blankPage = [&] {
-        QImage img(area, QImage::Format_RGB32);
-        img.setDotsPerMeterX(qRound(p.logicalDpiX() / 0.0254));
-        img.setDotsPerMeterY(qRound(p.logicalDpiY() / 0.0254));
-        img.fill(Qt::white);
-        return img;
-    };
-
-    // The program's page layout; the editor set to print by hand: tab
-    // width 8, colours on white, no margins.
-    auto asTheProgramPrints = [this](QsciPrinter &library, const QString &file) {
-        editor_->setTabWidth(8);
-        editor_->setMarginWidth(0, 0);
-        editor_->setMarginWidth(1, 0);
-        editor_->SendScintilla(Sci::SCI_SETPRINTCOLOURMODE, (unsigned long)Sci::SC_PRINT_COLOURONWHITE);
-        library.setPageSize(QPageSize(QPageSize::A4));
-        library.setFullPage(false);
-        library.setPageMargins(QMarginsF(6.0, 5.0, 5.0, 5.0), QPageLayout::Millimeter);
-        library.setWrapMode(QsciScintilla::WrapNone);
-        library.setMagnification(0);
-        library.setOutputFormat(QPrinter::PdfFormat);
-        library.setOutputFileName(file);
-    };
-    // QScintilla prints the script in a row.
-    std::vector<QImage> eager;
-    {
-        EagerPages library;
-        asTheProgramPrints(library, dir_.filePath(QStringLiteral("library.pdf")));
-        ASSERT_EQ(library.width(), area.width());
-        ASSERT_EQ(library.height(), area.height());
-        QPainter pdfPainter(&library);   // the printer is printing
-        library.canvas = blankPage();
-        {
-            QPainter painter(&library.canvas);
-            ASSERT_TRUE(library.printRange(editor_.get(), painter));
-        }
-        library.pages.push_back(library.canvas);
-        eager = library.pages;
-        editor_->SendScintilla(Sci::SCI_SETPRINTCOLOURMODE, (unsigned long)Sci::SC_PRINT_NORMAL);
-    }
+    const std::vector<QImage> eager = libraryPages();
     ASSERT_EQ(eager.size(), 4u);
 
     // The pages one by one, out of order, each found from its number.
@@ -533,38 +538,7 @@ TEST_F(Printing, LongLinesPrintAsTheLibraryPrintsThemWhole)
     editor_->setText(lines.join(QStringLiteral("\r\n")));
     ASSERT_EQ(printer_->pageCount(), 2);
 
-    QPrinter &p = printer_->printer();
-    auto blankPage = [&] {
-        QImage img(QSize(p.width(), p.height()), QImage::Format_RGB32);
-        img.setDotsPerMeterX(qRound(p.logicalDpiX() / 0.0254));
-        img.setDotsPerMeterY(qRound(p.logicalDpiY() / 0.0254));
-        img.fill(Qt::white);
-        return img;
-    };
-    std::vector<QImage> library;
-    {
-        EagerPages eager;
-        editor_->setTabWidth(8);
-        editor_->setMarginWidth(0, 0);
-        editor_->setMarginWidth(1, 0);
-        editor_->SendScintilla(Sci::SCI_SETPRINTCOLOURMODE, (unsigned long)Sci::SC_PRINT_COLOURONWHITE);
-        eager.setPageSize(QPageSize(QPageSize::A4));
-        eager.setFullPage(false);
-        eager.setPageMargins(QMarginsF(6.0, 5.0, 5.0, 5.0), QPageLayout::Millimeter);
-        eager.setWrapMode(QsciScintilla::WrapNone);
-        eager.setMagnification(0);
-        eager.setOutputFormat(QPrinter::PdfFormat);
-        eager.setOutputFileName(dir_.filePath(QStringLiteral("library.pdf")));
-        QPainter pdfPainter(&eager);
-        eager.canvas = blankPage();
-        {
-            QPainter painter(&eager.canvas);
-            ASSERT_TRUE(eager.printRange(editor_.get(), painter));
-        }
-        eager.pages.push_back(eager.canvas);
-        library = eager.pages;
-        editor_->SendScintilla(Sci::SCI_SETPRINTCOLOURMODE, (unsigned long)Sci::SC_PRINT_NORMAL);
-    }
+    const std::vector<QImage> library = libraryPages();
     ASSERT_EQ(library.size(), 2u);
     editor_->setTabWidth(3);
     for (int page : {2, 1}) {

@@ -108,6 +108,16 @@ protected:
         QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner);
         return path;
     }
+    // The tools menu with a recorder (below) in slot 2, started with the
+    // parameter line `params`; its menu entry.
+    QAction *recordingTool(const QString &params, const QString &log)
+    {
+        settings().Prg[1] = recorder(QStringLiteral("tool.sh"), log);
+        settings().PrgName[1] = QStringLiteral("Werkzeug");
+        settings().PrgParam[1] = params;
+        form_->BuildToolsMenu();
+        return part<QMenu>("Tools1")->actions().value(3);
+    }
     // A program that writes its working folder and its arguments, each in
     // brackets, as one line to `log`.
     QString recorder(const QString &name, const QString &log) const
@@ -497,11 +507,7 @@ TEST_F(ShellMenusForm, RunningAToolStartsItWithItsParametersInItsFolder)
 TEST_F(ShellMenusForm, FileNamesReachAToolAsOneArgument)
 {
     const QString log = path(QStringLiteral("tool.log"));
-    settings().Prg[1] = recorder(QStringLiteral("tool.sh"), log);
-    settings().PrgName[1] = QStringLiteral("Werkzeug");
-    settings().PrgParam[1] = QStringLiteral("-f \"%F\" -n %D");
-    form_->BuildToolsMenu();
-    QAction *tool = part<QMenu>("Tools1")->actions().value(3);
+    QAction *tool = recordingTool(QStringLiteral("-f \"%F\" -n %D"), log);
     ASSERT_TRUE(tool);
     const QStringList names = {
         QStringLiteral("x\" --evil \"y.scp"),
@@ -527,11 +533,7 @@ TEST_F(ShellMenusForm, FileNamesReachAToolAsOneArgument)
 TEST_F(ShellMenusForm, ABackslashInAFileNameIsPartOfTheName)
 {
     const QString log = path(QStringLiteral("tool.log"));
-    settings().Prg[1] = recorder(QStringLiteral("tool.sh"), log);
-    settings().PrgName[1] = QStringLiteral("Werkzeug");
-    settings().PrgParam[1] = QStringLiteral("%P %D");
-    form_->BuildToolsMenu();
-    QAction *tool = part<QMenu>("Tools1")->actions().value(3);
+    QAction *tool = recordingTool(QStringLiteral("%P %D"), log);
     ASSERT_TRUE(tool);
     int runs = 0;
     for (const QString &name : {QStringLiteral("back\\slash.scp"), QStringLiteral("endet\\"), QStringLiteral("C:\\a\\b.scp")}) {
