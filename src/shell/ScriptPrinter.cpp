@@ -206,8 +206,15 @@ long ScriptPrinter::cutOf(long start, long end)
             qsizetype j = i + 1;
             while (j < n && styles[j] == styles[i])
                 ++j;
-            width += metricsOf(static_cast<unsigned char>(styles[i]))
-                         .horizontalAdvance(QString::fromUtf8(text.constData() + i, j - i));
+            // A tab or a control character (drawn as a blob with its name)
+            // takes at least a blank's width on paper; measured as nothing,
+            // a line of them would go to the page whole.
+            QString run = QString::fromUtf8(text.constData() + i, j - i);
+            for (QChar &c : run) {
+                if (c.unicode() < 32 || c.unicode() == 127)
+                    c = QLatin1Char(' ');
+            }
+            width += metricsOf(static_cast<unsigned char>(styles[i])).horizontalAdvance(run);
             i = j;
         }
         pos += n;

@@ -530,6 +530,8 @@ TEST_F(Printing, LongLinesPrintAsTheLibraryPrintsThemWhole)
     lines << repeat(QStringLiteral("e\u0301"), 3000) + QStringLiteral("SICHTBAR");
     lines << repeat(QStringLiteral("\u200b"), 4000) + QStringLiteral("NACH DEN UNSICHTBAREN");
     lines << QString(1100, QLatin1Char(' ')) + QStringLiteral("weit rechts");
+    lines << QString(3000, QLatin1Char('\t')) + QStringLiteral("nach Tabs");
+    lines << QString(3000, QChar(1)) + QStringLiteral("nach Steuerzeichen");
     while (lines.size() < perPage - 2)
         lines << QStringLiteral("Zeile %1").arg(lines.size());
     for (int i = 0; i < 6; ++i)   // across the page break
@@ -567,6 +569,10 @@ TEST_F(Printing, ALineOfMegabytesCostsAPageWhatAShortLineCosts)
     QPainter painter(&img);
     ASSERT_TRUE(printer_->paintPage(1, painter));
     EXPECT_GT(printer_->lastPageBytes(), 100);
+    EXPECT_LT(printer_->lastPageBytes(), 16 * 1024);
+    // So is a line of control characters, which the paper shows as blobs.
+    editor_->SendScintilla(Sci::SCI_SETTEXT, QByteArray(2 << 20, '\x01').constData());
+    ASSERT_TRUE(printer_->paintPage(1, painter));
     EXPECT_LT(printer_->lastPageBytes(), 16 * 1024);
     // The editor on screen keeps its own settings throughout.
     EXPECT_EQ(editor_->SendScintilla(Sci::SCI_GETPRINTCOLOURMODE), long(Sci::SC_PRINT_NORMAL));
