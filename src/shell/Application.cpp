@@ -4,6 +4,7 @@
 #include "shell/DialogWindows.h"
 #include "shell/NichtDoppeltStarten.h"
 #include "shell/SharedIconStyle.h"
+#include "shell/ProgressPanelController.h"
 #include "shell/TForm1.h"
 #include "uikit/KitApplication.h"
 #include "base/SettingsStore.h"
@@ -95,7 +96,7 @@ int RunPendrake(int argc, char **argv)
     CreateDialogWindows(form1);
 
     form1->show();
-    form1->FormResize();
+    form1->progressPanel()->centre();   // StartPanel in the middle of the shown window
     app.exec();
     delete form1;
     guard.release();

@@ -3,7 +3,9 @@
 #include "base/FileIO.h"
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
+#include "shell/CommandController.h"
 #include "shell/CommandTable.h"
+#include "shell/FoldJobController.h"
 #include "shell/ProgressPanelController.h"
 #include "shell/TForm1.h"
 
@@ -79,7 +81,7 @@ void writeMenus(TForm1 *form, const QString &path)
     };
     dump(form->menuBar());
     for (TMenuId place : {TMenuId::EditorPopup, TMenuId::TabPopup, TMenuId::FileListPopup, TMenuId::ToolBar})
-        dump(form->commandBar(place));
+        dump(form->commands()->commandBar(place));
     out.flush();
     writeText(path, text);
 }
@@ -193,7 +195,7 @@ bool chooseFile(const QString &path)
 // Opens the menu from the menu bar; the entry is chosen once it shows.
 QMenu *openMenu(TForm1 *form, const QString &menuName)
 {
-    QMenu *menu = form->menu(menuName);
+    QMenu *menu = form->commands()->menu(menuName);
     if (!menu || !form->menuBar()->actions().contains(menu->menuAction()))
         fail(QStringLiteral("no menu %1 in the menu bar").arg(menuName));
     form->menuBar()->setActiveAction(menu->menuAction());
@@ -330,7 +332,7 @@ void runStep(TForm1 *form, QStringList steps)
             form,
             [form] {
                 if (form->progressPanel() && form->progressPanel()->isShown()) {
-                    form->StopJob();
+                    form->foldJobs()->StopJob();
                     return false;
                 }
                 form->close();
