@@ -303,6 +303,12 @@ void runStep(TForm1 *form, QStringList steps)
         writeActions(form, arg);
     } else if (verb == QLatin1String("widgets")) {
         writeWidgets(form, arg);
+    } else if (verb == QLatin1String("status")) {
+        QStringList texts;
+        for (int panel = 0; panel < 4; ++panel)
+            texts << form->StatusPanelText(panel);
+        texts << (form->ActiveChild() ? form->ActiveChild()->Caption() : QString());
+        writeText(arg, texts.join(QLatin1Char('\t')) + QLatin1Char('\n'));
     } else if (verb == QLatin1String("shot")) {
         if (!form->grab().save(arg, "PNG"))
             fail(QStringLiteral("cannot write %1").arg(arg));

@@ -20,6 +20,8 @@
 //   widgets <file>      writes every named widget of the window: class,
 //                       name, accessible name, shown, enabled, geometry
 //   shot <file>         saves a picture of the window (PNG)
+//   status <file>       writes the status bar's four texts and the active
+//                       page's caption, tab-separated, on one line
 //   choose <path>       types the path key by key into the name field of
 //                       the file dialog that shows and presses Return there
 //                       (after "open Open_File", say)

@@ -3,6 +3,7 @@
 
 #include "shell/InfoScreen.h"
 #include "shell/TForm1.h"
+#include "shell/StartupLoader.h"
 #include "uikit/KitScrollText.h"
 #include "uikit/KitStarter.h"
 #include "uikit/KitTimers.h"
@@ -42,7 +43,7 @@ protected:
     // highlighter.
     void loadSyntax(const QByteArray &text)
     {
-        form_->LoadSyntaxFile(write(QStringLiteral("Syntax.dat"), text));
+        form_->loader()->LoadSyntaxFile(write(QStringLiteral("Syntax.dat"), text));
     }
     // Shows the window; While runs inside it, then the window is closed
     // through its title bar.
@@ -52,7 +53,7 @@ protected:
             While();
             infoScreen()->close();
         });
-        form_->ShowInfoScreenExecute();
+        TriggerCommand(*form_, "ShowInfoScreen");
     }
 };
 
@@ -107,7 +108,7 @@ TEST_F(InfoScreenTest, TheTextScrollsWhileShownAndStopsWhenClosed)
 
     // "Ok" closes it as well.
     QTimer::singleShot(0, [&] { infoScreen()->Button1->click(); });
-    form_->ShowInfoScreenExecute();
+    TriggerCommand(*form_, "ShowInfoScreen");
     EXPECT_FALSE(text->Scroll());
 }
 

@@ -13,6 +13,7 @@
 #include "pickers/TUOArtForm.h"
 #include "shell/DialogWindows.h"
 #include "shell/TForm1.h"
+#include "shell/StartupLoader.h"
 #include "shell/CommandController.h"
 
 #include <QAction>
@@ -41,7 +42,7 @@ protected:
         dir_.write(QStringLiteral("Pendrake.ini"), "[Dir]\r\nUODir=" + gameFolder.toUtf8() + "\r\n");
         form_ = std::make_unique<TForm1>(host_.SettingsStore(), host_.Language());
         CreateDialogWindows(form_.get());
-        form_->loadRunner()->stop();
+        form_->loader()->timer()->stop();
         part<QFrame>("StartPanel")->hide();
         form_->show();
         settle();

@@ -173,7 +173,7 @@ TEST_F(PrefsInWindow, NewCompletionShortcutWorksOnPagesOpenedAfterwards)
     settle();
     EXPECT_EQ(settings().ShortkeyAC, QStringLiteral("Strg+J"));
 
-    form_->Neue_SeiteExecute();
+    TriggerCommand(*form_, "Neue_Seite");
     TEd_Child *after = form_->ActiveChild();
     ASSERT_NE(after, before);
     for (TEd_Child *p : {after, before}) {
@@ -195,7 +195,7 @@ TEST_F(PrefsInWindow, EinstellungenOpensTheDialogAndNewColoursReachOpenPages)
         TSynInfo info;
         QStringList messages;
         ParseSyntaxLines(SmallSyntax(), *root, info, messages, settings().Hintergrundfarbe);
-        form_->Highlighter()->SetRules(std::move(root));
+        form_->highlighter()->SetRules(std::move(root));
     }
     TEd_Child *page = form_->NewChild(QStringLiteral("farben"));
     page->SynEdit1->setText(QStringLiteral("if x\r\n"));
@@ -231,5 +231,5 @@ TEST_F(PrefsInWindow, EinstellungenOpensTheDialogAndNewColoursReachOpenPages)
     EXPECT_FALSE(dlg_->isVisible());
     settle();
     EXPECT_EQ(foreAt(0), 0xFF0000);
-    EXPECT_EQ(form_->Highlighter()->SymbolGroup(0)->Attributes->Foreground, 0xFF0000);
+    EXPECT_EQ(form_->highlighter()->SymbolGroup(0)->Attributes->Foreground, 0xFF0000);
 }
