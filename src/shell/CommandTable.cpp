@@ -173,6 +173,13 @@ template <class Dialog> TCommandHandler showDialog(QPointer<Dialog> TDialogWindo
     };
 }
 
+// "Beenden": the window is asked to close (its close query follows).
+void closeWindow(const TCommandOwners &o)
+{
+    if (o.window)
+        o.window->close();
+}
+
 // "Speichere auf FTP": the FTP dialog sends the active page.
 void ftpSave(const TCommandOwners &o)
 {
@@ -223,28 +230,37 @@ std::vector<TCommand> makeTable()
         {"Close_All_sides", "Alle Seiten schließen", none, "", "",
          {{M::Datei, 320}}, page, on(&TDocumentController::Close_All_sidesExecute)},
         {"DruckVorschau", "Druckvorschau", none, "", "", {{M::Datei, 340}}, page, printPreview},
-        {"DruckSettings", "Drucker Einstellungen", none, "", "", {{M::Datei, 350}}, page, on(&TPrintController::DruckSettingsExecute)},
-        {"Drucken", "Drucken", K(Qt::CTRL | Qt::Key_P), "", "", {{M::Datei, 360}}, page, on(&TPrintController::DruckenExecute)},
+        {"DruckSettings", "Drucker Einstellungen", none, "", "", {{M::Datei, 350}}, page,
+         on(&TPrintController::DruckSettingsExecute)},
+        {"Drucken", "Drucken", K(Qt::CTRL | Qt::Key_P), "", "", {{M::Datei, 360}}, page,
+         on(&TPrintController::DruckenExecute)},
         {"Clear_Seite", "Seite Löschen", none, "", "",
          {{M::TabPopup, 300}}, nullptr, on(&TDocumentController::Clear_SeiteExecute)},
         {"Pendrake_Close", "Beenden", none, "Beenden", "",
-         {{M::Datei, 400}}, nullptr, [](const TCommandOwners &o) { if (o.window) o.window->close(); }},
+         {{M::Datei, 400}}, nullptr, closeWindow},
 
         // Editing.
         {"EditUndo1", "&Rückgängig", K(Qt::CTRL | Qt::Key_Z), "", "edit-undo",
-         {{M::Bearbeiten, 100}, {M::EditorPopup, 100}, {M::ToolBar, 300}}, canUndo, onEditor([](QsciScintilla &e) { e.undo(); }, Edit::Changes)},
+         {{M::Bearbeiten, 100}, {M::EditorPopup, 100}, {M::ToolBar, 300}}, canUndo,
+         onEditor([](QsciScintilla &e) { e.undo(); }, Edit::Changes)},
         {"EditRedo1", "Wiederrufen", K(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), "", "edit-redo",
-         {{M::Bearbeiten, 110}, {M::EditorPopup, 110}, {M::ToolBar, 310}}, canRedo, onEditor([](QsciScintilla &e) { e.redo(); }, Edit::Changes)},
+         {{M::Bearbeiten, 110}, {M::EditorPopup, 110}, {M::ToolBar, 310}}, canRedo,
+         onEditor([](QsciScintilla &e) { e.redo(); }, Edit::Changes)},
         {"EditCut1", "&Ausschneiden", K(Qt::CTRL | Qt::Key_X), "", "edit-cut",
-         {{M::Bearbeiten, 200}, {M::EditorPopup, 200}, {M::ToolBar, 200}}, selection, onEditor([](QsciScintilla &e) { e.cut(); }, Edit::Changes)},
+         {{M::Bearbeiten, 200}, {M::EditorPopup, 200}, {M::ToolBar, 200}}, selection,
+         onEditor([](QsciScintilla &e) { e.cut(); }, Edit::Changes)},
         {"EditCopy1", "&Kopieren", K(Qt::CTRL | Qt::Key_C), "", "edit-copy",
-         {{M::Bearbeiten, 210}, {M::EditorPopup, 210}, {M::ToolBar, 210}}, selection, onEditor([](QsciScintilla &e) { e.copy(); }, Edit::Reads)},
+         {{M::Bearbeiten, 210}, {M::EditorPopup, 210}, {M::ToolBar, 210}}, selection,
+         onEditor([](QsciScintilla &e) { e.copy(); }, Edit::Reads)},
         {"EditPaste1", "&Einfügen", K(Qt::CTRL | Qt::Key_V), "", "edit-paste",
-         {{M::Bearbeiten, 220}, {M::EditorPopup, 220}, {M::ToolBar, 220}}, canPaste, onEditor([](QsciScintilla &e) { e.paste(); }, Edit::Changes)},
+         {{M::Bearbeiten, 220}, {M::EditorPopup, 220}, {M::ToolBar, 220}}, canPaste,
+         onEditor([](QsciScintilla &e) { e.paste(); }, Edit::Changes)},
         {"EditDelete1", "&Löschen", none, "", "edit-delete",
-         {{M::Bearbeiten, 230}, {M::EditorPopup, 230}}, selection, onEditor([](QsciScintilla &e) { e.removeSelectedText(); }, Edit::Changes)},
+         {{M::Bearbeiten, 230}, {M::EditorPopup, 230}}, selection,
+         onEditor([](QsciScintilla &e) { e.removeSelectedText(); }, Edit::Changes)},
         {"EditSelectAll1", "Alles &markieren", K(Qt::CTRL | Qt::Key_A), "", "edit-select-all",
-         {{M::Bearbeiten, 300}, {M::EditorPopup, 240}}, page, onEditor([](QsciScintilla &e) { e.selectAll(); }, Edit::Reads)},
+         {{M::Bearbeiten, 300}, {M::EditorPopup, 240}}, page,
+         onEditor([](QsciScintilla &e) { e.selectAll(); }, Edit::Reads)},
         {"EditDeleteLine", "Zeile löschen", K(Qt::CTRL | Qt::Key_E), "", "",
          {{M::Bearbeiten, 310}}, page, onPage(deleteLine)},
         {"UpperChar", "Großbuchstaben", K(Qt::ALT | Qt::Key_F5), "", "",
@@ -258,9 +274,11 @@ std::vector<TCommand> makeTable()
         {"Entkommentieren", "Entkommentieren", K(Qt::CTRL | Qt::Key_Comma), "", "",
          {{M::Bearbeiten, 510}, {M::EditorPopup, 410}}, page, onPage([](TEd_Child &p) { comment(p, false); })},
         {"Hex2Dec", "Hex -> Dec", none, "", "",
-         {{M::Bearbeiten, 600}, {M::EditorPopup, 420}}, selection, onPage([](TEd_Child &p) { convertNumber(p, HexToDecText); })},
+         {{M::Bearbeiten, 600}, {M::EditorPopup, 420}}, selection,
+         onPage([](TEd_Child &p) { convertNumber(p, HexToDecText); })},
         {"Dec2Hex", "Dec -> Hex", none, "", "",
-         {{M::Bearbeiten, 610}, {M::EditorPopup, 430}}, selection, onPage([](TEd_Child &p) { convertNumber(p, DecToHexText); })},
+         {{M::Bearbeiten, 610}, {M::EditorPopup, 430}}, selection,
+         onPage([](TEd_Child &p) { convertNumber(p, DecToHexText); })},
         {"GotoZeile", "Geh zu Zeile", K(Qt::CTRL | Qt::Key_G), "", "",
          {{M::Bearbeiten, 700}}, page, on(&TSearchController::GotoZeileExecute)},
 
@@ -326,14 +344,17 @@ std::vector<TCommand> makeTable()
          {{M::Fenster, 210}}, previousTab, on(&TWindowLayoutController::MDI_BackExecute)},
 
         // File browser.
-        {"FileRename", "Umbenennen", none, "", "", {{M::FileListPopup, 100}}, browserFile, on(&TSidePanelController::FileRenameExecute)},
-        {"FileDelete", "Löschen", none, "", "", {{M::FileListPopup, 110}}, browserFile, on(&TSidePanelController::FileDeleteExecute)},
+        {"FileRename", "Umbenennen", none, "", "", {{M::FileListPopup, 100}}, browserFile,
+         on(&TSidePanelController::FileRenameExecute)},
+        {"FileDelete", "Löschen", none, "", "", {{M::FileListPopup, 110}}, browserFile,
+         on(&TSidePanelController::FileDeleteExecute)},
 
         // Help: the links submenu, then the info window.
         {"ShowInfoScreen", "Info", none, "", "", {{M::Hilfe, 200}}, nullptr, showInfoScreen},
 
         // Invisible commands.
-        {"Statusbar_Akt", "Statusbar_Akt", none, "", "", {}, nullptr, on(&TStatusBarController::Statusbar_AktExecute)},
+        {"Statusbar_Akt", "Statusbar_Akt", none, "", "", {}, nullptr,
+         on(&TStatusBarController::Statusbar_AktExecute)},
         {"TempClick", "TempClick", none, "", "", {}, nullptr, nullptr},
     };
 }

@@ -213,11 +213,6 @@ QList<TEd_Child *> TForm1::Pages() const
     return documents_ ? documents_->Pages() : QList<TEd_Child *>();
 }
 
-TEd_Child *TForm1::OpenPath(const QString &path)
-{
-    return documents_ ? documents_->OpenPath(path) : nullptr;
-}
-
 QString TForm1::StatusPanelText(int panel) const
 {
     return statusBar_ ? statusBar_->StatusPanelText(panel) : QString();

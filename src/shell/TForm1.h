@@ -119,8 +119,6 @@ public:
     TEd_Child *ActiveChild() const;
     // All pages in tab order.
     QList<TEd_Child *> Pages() const;
-    // Opens a file in a page, or brings the page that holds it to the front.
-    TEd_Child *OpenPath(const QString &path);
     // The text of status bar text panel 0 to 3.
     QString StatusPanelText(int panel) const;
 

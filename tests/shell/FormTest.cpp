@@ -5,6 +5,7 @@
 #include "shell/CommandTable.h"
 #include "shell/DialogWindows.h"
 #include "shell/StartupLoader.h"
+#include "shell/DocumentController.h"
 #include "shell/TForm1.h"
 #include "shell/WineRegistry.h"
 
@@ -41,7 +42,7 @@ void FormTest::TearDown()
 
 TEd_Child *FormTest::open(const QString &path)
 {
-    TEd_Child *page = form_->OpenPath(path);
+    TEd_Child *page = form_->documents()->OpenPath(path);
     settle();
     return page;
 }

@@ -10,6 +10,7 @@
 #include "language/WordLists.h"
 #include "shell/SidePanelController.h"
 #include "base/SettingsStore.h"
+#include "shell/DocumentController.h"
 #include "shell/TForm1.h"
 #include "shell/WineRegistry.h"
 #include "uikit/KitMessageHint.h"
@@ -45,7 +46,7 @@ protected:
     }
     TEd_Child *open(const QByteArray &bytes, const QString &name)
     {
-        TEd_Child *page = form_->OpenPath(write(name, bytes));
+        TEd_Child *page = form_->documents()->OpenPath(write(name, bytes));
         settle();
         return page;
     }

@@ -12,6 +12,7 @@
 #include "language/WordLists.h"
 #include "prefs/ColorButton.h"
 #include "prefs/HotKeyEdit.h"
+#include "shell/DocumentController.h"
 #include "shell/TForm1.h"
 
 #include <QAction>
@@ -116,7 +117,7 @@ TEST_F(PrefsInWindow, ToolSlotRunsTheScriptOnTheCurrentFile)
                               QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1'\n").arg(out).toUtf8());
     QFile::setPermissions(prg, QFile::permissions(prg) | QFileDevice::ExeOwner);
     const QString scp = write(QStringLiteral("items.scp"), "[ITEMDEF 0f51]\r\n");
-    TEd_Child *page = form_->OpenPath(scp);
+    TEd_Child *page = form_->documents()->OpenPath(scp);
     ASSERT_NE(page, nullptr);
     settle();
     const int fixed = int(part<QMenu>("Tools1")->actions().size());

@@ -130,7 +130,7 @@ protected:
 
     TEd_Child *open(const QString &name)
     {
-        TEd_Child *page = form_->OpenPath(write(name));
+        TEd_Child *page = form_->documents()->OpenPath(write(name));
         settle();
         return page;
     }
@@ -794,7 +794,7 @@ TEST_F(ShellMenusForm, DeleteAsksFirst)
         EXPECT_EQ(d.requests()[0].buttons, unsigned(Dialogs::Yes | Dialogs::No));
         EXPECT_TRUE(QFileInfo::exists(f));
     }
-    TEd_Child *page = form_->OpenPath(f);
+    TEd_Child *page = form_->documents()->OpenPath(f);
     settle();
     {
         DialogScript d;
