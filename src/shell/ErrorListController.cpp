@@ -90,7 +90,7 @@ TErrorListController::TErrorListController(QObject *parent, TPartIndex &index, T
     hl->addWidget(title, 1);
     hl->addWidget(SpeedButton6);
     pl->addWidget(header);
-    ErrLog = namedPart(index_, new QListWidget, QStringLiteral("ErrLog"), true);
+    ErrLog = namedPart(index_, new QListWidget, QStringLiteral("ErrLog"), QStringLiteral("Fehler Information"));
     ErrLog->setToolTip(QStringLiteral("Doppelklick um in Fehlerzeile zu springen...."));
     ErrLog->setContextMenuPolicy(Qt::CustomContextMenu);
     pl->addWidget(ErrLog);

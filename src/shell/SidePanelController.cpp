@@ -110,7 +110,8 @@ TSidePanelController::TSidePanelController(QWidget *window, TPartIndex &index, T
     lay->addWidget(title);
     connect(SpeedButton4, &QToolButton::clicked, this, [this] { SpeedButton4Click(); });
 
-    PageControl_Inspector = namedPart(index_, new QTabWidget, QStringLiteral("PageControl_Inspector"), true);
+    PageControl_Inspector = namedPart(index_, new QTabWidget, QStringLiteral("PageControl_Inspector"),
+                                      QStringLiteral("Seitenleiste"));
     lay->addWidget(PageControl_Inspector);
     buildFilesPage();
     buildSectionTreePage();
@@ -147,7 +148,7 @@ void TSidePanelController::buildFilesPage()
     DirModel->setIconProvider(&folderIcons());
     DirModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
     DirModel->setRootPath(QString());
-    JvDirectoryListBox1 = namedPart(index_, new QTreeView, QStringLiteral("JvDirectoryListBox1"), true);
+    JvDirectoryListBox1 = namedPart(index_, new QTreeView, QStringLiteral("JvDirectoryListBox1"), QStringLiteral("Ordner"));
     JvDirectoryListBox1->setModel(DirModel);
     for (int c = 1; c < DirModel->columnCount(); ++c)
         JvDirectoryListBox1->hideColumn(c);
@@ -159,7 +160,7 @@ void TSidePanelController::buildFilesPage()
     FileModel = new TFileListModel(this);
     FileModel->setObjectName(QStringLiteral("FileModel"));
     FileModel->setFileIcon(folderIcons().icon(QAbstractFileIconProvider::File));
-    JvFileListBox1 = namedPart(index_, new TFileListView, QStringLiteral("JvFileListBox1"), true);
+    JvFileListBox1 = namedPart(index_, new TFileListView, QStringLiteral("JvFileListBox1"), QStringLiteral("Dateien"));
     JvFileListBox1->setUniformItemSizes(true);
     JvFileListBox1->setModel(FileModel);
 
@@ -167,7 +168,7 @@ void TSidePanelController::buildFilesPage()
     auto *bl = new QVBoxLayout(bottom);
     bl->setContentsMargins(0, 0, 0, 0);
     bl->addWidget(JvFileListBox1);
-    MaskEdit = namedPart(index_, new QLineEdit, QStringLiteral("MaskEdit"), true);
+    MaskEdit = namedPart(index_, new QLineEdit, QStringLiteral("MaskEdit"), QStringLiteral("Dateimaske"));
     bl->addWidget(MaskEdit);
 
     Splitter1->addWidget(JvDirectoryListBox1);

@@ -30,16 +30,16 @@ public:
     QMenu *menu(const QString &name) const;
 };
 
-// Gives a part its name as object name (lists, trees and editors, which
-// have no visible text of their own, also as accessible name) and enters it
-// in the index.
+// Gives a part its name as object name and enters it in the index.  Lists,
+// trees and edits, which have no visible text of their own, also get the
+// German name a screen reader announces them by.
 template <typename T>
-T *namedPart(TPartIndex &index, T *part, const QString &name, bool accessible = false)
+T *namedPart(TPartIndex &index, T *part, const QString &name, const QString &accessible = QString())
 {
     part->setObjectName(name);
     if constexpr (std::is_base_of_v<QWidget, T>) {
-        if (accessible)
-            part->setAccessibleName(name);
+        if (!accessible.isEmpty())
+            part->setAccessibleName(accessible);
     }
     index.addPart(part);
     return part;

@@ -531,3 +531,103 @@ TEST(FtpSessionHostile, ServerWithoutGoodbyeIsLeftAtOnce)
     ASSERT_TRUE(s.connectToHost(loginTo(*server))) << s.lastError().toStdString();
     EXPECT_EQ(s.size(QStringLiteral("a.scp")), 1);
 }
+
+// A server that refuses the temporary name or the renaming over the old
+// file: the old file goes aside under another name until the new one is
+// whole, and comes back when the upload breaks.  Only where nothing can
+// keep it does the error say plainly that the server's file may now be
+// incomplete.
+TEST(FtpSessionHostile, UploadKeepsTheServersFileWhereverTheServerAllows)
+{
+    const QString full = QStringLiteral("elradfmwMT");
+    const QString noRenaming = QStringLiteral("elradmwMT");
+    const QString noDeleting = QStringLiteral("elrafmwMT");
+    struct Case {
+        const char *title;
+        QString perm;
+        bool refusePart;
+        bool noRenameOver;
+        bool drop;        // the server drops the upload midway
+        bool stop;        // "Abbrechen" midway (on a slow server)
+        bool ok;
+        enum { New, Old, Cut } stored;
+        bool asideLeft;   // the old file stays under another name
+    };
+    const Case cases[] = {
+        {"rename over refused", full, false, true, false, false, true, Case::New, false},
+        {"temporary name refused", full, true, false, false, false, true, Case::New, false},
+        {"both refused", full, true, true, false, false, true, Case::New, false},
+        {"temporary name refused, transfer breaks", full, true, false, true, false, false, Case::Old, false},
+        {"both refused, transfer breaks", full, true, true, true, false, false, Case::Old, false},
+        {"both refused, stopped", full, true, true, false, true, false, Case::Old, false},
+        {"both refused, no deleting, transfer breaks", noDeleting, true, true, true, false, false, Case::Cut, true},
+        {"temporary name refused, no renaming, transfer breaks", noRenaming, true, false, true, false, false, Case::Cut, false},
+        {"temporary name refused, no renaming, stopped", noRenaming, true, false, false, true, false, Case::Cut, false},
+    };
+    QTemporaryDir dir;
+    const QString put = QDir(dir.path()).filePath(QStringLiteral("put"));
+    QByteArray bytes;
+    for (int i = 0; bytes.size() < 2000000; ++i)
+        bytes += "COLOR=" + QByteArray::number(i) + "\r\n";
+    writeFile(put, bytes);
+    const QByteArray old = "the old text\r\n";
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.title);
+        FtpTestServer::Options o;
+        o.perm = c.perm;
+        o.refusePart = c.refusePart;
+        o.noRenameOver = c.noRenameOver;
+        o.dropAfter = c.drop ? 65536 : 0;
+        o.throttle = c.stop ? 512 * 1024 : 0;
+        FtpTestServer server(o);
+        ASSERT_TRUE(server.error().isEmpty()) << server.error().toStdString();
+        server.write(QStringLiteral("npc.scp"), old);
+        server.write(QStringLiteral("other.scp"), "other");
+        FtpSession s;
+        FtpSession::Events e;
+        e.transferProgress = [&](qint64 done) {
+            if (c.stop && done > 65536)
+                s.requestAbort();
+        };
+        s.setEvents(e);
+        ASSERT_TRUE(s.connectToHost(loginTo(server)));
+        EXPECT_EQ(s.upload(put, QStringLiteral("npc.scp"), FtpSession::TransferType::Binary), c.ok)
+            << s.lastError().toStdString();
+        const QByteArray stored = server.read(QStringLiteral("npc.scp"));
+        QStringList files = QDir(server.root()).entryList(QDir::Files);
+        files.removeAll(QStringLiteral("npc.scp"));
+        files.removeAll(QStringLiteral("other.scp"));
+        EXPECT_EQ(server.read(QStringLiteral("other.scp")), QByteArray("other"));
+        switch (c.stored) {
+        case Case::New:
+            EXPECT_TRUE(stored == bytes) << stored.size();
+            EXPECT_TRUE(s.remoteDamage().isEmpty()) << s.remoteDamage().toStdString();
+            EXPECT_TRUE(files.isEmpty()) << files.join(QLatin1Char(' ')).toStdString();
+            break;
+        case Case::Old:
+            EXPECT_TRUE(stored == old) << stored.size();
+            EXPECT_EQ(s.wasAborted(), c.stop);
+            EXPECT_TRUE(s.lastError().endsWith(QStringLiteral(" Die alte Datei bleibt unverändert.")))
+                << s.lastError().toStdString();
+            EXPECT_TRUE(s.remoteDamage().isEmpty()) << s.remoteDamage().toStdString();
+            EXPECT_TRUE(files.isEmpty()) << files.join(QLatin1Char(' ')).toStdString();
+            break;
+        case Case::Cut: {
+            EXPECT_EQ(s.wasAborted(), c.stop);
+            EXPECT_LT(stored.size(), bytes.size());
+            EXPECT_TRUE(bytes.startsWith(stored));
+            QString damage = QStringLiteral("Die Datei \"npc.scp\" auf dem Server ist jetzt möglicherweise unvollständig.");
+            if (c.asideLeft) {
+                ASSERT_EQ(files.size(), 1);
+                EXPECT_EQ(server.read(files.first()), old);
+                damage += QStringLiteral(" Die alte Fassung liegt dort als \"%1\".").arg(files.first());
+            } else {
+                EXPECT_TRUE(files.isEmpty()) << files.join(QLatin1Char(' ')).toStdString();
+            }
+            EXPECT_EQ(s.remoteDamage(), damage);
+            EXPECT_TRUE(s.lastError().endsWith(damage)) << s.lastError().toStdString();
+            break;
+        }
+        }
+    }
+}

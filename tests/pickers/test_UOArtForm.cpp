@@ -90,7 +90,7 @@ TEST_F(UOArtFormTest, ControlsCarryTheirNamesAndCaptions)
     EXPECT_EQ(form_.InsertButton->text(), "Einfügen");
     EXPECT_EQ(form_.BitBtn2->text(), "Clipboard");
     EXPECT_EQ(form_.BitBtn1->text(), "Abbrechen");
-    EXPECT_EQ(form_.DrawGrid1->accessibleName(), "DrawGrid1");
+    EXPECT_EQ(form_.DrawGrid1->accessibleName(), "Item-Grafiken");
     EXPECT_EQ(form_.DrawGrid1->colCount(), 6);
     EXPECT_EQ(form_.DrawGrid1->rowCount(), 2731);
     EXPECT_EQ(form_.DrawGrid1->cellSize(), QSize(64, 112));

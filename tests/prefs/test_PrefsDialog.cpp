@@ -27,6 +27,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string_view>
+
 namespace {
 
 class PrefsDialog : public PrefsTest
@@ -375,6 +378,43 @@ TEST_F(PrefsDialog, ApplyWritesBackThenRebuildsRestylesAndAppliesToPages)
     // pages opened from now on get the new completion shortcuts
     EXPECT_EQ(host_->Language.AcShortCut, QKeySequence(Qt::CTRL | Qt::Key_J));
     EXPECT_EQ(host_->Language.AioShortCut, QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_F5));
+}
+
+// Return confirms the dialog as "OK" does: with the focus where it starts
+// (the page tabs) and in the fields without an Enter of their own; on a
+// focused button it presses that button; in the shortcut edits it is a key.
+TEST_F(PrefsDialog, ReturnIsOK)
+{
+    const struct {
+        const char *name;
+        std::function<QWidget *(TPrefsscreen &)> focus;
+        bool applied, closed;
+    } cases[] = {
+        {"page tabs", [](TPrefsscreen &d) { return d.PageControl1->tabBar(); }, true, true},
+        {"Ultima Online Ordner", [](TPrefsscreen &d) { return d.JvDirectoryEdit1; }, true, true},
+        {"Tabweite", [](TPrefsscreen &d) { return d.SpinEdit2; }, true, true},
+        {"Code Explorer", [](TPrefsscreen &d) { return d.CheckBox8; }, true, true},
+        {"Abbrechen", [](TPrefsscreen &d) { return d.CancelButton; }, false, true},
+        {"Autokomplett Shortkey", [](TPrefsscreen &d) { return d.JvHotKeyEx1; }, false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        host_->Live.Tabweite = 4;
+        open();
+        ASSERT_TRUE(dlg_->isVisible());
+        if (std::string_view(c.name) == "page tabs") {
+            // Where the keyboard is when the dialog opens.
+            EXPECT_TRUE(dlg_->PageControl1->isAncestorOf(QApplication::focusWidget())) << QApplication::focusWidget();
+        }
+        dlg_->SpinEdit2->setValue(7);
+        QWidget *w = c.focus(*dlg_);
+        w->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), w);
+        pressKey(w, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        EXPECT_EQ(host_->Live.Tabweite, c.applied ? 7 : 4);
+        EXPECT_EQ(dlg_->isVisible(), !c.closed);
+        dlg_->hide();
+    }
 }
 
 TEST_F(PrefsDialog, NoProfileSelectedStoresMinusOne)

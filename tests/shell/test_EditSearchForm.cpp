@@ -340,6 +340,21 @@ TEST_F(EditSearchForm, GoToPanel)
     EXPECT_FALSE(partOf<QFrame>(*form, "GoToPanel")->isVisibleTo(form.get()));
     ed(p)->getCursorPosition(&line, &col);
     EXPECT_EQ(line, 9);
+    // Escape in the number box or on a button is "Abbrechen" too.  (That the
+    // page then has the keyboard shows in the running program.)
+    for (const char *in : {"GoTo_Edit", "GoToOk", "GoToCancel"}) {
+        SCOPED_TRACE(in);
+        run("GotoZeile");
+        ASSERT_TRUE(partOf<QFrame>(*form, "GoToPanel")->isVisibleTo(form.get()));
+        partOf<QSpinBox>(*form, "GoTo_Edit")->setValue(100);
+        auto *w = partOf<QFrame>(*form, "GoToPanel")->findChild<QWidget *>(QString::fromLatin1(in));
+        ASSERT_NE(w, nullptr);
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(w, &esc);
+        EXPECT_FALSE(partOf<QFrame>(*form, "GoToPanel")->isVisibleTo(form.get()));
+        ed(p)->getCursorPosition(&line, &col);
+        EXPECT_EQ(line, 9);
+    }
 }
 
 // Typing into the go-to box: the maximum stops the arrows, not the typing;

@@ -12,12 +12,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/types.h>
 
 namespace {
 
@@ -51,17 +55,40 @@ void installProgram(const QString &dir)
               "[Editor]\r\nTabweite=4\r\nClose=0\r\n[Allgemein]\r\nInfo=1\r\n[Ansicht]\r\nObjins=1\r\n");
 }
 
+// The environment of the installed program with the steps file: offscreen,
+// or on the X display named.
+QProcessEnvironment programEnvironment(const QString &dir, const QString &steps, const QString &display = QString())
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PENDRAKE_AUTOMATION"), steps);
+    env.insert(QStringLiteral("PENDRAKE_INSTANCE_LOCK"), dir + QStringLiteral("/pendrake.lock"));
+    env.insert(QStringLiteral("WINEPREFIX"), dir + QStringLiteral("/wine"));
+    if (display.isEmpty()) {
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        return env;
+    }
+    QDir(dir).mkpath(QStringLiteral("home"));
+    env.insert(QStringLiteral("DISPLAY"), display);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("HOME"), dir + QStringLiteral("/home"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir + QStringLiteral("/home/.config"));
+    // In the sanitizer build: what the system's D-Bus library keeps for the
+    // life of a program on an X display (Qt asks it for the accessibility
+    // bus) is no leak of the program's.
+    const QString suppressions = dir + QStringLiteral("/lsan.supp");
+    writeFile(suppressions, "leak:libdbus-1.so\n");
+    const QString lsan = env.value(QStringLiteral("LSAN_OPTIONS"));
+    env.insert(QStringLiteral("LSAN_OPTIONS"), (lsan.isEmpty() ? QString() : lsan + QLatin1Char(':'))
+                                                   + QStringLiteral("suppressions=") + suppressions);
+    return env;
+}
+
 // Runs the installed program offscreen with the steps file and its
 // arguments until it ends by itself.
 void runProgram(const QString &dir, const QString &steps, const QStringList &args)
 {
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("PENDRAKE_AUTOMATION"), steps);
-    env.insert(QStringLiteral("PENDRAKE_INSTANCE_LOCK"), dir + QStringLiteral("/pendrake.lock"));
-    env.insert(QStringLiteral("WINEPREFIX"), dir + QStringLiteral("/wine"));
-    p.setProcessEnvironment(env);
+    p.setProcessEnvironment(programEnvironment(dir, steps));
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(dir + QStringLiteral("/pendrake"), args);
     ASSERT_TRUE(p.waitForStarted(20000));
@@ -246,7 +273,9 @@ public:
         if (out.contains('\n'))
             name_ = QStringLiteral(":") + QString::fromLatin1(out.trimmed());
     }
-    ~BareXServer()
+    ~BareXServer() { stop(); }
+    // Ends the server (as when the X session ends).
+    void stop()
     {
         if (server_.state() != QProcess::NotRunning) {
             server_.terminate();
@@ -313,26 +342,9 @@ TEST(Executable, EscapeFromTheFindDialogLeavesTheSavedPageUnmodifiedOnABareXServ
     const QString steps = dir.filePath(QStringLiteral("steps.txt"));
     // Time for the keys, then the end (a modified page would be asked about).
     writeFile(steps, "idle 20000\nquit\n");
-    QDir(dir.path()).mkpath(QStringLiteral("home"));
 
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), x.name());
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QStringLiteral("HOME"), dir.filePath(QStringLiteral("home")));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("home/.config")));
-    env.insert(QStringLiteral("PENDRAKE_AUTOMATION"), steps);
-    env.insert(QStringLiteral("PENDRAKE_INSTANCE_LOCK"), dir.path() + QStringLiteral("/pendrake.lock"));
-    env.insert(QStringLiteral("WINEPREFIX"), dir.path() + QStringLiteral("/wine"));
-    // In the sanitizer build: what the system's D-Bus library keeps for the
-    // life of a program on an X display (Qt asks it for the accessibility
-    // bus) is no leak of the program's.
-    const QString suppressions = dir.filePath(QStringLiteral("lsan.supp"));
-    writeFile(suppressions, "leak:libdbus-1.so\n");
-    const QString lsan = env.value(QStringLiteral("LSAN_OPTIONS"));
-    env.insert(QStringLiteral("LSAN_OPTIONS"), (lsan.isEmpty() ? QString() : lsan + QLatin1Char(':'))
-                                                   + QStringLiteral("suppressions=") + suppressions);
-    p.setProcessEnvironment(env);
+    p.setProcessEnvironment(programEnvironment(dir.path(), steps, x.name()));
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(dir.path() + QStringLiteral("/pendrake"), {script});
     ASSERT_TRUE(p.waitForStarted(20000));
@@ -369,4 +381,304 @@ TEST(Executable, EscapeFromTheFindDialogLeavesTheSavedPageUnmodifiedOnABareXServ
     EXPECT_TRUE(ended) << "the program asked to save the page: it was left modified";
     EXPECT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
     EXPECT_EQ(readFile(script), text);
+}
+
+namespace {
+
+// The installed program started on a bare X server with a script and the
+// automation steps, its main window holding the keyboard and the pointer.
+class ProgramOnBareX
+{
+public:
+    ProgramOnBareX(const BareXServer &x, const QString &dir) : x_(x), dir_(dir) {}
+    ~ProgramOnBareX()
+    {
+        if (p_.state() != QProcess::NotRunning) {
+            p_.kill();
+            p_.waitForFinished();
+        }
+    }
+
+    // Starts the program; false (with the reason in `why`) when its window
+    // does not come up or take the keyboard.
+    bool start(const QString &script, const QByteArray &steps, QString *why)
+    {
+        const QString stepsFile = dir_ + QStringLiteral("/steps.txt");
+        writeFile(stepsFile, steps);
+        p_.setProcessEnvironment(programEnvironment(dir_, stepsFile, x_.name()));
+        p_.setProcessChannelMode(QProcess::MergedChannels);
+        p_.start(dir_ + QStringLiteral("/pendrake"), {script});
+        if (!p_.waitForStarted(20000)) {
+            *why = QStringLiteral("the program does not start");
+            return false;
+        }
+        if (!x_.waitFor(pid(), QStringLiteral("Pendrake"))) {
+            *why = QStringLiteral("no main window");
+            return false;
+        }
+        if (!takeKeyboard(x_.windows(pid(), QStringLiteral("Pendrake")).constLast())) {
+            *why = QStringLiteral("the pointer does not get onto the main window");
+            return false;
+        }
+        QThread::msleep(500);
+        return true;
+    }
+
+    // The keyboard goes to the window, and the pointer rests on it (where the
+    // server sends the keys when no window has the focus).
+    bool takeKeyboard(const QString &window) const
+    {
+        for (int i = 0; i < 100; ++i) {
+            x_.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+            x_.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("20"), QStringLiteral("20")});
+            if (x_.xdotool({QStringLiteral("getmouselocation")}).endsWith(QStringLiteral("window:") + window))
+                return true;
+            QThread::msleep(100);
+        }
+        return false;
+    }
+
+    // Each key (xdotool's names, "ctrl+g") pressed and let go, with a pause.
+    void keys(const QStringList &keys) const
+    {
+        for (const QString &k : keys) {
+            x_.xdotool({QStringLiteral("key"), k});
+            QThread::msleep(300);
+        }
+    }
+
+    // The steps "await <done()>" wait for this: the test's keys were typed.
+    QString done() const { return dir_ + QStringLiteral("/keys-done"); }
+    void finish() const { writeFile(done(), "1"); }
+
+    qint64 pid() const { return p_.processId(); }
+
+    // Waits (60 s at most) for the program to end by itself; a modified page
+    // would be asked about, and the program would not end.
+    bool ended()
+    {
+        const bool done = p_.waitForFinished(60000);
+        if (!done) {
+            p_.kill();
+            p_.waitForFinished();
+        }
+        return done;
+    }
+    int exitCode() const { return p_.exitCode(); }
+    QString output() { return QString::fromLocal8Bit(p_.readAll()); }
+
+private:
+    const BareXServer &x_;
+    QString dir_;
+    QProcess p_;
+};
+
+// A test of the program on a bare X server, with a script "a.scp" of its
+// own; skipped where Xvfb or xdotool is missing.
+class ExecutableOnBareX : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!x_.ok() || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+            GTEST_SKIP() << "needs Xvfb and xdotool";
+        ASSERT_TRUE(dir_.isValid());
+        installProgram(dir_.path());
+        script_ = dir_.filePath(QStringLiteral("scripts/a.scp"));
+    }
+
+    // Writes the script and starts the program with it and the steps, in
+    // which "await" followed by program_.done() waits for the test's keys.
+    void start(const QByteArray &text, const QByteArray &steps)
+    {
+        writeFile(script_, text);
+        QString why;
+        ASSERT_TRUE(program_.start(script_, QByteArray(steps).replace("await\n", "await " + program_.done().toUtf8() + "\n"),
+                                   &why))
+            << why.toStdString();
+    }
+
+    BareXServer x_;
+    QTemporaryDir dir_;
+    ProgramOnBareX program_{x_, dir_.path()};
+    QString script_;
+};
+
+} // namespace
+
+// Alt with a letter, where no menu answers it, types nothing: the saved page
+// stays unmodified, and the program quits without asking.
+TEST_F(ExecutableOnBareX, AltWithALetterLeavesTheSavedPageUnmodified)
+{
+    const QByteArray text = "[ITEMDEF i_a]\r\nID=1\r\n";
+    start(text, "await\nquit\n");
+
+    program_.keys({QStringLiteral("alt+d"), QStringLiteral("alt+b"), QStringLiteral("alt+s"), QStringLiteral("alt+x"),
+                   QStringLiteral("alt+space")});
+    program_.finish();
+
+    EXPECT_TRUE(program_.ended()) << "the program asked to save the page: it was left modified";
+    EXPECT_EQ(program_.exitCode(), 0) << program_.output().toStdString();
+    EXPECT_EQ(readFile(script_), text);
+}
+
+// Ctrl+G shows the go-to panel, Escape hides it, and the page has the
+// keyboard again: the next keys are typed into it, also one held with AltGr
+// (the level-three shift of a German keyboard, which comes as the group
+// switch; this server's keymap gives the key's own character with it).
+TEST_F(ExecutableOnBareX, AfterTheGoToPanelsEscapeKeysReachThePage)
+{
+    start("[ITEMDEF i_a]\r\nID=1\r\n", "await\nquit\n");
+
+    program_.keys({QStringLiteral("ctrl+g"), QStringLiteral("Escape"), QStringLiteral("x"),
+                   QStringLiteral("ISO_Level3_Shift+q"), QStringLiteral("ctrl+s")});
+    program_.finish();
+
+    EXPECT_TRUE(program_.ended()) << "the page was left modified";
+    EXPECT_EQ(program_.exitCode(), 0) << program_.output().toStdString();
+    EXPECT_EQ(readFile(script_), QByteArray("xq[ITEMDEF i_a]\r\nID=1\r\n"));
+}
+
+// Return in the preferences dialog, where the keyboard is when it opens,
+// confirms it as "OK" does: the box ticked meanwhile ("Backup beim speichen
+// anlegen") reaches the settings file.
+TEST_F(ExecutableOnBareX, ReturnConfirmsThePreferences)
+{
+    start("[ITEMDEF i_a]\r\n", "open Open_Settings\nclick CheckBox12\nawait\nquit\n");
+
+    const qint64 pid = program_.pid();
+    const QString title = QStringLiteral("Einstellungen$");
+    ASSERT_TRUE(x_.waitFor(pid, title)) << "the preferences dialog did not show";
+    ASSERT_TRUE(program_.takeKeyboard(x_.windows(pid, title).constLast()));
+    QThread::msleep(300);
+    program_.keys({QStringLiteral("Return")});
+    EXPECT_TRUE(x_.waitFor(pid, title, false)) << "Return did not close the dialog";
+    program_.finish();
+
+    EXPECT_TRUE(program_.ended());
+    EXPECT_EQ(program_.exitCode(), 0) << program_.output().toStdString();
+    EXPECT_TRUE(readFile(dir_.filePath(QStringLiteral("Pendrake.ini"))).contains("\r\nBackup=1\r\n"));
+}
+
+namespace {
+
+// Text typed into a page, a pause in which the page's snapshot catches up
+// with the first part, more text, then a mark, and the typing goes on
+// (snapshots wait for a pause): what ends the program after the mark must
+// keep both parts, and what came after.
+struct EndedRun {
+    QString dir;
+    QString script;
+    QString ready;
+    QByteArray settings;
+};
+
+void prepareEndedRun(const QTemporaryDir &dir, const char *beforeMark, EndedRun &run)
+{
+    installProgram(dir.path());
+    run.dir = dir.path();
+    run.script = dir.filePath(QStringLiteral("scripts/a.scp"));
+    writeFile(run.script, "[ITEMDEF i_a]\r\nID=1\r\n");
+    run.ready = dir.filePath(QStringLiteral("ready.txt"));
+    writeFile(dir.filePath(QStringLiteral("steps.txt")),
+              QStringLiteral("type eins\nidle 1500\ntype zwei\n%1mark %2\n%3quit\n")
+                  .arg(QString::fromLatin1(beforeMark), run.ready, QStringLiteral("type x\nidle 100\n").repeated(300))
+                  .toUtf8());
+    run.settings = readFile(dir.filePath(QStringLiteral("Pendrake.ini")));
+}
+
+bool waitForFile(const QString &path, const QProcess &p)
+{
+    for (int i = 0; i < 6000 && p.state() == QProcess::Running; ++i) {
+        if (QFileInfo::exists(path))
+            return true;
+        QThread::msleep(10);
+    }
+    return false;
+}
+
+// The program has ended without asking anything and without writing its
+// settings; the page's typed text is in its recovery copy, the script as
+// it was.
+void expectRecoveryCopy(const EndedRun &run, QProcess &p)
+{
+    const bool ended = p.waitForFinished(30000);
+    if (!ended) {
+        p.kill();
+        p.waitForFinished();
+    }
+    ASSERT_TRUE(ended) << "the program did not end";
+    const QString out = QString::fromLocal8Bit(p.readAll());
+    const QDir copies(run.dir + QStringLiteral("/Wiederherstellung"));
+    const QStringList files = copies.entryList(QDir::Files);
+    ASSERT_EQ(files.size(), 1) << out.toStdString();
+    EXPECT_TRUE(files.first().startsWith(QStringLiteral("a."))) << files.first().toStdString();
+    const QString copy = QString::fromLatin1(readFile(copies.filePath(files.first())));
+    static const QRegularExpression typed(QStringLiteral("^einszweix*\\[ITEMDEF i_a\\]\r\nID=1\r\n$"));
+    EXPECT_TRUE(typed.match(copy).hasMatch()) << copy.toStdString() << "\n" << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("1 veraenderte Seite(n) nach %1 geschrieben").arg(copies.path())))
+        << out.toStdString();
+    EXPECT_EQ(readFile(run.script), QByteArray("[ITEMDEF i_a]\r\nID=1\r\n"));
+    EXPECT_EQ(readFile(run.dir + QStringLiteral("/Pendrake.ini")), run.settings);
+}
+
+} // namespace
+
+// A log-out, kill, Ctrl+C or a closed terminal ends the program with a
+// recovery copy of every modified page that holds what was typed just
+// before, also while a modal dialog shows; the program then ends by the
+// signal, without its questions.
+TEST(Executable, EndingSignalsLeaveRecoveryCopiesOfWhatWasJustTyped)
+{
+    struct Case {
+        int signal;
+        const char *name;
+        const char *beforeMark;
+    };
+    const Case cases[] = {
+        {SIGTERM, "SIGTERM", ""},
+        {SIGHUP, "SIGHUP", ""},
+        {SIGINT, "SIGINT", ""},
+        {SIGQUIT, "SIGQUIT", ""},
+        {SIGTERM, "SIGTERM with the settings dialog open", "open Open_Settings\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        EndedRun run;
+        prepareEndedRun(dir, c.beforeMark, run);
+        QProcess p;
+        p.setProcessEnvironment(programEnvironment(run.dir, dir.filePath(QStringLiteral("steps.txt"))));
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.setWorkingDirectory(run.dir);   // where a SIGQUIT's core file would go
+        p.start(dir.filePath(QStringLiteral("pendrake")), {run.script});
+        ASSERT_TRUE(p.waitForStarted(20000));
+        ASSERT_TRUE(waitForFile(run.ready, p)) << p.readAll().toStdString();
+        ::kill(pid_t(p.processId()), c.signal);
+        expectRecoveryCopy(run, p);
+        EXPECT_EQ(p.exitStatus(), QProcess::CrashExit);
+        EXPECT_EQ(p.exitCode(), c.signal);
+    }
+}
+
+// The X server goes away under the program (the session ends, the server
+// dies): Qt ends the program, and the copies hold the typed text.
+TEST(Executable, LostXConnectionLeavesRecoveryCopiesOfWhatWasJustTyped)
+{
+    BareXServer x;
+    if (!x.ok())
+        GTEST_SKIP() << "needs Xvfb";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    EndedRun run;
+    prepareEndedRun(dir, "", run);
+    QProcess p;
+    p.setProcessEnvironment(programEnvironment(run.dir, dir.filePath(QStringLiteral("steps.txt")), x.name()));
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(dir.filePath(QStringLiteral("pendrake")), {run.script});
+    ASSERT_TRUE(p.waitForStarted(20000));
+    ASSERT_TRUE(waitForFile(run.ready, p)) << p.readAll().toStdString();
+    x.stop();
+    expectRecoveryCopy(run, p);
 }
