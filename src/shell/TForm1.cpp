@@ -97,35 +97,42 @@ TForm1::TForm1(TSettingsStore &settings, TLanguageService &language, QWidget *pa
     // A job that starts or ends locks or frees parts of the window at once.
     connect(foldJobs_, &TFoldJobController::locksChanged, commands_, &TCommandController::updateActions);
     pageHost_ = new TWindowPageHost(this, settingsStore_, language_,
-                                    {documents_, statusBar_, errors_, sidePanel_, foldJobs_, commands_});
+                                    {.documents = documents_,
+                                     .statusBar = statusBar_,
+                                     .errors = errors_,
+                                     .sidePanel = sidePanel_,
+                                     .foldJobs = foldJobs_,
+                                     .index = commands_});
     layout_ = new TWindowLayoutController(this, *commands_, *documents_, settingsStore_);
-    settings_ = new TSettingsController({this, &settingsStore_, commands_, sidePanel_, progress_, errors_});
+    settings_ = new TSettingsController({.window = this,
+                                         .store = &settingsStore_,
+                                         .index = commands_,
+                                         .sidePanel = sidePanel_,
+                                         .progress = progress_,
+                                         .errors = errors_});
 
-    TCommandOwners owners;
-    owners.window = this;
-    owners.documents = documents_;
-    owners.search = search_;
-    owners.foldJobs = foldJobs_;
-    owners.layout = layout_;
-    owners.sidePanel = sidePanel_;
-    owners.errors = errors_;
-    owners.statusBar = statusBar_;
-    owners.print = print_;
-    owners.dialogs = &dialogs_;
-    owners.language = &language_;
-    commands_->createCommands(owners);
+    commands_->createCommands({.window = this,
+                               .documents = documents_,
+                               .search = search_,
+                               .foldJobs = foldJobs_,
+                               .layout = layout_,
+                               .sidePanel = sidePanel_,
+                               .errors = errors_,
+                               .statusBar = statusBar_,
+                               .print = print_,
+                               .dialogs = &dialogs_,
+                               .language = &language_});
 
-    TExitController::Parts exit;
-    exit.window = this;
-    exit.settings = &settingsStore_;
-    exit.documents = documents_;
-    exit.progress = progress_;
-    exit.foldJobs = foldJobs_;
-    exit.settingsFile = settings_;
-    exit.search = search_;
-    exit.recovery = recovery_;
-    exit_ = new TExitController(exit);
-    documents_->setupDocuments({pageHost_, sidePanel_, statusBar_, exit_});
+    exit_ = new TExitController({.window = this,
+                                 .settings = &settingsStore_,
+                                 .documents = documents_,
+                                 .progress = progress_,
+                                 .foldJobs = foldJobs_,
+                                 .settingsFile = settings_,
+                                 .search = search_,
+                                 .recovery = recovery_});
+    documents_->setupDocuments(
+        {.pageHost = pageHost_, .sidePanel = sidePanel_, .statusBar = statusBar_, .exit = exit_});
     setupStatus();
     commands_->setupEnabling();
     search_->setupSearch();
