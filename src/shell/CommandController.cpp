@@ -24,11 +24,6 @@
 #include <algorithm>
 #include <map>
 
-QMenu *TPartIndex::menu(const QString &name) const
-{
-    return qobject_cast<QMenu *>(part(name));
-}
-
 TCommandController::TCommandController(QWidget *window, const TSettingsStore &settings)
     : QObject(window), window_(window), settings_(settings), editorCheck_(new TAfterKeyCall([this] { checkEditorInputs(); }, this))
 {

@@ -27,15 +27,7 @@
 #include <QString>
 
 class QAction;
-class QFrame;
-class QLabel;
-class QMdiArea;
-class QMenu;
-class QPushButton;
-class QTimer;
-class QToolBar;
 class QWidget;
-class QsciScintilla;
 class TEd_Child;
 class TFileListBox;
 class TLanguageService;

@@ -5,13 +5,13 @@
 // here; a controller that builds a part names it and enters it
 // (namedPart).  The command controller keeps the index.
 
+#include <QMenu>
 #include <QString>
 #include <QWidget>
 
 #include <type_traits>
 
 class QAction;
-class QMenu;
 class QObject;
 
 class TPartIndex
@@ -27,7 +27,7 @@ public:
     // A command by its name ("Neue_Seite", ...), or nullptr.
     virtual QAction *action(const QString &name) const = 0;
     // A menu, submenu or pop-up menu by name, or nullptr.
-    QMenu *menu(const QString &name) const;
+    QMenu *menu(const QString &name) const { return qobject_cast<QMenu *>(part(name)); }
 };
 
 // Gives a part its name as object name and enters it in the index.  Lists,
