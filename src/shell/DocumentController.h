@@ -21,6 +21,7 @@ class QBoxLayout;
 class QMdiSubWindow;
 class QMenu;
 class TEd_Child;
+class TErrorListController;
 class TExitController;
 class TPageHost;
 class TPartIndex;
@@ -41,6 +42,7 @@ public:
         TPageHost *pageHost = nullptr;             // every page's host
         TSidePanelController *sidePanel = nullptr; // the open dialog's folder, the section tree
         TStatusBarController *statusBar = nullptr; // shows a changed page's state
+        TErrorListController *errors = nullptr;    // takes what a page's document notes
         TExitController *exit = nullptr;           // the save questions of the close commands
     };
 
@@ -82,8 +84,8 @@ public:
     // them and puts its buttons beside the bar.
     TMDITab *tabBar() const { return tabs_; }
     QMdiArea *pageArea() const { return area_; }
-    // The pages' area and tab bar stop reporting to `receiver` and to this
-    // controller's signals (the window is being torn down).
+    // The pages' area, tab bar and documents stop reporting to `receiver`
+    // and to this controller (the window is being torn down).
     void disconnectPages(QObject *receiver);
 
     // --- recent files ("last.sav") --------------------------------------------
@@ -108,6 +110,9 @@ private:
     // The save questions before pages close (false on Cancel); `keep` stays
     // open.
     bool askSaveAll(TEd_Child *keep);
+
+    // Connects the page's document to the window, once.
+    void watchDocument(TEd_Child *page);
 
     QWidget *window_;
     TPartIndex &index_;

@@ -92,12 +92,6 @@ QMenu *TWindowPageHost::PageContextMenu() const
     return index_ ? index_->menu(QStringLiteral("EditFeldPopup")) : nullptr;
 }
 
-void TWindowPageHost::AddRecentFile(const QString &path)
-{
-    if (documents_)
-        documents_->addRecentFile(path);
-}
-
 QString TWindowPageHost::StartFolder() const
 {
     return sidePanel_ ? sidePanel_->browserDir() : QString();

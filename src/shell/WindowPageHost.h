@@ -1,8 +1,8 @@
 #pragma once
 // What the pages need of the main window (TPageHost), made of the window's
 // parts: the status bar shows the active page's state and caret, the error
-// list takes its lines, the documents make, find and show pages and keep the
-// recent files, the side panel gives the start folder and the section tree,
+// list takes its lines, the documents make, find and show pages, the side
+// panel gives the start folder and the section tree,
 // the job controller runs the long jobs, the FTP part sends server pages.
 // Every page of the window has this host.
 
@@ -52,7 +52,6 @@ public:
     bool IsFileOpen(const QString &fileName) const override;
     void PageClosing(TEd_Child *page) override;
     QMenu *PageContextMenu() const override;
-    void AddRecentFile(const QString &path) override;
     QString StartFolder() const override;
     bool SaveToFTP(TEd_Child *page) override;
     TSynUniSyn *Highlighter() const override;

@@ -33,7 +33,7 @@ protected:
 
     void writeHues(const QByteArray &bytes, const QString &name = QStringLiteral("Hues.mul"))
     {
-        writeFile(dir_.filePath(name), bytes);
+        ASSERT_TRUE(WriteTestFile(dir_.filePath(name), bytes));
     }
     void showForm()
     {

@@ -13,7 +13,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -52,19 +51,6 @@ QAction *paletteEntry(TColorButton *b, const QString &caption)
     return nullptr;
 }
 
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 // A settings file as a user keeps it: written once by the program, then
 // edited by hand: a system colour as background (0xFF000005, the window
 // colour), a key of the user's own, NOPM, a comment.
@@ -77,7 +63,7 @@ QByteArray handWrittenIni()
         TWindowValues w;
         SettingsIO(ini).write(DefaultSettings(), w);
     }
-    QByteArray bytes = readFile(path);
+    QByteArray bytes = ReadTestFile(path);
     bytes.replace("Hintergrundfarbe=16777215", "Hintergrundfarbe=-16777211");
     bytes.replace("[Editor]\r\n", "[Editor]\r\n; von Hand\r\nMeinSchluessel=bleibt\r\n");
     bytes.replace("[Ansicht]\r\n", "[Ansicht]\r\nNOPM=1\r\n");
@@ -89,7 +75,7 @@ QByteArray handWrittenIni()
 QByteArray PrefsDialog::startWithHandWrittenIni(TWindowValues &win)
 {
     const QByteArray original = handWrittenIni();
-    writeFile(iniPath(), original);
+    EXPECT_TRUE(WriteTestFile(iniPath(), original));
     TIniFile ini(iniPath());
     SettingsIO(ini).read(host_->Live, win, false);
     dlg_->setHost(host_.get());   // the dialog is made after the settings are read
@@ -263,7 +249,7 @@ TEST_F(PrefsDialog, UebernehmenChangesOnlyTheChangedKeysOfTheFile)
 
     QByteArray expected = original;
     expected.replace("Tabweite=4\r\n", "Tabweite=6\r\n");
-    EXPECT_EQ(QString::fromLatin1(readFile(iniPath())).toStdString(), QString::fromLatin1(expected).toStdString());
+    EXPECT_EQ(QString::fromLatin1(ReadTestFile(iniPath())).toStdString(), QString::fromLatin1(expected).toStdString());
 }
 
 TEST_F(PrefsDialog, AbbrechenWritesNothingButZeilennummern)
@@ -294,7 +280,7 @@ TEST_F(PrefsDialog, AbbrechenWritesNothingButZeilennummern)
     ASSERT_TRUE(SettingsIO(ini).write(host_->Live, win));
     QByteArray expected = original;
     expected.replace("Zeilennum=0\r\n", "Zeilennum=1\r\n");
-    EXPECT_EQ(QString::fromLatin1(readFile(iniPath())).toStdString(), QString::fromLatin1(expected).toStdString());
+    EXPECT_EQ(QString::fromLatin1(ReadTestFile(iniPath())).toStdString(), QString::fromLatin1(expected).toStdString());
     TSettings after = host_->Live;
     after.Zeilennum = before.Zeilennum;
     EXPECT_EQ(after.Tabweite, before.Tabweite);
@@ -566,7 +552,7 @@ TEST_F(PrefsDialog, ShortcutRoundTripsThroughTheFile)
         TWindowValues w;
         ASSERT_TRUE(SettingsIO(ini).write(host_->Live, w));
     }
-    EXPECT_TRUE(readFile(path).contains("ShortkeyAIO=Strg+Alt+Leerzeichen\r\n"));
+    EXPECT_TRUE(ReadTestFile(path).contains("ShortkeyAIO=Strg+Alt+Leerzeichen\r\n"));
     // the next start reads and decodes it
     TSettings next;
     TWindowValues w;

@@ -46,25 +46,26 @@ namespace {
 
 using SB = QsciScintillaBase;
 
-class EditSearchForm : public ::testing::Test
+class EditSearchForm : public FormTest
 {
 protected:
     void SetUp() override
     {
-        form = std::make_unique<TForm1>(services_.settings, services_.language);
-        form->loader()->timer()->stop();
-        partOf<QFrame>(*form, "StartPanel")->hide();
+        FormTest::SetUp();
         settings().Close = false;
-        settings().Autosave = false;
     }
-    void TearDown() override { discardForm(form); }
+    void TearDown() override
+    {
+        discardForm(form_);
+        FormTest::TearDown();
+    }
 
     // A saved page holding the text.
     TEd_Child *page(const QString &text, const QString &name = QStringLiteral("test.scp"))
     {
         dir.write(name, text.toUtf8());
         TEd_Child *p = form->NewChild(name);
-        EXPECT_TRUE(p->LoadFile(dir.file(name)));
+        EXPECT_TRUE(TDocumentService::LoadFile(*p->Document(), dir.file(name)));
         p->SetState(PageState::Saved);
         p->UpdateCaption();
         return p;
@@ -88,11 +89,9 @@ protected:
     QStringList errLines() const { return form->errorList()->lines(); }
     QStringList historyItems() const { return form->searchController()->quickSearchHistory(); }
 
-    TempProgramDir dir;
-    TestServices services_;
-    TSettings &settings() { return services_.settings.edit(); }
-    TLanguageService &language() { return services_.language; }
-    std::unique_ptr<TForm1> form;
+    // The names these tests give the window and the program folder.
+    std::unique_ptr<TForm1> &form = form_;
+    TempProgramDir &dir = dir_;
 };
 
 // --- editing commands -------------------------------------------------------

@@ -7,6 +7,8 @@
 #include "check/Reindent.h"
 #include "shell/CommandTable.h"
 
+#include "TestSupport.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -21,23 +23,12 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
+
+#include <sys/resource.h>
 #include <sys/types.h>
 
 namespace {
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-    f.write(bytes);
-}
 
 // The program with its data files in a folder of its own, so that its
 // settings file and history files stay there.
@@ -48,11 +39,11 @@ void installProgram(const QString &dir)
     QDirIterator it(data, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString from = it.next();
-        writeFile(dir + QLatin1Char('/') + QDir(data).relativeFilePath(from), readFile(from));
+        ASSERT_TRUE(WriteTestFile(dir + QLatin1Char('/') + QDir(data).relativeFilePath(from), ReadTestFile(from)));
     }
     // Started before: no beta notice, no question at the end.
-    writeFile(dir + QStringLiteral("/Pendrake.ini"),
-              "[Editor]\r\nTabweite=4\r\nClose=0\r\n[Allgemein]\r\nInfo=1\r\n[Ansicht]\r\nObjins=1\r\n");
+    ASSERT_TRUE(WriteTestFile(dir + QStringLiteral("/Pendrake.ini"),
+                              "[Editor]\r\nTabweite=4\r\nClose=0\r\n[Allgemein]\r\nInfo=1\r\n[Ansicht]\r\nObjins=1\r\n"));
 }
 
 // The environment of the installed program with the steps file: offscreen,
@@ -76,7 +67,7 @@ QProcessEnvironment programEnvironment(const QString &dir, const QString &steps,
     // life of a program on an X display (Qt asks it for the accessibility
     // bus) is no leak of the program's.
     const QString suppressions = dir + QStringLiteral("/lsan.supp");
-    writeFile(suppressions, "leak:libdbus-1.so\n");
+    EXPECT_TRUE(WriteTestFile(suppressions, "leak:libdbus-1.so\n"));
     const QString lsan = env.value(QStringLiteral("LSAN_OPTIONS"));
     env.insert(QStringLiteral("LSAN_OPTIONS"), (lsan.isEmpty() ? QString() : lsan + QLatin1Char(':'))
                                                    + QStringLiteral("suppressions=") + suppressions);
@@ -84,17 +75,25 @@ QProcessEnvironment programEnvironment(const QString &dir, const QString &steps,
 }
 
 // Runs the installed program offscreen with the steps file and its
-// arguments until it ends by itself.
-void runProgram(const QString &dir, const QString &steps, const QStringList &args)
+// arguments until it ends by itself.  `inChild` runs in the program's
+// process before it starts (limits, say), `meanwhile` in the test once it
+// has started.
+void runProgram(const QString &dir, const QString &steps, const QStringList &args,
+                const std::function<void()> &inChild = {}, const std::function<void(QProcess &)> &meanwhile = {})
 {
     QProcess p;
+    if (inChild)
+        p.setChildProcessModifier(inChild);
     p.setProcessEnvironment(programEnvironment(dir, steps));
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(dir + QStringLiteral("/pendrake"), args);
     ASSERT_TRUE(p.waitForStarted(20000));
+    if (meanwhile)
+        meanwhile(p);
     ASSERT_TRUE(p.waitForFinished(120000)) << p.readAll().toStdString();
-    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
+    const std::string said = p.readAll().toStdString();
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << said;
+    EXPECT_EQ(p.exitCode(), 0) << said;
 }
 
 } // namespace
@@ -106,17 +105,17 @@ TEST(Executable, OpenEditFoldReindentSaveAndQuit)
     installProgram(dir.path());
     const QString script = dir.filePath(QStringLiteral("scripts/truhe.scp"));
     // Windows-1252, CR LF.
-    writeFile(script, "[ITEMDEF i_truhe]\r\nNAME=Gr\xFC\xDF" "e\r\nIF a\r\nx\r\nENDIF\r\n");
+    ASSERT_TRUE(WriteTestFile(script, "[ITEMDEF i_truhe]\r\nNAME=Gr\xFC\xDF" "e\r\nIF a\r\nx\r\nENDIF\r\n"));
     const QString menus = dir.filePath(QStringLiteral("menus.txt"));
     const QString steps = dir.filePath(QStringLiteral("steps.txt"));
-    writeFile(steps, QStringLiteral("type // neu\\n\n"
-                                    "trigger ScriptSort\n"
-                                    "trigger All_Falten\n"
-                                    "trigger Save_File\n"
-                                    "menus %1\n"
-                                    "quit\n")
-                         .arg(menus)
-                         .toUtf8());
+    ASSERT_TRUE(WriteTestFile(steps, QStringLiteral("type // neu\\n\n"
+                                                    "trigger ScriptSort\n"
+                                                    "trigger All_Falten\n"
+                                                    "trigger Save_File\n"
+                                                    "menus %1\n"
+                                                    "quit\n")
+                                         .arg(menus)
+                                         .toUtf8()));
 
     runProgram(dir.path(), steps, {script});
 
@@ -124,15 +123,15 @@ TEST(Executable, OpenEditFoldReindentSaveAndQuit)
     // reach the file, which keeps its code page and line ends.
     const QStringList lines = {"// neu", "[ITEMDEF i_truhe]", QString::fromUtf8("NAME=Grüße"), "IF a", "x", "ENDIF"};
     const QString expected = TextCodec::joinLines(ReindentLines(lines, 4), LineEnd::CRLF);
-    EXPECT_EQ(readFile(script), TextCodec::encodeText(expected, TextEncoding::Ansi));
-    EXPECT_TRUE(readFile(script).contains("\r\n    x\r\n"));
+    EXPECT_EQ(ReadTestFile(script), TextCodec::encodeText(expected, TextEncoding::Ansi));
+    EXPECT_TRUE(ReadTestFile(script).contains("\r\n    x\r\n"));
     // The settings were written at the end.
-    EXPECT_TRUE(readFile(dir.filePath(QStringLiteral("Pendrake.ini"))).contains("Tabweite=4"));
+    EXPECT_TRUE(ReadTestFile(dir.filePath(QStringLiteral("Pendrake.ini"))).contains("Tabweite=4"));
 
     // Every command of the table sits in its menus with its caption and
     // shortcut: a command lost on the way to the window shows here.
     QSet<QString> entries;
-    for (const QString &l : QString::fromUtf8(readFile(menus)).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+    for (const QString &l : QString::fromUtf8(ReadTestFile(menus)).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
         entries.insert(l);
     ASSERT_FALSE(entries.isEmpty());
     int placed = 0;
@@ -159,27 +158,27 @@ TEST(Executable, DeleteLineFromTheMenuMarksThePageModified)
     ASSERT_TRUE(dir.isValid());
     installProgram(dir.path());
     const QString script = dir.filePath(QStringLiteral("scripts/zeilen.scp"));
-    writeFile(script, "[ITEMDEF a]\r\nb\r\nc\r\n");
+    ASSERT_TRUE(WriteTestFile(script, "[ITEMDEF a]\r\nb\r\nc\r\n"));
     const QString before = dir.filePath(QStringLiteral("before.txt"));
     const QString after = dir.filePath(QStringLiteral("after.txt"));
     const QString steps = dir.filePath(QStringLiteral("steps.txt"));
-    writeFile(steps, QStringLiteral("status %1\n"
+    ASSERT_TRUE(WriteTestFile(steps, QStringLiteral("status %1\n"
                                     "menu Bearbeiten1 EditDeleteLine\n"
                                     "status %2\n"
                                     "trigger Save_File\n"
                                     "quit\n")
                          .arg(before, after)
-                         .toUtf8());
+                         .toUtf8()));
 
     runProgram(dir.path(), steps, {script});
 
-    EXPECT_EQ(QString::fromUtf8(readFile(before)).section(QLatin1Char('\t'), 0, 0), QStringLiteral("Gespeichert"));
-    const QStringList now = QString::fromUtf8(readFile(after)).trimmed().split(QLatin1Char('\t'));
+    EXPECT_EQ(QString::fromUtf8(ReadTestFile(before)).section(QLatin1Char('\t'), 0, 0), QStringLiteral("Gespeichert"));
+    const QStringList now = QString::fromUtf8(ReadTestFile(after)).trimmed().split(QLatin1Char('\t'));
     ASSERT_EQ(now.size(), 5) << now.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(now.at(0), QString::fromUtf8("Verändert"));
     EXPECT_EQ(now.at(4), QStringLiteral("zeilen.scp*"));
     // The caret stood on the first line.
-    EXPECT_EQ(readFile(script), QByteArray("b\r\nc\r\n"));
+    EXPECT_EQ(ReadTestFile(script), QByteArray("b\r\nc\r\n"));
 }
 
 // A settings file the user has edited by hand - a system colour as
@@ -208,23 +207,23 @@ TEST(Executable, PreferencesChangeOnlyTheirKeysOfAHandEditedSettingsFile)
         const QString steps = dir.filePath(QStringLiteral("steps.txt"));
         const QString ini = dir.filePath(QStringLiteral("Pendrake.ini"));
         // A first run writes every key; then the user edits the file.
-        writeFile(steps, "quit\n");
+        ASSERT_TRUE(WriteTestFile(steps, "quit\n"));
         runProgram(dir.path(), steps, {});
-        QByteArray edited = readFile(ini);
+        QByteArray edited = ReadTestFile(ini);
         ASSERT_TRUE(edited.contains("Hintergrundfarbe=16777215\r\n"));
         edited.replace("Hintergrundfarbe=16777215", "Hintergrundfarbe=-16777211");
         edited.replace("[Editor]\r\n", "[Editor]\r\n; von Hand\r\nMeinSchluessel=bleibt\r\n");
         edited.replace("[Ansicht]\r\n", "[Ansicht]\r\nNOPM=1\r\n");
-        writeFile(ini, edited);
+        ASSERT_TRUE(WriteTestFile(ini, edited));
 
-        writeFile(steps, QByteArray(c.steps) + "quit\n");
+        ASSERT_TRUE(WriteTestFile(steps, QByteArray(c.steps) + "quit\n"));
         runProgram(dir.path(), steps, {});
         QByteArray expected = edited;
         for (const auto &change : c.changed) {
             ASSERT_TRUE(expected.contains("\n" + change.first + "\r\n")) << change.first.constData();
             expected.replace("\n" + change.first + "\r\n", "\n" + change.second + "\r\n");
         }
-        EXPECT_EQ(readFile(ini).toStdString(), expected.toStdString());
+        EXPECT_EQ(ReadTestFile(ini).toStdString(), expected.toStdString());
     }
 }
 
@@ -240,12 +239,94 @@ TEST(Executable, AbbrechenOfARunningCheckCanBeClicked)
     for (int i = 0; i < 200000; ++i)
         text += "    COLOR=01\r\n";
     text += "  ENDIF\r\n[EOF]\r\n";
-    writeFile(script, text);
+    ASSERT_TRUE(WriteTestFile(script, text));
     const QString steps = dir.filePath(QStringLiteral("steps.txt"));
-    writeFile(steps, "open ScriptCheck\nclick Button1\nquit\n");
+    ASSERT_TRUE(WriteTestFile(steps, "open ScriptCheck\nclick Button1\nquit\n"));
 
     // A step that cannot be done ends the program with exit code 3.
     runProgram(dir.path(), steps, {script});
+}
+
+// Under a limit on the size of the files it writes ("ulimit -f"), a save
+// that would go beyond it fails like one on a full disk: the program goes
+// on, says why, leaves the old file and nothing beside it, and the page
+// stays modified (the question at the end shows that).
+TEST(Executable, SaveBeyondTheFileSizeLimitFailsAndTheProgramGoesOn)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    installProgram(dir.path());
+    const QString script = dir.filePath(QStringLiteral("scripts/gross.scp"));
+    QByteArray text;
+    for (int i = 0; text.size() < 300 * 1024; ++i)
+        text += "[ITEMDEF i_" + QByteArray::number(i) + "]\r\nNAME=Truhe\r\n";
+    WriteTestFile(script, text);
+    const QString said = dir.filePath(QStringLiteral("boxes.txt"));
+    const QString steps = dir.filePath(QStringLiteral("steps.txt"));
+    WriteTestFile(steps, QStringLiteral("type // neu\\n\n"
+                                    "open Save_File\n"
+                                    "answer OK %1\n"
+                                    "open Pendrake_Close\n"
+                                    "answer Nein %1\n")
+                         .arg(said)
+                         .toUtf8());
+
+    // Every file the program writes at most 256 KB: the settings and the
+    // history files fit, the script does not.
+    runProgram(dir.path(), steps, {script}, [] {
+        const rlimit limit{256 * 1024, 256 * 1024};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+
+    EXPECT_EQ(ReadTestFile(script), text);
+    EXPECT_EQ(QDir(dir.filePath(QStringLiteral("scripts"))).entryList(QDir::Files | QDir::Hidden).join(QLatin1Char('|')),
+              QStringLiteral("gross.scp"));
+    // The failed save names the cause; the question at the end shows the
+    // page still modified.
+    const QString boxes = QString::fromUtf8(ReadTestFile(said));
+    EXPECT_TRUE(boxes.startsWith(QStringLiteral("Die Datei \"%1\" konnte nicht gespeichert werden.\n").arg(script)))
+        << boxes.toStdString();
+    EXPECT_TRUE(boxes.contains(QStringLiteral("262.144 Bytes"))) << boxes.toStdString();
+    EXPECT_TRUE(boxes.contains(QStringLiteral("Die Datei auf dem Datenträger ist unverändert.\n"))) << boxes.toStdString();
+    EXPECT_TRUE(boxes.endsWith(QStringLiteral("\ngross.scp* speichern?\n"))) << boxes.toStdString();
+}
+
+// Another program writes the script while it is open: "Speichern" asks
+// before overwriting it, and "Nein" leaves the other program's bytes and the
+// page modified (the question at the end shows that).
+TEST(Executable, SavingOverAFileChangedByAnotherProgramAsks)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    installProgram(dir.path());
+    const QString script = dir.filePath(QStringLiteral("scripts/truhe.scp"));
+    WriteTestFile(script, "[ITEMDEF i_truhe]\r\nNAME=Truhe\r\n");
+    const QString ready = dir.filePath(QStringLiteral("ready.txt"));
+    const QString said = dir.filePath(QStringLiteral("boxes.txt"));
+    const QString steps = dir.filePath(QStringLiteral("steps.txt"));
+    WriteTestFile(steps, QStringLiteral("type // neu\\n\n"
+                                    "mark %1\n"
+                                    "idle 4000\n"
+                                    "open Save_File\n"
+                                    "answer Nein %2\n"
+                                    "open Pendrake_Close\n"
+                                    "answer Nein %2\n")
+                         .arg(ready, said)
+                         .toUtf8());
+    // Once the text is typed, the other program writes.
+    const QByteArray theirs = "[ITEMDEF i_truhe]\r\nNAME=Truhe von nebenan\r\n";
+    runProgram(dir.path(), steps, {script}, {}, [&](QProcess &p) {
+        while (!QFileInfo::exists(ready) && p.state() == QProcess::Running)
+            p.waitForFinished(50);
+        WriteTestFile(script, theirs);
+    });
+
+    EXPECT_EQ(ReadTestFile(script), theirs);
+    EXPECT_EQ(QString::fromUtf8(ReadTestFile(said)).toStdString(),
+              QStringLiteral("Die Datei \"%1\" wurde außerhalb von Pendrake geändert. Trotzdem überschreiben?\n"
+                             "truhe.scp* speichern?\n")
+                  .arg(script)
+                  .toStdString());
 }
 
 namespace {
@@ -338,10 +419,10 @@ TEST(Executable, EscapeFromTheFindDialogLeavesTheSavedPageUnmodifiedOnABareXServ
     installProgram(dir.path());
     const QString script = dir.filePath(QStringLiteral("scripts/a.scp"));
     const QByteArray text = "[ITEMDEF i_a]\r\nID=1\r\nNAME=Truhe\r\n";
-    writeFile(script, text);
+    ASSERT_TRUE(WriteTestFile(script, text));
     const QString steps = dir.filePath(QStringLiteral("steps.txt"));
     // Time for the keys, then the end (a modified page would be asked about).
-    writeFile(steps, "idle 20000\nquit\n");
+    ASSERT_TRUE(WriteTestFile(steps, "idle 20000\nquit\n"));
 
     QProcess p;
     p.setProcessEnvironment(programEnvironment(dir.path(), steps, x.name()));
@@ -380,7 +461,7 @@ TEST(Executable, EscapeFromTheFindDialogLeavesTheSavedPageUnmodifiedOnABareXServ
     }
     EXPECT_TRUE(ended) << "the program asked to save the page: it was left modified";
     EXPECT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
-    EXPECT_EQ(readFile(script), text);
+    EXPECT_EQ(ReadTestFile(script), text);
 }
 
 namespace {
@@ -404,7 +485,7 @@ public:
     bool start(const QString &script, const QByteArray &steps, QString *why)
     {
         const QString stepsFile = dir_ + QStringLiteral("/steps.txt");
-        writeFile(stepsFile, steps);
+        WriteTestFile(stepsFile, steps);
         p_.setProcessEnvironment(programEnvironment(dir_, stepsFile, x_.name()));
         p_.setProcessChannelMode(QProcess::MergedChannels);
         p_.start(dir_ + QStringLiteral("/pendrake"), {script});
@@ -449,7 +530,7 @@ public:
 
     // The steps "await <done()>" wait for this: the test's keys were typed.
     QString done() const { return dir_ + QStringLiteral("/keys-done"); }
-    void finish() const { writeFile(done(), "1"); }
+    void finish() const { WriteTestFile(done(), "1"); }
 
     qint64 pid() const { return p_.processId(); }
 
@@ -491,7 +572,7 @@ protected:
     // which "await" followed by program_.done() waits for the test's keys.
     void start(const QByteArray &text, const QByteArray &steps)
     {
-        writeFile(script_, text);
+        WriteTestFile(script_, text);
         QString why;
         ASSERT_TRUE(program_.start(script_, QByteArray(steps).replace("await\n", "await " + program_.done().toUtf8() + "\n"),
                                    &why))
@@ -519,7 +600,7 @@ TEST_F(ExecutableOnBareX, AltWithALetterLeavesTheSavedPageUnmodified)
 
     EXPECT_TRUE(program_.ended()) << "the program asked to save the page: it was left modified";
     EXPECT_EQ(program_.exitCode(), 0) << program_.output().toStdString();
-    EXPECT_EQ(readFile(script_), text);
+    EXPECT_EQ(ReadTestFile(script_), text);
 }
 
 // Ctrl+G shows the go-to panel, Escape hides it, and the page has the
@@ -536,7 +617,7 @@ TEST_F(ExecutableOnBareX, AfterTheGoToPanelsEscapeKeysReachThePage)
 
     EXPECT_TRUE(program_.ended()) << "the page was left modified";
     EXPECT_EQ(program_.exitCode(), 0) << program_.output().toStdString();
-    EXPECT_EQ(readFile(script_), QByteArray("xq[ITEMDEF i_a]\r\nID=1\r\n"));
+    EXPECT_EQ(ReadTestFile(script_), QByteArray("xq[ITEMDEF i_a]\r\nID=1\r\n"));
 }
 
 // Return in the preferences dialog, where the keyboard is when it opens,
@@ -557,7 +638,7 @@ TEST_F(ExecutableOnBareX, ReturnConfirmsThePreferences)
 
     EXPECT_TRUE(program_.ended());
     EXPECT_EQ(program_.exitCode(), 0) << program_.output().toStdString();
-    EXPECT_TRUE(readFile(dir_.filePath(QStringLiteral("Pendrake.ini"))).contains("\r\nBackup=1\r\n"));
+    EXPECT_TRUE(ReadTestFile(dir_.filePath(QStringLiteral("Pendrake.ini"))).contains("\r\nBackup=1\r\n"));
 }
 
 namespace {
@@ -578,13 +659,13 @@ void prepareEndedRun(const QTemporaryDir &dir, const char *beforeMark, EndedRun 
     installProgram(dir.path());
     run.dir = dir.path();
     run.script = dir.filePath(QStringLiteral("scripts/a.scp"));
-    writeFile(run.script, "[ITEMDEF i_a]\r\nID=1\r\n");
+    ASSERT_TRUE(WriteTestFile(run.script, "[ITEMDEF i_a]\r\nID=1\r\n"));
     run.ready = dir.filePath(QStringLiteral("ready.txt"));
-    writeFile(dir.filePath(QStringLiteral("steps.txt")),
-              QStringLiteral("type eins\nidle 1500\ntype zwei\n%1mark %2\n%3quit\n")
-                  .arg(QString::fromLatin1(beforeMark), run.ready, QStringLiteral("type x\nidle 100\n").repeated(300))
-                  .toUtf8());
-    run.settings = readFile(dir.filePath(QStringLiteral("Pendrake.ini")));
+    ASSERT_TRUE(WriteTestFile(dir.filePath(QStringLiteral("steps.txt")),
+                              QStringLiteral("type eins\nidle 1500\ntype zwei\n%1mark %2\n%3quit\n")
+                                  .arg(QString::fromLatin1(beforeMark), run.ready, QStringLiteral("type x\nidle 100\n").repeated(300))
+                                  .toUtf8()));
+    run.settings = ReadTestFile(dir.filePath(QStringLiteral("Pendrake.ini")));
 }
 
 bool waitForFile(const QString &path, const QProcess &p)
@@ -613,13 +694,13 @@ void expectRecoveryCopy(const EndedRun &run, QProcess &p)
     const QStringList files = copies.entryList(QDir::Files);
     ASSERT_EQ(files.size(), 1) << out.toStdString();
     EXPECT_TRUE(files.first().startsWith(QStringLiteral("a."))) << files.first().toStdString();
-    const QString copy = QString::fromLatin1(readFile(copies.filePath(files.first())));
+    const QString copy = QString::fromLatin1(ReadTestFile(copies.filePath(files.first())));
     static const QRegularExpression typed(QStringLiteral("^einszweix*\\[ITEMDEF i_a\\]\r\nID=1\r\n$"));
     EXPECT_TRUE(typed.match(copy).hasMatch()) << copy.toStdString() << "\n" << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("1 veraenderte Seite(n) nach %1 geschrieben").arg(copies.path())))
         << out.toStdString();
-    EXPECT_EQ(readFile(run.script), QByteArray("[ITEMDEF i_a]\r\nID=1\r\n"));
-    EXPECT_EQ(readFile(run.dir + QStringLiteral("/Pendrake.ini")), run.settings);
+    EXPECT_EQ(ReadTestFile(run.script), QByteArray("[ITEMDEF i_a]\r\nID=1\r\n"));
+    EXPECT_EQ(ReadTestFile(run.dir + QStringLiteral("/Pendrake.ini")), run.settings);
 }
 
 } // namespace

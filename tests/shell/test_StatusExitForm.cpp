@@ -43,24 +43,22 @@
 
 namespace {
 
-class StatusExitForm : public ::testing::Test
+class StatusExitForm : public FormTest
 {
 protected:
     void SetUp() override
     {
         CrashGuard::resetCrashing();
-        form = std::make_unique<TForm1>(services_.settings, services_.language);
-        form->loader()->timer()->stop();  // no start-up loader in these tests
-        partOf<QFrame>(*form, "StartPanel")->hide();
+        FormTest::SetUp();
         settings().Close = false;
-        settings().Autosave = false;
     }
     void TearDown() override
     {
         CrashGuard::setTerminator({});
         CrashGuard::resetCrashing();
         KitSetLockKeyReader(nullptr);
-        discardForm(form);
+        discardForm(form_);
+        FormTest::TearDown();
     }
 
     // A page on a file of the temporary folder, modified when asked.
@@ -68,7 +66,7 @@ protected:
     {
         dir.write(name, bytes);
         TEd_Child *p = form->NewChild(name);
-        EXPECT_TRUE(p->LoadFile(dir.file(name)));
+        EXPECT_TRUE(TDocumentService::LoadFile(*p->Document(), dir.file(name)));
         if (modified) {
             p->SynEdit1->append(QStringLiteral("neu\r\n"));
             p->MarkModified();
@@ -86,11 +84,9 @@ protected:
     bool panelShown() const { return partOf<QWidget>(*form, "Panel2")->isVisibleTo(form.get()); }
     QAction *act(const char *name) { return form->commands()->addAction(QString::fromLatin1(name), QString::fromLatin1(name)); }
 
-    TempProgramDir dir;
-    TestServices services_;
-    TSettings &settings() { return services_.settings.edit(); }
-    TLanguageService &language() { return services_.language; }
-    std::unique_ptr<TForm1> form;
+    // The names these tests give the window and the program folder.
+    std::unique_ptr<TForm1> &form = form_;
+    TempProgramDir &dir = dir_;
 };
 
 } // namespace
@@ -548,7 +544,7 @@ TEST_F(StatusExitForm, RecoverySnapshotsFollowModifiedPages)
     EXPECT_EQ(dir.read("Wiederherstellung/" + files.first()), a->SynEdit1->bytes());
 
     // After a save there is nothing to recover.
-    ASSERT_TRUE(a->Save());
+    ASSERT_TRUE(TDocumentService::Save(*a->Document()));
     form->recovery()->RefreshRecoveryCopies();
     QDir(dir.file("Wiederherstellung")).removeRecursively();
     EXPECT_EQ(RecoveryStore::writeAll(), 0);
