@@ -132,7 +132,7 @@ TForm1::TForm1(TSettingsStore &settings, TLanguageService &language, QWidget *pa
                                  .search = search_,
                                  .recovery = recovery_});
     documents_->setupDocuments(
-        {.pageHost = pageHost_, .sidePanel = sidePanel_, .statusBar = statusBar_, .exit = exit_});
+        {.pageHost = pageHost_, .sidePanel = sidePanel_, .statusBar = statusBar_, .errors = errors_, .exit = exit_});
     setupStatus();
     commands_->setupEnabling();
     search_->setupSearch();
