@@ -15,6 +15,7 @@
 #include "shell/PrintController.h"
 #include "shell/ScriptPrinter.h"
 #include "shell/TForm1.h"
+#include "shell/WindowPageHost.h"
 #include "shell/TPrintForm.h"
 
 #include <Qsci/qsciprinter.h>
@@ -951,7 +952,7 @@ TEST_F(PrintCommands, CtrlPPrintsTheActivePage)
 {
     page(QStringLiteral("a.scp"), numberedLines(3));
     TEd_Child *b = page(QStringLiteral("b.scp"), numberedLines(150, 500));
-    form_->ActivatePage(b);
+    form_->pageHost()->ActivatePage(b);
     settle();
     ASSERT_EQ(form_->ActiveChild(), b);
 
@@ -978,7 +979,7 @@ TEST_F(PrintCommands, PreviewShowsTheActivePage)
     TEd_Child *a = page(QStringLiteral("a.scp"), numberedLines(3));
     TEd_Child *b = page(QStringLiteral("b.scp"), numberedLines(150));
     for (TEd_Child *p : {b, a}) {
-        form_->ActivatePage(p);
+        form_->pageHost()->ActivatePage(p);
         settle();
         ScriptPrinter own;
         own.setEditor(p->SynEdit1);
