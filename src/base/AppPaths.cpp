@@ -18,18 +18,6 @@ QString &overrideDir()
     return dir;
 }
 
-// At most `max` bytes of `bytes`, never ending inside a UTF-8 sequence.
-QByteArray cutBytes(const QByteArray &bytes, qsizetype max)
-{
-    if (bytes.size() <= max)
-        return bytes;
-    qsizetype n = std::max<qsizetype>(max, 0);
-    // bytes[n] is the first byte dropped: when it continues a sequence,
-    // that sequence goes whole.
-    while (n > 0 && (static_cast<unsigned char>(bytes[n]) & 0xC0) == 0x80)
-        --n;
-    return bytes.left(n);
-}
 } // namespace
 
 namespace AppPaths {
@@ -92,8 +80,8 @@ QByteArray recoveryFileName(const QString &name, const QByteArray &tag, int maxB
     const qsizetype room = maxBytes - middle.size();
     if (base.size() + ext.size() > room) {
         constexpr qsizetype kNameKept = 32;
-        ext = cutBytes(ext, std::max<qsizetype>(room - std::min<qsizetype>(base.size(), kNameKept), 0));
-        base = cutBytes(base, room - ext.size());
+        ext = CutNameBytes(ext, std::max<qsizetype>(room - std::min<qsizetype>(base.size(), kNameKept), 0));
+        base = CutNameBytes(base, room - ext.size());
     }
     return base + middle + ext;
 }

@@ -1,6 +1,7 @@
 #include "base/FileIO.h"
 
 #include "base/AppPaths.h"
+#include "base/Paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -194,6 +195,16 @@ bool writeNewFile(const QByteArray &name, const QByteArray &bytes, mode_t mode)
     return false;
 }
 
+// "<target>.XXXXXX" for mkostemp(): beside the target, its name cut where
+// the whole would be longer than the file system allows a name to be.
+QByteArray temporaryNameFor(const QString &target)
+{
+    const QByteArray path = QFile::encodeName(target);
+    const qsizetype slash = path.lastIndexOf('/');
+    const QByteArray suffix = ".XXXXXX";
+    return path.left(slash + 1) + CutNameBytes(path.mid(slash + 1), NAME_MAX - suffix.size()) + suffix;
+}
+
 void syncFolder(const QString &folder)
 {
     Fd dir;
@@ -209,10 +220,12 @@ void syncFolder(const QString &folder)
 // copy is no longer needed; a copy without a complete record was never
 // needed.
 const QLatin1String kRecordSuffix(".pfad");
-// <name>.<pid>.alt<n>.<ext>, and with the record's suffix.
+// <name>.<pid>.alt<n>.<ext>, and with the record's suffix; the name may
+// hold any character, a line break too.
 const QRegularExpression &keptCopyName()
 {
-    static const QRegularExpression re(QStringLiteral("^.*\\.(\\d+)\\.alt\\d+\\.[^.]*(\\.pfad)?$"));
+    static const QRegularExpression re(QStringLiteral("^.*\\.(\\d+)\\.alt\\d+\\.[^.]*(\\.pfad)?$"),
+                                       QRegularExpression::DotMatchesEverythingOption);
     return re;
 }
 
@@ -533,7 +546,7 @@ WriteResult writeAtomic(const QString &path, const Producer &produce, const Writ
 
     // The temporary file beside the target, so that the rename stays on the
     // same file system.
-    QByteArray tmpName = QFile::encodeName(target) + ".XXXXXX";
+    QByteArray tmpName = temporaryNameFor(target);
     Fd tmp;
     tmp.fd = ::mkostemp(tmpName.data(), O_CLOEXEC);
     if (tmp.fd < 0) {

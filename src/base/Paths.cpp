@@ -23,6 +23,18 @@ QString FilePart(const QString &path)
     return path.mid(LastPathSeparator(path) + 1);
 }
 
+QByteArray CutNameBytes(const QByteArray &name, qsizetype maxBytes)
+{
+    if (name.size() <= maxBytes)
+        return name;
+    qsizetype n = std::max<qsizetype>(maxBytes, 0);
+    // name[n] is the first byte dropped: when it continues a sequence, that
+    // sequence goes whole.
+    while (n > 0 && (static_cast<unsigned char>(name[n]) & 0xC0) == 0x80)
+        --n;
+    return name.left(n);
+}
+
 QString FolderPart(const QString &path)
 {
     const qsizetype i = LastPathSeparator(path);

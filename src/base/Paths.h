@@ -5,6 +5,7 @@
 // A path separates at "/" only: "\" and ":" are characters of a name, as
 // Linux allows them (a file "back\slash.scp" is named that whole).
 
+#include <QByteArray>
 #include <QList>
 #include <QRegularExpression>
 #include <QString>
@@ -21,6 +22,10 @@ QString FolderPart(const QString &path);
 // The folder part with its last separator ("/home/u/scripts/"); empty when
 // the path has none.
 QString FolderPrefix(const QString &path);
+
+// At most `maxBytes` of the bytes of a file name, never ending inside a
+// UTF-8 character (a name cut to fit the file system's limit).
+QByteArray CutNameBytes(const QByteArray &name, qsizetype maxBytes);
 
 // False when the name holds one of \ / : * ? " < > |.  This checks a name
 // the user types to rename or create a file or folder; it says nothing about

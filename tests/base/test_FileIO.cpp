@@ -187,6 +187,35 @@ TEST_F(FileIOTest, WriteReplacesTheFileAndLeavesNothingBeside)
     EXPECT_EQ(entries(dir_.path()), QStringList({"t.scp", "t.scp.bak"}));
 }
 
+// A name as long as the file system allows, of single- and multi-byte
+// characters, is written like any other: the temporary file beside it gets
+// a shorter name.  Where a ".bak" of it cannot exist, the backup fails and
+// the file is written all the same.
+TEST_F(FileIOTest, FileWithTheLongestNameIsWritten)
+{
+    const QString names[] = {
+        QString(251, QLatin1Char('l')) + QStringLiteral(".scp"),
+        QString(125, QChar(0x00FC)) + QStringLiteral(".scp"),   // two bytes each, 254 in all
+        QString(249, QLatin1Char('n')) + QStringLiteral(".scp"),
+    };
+    for (const QString &name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const QString p = path(name);
+        ASSERT_TRUE(WriteTestFile(p, "old"));
+        FileIO::WriteResult w = FileIO::writeAtomic(p, QByteArray("new"));
+        ASSERT_TRUE(w.ok) << w.problem.toStdString();
+        EXPECT_EQ(ReadTestFile(p), QByteArray("new"));
+        FileIO::WriteOptions o;
+        o.backup = true;
+        w = FileIO::writeAtomic(p, QByteArray("newer"), o);
+        ASSERT_TRUE(w.ok) << w.problem.toStdString();
+        EXPECT_TRUE(w.backupFailed);
+        EXPECT_EQ(ReadTestFile(p), QByteArray("newer"));
+        EXPECT_EQ(entries(dir_.path()), QStringList({name}));
+        QFile::remove(p);
+    }
+}
+
 // A replaced file keeps its mode (set-group-id bit included, as shared
 // script folders have it) and, where the writer may give them, its owner
 // and group: as root the file belongs to somebody else.
@@ -459,4 +488,36 @@ TEST_F(FileIOTest, ProducerThatGivesUpChangesNothing)
     EXPECT_TRUE(w.problem.isEmpty());
     EXPECT_EQ(ReadTestFile(p), QByteArray("old"));
     EXPECT_EQ(entries(dir_.path()), QStringList({"t.scp"}));
+}
+
+// The copy of a file with an odd name, left by a write in place that ended
+// inside the file, is found with the file it belongs to: a line break, a
+// backslash or a name as long as the file system allows.
+TEST_F(FileIOTest, KeptCopyOfAFileWithAnOddNameIsFound)
+{
+    // Longer than the copy's record, which is written before the file.
+    const QByteArray old = QByteArray("[ITEMDEF alt]\r\n").repeated(100);
+    const QByteArray longer = QByteArray("[ITEMDEF neu]\r\n").repeated(400);
+    const QString names[] = {
+        QStringLiteral("back\\slash.scp"),
+        QStringLiteral("zeilen\numbruch.scp"),
+        QStringLiteral("\n.scp"),
+        QString(251, QLatin1Char('l')) + QStringLiteral(".scp"),
+    };
+    for (const QString &name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const QString folder = readOnlyFolderWith(name, old);
+        const QString p = folder + QLatin1Char('/') + name;
+        writeInPlaceAndDie(p, longer, old.size() + 1, -1);
+        ASSERT_NE(ReadTestFile(p), old);
+        const QList<FileIO::KeptCopy> kept = FileIO::keptCopies();
+        ASSERT_EQ(kept.size(), 1) << recoveryFolder().join('|').toStdString();
+        EXPECT_EQ(kept.first().original, p);
+        EXPECT_EQ(ReadTestFile(kept.first().copy), old);
+        QFile::remove(kept.first().copy);
+        QFile::remove(kept.first().copy + QStringLiteral(".pfad"));
+        EXPECT_EQ(recoveryFolder().join('|').toStdString(), "");
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QDir(folder).removeRecursively();
+    }
 }
