@@ -238,18 +238,20 @@ public:
     {
         static std::atomic<int> counter{0};
         const QString folders[] = {AppPaths::recoveryFolder(), AppPaths::recoveryFallbackFolder()};
-        int err = 0;
-        for (const QString &folder : folders) {
+        // Why each folder refused; the message names the first and its reason.
+        int err[2] = {0, 0};
+        for (int i = 0; i < 2; ++i) {
+            const QString &folder = folders[i];
             // Like the recovery copies: the fallback in the shared temporary
             // folder is the user's own.
-            (void)::mkdir(QFile::encodeName(folder).constData(), folder == folders[0] ? 0755 : 0700);
+            (void)::mkdir(QFile::encodeName(folder).constData(), i == 0 ? 0755 : 0700);
             for (int attempt = 0; attempt < 100; ++attempt) {
                 const QByteArray tag = "alt" + QByteArray::number(++counter);
                 const QByteArray name = AppPaths::recoveryFileName(original, tag, NAME_MAX - int(kRecordSuffix.size()));
                 const QByteArray copy = QFile::encodeName(folder) + '/' + name;
                 if (writeNewFile(copy, old, 0600)) {
                     if (!writeNewFile(copy + kRecordSuffix.data(), original.toUtf8() + '\n', 0600)) {
-                        err = errno;
+                        err[i] = errno;
                         ::unlink(copy.constData());
                         break;
                     }
@@ -257,14 +259,14 @@ public:
                     copy_ = QFile::decodeName(copy);
                     return true;
                 }
-                err = errno;
-                if (err != EEXIST)
+                err[i] = errno;
+                if (err[i] != EEXIST)
                     break;
             }
         }
         problem = QStringLiteral("Die Datei kann nur an ihrem Platz überschrieben werden, und ihr alter Inhalt "
                                  "konnte vorher nicht in \"%1\" gesichert werden: %2")
-                      .arg(shown(folders[0]), systemReason(err));
+                      .arg(shown(folders[0]), systemReason(err[0]));
         return false;
     }
 

@@ -375,6 +375,33 @@ TEST_F(FileIOTest, WriteInPlaceWithoutRoomForACopyOfTheOldBytesLeavesTheFile)
     EXPECT_EQ(entries(folder), QStringList({"t.scp"}));
 }
 
+// The reason given for a copy of the old bytes that could not be made is
+// that of the recovery folder the message names (here the size the program
+// may write), not that of the fallback tried after it.
+TEST_F(FileIOTest, CopyOfTheOldBytesBeyondTheFileSizeLimitNamesTheLimit)
+{
+    const QByteArray old(8192, 'a');
+    const QString folder = readOnlyFolderWith(QStringLiteral("t.scp"), old);
+    const QString p = folder + QStringLiteral("/t.scp");
+    const QByteArray tmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(folder));
+    FileIO::WriteResult w;
+    {
+        PlainUser user;
+        FileSizeLimit limit(4096);
+        w = FileIO::writeAtomic(p, QByteArray("[ITEMDEF neu]\r\n"));
+    }
+    qputenv("TMPDIR", tmp);
+    EXPECT_FALSE(w.ok);
+    EXPECT_EQ(w.problem.toStdString(), QStringLiteral("Die Datei kann nur an ihrem Platz überschrieben werden, und ihr "
+                                                      "alter Inhalt konnte vorher nicht in \"%1\" gesichert werden: %2")
+                                           .arg(AppPaths::recoveryFolder(), kLimitReason)
+                                           .toStdString());
+    EXPECT_EQ(ReadTestFile(p), old);
+    EXPECT_EQ(entries(folder), QStringList({"t.scp"}));
+    EXPECT_EQ(recoveryFolder().join('|').toStdString(), "");
+}
+
 namespace {
 
 // Writes `bytes` in place into `p` in a child process as the plain user,

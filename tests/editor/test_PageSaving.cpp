@@ -208,3 +208,27 @@ TEST_F(PageSaving, FileChangedByAnotherProgramIsOverwrittenOnlyAfterAsking)
         settle();
     }
 }
+
+// A file that can only be written in place (its folder takes no new file)
+// is saved like any other: the file holds the text, the page is saved, and
+// nothing is left beside the file or in the recovery folder.
+TEST_F(PageSaving, FileInAReadOnlyFolderIsSavedInPlace)
+{
+    const QString folder = sharedFolder("ro");
+    const QString p = folder + "/t.scp";
+    writeFile(p, "[ITEMDEF alt]\r\n", QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup
+                                          | QFile::ReadOther | QFile::WriteOther);
+    ASSERT_TRUE(QFile::setPermissions(folder, kReadOnlyFolder));
+    TEd_Child *page = open(p);
+    ASSERT_NE(page, nullptr);
+    page->SetText(QStringLiteral("[ITEMDEF neu]\r\n"));
+    page->MarkModified();
+    {
+        PlainUser user;
+        EXPECT_TRUE(TDocumentService::Save(*page->Document())) << dialogs_.texts().join('|').toStdString();
+    }
+    EXPECT_EQ(read(p), QByteArray("[ITEMDEF neu]\r\n"));
+    EXPECT_EQ(page->State(), PageState::Saved);
+    EXPECT_EQ(entries(folder), QStringList({"t.scp"}));
+    EXPECT_TRUE(dialogs_.requests().isEmpty()) << dialogs_.texts().join('|').toStdString();
+}
