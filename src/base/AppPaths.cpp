@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -54,7 +55,15 @@ QString recoveryFallbackFolder()
     QString temp = QDir::tempPath();
     if (temp.isEmpty())
         temp = QStringLiteral("/tmp");
-    return QDir::cleanPath(QDir(temp).absoluteFilePath(QStringLiteral("Pendrake-Wiederherstellung")));
+    const QString shared = QDir::cleanPath(QDir(temp).absoluteFilePath(QStringLiteral("Pendrake-Wiederherstellung")));
+    // The temporary folder is everybody's: what another user made under
+    // that name first (his own folder, closed to others) is none of ours,
+    // and our copies go to a folder named with our user id beside it.
+    struct stat st;
+    const uid_t me = ::geteuid();
+    if (::lstat(QFile::encodeName(shared).constData(), &st) == 0 && st.st_uid != me)
+        return shared + QLatin1Char('-') + QString::number(me);
+    return shared;
 }
 
 QByteArray recoveryFileName(const QString &name, const QByteArray &tag, int maxBytes)

@@ -21,7 +21,8 @@ void setProgramDir(const QString &dir);
 // wrong (the recovery copies of modified pages, the old bytes of a file
 // written in place): "Wiederherstellung" in the program folder, or, where
 // that cannot be written, "Pendrake-Wiederherstellung" in the temporary
-// folder.
+// folder ("Pendrake-Wiederherstellung-<user id>" where another user has
+// that name).
 QString recoveryFolder();
 QString recoveryFallbackFolder();
 

@@ -9,6 +9,8 @@
 //   <program folder>/Wiederherstellung/<name>.<pid>.<slot>.<ext>
 // or, when that folder cannot be written,
 //   <temp folder>/Pendrake-Wiederherstellung/<name>.<pid>.<slot>.<ext>
+// (AppPaths::recoveryFallbackFolder: another user's folder of that name
+// gives way to one named with the user id).
 // The copies come from snapshots that the main window refreshes while the
 // program runs (RecoveryStore); the signal handler only writes those bytes.
 //

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <csignal>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -284,6 +285,40 @@ TEST(RecoveryStore, FallbackFolderIsNamedWithItsAbsolutePath)
     }
     RecoveryStore::release(s);
     ASSERT_TRUE(QDir::setCurrent(oldCwd));
+}
+
+// Several users share the temporary folder: a "Pendrake-Wiederherstellung"
+// another user made there (his own, closed to others) takes no copy of
+// ours; they go to a folder named with our user id beside it.
+TEST(RecoveryStore, FallbackFolderOfAnotherUserIsLeftToHim)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as two users";
+    TempProgramDir dir;   // root's own: the plain user cannot write there
+    QTemporaryDir tmp;
+    ASSERT_EQ(::chmod(QFile::encodeName(tmp.path()).constData(), 01777), 0);
+    TempDirVariable tmpdir(tmp.path());
+    const QString theirs = tmp.path() + QStringLiteral("/Pendrake-Wiederherstellung");
+    ASSERT_TRUE(QDir().mkdir(theirs));
+    ASSERT_EQ(::chmod(QFile::encodeName(theirs).constData(), 0700), 0);
+    const int s = RecoveryStore::acquire();
+    QString ours;
+    RecoveryStore::WriteCounts c;
+    std::string said;
+    {
+        PlainUser user;
+        ours = theirs + QLatin1Char('-') + QString::number(::geteuid());
+        RecoveryStore::update(s, QStringLiteral("a.scp"), QByteArray("text"), true);
+        testing::internal::CaptureStderr();
+        c = RecoveryStore::writeAllAndReport();
+        said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(RecoveryStore::fallbackFolder(), ours);
+    }
+    EXPECT_EQ(c.writtenToFallback, 1) << said;
+    EXPECT_EQ(c.lost, 0) << said;
+    EXPECT_NE(said.find("1 veraenderte Seite(n) nach " + ours.toStdString() + " geschrieben"), std::string::npos) << said;
+    EXPECT_TRUE(QDir(theirs).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System));
+    RecoveryStore::release(s);
 }
 
 TEST(RecoveryStoreDeathTest, FatalSignalReportsALostCopy)
