@@ -42,15 +42,13 @@ bool AskSaveAllPages(const QList<AskSavePage *> &pages, bool autosave, const Ask
     bool yesToAll = false;
     bool noToAll = false;
     // Pages answered No count as saved so that their own close asks no
-    // more; a Cancel keeps them open with their text unsaved.
+    // more - once every page is answered: until then they stay modified,
+    // so that a signal that ends the program meanwhile leaves recovery
+    // copies of them too.  A Cancel keeps them open with their text unsaved.
     QList<AskSavePage *> declined;
     // Cancel, and a save that failed (its text would be lost), stop the
-    // questions; the pages answered No are modified again.
-    const auto stop = [&declined] {
-        for (AskSavePage *d : declined)
-            d->setState(PageState::Modified);
-        return false;
-    };
+    // questions; the pages answered No are still modified.
+    const auto stop = [] { return false; };
     for (AskSavePage *page : pages) {
         if (!page)
             continue;
@@ -59,7 +57,6 @@ bool AskSaveAllPages(const QList<AskSavePage *> &pages, bool autosave, const Ask
                 if (!page->save())
                     return stop();
             } else if (noToAll) {
-                page->setState(PageState::Saved);
                 declined << page;
             } else {
                 const SaveAnswer a = hooks.ask ? hooks.ask(page->caption()) : SaveAnswer::Cancel;
@@ -75,7 +72,6 @@ bool AskSaveAllPages(const QList<AskSavePage *> &pages, bool autosave, const Ask
                     noToAll = true;
                     [[fallthrough]];
                 case SaveAnswer::No:
-                    page->setState(PageState::Saved);
                     declined << page;
                     break;
                 case SaveAnswer::Cancel:
@@ -86,6 +82,8 @@ bool AskSaveAllPages(const QList<AskSavePage *> &pages, bool autosave, const Ask
         if (hooks.processEvents)
             hooks.processEvents();
     }
+    for (AskSavePage *d : declined)
+        d->setState(PageState::Saved);
     return true;
 }
 

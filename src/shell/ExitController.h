@@ -43,9 +43,10 @@ struct AskSaveAllHooks {
 };
 
 // The question loop over the pages in tab order.  Pages answered No get
-// state Saved, so that their own close does not ask again.  False when the user
-// chose Cancel or a page's save failed; pages saved before stay saved, those
-// answered No are modified again.
+// state Saved once every page is answered, so that their own close does not
+// ask again (until then they stay modified).  False when the user chose
+// Cancel or a page's save failed; pages saved before stay saved, those
+// answered No stay modified.
 bool AskSaveAllPages(const QList<AskSavePage *> &pages, bool autosave, const AskSaveAllHooks &hooks);
 
 // The "%s speichern?" text for a caption.

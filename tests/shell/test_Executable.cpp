@@ -743,6 +743,46 @@ TEST(Executable, EndingSignalsLeaveRecoveryCopiesOfWhatWasJustTyped)
     }
 }
 
+// The session ends while the program asks its questions at the end: the
+// page answered "Nein" before is no less kept than the page asked about,
+// as the program has not ended by the user's answers.
+TEST(Executable, EndingSignalDuringTheQuestionsAtTheEndKeepsThePagesAnsweredNo)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    installProgram(dir.path());
+    const QString script = dir.filePath(QStringLiteral("scripts/t.scp"));
+    ASSERT_TRUE(WriteTestFile(script, "[ITEMDEF t]\r\n"));
+    const QString ready = dir.filePath(QStringLiteral("ready.txt"));
+    const QString said = dir.filePath(QStringLiteral("boxes.txt"));
+    ASSERT_TRUE(WriteTestFile(dir.filePath(QStringLiteral("steps.txt")),
+                              QStringLiteral("type eins\\n\ntrigger Neue_Seite\ntype zwei\\n\n"
+                                             "open Pendrake_Close\nanswer Nein %1\nmark %2\nidle 60000\nquit\n")
+                                  .arg(said, ready)
+                                  .toUtf8()));
+    QProcess p;
+    p.setProcessEnvironment(programEnvironment(dir.path(), dir.filePath(QStringLiteral("steps.txt"))));
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(dir.filePath(QStringLiteral("pendrake")), {script});
+    ASSERT_TRUE(p.waitForStarted(20000));
+    ASSERT_TRUE(waitForFile(ready, p)) << p.readAll().toStdString();
+    // The second question shows.
+    QThread::msleep(300);
+    ::kill(pid_t(p.processId()), SIGTERM);
+    const bool ended = p.waitForFinished(30000);
+    if (!ended)
+        p.kill();
+    ASSERT_TRUE(ended) << "the program did not end";
+    const QString out = QString::fromLocal8Bit(p.readAll());
+    EXPECT_EQ(QString::fromUtf8(ReadTestFile(said)), QStringLiteral("t.scp* speichern?\n"));
+    QStringList copies;
+    const QDir folder(dir.filePath(QStringLiteral("Wiederherstellung")));
+    for (const QString &f : folder.entryList(QDir::Files, QDir::Name))
+        copies << f.section(QLatin1Char('.'), 0, 0) + QLatin1Char('=') + QString::fromLatin1(ReadTestFile(folder.filePath(f)));
+    EXPECT_EQ(copies.join(QLatin1Char('|')).toStdString(), "t=eins\r\n[ITEMDEF t]\r\n|unbekannt=zwei\r\n") << out.toStdString();
+    EXPECT_EQ(ReadTestFile(script), QByteArray("[ITEMDEF t]\r\n"));
+}
+
 // The X server goes away under the program (the session ends, the server
 // dies): Qt ends the program, and the copies hold the typed text.
 TEST(Executable, LostXConnectionLeavesRecoveryCopiesOfWhatWasJustTyped)

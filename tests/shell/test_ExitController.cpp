@@ -157,6 +157,34 @@ TEST(AskSaveAll, FailedSaveStopsLikeCancel)
     }
 }
 
+// A page answered No counts as saved only once every page is answered:
+// while later pages are asked or saved (a signal that ends the program may
+// come meanwhile, and its recovery copies take only modified pages) it is
+// still modified.
+TEST(AskSaveAll, PagesAnsweredNoStayModifiedUntilEveryPageIsAnswered)
+{
+    FakePage a, b, c;
+    for (FakePage *p : {&a, &b, &c})
+        p->st = 2;
+    a.cap = QStringLiteral("a.scp*");
+    b.cap = QStringLiteral("b.scp*");
+    c.cap = QStringLiteral("c.scp*");
+    std::deque<SaveAnswer> answers = {SaveAnswer::No, SaveAnswer::No, SaveAnswer::Yes};
+    std::vector<int> seen;   // the states of a and b at each question
+    AskSaveAllHooks hooks;
+    hooks.ask = [&](const QString &) {
+        seen.push_back(a.st);
+        seen.push_back(b.st);
+        const SaveAnswer x = answers.front();
+        answers.pop_front();
+        return x;
+    };
+    EXPECT_TRUE(AskSaveAllPages({&a, &b, &c}, false, hooks));
+    EXPECT_EQ(seen, (std::vector<int>{2, 2, 2, 2, 2, 2}));
+    EXPECT_EQ(c.saves, 1);
+    EXPECT_EQ((std::vector<int>{a.st, b.st, c.st}), (std::vector<int>{1, 1, 1}));
+}
+
 TEST(AskSaveAll, CancelledNoPageIsAskedAgainNextTime)
 {
     FakePage a, b;
