@@ -386,6 +386,16 @@ WriteResult writeInPlace(const QString &path, const QString &target, const Produ
     return r;
 }
 
+// The writes under way, for writing().
+std::atomic<int> g_writesUnderWay{0};
+
+struct WriteUnderWay {
+    WriteUnderWay() { ++g_writesUnderWay; }
+    ~WriteUnderWay() { --g_writesUnderWay; }
+    WriteUnderWay(const WriteUnderWay &) = delete;
+    WriteUnderWay &operator=(const WriteUnderWay &) = delete;
+};
+
 bool openForReading(const QString &path, QFile &f, qint64 &size, QString *problem)
 {
     const QFileInfo fi(path);
@@ -515,6 +525,11 @@ QString writeFailureReason(const QString &path, int error)
     return systemReason(error);
 }
 
+bool writing()
+{
+    return g_writesUnderWay.load() > 0;
+}
+
 bool backup(const QString &path, bool copy)
 {
     const QString bak = path + QStringLiteral(".bak");
@@ -532,6 +547,7 @@ WriteResult writeAtomic(const QString &path, const QByteArray &bytes, const Writ
 
 WriteResult writeAtomic(const QString &path, const Producer &produce, const WriteOptions &options)
 {
+    const WriteUnderWay underWay;
     WriteResult r;
     // Through a symbolic link the target is replaced, never the link.
     const QString target = writeTarget(path);

@@ -108,6 +108,10 @@ WriteResult writeAtomic(const QString &path, const QByteArray &bytes, const Writ
 // text in memory, except for a write in place).
 WriteResult writeAtomic(const QString &path, const Producer &produce, const WriteOptions &options = {});
 
+// True while writeAtomic() writes a file (in any thread): a program asked
+// to end lets the write finish first.
+bool writing();
+
 // Makes "<path>.bak" of an existing file: moved there, or with `copy` a copy
 // (the file stays).  A symbolic link is always copied, so that it stays a
 // link.  False when that failed.

@@ -2,8 +2,9 @@
 
 #include "base/Paths.h"
 
-#include "base/TextCodec.h"
 #include "base/AppPaths.h"
+#include "base/FileIO.h"
+#include "base/TextCodec.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -291,6 +292,14 @@ void stopWatchdog()
     }
     const int sig = g_stopSignal.load();
     sleepMs(CrashGuard::StopGraceMs);
+    // A file being written meanwhile (a save holds the event loop) is let
+    // finish - for as long as the event loop would be given to write the
+    // copies - and the event loop gets the grace period again after it.
+    for (int waited = 0; FileIO::writing() && g_stopWriter.load() == 0 && waited < kStopWritingMs; waited += 50) {
+        sleepMs(50);
+        if (!FileIO::writing())
+            sleepMs(CrashGuard::StopGraceMs);
+    }
     int none = 0;
     if (g_stopWriter.compare_exchange_strong(none, 2)) {
         g_handlerReading = true;

@@ -21,7 +21,8 @@
 // live text, writes the copies and then ends the program by the same
 // signal, without any question.  An event loop that does not come to it
 // within StopGraceMs (a long job) leaves it to a watchdog thread, which
-// writes the last snapshots.  An exit() while the event loop runs (Qt's
+// writes the last snapshots; a file being written then (a save) is let
+// finish first, and the event loop gets the grace period again after it.  An exit() while the event loop runs (Qt's
 // answer to a lost X connection) writes the copies from the live text on
 // the way out.
 

@@ -1,5 +1,7 @@
 #include "shell/CrashGuard.h"
 
+#include "base/FileIO.h"
+
 #include "TestSupport.h"
 
 #include <QDir>
@@ -363,6 +365,41 @@ TEST(RecoveryStoreDeathTest, EndingSignalWithoutAnEventLoopWritesTheLastSnapshot
     ASSERT_EQ(files.size(), 1);
     EXPECT_TRUE(files.first().startsWith(QLatin1String("lang.")));
     EXPECT_EQ(dir.read("Wiederherstellung/" + files.first()), QByteArray("letzter Stand\r\n"));
+}
+
+// An ending signal that comes while a file is being written (a big script
+// saved to a slow disk) lets the write finish before the program ends: the
+// file holds the new text whole and nothing is left beside it.
+TEST(RecoveryStoreDeathTest, EndingSignalLetsAWriteUnderWayFinish)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    TempProgramDir dir;
+    const QString script = dir.file(QStringLiteral("lang.scp"));
+    dir.write(QStringLiteral("lang.scp"), "alt\r\n");
+    EXPECT_EXIT(
+        {
+            CrashGuard::installSignalHandlers();
+            const int s = RecoveryStore::acquire();
+            RecoveryStore::update(s, QStringLiteral("lang.scp"), QByteArray("letzter Stand\r\n"), true);
+            FileIO::writeAtomic(script, [](const FileIO::Sink &sink) {
+                std::raise(SIGTERM);
+                // Longer than the grace period the signal gives the event loop.
+                for (int i = 0; i < 2 * CrashGuard::StopGraceMs / 100 + 5; ++i) {
+                    if (!sink("neu ", 4))
+                        return false;
+                    ::usleep(100000);
+                }
+                return sink("\r\n", 2);
+            });
+            for (int i = 0; i < 100; ++i)
+                ::usleep(100000);
+            std::_Exit(0);
+        },
+        testing::KilledBySignal(SIGTERM), "Signal 15 empfangen.*\n.*1 veraenderte Seite\\(n\\) nach .* geschrieben");
+    const QByteArray written = dir.read(QStringLiteral("lang.scp"));
+    EXPECT_TRUE(written.startsWith("neu neu ") && written.endsWith("neu \r\n")) << written.toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("lang.scp*")}, QDir::Files | QDir::Hidden),
+              QStringList({QStringLiteral("lang.scp")}));
 }
 
 // An ending signal the process was started to ignore (nohup) stays ignored;
