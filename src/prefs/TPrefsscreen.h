@@ -32,7 +32,7 @@ class QToolButton;
 class PrefsHost;
 class TColorButton;
 class THotKeyEdit;
-struct TSettings;
+struct TPrefsSettings;
 
 class TPrefsscreen : public QDialog
 {
@@ -177,7 +177,8 @@ private:
     PrefsHost *host_ = nullptr;
     // The profile box's list: the host's language service's, or an empty
     // one of the dialog's own while it has no host.
-    TProfileBoxState &profileBox();
+    const TProfileBoxState &profileBox() const;
+    void setProfileBox(const TProfileBoxState &box);
     TProfileBoxState noHostProfiles_;
-    std::unique_ptr<TSettings> edit_;   // the copy the dialog edits
+    std::unique_ptr<TPrefsSettings> edit_;   // the copy the dialog edits
 };

@@ -262,15 +262,16 @@ void TSettingsController::FormCreate()
     w.Height = f_->frameGeometry().height();
     // The panes are not laid out yet: their design sizes are the defaults.
 
-    TSettings &settings = f_->settingsStore().edit();
-    settings = TSettings();
+    TSettings settings;
     SettingsIO(*st->ini).read(settings, w, firstRun,
                               firstRun ? FirstRunUODir() : QString());
+    TSettingsStore &store = f_->settingsStore();
+    store.load(settings);
     applyWindowValues(f_, st, w);
 
     f_->loadRunner()->start();
     // The art picker needs the game folder's art files.
-    settings.ArtControlPresent = ArtControlAvailable(settings.UODir);
+    store.setArtControlPresent(ArtControlAvailable(settings.UODir));
 }
 
 bool TSettingsController::WriteSettings()

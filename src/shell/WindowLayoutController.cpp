@@ -50,7 +50,7 @@ namespace {
 // Arranging leaves no page maximised, and new pages open normal.
 void unmaximiseAll(TForm1 *f, QMdiArea *area)
 {
-    f->settingsStore().edit().ChildState = TWindowState::wsNormal;
+    f->settingsStore().setChildState(TWindowState::wsNormal);
     for (QMdiSubWindow *w : area->subWindowList()) {
         if (w->isMaximized())
             w->showNormal();

@@ -84,7 +84,7 @@ TEST_F(PageSaving, SymbolicLinkStaysALinkAndItsBackupIsARealCopy)
 {
     for (const bool backup : {true, false}) {
         SCOPED_TRACE(backup ? "Backup on" : "Backup off");
-        settings().Backup = backup;
+        setUpSettings()->Backup = backup;
         const QString base = backup ? QStringLiteral("on") : QStringLiteral("off");
         QDir(files_.path()).mkpath(base + "/real");
         QDir(files_.path()).mkpath(base + "/scripts");
@@ -144,7 +144,7 @@ TEST_F(PageSaving, SaveKeepsModeOwnerAndGroup)
         ASSERT_EQ(::chmod(name.constData(), 02660), 0);
     }
     for (const bool backup : {false, true}) {
-        settings().Backup = backup;
+        setUpSettings()->Backup = backup;
         TEd_Child *page = open(p);
         page->SetText(backup ? QStringLiteral("C") : QStringLiteral("B"));
         page->MarkModified();
@@ -161,7 +161,7 @@ TEST_F(PageSaving, SaveKeepsModeOwnerAndGroup)
 
 TEST_F(PageSaving, WritableFileInAReadOnlyFolderIsSavedInPlace)
 {
-    settings().Backup = true;
+    setUpSettings()->Backup = true;
     const QString folder = sharedFolder("ro");
     const QString p = folder + "/t.scp";
     writeFile(p, "[ITEMDEF alt]\r\nNAME=ein langer alter Text\r\n", kEveryoneWrites);
@@ -185,7 +185,7 @@ TEST_F(PageSaving, WritableFileInAReadOnlyFolderIsSavedInPlace)
     EXPECT_EQ(entries(folder), QStringList({"t.scp"}));
 
     // Longer than before, and with a character Windows-1252 lacks.
-    settings().Backup = false;
+    setUpSettings()->Backup = false;
     page->SetText(QStringLiteral("[ITEMDEF neu]\r\nNAME=Łódź und noch viel mehr Text als vorher\r\n"));
     page->MarkModified();
     EXPECT_TRUE(page->Save());

@@ -51,8 +51,8 @@ protected:
         form = std::make_unique<TForm1>(services_.settings, services_.language);
         form->loadRunner()->stop();
         partOf<QFrame>(*form, "StartPanel")->hide();
-        settings().Close = false;
-        settings().Autosave = false;
+        setUpSettings()->Close = false;
+        setUpSettings()->Autosave = false;
     }
     void TearDown() override { discardForm(form); }
 
@@ -87,7 +87,9 @@ protected:
 
     TempProgramDir dir;
     TestServices services_;
-    TSettings &settings() { return services_.settings.edit(); }
+    const TSettings &settings() const { return services_.settings.current(); }
+    // Changes the record for the test, as if read from "Pendrake.ini".
+    SetUpSettings setUpSettings() { return SetUpSettings(services_.settings); }
     TLanguageService &language() { return services_.language; }
     std::unique_ptr<TForm1> form;
 };
@@ -601,7 +603,7 @@ TEST_F(EditSearchForm, TemplatesFillMenusListsAndInsert)
     dir.write(QStringLiteral("Template/b.txt"), "INFO=Item\r\nSHOT=itm\r\n[ITEMDEF i_a]\r\nNAME=a\r\n");
     dir.write(QStringLiteral("Template/A.txt"), "INFO=Char & Co\r\n[CHARDEF c_a]\r\n");
     dir.write(QStringLiteral("Template/c.txt"), "INFO=Kaputt\r\n");
-    language().QuickInsertList = QStringList{QStringLiteral("qi"), QStringLiteral("=x")};
+    language().setQuickInsertList(QStringList{QStringLiteral("qi"), QStringLiteral("=x")});
     form->LoadTemplates();
 
     QMenu *popupMenu = nullptr;
@@ -617,9 +619,9 @@ TEST_F(EditSearchForm, TemplatesFillMenusListsAndInsert)
         EXPECT_EQ(items[1]->text(), QStringLiteral("Item"));
         EXPECT_EQ(items[1]->property("Tag").toInt(), 1);
     }
-    EXPECT_EQ(language().TemplateTexts, (QStringList{QStringLiteral("[CHARDEF c_a]\r\n"),
+    EXPECT_EQ(language().TemplateTexts(), (QStringList{QStringLiteral("[CHARDEF c_a]\r\n"),
                                           QStringLiteral("[ITEMDEF i_a]\r\nNAME=a\r\n"), QString()}));
-    EXPECT_EQ(language().QuickInsertList, (QStringList{QStringLiteral("qi"), QStringLiteral("=x"), QStringLiteral("itm"),
+    EXPECT_EQ(language().QuickInsertList(), (QStringList{QStringLiteral("qi"), QStringLiteral("=x"), QStringLiteral("itm"),
                                             QStringLiteral("=[ITEMDEF i_a]"), QStringLiteral("=NAME=a")}));
     EXPECT_EQ(errLines(), QStringList{QStringLiteral("Fehler: %1 konnte nicht geladen werden.")
                                           .arg(QDir::toNativeSeparators(dir.file(QStringLiteral("Template/c.txt"))))});
@@ -639,7 +641,7 @@ TEST_F(EditSearchForm, TemplatesFillMenusListsAndInsert)
 TEST_F(EditSearchForm, TemplateFolderMissingOrEmpty)
 {
     form->LoadTemplates();
-    EXPECT_EQ(language().TemplateTexts, QStringList{QString()});
+    EXPECT_EQ(language().TemplateTexts(), QStringList{QString()});
     EXPECT_EQ(errLines(), QStringList{QStringLiteral("Warnung: \"%1\" konnte nicht geladen werden!")
                                           .arg(QDir::toNativeSeparators(dir.file(QStringLiteral("Template"))))});
     EXPECT_TRUE(partOf<QMenu>(*form, "ScriptVorlagen1")->actions().isEmpty());
@@ -652,7 +654,7 @@ TEST_F(EditSearchForm, TemplateFolderMissingOrEmpty)
 
 TEST_F(EditSearchForm, TemplateClickWithoutPageDoesNothing)
 {
-    language().TemplateTexts = QStringList{QStringLiteral("x\r\n")};
+    language().setTemplateTexts(QStringList{QStringLiteral("x\r\n")});
     QObject sender;
     sender.setProperty("Tag", 0);
     form->TempClickExecute(&sender);   // no page: nothing happens
@@ -675,7 +677,7 @@ protected:
         form->LoadSyntaxFile(dir.file(QStringLiteral("Syntax.dat")));
         ASSERT_EQ(form->Highlighter()->SymbolGroupCount(), 2);
         ASSERT_EQ(form->Highlighter()->RangeCount(), 1);
-        settings().Hintergrundfarbe = 0xFFFFFF;
+        setUpSettings()->Hintergrundfarbe = 0xFFFFFF;
     }
     void profile(int i, const QByteArray &content)
     {
@@ -687,12 +689,12 @@ protected:
 
 TEST_F(ProfileForm, MissingFolderKeepsSyntaxColours)
 {
-    settings().Profil = 0;
+    setUpSettings()->Profil = 0;
     form->LoadProfiles();
     const QString folder = QDir::toNativeSeparators(dir.file(QStringLiteral("Profile")));
     EXPECT_EQ(errLines(), (QStringList{QStringLiteral("Ordner %1 nicht gefunden!").arg(folder),
                                        QStringLiteral("Standard Werte werden benutzt")}));
-    EXPECT_FALSE(language().ProfileBox.Enabled);
+    EXPECT_FALSE(language().ProfileBox().Enabled);
     EXPECT_EQ(group(0)->Foreground, 255);
     EXPECT_EQ(group(0)->Style, TFontStyles(fsBold));
 }
@@ -702,13 +704,13 @@ TEST_F(ProfileForm, NamesOfTheProfilesThereAreAndProfileApplied)
     profile(0, "[INFO]\r\nNAME=Hell\r\n[KEYWORD]\r\nCOLOR_0=111\r\nITALIC_0=1\r\nCOLOR_1=222\r\nBOLD_1=2\r\n"
                "[RANGE]\r\nCOLOR_0=333\r\nUNDERLINE_0=1\r\n");
     profile(2, "[INFO]\r\nNAME=Zwei\r\n");
-    settings().Profil = 0;
+    setUpSettings()->Profil = 0;
     form->LoadProfiles();
     EXPECT_TRUE(errLines().isEmpty());
     // The profiles there are, each with its number: the gap is not listed.
-    EXPECT_EQ(language().ProfileBox.Items, (QStringList{QStringLiteral("Hell"), QStringLiteral("Zwei")}));
-    EXPECT_EQ(language().ProfileBox.Numbers, (std::vector<int>{0, 2}));
-    EXPECT_EQ(language().ProfileBox.ItemIndex, 0);
+    EXPECT_EQ(language().ProfileBox().Items, (QStringList{QStringLiteral("Hell"), QStringLiteral("Zwei")}));
+    EXPECT_EQ(language().ProfileBox().Numbers, (std::vector<int>{0, 2}));
+    EXPECT_EQ(language().ProfileBox().ItemIndex, 0);
     EXPECT_EQ(partOf<QLabel>(*form, "SText1")->text(), QStringLiteral("Lade Profil Hell"));
     EXPECT_EQ(group(0)->Foreground, 111);
     EXPECT_EQ(group(0)->Style, TFontStyles(fsItalic));
@@ -729,12 +731,12 @@ TEST_F(ProfileForm, NamesOfTheProfilesThereAreAndProfileApplied)
 TEST_F(ProfileForm, AProfileFarUpIsListedAndApplied)
 {
     profile(999999999, "[INFO]\r\nNAME=Hoch\r\n[KEYWORD]\r\nCOLOR_0=4711\r\n");
-    settings().Profil = 999999999;
+    setUpSettings()->Profil = 999999999;
     form->LoadProfiles();
     EXPECT_TRUE(errLines().isEmpty());
-    EXPECT_EQ(language().ProfileBox.Items, QStringList{QStringLiteral("Hoch")});
-    EXPECT_EQ(language().ProfileBox.Numbers, std::vector<int>{999999999});
-    EXPECT_EQ(language().ProfileBox.ItemIndex, 0);
+    EXPECT_EQ(language().ProfileBox().Items, QStringList{QStringLiteral("Hoch")});
+    EXPECT_EQ(language().ProfileBox().Numbers, std::vector<int>{999999999});
+    EXPECT_EQ(language().ProfileBox().ItemIndex, 0);
     EXPECT_EQ(group(0)->Foreground, 4711);
     EXPECT_EQ(partOf<QLabel>(*form, "SText1")->text(), QStringLiteral("Lade Profil Hoch"));
 }
@@ -742,10 +744,10 @@ TEST_F(ProfileForm, AProfileFarUpIsListedAndApplied)
 TEST_F(ProfileForm, NoProfileLeavesColours)
 {
     profile(0, "[INFO]\r\nNAME=Hell\r\n[KEYWORD]\r\nCOLOR_0=111\r\n");
-    settings().Profil = -1;
+    setUpSettings()->Profil = -1;
     form->LoadProfiles();
-    EXPECT_EQ(language().ProfileBox.Items, QStringList{QStringLiteral("Hell")});
-    EXPECT_EQ(language().ProfileBox.ItemIndex, -1);
+    EXPECT_EQ(language().ProfileBox().Items, QStringList{QStringLiteral("Hell")});
+    EXPECT_EQ(language().ProfileBox().ItemIndex, -1);
     EXPECT_EQ(group(0)->Foreground, 255);
 }
 
@@ -753,10 +755,10 @@ TEST_F(ProfileForm, NumberWithoutFileGivesBlackAndPlain)
 {
     for (int i = 0; i < 3; ++i)
         profile(i, "[INFO]\r\nNAME=P\r\n[KEYWORD]\r\nCOLOR_0=111\r\n");
-    settings().Profil = 5;
+    setUpSettings()->Profil = 5;
     form->LoadProfiles();
-    EXPECT_EQ(language().ProfileBox.Items.size(), 3);
-    EXPECT_EQ(language().ProfileBox.ItemIndex, -1);
+    EXPECT_EQ(language().ProfileBox().Items.size(), 3);
+    EXPECT_EQ(language().ProfileBox().ItemIndex, -1);
     EXPECT_EQ(partOf<QLabel>(*form, "SText1")->text(), QStringLiteral("Lade Profil unbekannt"));
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(group(i)->Foreground, 0) << i;
@@ -769,10 +771,10 @@ TEST_F(ProfileForm, NumberWithoutFileGivesBlackAndPlain)
 TEST_F(ProfileForm, EmptyFolderIsSilent)
 {
     QDir(dir.path()).mkdir(QStringLiteral("Profile"));
-    settings().Profil = 0;
+    setUpSettings()->Profil = 0;
     form->LoadProfiles();
     EXPECT_TRUE(errLines().isEmpty());
-    EXPECT_TRUE(language().ProfileBox.Items.isEmpty());
+    EXPECT_TRUE(language().ProfileBox().Items.isEmpty());
     EXPECT_EQ(group(0)->Foreground, 255);
 }
 

@@ -48,8 +48,8 @@ protected:
         form = std::make_unique<TForm1>(services_.settings, services_.language);
         form->loadRunner()->stop();  // no start-up loader in these tests
         partOf<QFrame>(*form, "StartPanel")->hide();
-        settings().Close = false;
-        settings().Autosave = false;
+        setUpSettings()->Close = false;
+        setUpSettings()->Autosave = false;
     }
     void TearDown() override
     {
@@ -84,7 +84,9 @@ protected:
 
     TempProgramDir dir;
     TestServices services_;
-    TSettings &settings() { return services_.settings.edit(); }
+    const TSettings &settings() const { return services_.settings.current(); }
+    // Changes the record for the test, as if read from "Pendrake.ini".
+    SetUpSettings setUpSettings() { return SetUpSettings(services_.settings); }
     TLanguageService &language() { return services_.language; }
     std::unique_ptr<TForm1> form;
 };
@@ -363,7 +365,7 @@ TEST_F(StatusExitForm, QuitCommandAndAbortButton)
 
 TEST_F(StatusExitForm, QuitWhileBusyIsRefusedAndRequestsAbort)
 {
-    settings().Close = true;
+    setUpSettings()->Close = true;
     page(QStringLiteral("a.scp"), true);
     TPageJob job;
     job.cancel = std::make_shared<TCancelToken>();
@@ -391,7 +393,7 @@ TEST_F(StatusExitForm, QuitWithoutQuestionWritesEverything)
 
 TEST_F(StatusExitForm, QuitAskFirstAnsweredNo)
 {
-    settings().Close = true;
+    setUpSettings()->Close = true;
     DialogScript ds;
     ds.answer(Dialogs::No);
     EXPECT_FALSE(form->close());
@@ -456,7 +458,7 @@ TEST_F(StatusExitForm, QuitWithThreeModifiedPages)
 
 TEST_F(StatusExitForm, AutosaveSavesWithoutQuestion)
 {
-    settings().Autosave = true;
+    setUpSettings()->Autosave = true;
     page(QStringLiteral("a.scp"), true);
     page(QStringLiteral("b.scp"), true);
     DialogScript ds;

@@ -51,7 +51,9 @@ protected:
 
     TempProgramDir dir;
     TestServices services_;
-    TSettings &settings() { return services_.settings.edit(); }
+    const TSettings &settings() const { return services_.settings.current(); }
+    // Changes the record for the test, as if read from "Pendrake.ini".
+    SetUpSettings setUpSettings() { return SetUpSettings(services_.settings); }
     TLanguageService &language() { return services_.language; }
     std::unique_ptr<TForm1> form;
 };

@@ -39,7 +39,9 @@ protected:
     QString ini() const { return dir_.file(QStringLiteral("Pendrake.ini")); }
 
     TestServices services_;
-    TSettings &settings() { return services_.settings.edit(); }
+    const TSettings &settings() const { return services_.settings.current(); }
+    // Changes the record for the test, as if read from "Pendrake.ini".
+    SetUpSettings setUpSettings() { return SetUpSettings(services_.settings); }
     TLanguageService &language() { return services_.language; }
 
     std::unique_ptr<TForm1> makeForm()
@@ -269,7 +271,7 @@ TEST_F(WindowSettings, OversizedFileIsReportedAndLeftAsItIs)
     EXPECT_TRUE(line.contains(QStringLiteral("16 MB"))) << line.toStdString();
     EXPECT_TRUE(f->action(QStringLiteral("ShowErrLog"))->isChecked());
 
-    settings().Fontsize = 14;
+    setUpSettings()->Fontsize = 14;
     EXPECT_TRUE(f->WriteSettings());  // already said at the start: no box at exit
     EXPECT_EQ(QFileInfo(ini()).lastModified(), stamp);
     EXPECT_EQ(dir_.read(QStringLiteral("Pendrake.ini")), before);
