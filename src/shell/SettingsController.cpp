@@ -50,7 +50,7 @@ public:
     std::unique_ptr<TIniFile> ini;
     QRect appliedFrame;      // outer bounds applied at start
     QSize appliedClient;     // client size set for them
-    bool iniTooLarge = false;  // the file was not read and is not written
+    bool iniUnreadable = false;  // the file was not read and is not written
     bool frameAdjusted = false;
     QMargins margins;        // last frame seen in the normal state
     bool shown = false;
@@ -244,14 +244,21 @@ void TSettingsController::FormCreate()
     iniPath_ = AppPaths::file(QStringLiteral("Pendrake.ini"));
     st->ini = std::make_unique<TIniFile>(iniPath_);
     const bool firstRun = !QFileInfo::exists(iniPath_);
-    // A file that large is no settings file of ours: it is neither read nor
-    // written over, and the user learns why the settings are the defaults.
-    st->iniTooLarge = st->ini->TooLarge();
-    if (st->iniTooLarge) {
+    // A file that large, or one that holds no text the settings are read
+    // from (UTF-16 without its byte-order mark, UTF-32, binary data), is no
+    // settings file of ours: it is neither read nor written over, and the
+    // user learns why the settings are the defaults.
+    st->iniUnreadable = st->ini->Unreadable();
+    if (st->ini->TooLarge()) {
         f_->AddErrorLine(QStringLiteral("Warnung: \"%1\" ist größer als %2 MB und wurde nicht gelesen. "
                                         "Es gelten die Standardwerte; die Datei bleibt unverändert.")
                              .arg(iniPath_)
                              .arg(TIniFile::MaxFileSize / (1024 * 1024)));
+    } else if (st->iniUnreadable) {
+        f_->AddErrorLine(QStringLiteral("Warnung: \"%1\" ist keine lesbare Textdatei (ANSI, UTF-8 oder UTF-16 "
+                                        "mit Byte-Order-Mark) und wurde nicht gelesen. "
+                                        "Es gelten die Standardwerte; die Datei bleibt unverändert.")
+                             .arg(iniPath_));
     }
 
     // The window's design values are the defaults of its keys.
@@ -277,7 +284,7 @@ void TSettingsController::FormCreate()
 bool TSettingsController::WriteSettings()
 {
     TSettingsState *st = state();
-    if (st->iniTooLarge) {
+    if (st->iniUnreadable) {
         // Said at the start: the file stays as it is.
         st->ini.reset();
         return true;
