@@ -117,7 +117,8 @@ Utf16 utf16Mark(const QByteArray &bytes);
 // The text after the mark, every 16-bit unit as it is (a lone surrogate
 // too, so that it goes back unchanged).  False for an odd number of bytes.
 bool decodeUtf16(const QByteArray &bytes, Utf16 order, QString &text);
-// The mark, then the text's 16-bit units in that byte order.
+// The mark, then the text's 16-bit units in that byte order (None counts
+// as little-endian).
 QByteArray encodeUtf16(const QString &text, Utf16 order);
 
 // The text as lines without their line-end characters: CR LF, LF and CR all
