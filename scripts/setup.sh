@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Pendrake needs (only those missing), then
-# configures and builds it.  Used by run.sh and test.sh.
+# configures and builds the targets named, or everything (program, tests,
+# benchmarks) when none is named.  Used by run.sh (the program and its data
+# only) and test.sh (everything).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,4 +23,8 @@ scripts/install-packages.sh "${PACKAGES[@]}"
 
 BUILD_DIR="${BUILD_DIR:-build}"
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" >/dev/null
-cmake --build "$BUILD_DIR" -j"$(nproc)"
+if (($#)); then
+  cmake --build "$BUILD_DIR" -j"$(nproc)" --target "$@"
+else
+  cmake --build "$BUILD_DIR" -j"$(nproc)"
+fi

@@ -22,6 +22,6 @@ scripts/setup.sh
     dbus-run-session -- sh -c '
       dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null &&
       bin/test_uikit --gtest_filter="KitAccessible.*" --gtest_brief=1 &&
-      bin/test_shell --gtest_filter="StatusAccessibility.*" --gtest_brief=1'
+      bin/test_shell --gtest_filter="StatusAccessibility.*:WindowAccessibility.*" --gtest_brief=1'
 )
 scripts/test-sanitized.sh

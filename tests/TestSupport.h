@@ -71,7 +71,8 @@ private:
 void settleEvents();
 
 // A file's bytes ("<unreadable>" when it cannot be read), and a file made
-// with the bytes (true when it was written whole).
+// with the bytes, its folder too when missing (true when it was written
+// whole).
 QByteArray ReadTestFile(const QString &path);
 bool WriteTestFile(const QString &path, const QByteArray &bytes);
 

@@ -83,3 +83,10 @@ bool KeyDownMarksModified(int vk)
         return false;
     return true;
 }
+
+bool AltKeyTypesNothing(Qt::KeyboardModifiers mods, const QString &text)
+{
+    if (!(mods & Qt::AltModifier) || (mods & (Qt::ControlModifier | Qt::GroupSwitchModifier)))
+        return false;
+    return !text.isEmpty() && text.at(0).isPrint();
+}

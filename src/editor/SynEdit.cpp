@@ -1,5 +1,9 @@
 #include "editor/SynEdit.h"
 
+#include "editor/PageKeys.h"
+
+#include <Qsci/qscicommandset.h>
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QAction>
@@ -502,6 +506,15 @@ bool TSynEdit::event(QEvent *e)
 
 void TSynEdit::keyPressEvent(QKeyEvent *e)
 {
+    // Alt with a letter is no typing: the control would insert the letter
+    // when no key binding of its own takes it.  Passed on unhandled, it
+    // neither changes nor marks the page.
+    if (AltKeyTypesNothing(e->modifiers(), e->text())
+        && !standardCommands()->boundTo(e->keyCombination().toCombined() & ~int(Qt::KeypadModifier))) {
+        keysDown_.remove(keyOf(e));
+        e->ignore();
+        return;
+    }
     emit keyDown(e);
     {
         const QScopedValueRollback<int> inKey(keyDepth_, keyDepth_ + 1);

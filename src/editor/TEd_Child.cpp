@@ -71,7 +71,7 @@ TEd_Child::TEd_Child(TPageHost *host, QWidget *parent)
 
     SynEdit1 = new TSynEdit(this);
     SynEdit1->setObjectName(QStringLiteral("SynEdit1"));
-    SynEdit1->setAccessibleName(QStringLiteral("SynEdit1"));
+    SynEdit1->setAccessibleName(QStringLiteral("Script"));
     setWidget(SynEdit1);
     setFocusProxy(SynEdit1);
     // The document's text is the editor's; a change of the text (by keys,

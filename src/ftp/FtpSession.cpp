@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QStringDecoder>
 
 #include <curl/curl.h>
@@ -462,6 +463,7 @@ bool FtpSession::connectToHost(const Login &login)
 {
     disconnectFromHost();
     aborted_ = false;
+    remoteDamage_.clear();
     if (!checkName(login.host) || !checkName(login.user) || !checkName(login.password))
         return false;
     login_ = login;
@@ -658,8 +660,10 @@ bool FtpSession::download(const QString &name, const QString &localPath, Transfe
     return true;
 }
 
-bool FtpSession::store(const QString &localPath, const QString &name, TransferType type)
+bool FtpSession::store(const QString &localPath, const QString &name, TransferType type, bool *began)
 {
+    if (began)
+        *began = false;
     QFile in(localPath);
     if (!in.open(QIODevice::ReadOnly)) {
         fail(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(localPath, in.errorString()));
@@ -668,7 +672,14 @@ bool FtpSession::store(const QString &localPath, const QString &name, TransferTy
     }
     Perform p = fileTransfer(name, type);
     p.fromFile = &in;
-    return perform(p);
+    const bool ok = perform(p);
+    // The server took the command and opened the file: from here on its
+    // old content under that name may be gone.
+    if (began) {
+        for (const Reply &r : std::as_const(replies_))
+            *began = *began || r.code == 125 || r.code == 150;
+    }
+    return ok;
 }
 
 bool FtpSession::arrivedWhole(const QString &localPath, const QString &remoteName, TransferType type,
@@ -706,34 +717,125 @@ bool FtpSession::arrivedWhole(const QString &localPath, const QString &remoteNam
     return false;
 }
 
-void FtpSession::removeLeftover(const QString &name)
+bool FtpSession::tidyStep(const QStringList &commands, long limitMs)
 {
-    // Where the server allows it ("*": a refusal is no failure), within a
-    // short limit, also after a stop; the step keeps its own outcome.
+    // Within its own limit, also after a stop; the step that needed it
+    // keeps its own outcome.
     const QString error = error_;
     const bool wasAborted = aborted_;
     Perform p;
     p.dir = dir_;
-    p.postquote << QStringLiteral("*DELE ") + name;
-    p.limitMs = TidyUpMs;
+    p.postquote = commands;
+    p.limitMs = limitMs;
     p.tidyUp = true;
-    perform(p);
+    const bool ok = perform(p);
     error_ = error;
     aborted_ = wasAborted;
+    return ok;
+}
+
+bool FtpSession::targetRefused() const
+{
+    // RNFR was taken ("350"), the last command refused.
+    bool taken = false;
+    for (const Reply &r : std::as_const(replies_))
+        taken = taken || r.code == 350;
+    return taken && !replies_.isEmpty() && replies_.last().code >= 400;
+}
+
+void FtpSession::removeLeftover(const QString &name)
+{
+    // Where the server allows it ("*": a refusal is no failure).
+    tidyStep({QStringLiteral("*DELE ") + name}, TidyUpMs);
+}
+
+QString FtpSession::asideName(const QString &name)
+{
+    return QStringLiteral("%1.pendrake-%2").arg(name).arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+}
+
+bool FtpSession::putBack(const QString &aside, const QString &name)
+{
+    if (tidyStep({QStringLiteral("RNFR ") + aside, QStringLiteral("RNTO ") + name}, PutBackMs))
+        return true;
+    // A server that renames nothing onto an existing name: the broken file
+    // goes first - only when the old one is there to take its place.  One
+    // that did not answer is not asked again.
+    return targetRefused()
+           && tidyStep({QStringLiteral("DELE ") + name, QStringLiteral("RNFR ") + aside, QStringLiteral("RNTO ") + name},
+                       PutBackMs);
+}
+
+void FtpSession::removeAside(const QString &name, const QString &aside)
+{
+    if (!tidyStep({QStringLiteral("DELE ") + aside}, TidyUpMs) && events_.notice)
+        events_.notice(QStringLiteral("Die alte Fassung von \"%1\" bleibt auf dem Server als \"%2\".").arg(name, aside));
+}
+
+namespace {
+// The library's texts end without a full stop.
+QString withSentence(const QString &text, const QString &sentence)
+{
+    if (text.isEmpty())
+        return sentence;
+    return text + (text.endsWith(QLatin1Char('.')) ? QStringLiteral(" ") : QStringLiteral(". ")) + sentence;
+}
+
+QString damageText(const QString &name, const QString &aside)
+{
+    QString text = QStringLiteral("Die Datei \"%1\" auf dem Server ist jetzt möglicherweise unvollständig.").arg(name);
+    if (!aside.isEmpty())
+        text += QStringLiteral(" Die alte Fassung liegt dort als \"%1\".").arg(aside);
+    return text;
+}
+} // namespace
+
+bool FtpSession::uploadInPlace(const QString &localPath, const QString &name, TransferType type, bool keepOld)
+{
+    // The old file goes aside while the new one goes up under its name
+    // (no old file, or a server that renames nothing: it stays).
+    QString aside;
+    if (keepOld) {
+        aside = asideName(name);
+        if (!quote({QStringLiteral("RNFR ") + name, QStringLiteral("RNTO ") + aside})) {
+            if (aborted_) {
+                // Stopped before the answer: the rename may have happened.
+                putBack(aside, name);
+                return false;
+            }
+            aside.clear();
+        }
+    }
+    bool began = false;
+    if (store(localPath, name, type, &began) && arrivedWhole(localPath, name, type, false)) {
+        if (!aside.isEmpty())
+            removeAside(name, aside);
+        return true;
+    }
+    const QString error = error_;
+    const bool wasAborted = aborted_;
+    if (!aside.isEmpty() && putBack(aside, name)) {
+        error_ = withSentence(error, QStringLiteral("Die alte Datei bleibt unverändert."));
+    } else if (!aside.isEmpty() || began) {
+        remoteDamage_ = damageText(name, aside);
+        error_ = withSentence(error, remoteDamage_);
+    }
+    aborted_ = wasAborted;
+    return false;
 }
 
 bool FtpSession::upload(const QString &localPath, const QString &name, TransferType type)
 {
+    remoteDamage_.clear();
     if (!requireConnection() || !checkName(name))
         return false;
     const QString part = name + partSuffix();
     if (!store(localPath, part, type)) {
-        // Only a server that refuses the temporary name gets a second try;
-        // a full disk or a lost connection would fail the same way and
-        // cost the old file.
+        // Only a server that refuses the temporary name gets the other way;
+        // a full disk or a lost connection would fail the same way there.
         const int code = replies_.isEmpty() ? 0 : replies_.last().code;
         if (!aborted_ && lastCode_ == CURLE_UPLOAD_FAILED && (code == 550 || code == 553))
-            return store(localPath, name, type) && arrivedWhole(localPath, name, type, false);
+            return uploadInPlace(localPath, name, type, true);
         if (lastCode_ != CURLE_READ_ERROR)
             removeLeftover(part);
         return false;
@@ -748,11 +850,29 @@ bool FtpSession::upload(const QString &localPath, const QString &name, TransferT
         removeLeftover(part);
         return false;
     }
-    // No renaming here: the file goes up under its name, and the
-    // temporary copy is removed where that is allowed.
-    const bool ok = store(localPath, name, type) && arrivedWhole(localPath, name, type, false);
+    // A server that renames nothing onto an existing name: the old file
+    // goes aside for the moment.
+    const QString aside = asideName(name);
+    const bool asideDone = quote({QStringLiteral("RNFR ") + name, QStringLiteral("RNTO ") + aside});
+    if (!asideDone && !aborted_) {
+        // No renaming at all: the file goes up under its name.
+        removeLeftover(part);
+        return uploadInPlace(localPath, name, type, false);
+    }
+    if (asideDone && quote({QStringLiteral("RNFR ") + part, QStringLiteral("RNTO ") + name})) {
+        removeAside(name, aside);
+        return true;
+    }
+    // Refused or stopped (maybe after the old file went aside, before the
+    // answer came): the old file goes back.
+    const QString error = error_;
+    const bool wasAborted = aborted_;
+    if (!putBack(aside, name) && asideDone)
+        remoteDamage_ = damageText(name, aside);
     removeLeftover(part);
-    return ok;
+    error_ = remoteDamage_.isEmpty() ? error : withSentence(error, remoteDamage_);
+    aborted_ = wasAborted;
+    return false;
 }
 
 bool FtpSession::quote(const QStringList &commands)

@@ -61,6 +61,7 @@ public:
     static constexpr long LowSpeedTimeS = 60;      // stalled transfer
     static constexpr int QuitWaitMs = 1000;        // the server's goodbye
     static constexpr long TidyUpMs = 1500;         // removing a leftover
+    static constexpr long PutBackMs = 10000;       // the old file back under its name
 
     FtpSession();
     ~FtpSession();
@@ -99,10 +100,15 @@ public:
     // STOR of a local file under `name` in the current folder.  The file
     // goes up under a temporary name first and is renamed over `name` once
     // the server's size of it (SIZE in binary) equals the local byte count,
-    // so an interrupted or truncated upload leaves the old file intact; a
-    // server that allows no renaming gets it directly.  A server that tells
-    // no size is trusted, with a notice.  A temporary file that stays behind
-    // (a failed or stopped upload) is removed where the server allows it.
+    // so an interrupted or truncated upload leaves the old file intact.  A
+    // server that refuses the temporary name, or renaming onto an existing
+    // name, gets the old file renamed aside (asideName()) until the new one
+    // is whole; when the upload fails the old file is put back.  Only a
+    // server that allows no renaming gets the file straight under its name;
+    // when that fails after the transfer began, remoteDamage() says so.  A
+    // server that tells no size is trusted, with a notice.  A temporary file
+    // or aside copy that stays behind (a failed or stopped upload) is removed
+    // where the server allows it.
     bool upload(const QString &localPath, const QString &name, TransferType type);
     bool deleteFile(const QString &name);
     bool rename(const QString &from, const QString &to);
@@ -116,6 +122,11 @@ public:
     // The last step ended because of requestAbort().
     bool wasAborted() const { return aborted_; }
     QString lastError() const { return error_; }
+    // After an upload that failed: a sentence saying that the server's file
+    // may now be incomplete (and where its old content went), when nothing
+    // could keep it; empty when the server's file is as it was.  lastError()
+    // ends with it.  Kept until the next upload or connect.
+    QString remoteDamage() const { return remoteDamage_; }
 
     // The URL of a folder or of a file in it: ftp://host:port//folder/name,
     // built with the library's URL functions so that every part is
@@ -127,6 +138,9 @@ public:
 
     // Suffix of the temporary name of an upload.
     static QString partSuffix() { return QStringLiteral(".filepart"); }
+    // A name for the old file while its new content goes up under its own
+    // name: "<name>.pendrake-<eight random hexadecimal digits>".
+    static QString asideName(const QString &name);
 
     // Why a name is never sent (it holds CR, LF or NUL); empty when it may
     // be.
@@ -142,7 +156,12 @@ private:
     bool checkName(const QString &text);
     bool requireConnection();
     bool quote(const QStringList &commands);
-    bool store(const QString &localPath, const QString &name, TransferType type);
+    bool store(const QString &localPath, const QString &name, TransferType type, bool *began = nullptr);
+    bool uploadInPlace(const QString &localPath, const QString &name, TransferType type, bool keepOld);
+    bool putBack(const QString &aside, const QString &name);
+    void removeAside(const QString &name, const QString &aside);
+    bool tidyStep(const QStringList &commands, long limitMs);
+    bool targetRefused() const;
     bool remoteSize(const QString &name, qint64 &size);
     bool arrivedWhole(const QString &localPath, const QString &remoteName, TransferType type, bool temporary);
     void removeLeftover(const QString &name);
@@ -164,6 +183,7 @@ private:
     QString dir_ = QStringLiteral("/");
     QStringList greeting_;
     QString error_;
+    QString remoteDamage_;
     int lastCode_ = 0;        // CURLcode of the last library call
     char errorBuffer_[256] = {};
     bool aborted_ = false;

@@ -60,7 +60,7 @@ QLineEdit *edit(QWidget *parent, const QString &name, const QString &label, QGri
     l->setObjectName(name + QStringLiteral("Label"));
     auto *e = new QLineEdit(parent);
     e->setObjectName(name);
-    e->setAccessibleName(name);
+    e->setAccessibleName(label);
     l->setBuddy(e);
     grid->addWidget(l, row, column);
     grid->addWidget(e, row + 1, column);
@@ -134,7 +134,7 @@ void TFTPForm::buildControls()
     auto *middle = new QHBoxLayout;
     ListView1 = new QTableWidget(0, 3, this);
     ListView1->setObjectName(QStringLiteral("ListView1"));
-    ListView1->setAccessibleName(QStringLiteral("ListView1"));
+    ListView1->setAccessibleName(QStringLiteral("Dateien auf dem Server"));
     ListView1->setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Größe"), QStringLiteral("Datum")});
     ListView1->setColumnWidth(0, 350);
     ListView1->setColumnWidth(1, 70);
@@ -183,7 +183,7 @@ void TFTPForm::buildControls()
     side->addLayout(rates);
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setAccessibleName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setAccessibleName(QStringLiteral("Fortschritt"));
     ProgressBar1->setRange(0, 10000000);
     ProgressBar1->setValue(0);
     ProgressBar1->setTextVisible(false);
@@ -224,7 +224,7 @@ void TFTPForm::buildControls()
     root->addLayout(logHead);
     Log = new QTextEdit(this);
     Log->setObjectName(QStringLiteral("Log"));
-    Log->setAccessibleName(QStringLiteral("Log"));
+    Log->setAccessibleName(QStringLiteral("FTP Log"));
     Log->setReadOnly(true);
     Log->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Log->setFixedHeight(120);
@@ -323,10 +323,14 @@ bool TFTPForm::runStep(const std::function<bool(FtpSession &)> &step, bool logEr
     if (r == FtpWorker::Result::Busy)
         return false;
     if (r == FtpWorker::Result::Failed && logErrors) {
-        if (IdFTP1.wasAborted())
-            IdFTP1Status(QStringLiteral("Abgebrochen."));
-        else
+        if (!IdFTP1.wasAborted()) {
             LogIndyError(IdFTP1.lastError());
+        } else {
+            IdFTP1Status(QStringLiteral("Abgebrochen."));
+            // What the stop cost the server's file.
+            if (!IdFTP1.remoteDamage().isEmpty())
+                LogIndyError(IdFTP1.remoteDamage());
+        }
     }
     if (closePending_) {
         QTimer::singleShot(0, this, [this] {
@@ -739,6 +743,10 @@ void TFTPForm::UploadFile(const QString &RemoteName)
         FtpPageOrigin origin = currentOrigin();
         origin.name = RemoteName;
         host_->activePageUploaded(origin);
+    } else if (!IdFTP1.remoteDamage().isEmpty()) {
+        // The log may close with the dialog: a cost to the server's file
+        // is told in a box too.
+        Dialogs::warning(this, uploadFailedText(RemoteName, Host->text()));
     }
     host_->refreshStatusBar();
     endTransfer();
@@ -911,6 +919,12 @@ void TFTPForm::OrdnerLschen1Click()
 
 // --- the silent save of an FTP page ------------------------------------------
 
+QString TFTPForm::uploadFailedText(const QString &name, const QString &host) const
+{
+    const QString damage = IdFTP1.remoteDamage();
+    return damage.isEmpty() ? FtpSaveFailedText(name, host) : FtpSaveFailedText(name, host) + QLatin1Char('\n') + damage;
+}
+
 bool TFTPForm::SaveToFTP(const FtpPageOrigin &origin, const std::function<bool(const QString &)> &writeText)
 {
     const QString name = FilePart(origin.name);
@@ -948,7 +962,7 @@ bool TFTPForm::SaveToFTP(const FtpPageOrigin &origin, const std::function<bool(c
     Tag = 0;
     ExpectedSize = 0;
     if (!ok)
-        Dialogs::warning(host_->dialogParent(), FtpSaveFailedText(name, origin.host));
+        Dialogs::warning(host_->dialogParent(), uploadFailedText(name, origin.host));
     host_->hideProgress();
     QFile::remove(transit);
     return ok;

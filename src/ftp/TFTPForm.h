@@ -164,6 +164,9 @@ private:
     void endTransfer();
     FtpSession::TransferType selectedType() const;
     FtpPageOrigin currentOrigin() const;
+    // The warning of a failed upload; after one that may have cost the
+    // server's file, with the line that says so.
+    QString uploadFailedText(const QString &name, const QString &host) const;
     void addLogLine(const QString &text, const QColor &colour);
     // The selected item's kind and real name; false without a selection.
     bool selectedItem(ItemKind &kind, QString &name) const;

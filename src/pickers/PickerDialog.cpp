@@ -22,8 +22,15 @@ PickerDialog::PickerDialog(QWidget *parent, PickerHost *host, int hexDigits, con
     decButton_ = new QRadioButton(QStringLiteral("Dec"), this);
     decButton_->setObjectName(names.dec);
     hexButton_->setChecked(true);
-    connect(hexButton_, &QRadioButton::clicked, this, &PickerDialog::refreshLabel);
-    connect(decButton_, &QRadioButton::clicked, this, &PickerDialog::refreshLabel);
+    // A click refreshes the label, and so does a choice made otherwise (a
+    // screen reader's "toggle", the arrow keys).
+    for (QRadioButton *b : {hexButton_, decButton_}) {
+        connect(b, &QRadioButton::clicked, this, &PickerDialog::refreshLabel);
+        connect(b, &QRadioButton::toggled, this, [this](bool on) {
+            if (on)
+                refreshLabel();
+        });
+    }
 
     insertButton_ = new QPushButton(QStringLiteral("Einfügen"), this);
     insertButton_->setObjectName(QStringLiteral("InsertButton"));

@@ -45,10 +45,10 @@ public:
     }
 };
 
-void name(QWidget *w, const QString &objectName)
+void name(QWidget *w, const QString &objectName, const QString &accessibleName)
 {
     w->setObjectName(objectName);
-    w->setAccessibleName(objectName);
+    w->setAccessibleName(accessibleName);
 }
 } // namespace
 
@@ -63,7 +63,7 @@ THuesForm::THuesForm(QWidget *parent, PickerHost *host)
     setWindowTitle(caption());
 
     HuesGrid = new DrawGrid(this);
-    name(HuesGrid, QStringLiteral("HuesGrid"));
+    name(HuesGrid, QStringLiteral("HuesGrid"), QStringLiteral("Farbtabelle"));
     HuesGrid->setCellSize(20, 20);
     HuesGrid->setGridSize(8, 0);
     HuesGrid->setFixedWidth(8 * 21 + HuesGrid->frameWidth() * 2 + 20);
@@ -75,7 +75,7 @@ THuesForm::THuesForm(QWidget *parent, PickerHost *host)
     connect(HuesGrid, &DrawGrid::cellSelected, this, &THuesForm::HuesGridClick);
 
     ListBox1 = new QListWidget(this);
-    name(ListBox1, QStringLiteral("ListBox1"));
+    name(ListBox1, QStringLiteral("ListBox1"), QStringLiteral("Farbliste"));
     ListBox1->setUniformItemSizes(true);
     ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
     ListBox1->setItemDelegate(new HueItemDelegate(ListBox1));
@@ -83,7 +83,7 @@ THuesForm::THuesForm(QWidget *parent, PickerHost *host)
     connect(ListBox1, &QListWidget::currentRowChanged, this, &THuesForm::ListBox1Click);
 
     DG1 = new DrawGrid(this);
-    name(DG1, QStringLiteral("DG1"));
+    name(DG1, QStringLiteral("DG1"), QStringLiteral("Farben des Farbtons"));
     DG1->setCellSize(11, 22);
     DG1->setGridSize(32, 1);
     DG1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -96,7 +96,7 @@ THuesForm::THuesForm(QWidget *parent, PickerHost *host)
     });
 
     JvColorSquare1 = new QFrame(this);
-    name(JvColorSquare1, QStringLiteral("JvColorSquare1"));
+    name(JvColorSquare1, QStringLiteral("JvColorSquare1"), QStringLiteral("Gewählte Farbe"));
     JvColorSquare1->setFrameShape(QFrame::Box);
     JvColorSquare1->setFixedSize(40, 40);
     JvColorSquare1->setAutoFillBackground(true);

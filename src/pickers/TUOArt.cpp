@@ -5,7 +5,7 @@
 TUOArt::TUOArt(const QString &gameFolder, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("UOArt"));
-    setAccessibleName(QStringLiteral("UOArt"));
+    setAccessibleName(QStringLiteral("Item-Grafik"));
     files_.open(gameFolder);
 }
 

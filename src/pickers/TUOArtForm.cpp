@@ -32,7 +32,7 @@ TUOArtForm::TUOArtForm(QWidget *parent, PickerHost *host)
 
     DrawGrid1 = new DrawGrid(this);
     DrawGrid1->setObjectName(QStringLiteral("DrawGrid1"));
-    DrawGrid1->setAccessibleName(QStringLiteral("DrawGrid1"));
+    DrawGrid1->setAccessibleName(QStringLiteral("Item-Grafiken"));
     DrawGrid1->setCellSize(CellWidth, CellHeight);
     DrawGrid1->setGridSize(Columns, Rows);
     DrawGrid1->setCurrentCell(0, 0);

@@ -42,7 +42,6 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption, c
 {
     auto *b = new QPushButton(caption, parent);
     b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);   // Enter in the edits belongs to the edits
     if (!hint.isEmpty())
         b->setToolTip(hint);
     return b;
@@ -108,6 +107,10 @@ TPrefsscreen::TPrefsscreen(QWidget *parent) : QDialog(parent), edit_(std::make_u
     OKButton = button(this, "OKButton", QStringLiteral("OK"), QStringLiteral("Übernehmen und Schließen"));
     ApplyButton = button(this, "ApplyButton", QStringLiteral("Übernehmen"));
     CancelButton = button(this, "CancelButton", QStringLiteral("Abbrechen"), QStringLiteral("Schließen"));
+    // Return confirms the dialog wherever the focus is (the page tabs at
+    // first), except on another button, which it presses, and in the edits
+    // whose Enter stores what they hold (keyReleased).
+    OKButton->setDefault(true);
     connect(OKButton, &QPushButton::clicked, this, &TPrefsscreen::OKButtonClick);
     connect(ApplyButton, &QPushButton::clicked, this, &TPrefsscreen::ApplyButtonClick);
     connect(CancelButton, &QPushButton::clicked, this, &TPrefsscreen::CancelButtonClick);
@@ -430,10 +433,18 @@ void TPrefsscreen::resizeEvent(QResizeEvent *e)
 
 bool TPrefsscreen::eventFilter(QObject *o, QEvent *e)
 {
-    if (e->type() == QEvent::KeyRelease) {
+    if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) {
         const int key = static_cast<QKeyEvent *>(e)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter)
-            keyReleased(o);
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (e->type() == QEvent::KeyRelease) {
+                keyReleased(o);
+                return QDialog::eventFilter(o, e);
+            }
+            // The press stays in the edit: its release stores the field,
+            // and the dialog's "OK" does not answer it.
+            e->accept();
+            return true;
+        }
     }
     return QDialog::eventFilter(o, e);
 }

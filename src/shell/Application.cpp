@@ -59,9 +59,11 @@ int RunPendrake(int argc, char **argv)
 {
     useOneMallocArena();
     // Exceptions that reach the event dispatch end in the crash handler;
-    // fatal signals leave recovery copies of modified pages.
+    // fatal signals, signals that ask the program to end and an exit() from
+    // inside the event loop leave recovery copies of modified pages.
     PendrakeApplication app(argc, argv);
     CrashGuard::installSignalHandlers();
+    CrashGuard::watchStopSignals();
     QApplication::setApplicationName(QStringLiteral("Pendrake"));
     app.setApplicationDisplayName(QString());
     QApplication::setApplicationVersion(QStringLiteral("%1.%2.%3.%4")
@@ -96,7 +98,9 @@ int RunPendrake(int argc, char **argv)
 
     form1->show();
     form1->FormResize();
+    CrashGuard::setEventLoopRunning(true);
     app.exec();
+    CrashGuard::setEventLoopRunning(false);
     delete form1;
     guard.release();
     return 0;

@@ -254,6 +254,9 @@ void runStep(TForm1 *form, QStringList steps)
     } else if (verb == QLatin1String("choose")) {
         retry(form, [arg] { return chooseFile(arg); }, steps, QStringLiteral("no file dialog shows"));
         return;
+    } else if (verb == QLatin1String("await")) {
+        retry(form, [arg] { return QFile::exists(arg); }, steps, QStringLiteral("%1 does not come").arg(arg), 1200);
+        return;
     } else if (verb == QLatin1String("idle")) {
         QTimer::singleShot(arg.toInt(), form, [form, steps] { runStep(form, steps); });
         return;

@@ -22,6 +22,9 @@
 //                       "choose" and "menu" wait up to ten seconds for the
 //                       dialog to show, the entry to be enabled
 //   idle <ms>           lets the program run idle for that long
+//   await <file>        waits (a minute at most) until the file exists: the
+//                       test makes it when it has done its part (typed keys
+//                       into the window, say)
 //   mark <file>         appends one line to the file: the resident memory
 //                       (KB), the CPU time so far (ms, user + system) and
 //                       the heap in use (KB, what malloc handed out)

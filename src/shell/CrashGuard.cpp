@@ -5,8 +5,10 @@
 #include "base/TextCodec.h"
 #include "base/AppPaths.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QSocketNotifier>
 
 #include <algorithm>
 #include <atomic>
@@ -18,7 +20,11 @@
 #include <exception>
 #include <climits>
 #include <fcntl.h>
+#include <pthread.h>
+#include <semaphore.h>
 #include <sys/stat.h>
+#include <thread>
+#include <time.h>
 #include <unistd.h>
 
 // --- exception path ---------------------------------------------------------
@@ -252,6 +258,136 @@ void onFatalSignal(int sig)
     ::raise(sig);
 }
 
+// --- signals that ask the program to end -------------------------------------
+
+constexpr int kStopSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGPWR};
+// How long the event loop may keep the copies waiting once it has them in
+// hand, before the signal ends the program all the same.
+constexpr int kStopWritingMs = 30000;
+
+// The first ending signal; later ones change nothing.
+std::atomic<int> g_stopSignal{0};
+// Who writes the copies: 0 nobody yet, 1 the event loop, 2 the watchdog.
+std::atomic<int> g_stopWriter{0};
+int g_stopPipe[2] = {-1, -1};
+sem_t g_stopSemaphore;
+
+std::function<void()> &liveSnapshots()
+{
+    static std::function<void()> f;
+    return f;
+}
+
+void onStopSignal(int sig)
+{
+    int none = 0;
+    if (!g_stopSignal.compare_exchange_strong(none, sig))
+        return;
+    const int saved = errno;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t w = ::write(g_stopPipe[1], &byte, 1);
+    ::sem_post(&g_stopSemaphore);
+    errno = saved;
+}
+
+// Ends the program by the signal's own action, as if it had not been caught.
+[[noreturn]] void endBySignal(int sig)
+{
+    struct sigaction sa {};
+    sa.sa_handler = SIG_DFL;
+    sigemptyset(&sa.sa_mask);
+    ::sigaction(sig, &sa, nullptr);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, sig);
+    ::pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+    ::raise(sig);
+    _exit(128 + sig);
+}
+
+void sayStop(int sig)
+{
+    say("Pendrake: Signal ");
+    say(sig);
+    say(" empfangen, das Programm wird beendet.\n");
+}
+
+void sleepMs(int ms)
+{
+    timespec left{ms / 1000, long(ms % 1000) * 1000000L};
+    while (::nanosleep(&left, &left) != 0 && errno == EINTR) {
+    }
+}
+
+// Waits for an ending signal; when the event loop has not taken it within
+// the grace period, writes the last snapshots and ends the program.
+void stopWatchdog()
+{
+    while (::sem_wait(&g_stopSemaphore) != 0) {
+    }
+    const int sig = g_stopSignal.load();
+    sleepMs(CrashGuard::StopGraceMs);
+    int none = 0;
+    if (g_stopWriter.compare_exchange_strong(none, 2)) {
+        g_handlerReading = true;
+        sayStop(sig);
+        RecoveryStore::writeAllAndReport();
+        endBySignal(sig);
+    }
+    // The event loop writes the copies and ends the program; should it
+    // never get there, the signal still ends it.
+    sleepMs(kStopWritingMs);
+    endBySignal(sig);
+}
+
+// The event loop's side: fresh copies from the live pages, then the end.
+void onStopRequested()
+{
+    char buffer[16];
+    while (::read(g_stopPipe[0], buffer, sizeof buffer) > 0) {
+    }
+    const int sig = g_stopSignal.load();
+    int none = 0;
+    if (sig == 0 || !g_stopWriter.compare_exchange_strong(none, 1))
+        return;
+    sayStop(sig);
+    if (liveSnapshots()) {
+        try {
+            liveSnapshots()();
+        } catch (...) {
+        }
+    }
+    RecoveryStore::writeAllAndReport();
+    std::fflush(nullptr);
+    endBySignal(sig);
+}
+
+// --- an exit() while the event loop runs --------------------------------------
+
+std::atomic<bool> g_loopRunning{false};
+pthread_t g_loopThread;
+
+void onExitWhileRunning()
+{
+    if (!g_loopRunning.exchange(false))
+        return;
+    say("Pendrake: das Programm endet unerwartet.\n");
+    if (!::pthread_equal(::pthread_self(), g_loopThread) || !liveSnapshots()) {
+        // The pages belong to a thread that still runs: only the snapshots.
+        g_handlerReading = true;
+        RecoveryStore::writeAllAndReport();
+        return;
+    }
+    // The last snapshots first, which need no live object; then the live
+    // text over them.
+    RecoveryStore::writeAll();
+    try {
+        liveSnapshots()();
+    } catch (...) {
+    }
+    RecoveryStore::writeAllAndReport();
+}
+
 } // namespace
 
 namespace CrashGuard {
@@ -277,6 +413,58 @@ void installSignalHandlers()
         sa.sa_flags = SA_ONSTACK | SA_RESETHAND;
         ::sigaction(sig, &sa, nullptr);
     }
+
+    // A write to a closed pipe or socket (stderr read by a program that has
+    // gone) fails with EPIPE instead of ending the program.  A handler, not
+    // SIG_IGN, so that the programs of the Tools menu start with the default.
+    struct sigaction pipe {};
+    if (::sigaction(SIGPIPE, nullptr, &pipe) == 0 && pipe.sa_handler == SIG_DFL) {
+        pipe.sa_handler = [](int) {};
+        sigemptyset(&pipe.sa_mask);
+        pipe.sa_flags = SA_RESTART;
+        ::sigaction(SIGPIPE, &pipe, nullptr);
+    }
+
+    if (::pipe2(g_stopPipe, O_CLOEXEC | O_NONBLOCK) != 0 || ::sem_init(&g_stopSemaphore, 0, 0) != 0)
+        return;
+    std::thread(stopWatchdog).detach();
+    for (int sig : kStopSignals) {
+        struct sigaction old {};
+        if (::sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN)
+            continue;
+        struct sigaction sa {};
+        sa.sa_handler = onStopSignal;
+        sigemptyset(&sa.sa_mask);
+        sa.sa_flags = SA_RESTART;
+        ::sigaction(sig, &sa, nullptr);
+    }
+}
+
+void watchStopSignals()
+{
+    static QSocketNotifier *notifier = nullptr;
+    if (notifier || g_stopPipe[0] < 0 || !QCoreApplication::instance())
+        return;
+    notifier = new QSocketNotifier(g_stopPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
+    // A signal that came before the notifier has left its byte in the pipe.
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] { onStopRequested(); });
+}
+
+void setLiveSnapshots(std::function<void()> refresh) { liveSnapshots() = std::move(refresh); }
+
+void setEventLoopRunning(bool running)
+{
+    static bool registered = false;
+    if (running && !registered) {
+        registered = true;
+        // What the handler uses is made before it is registered, so that
+        // it is destroyed only after the handler ran.
+        liveSnapshots();
+        RecoveryStore::folder();
+        std::atexit(onExitWhileRunning);
+    }
+    g_loopThread = ::pthread_self();
+    g_loopRunning = running;
 }
 
 } // namespace CrashGuard
@@ -285,7 +473,8 @@ namespace RecoveryStore {
 
 QString folder()
 {
-    const QString dir = QDir(AppPaths::programDir()).filePath(QStringLiteral("Wiederherstellung"));
+    const QString dir =
+        QDir::cleanPath(QDir(AppPaths::programDir()).absoluteFilePath(QStringLiteral("Wiederherstellung")));
     copyPath(g_dir, sizeof g_dir, QFile::encodeName(dir));
     copyPath(g_fallbackDir, sizeof g_fallbackDir, QFile::encodeName(fallbackFolder()));
     return dir;
@@ -293,7 +482,13 @@ QString folder()
 
 QString fallbackFolder()
 {
-    return QDir(QDir::tempPath()).filePath(QStringLiteral("Pendrake-Wiederherstellung"));
+    // The temp folder as Qt resolves it (absolute); empty when TMPDIR names
+    // no folder, and then the system's.  The copies' report names the
+    // folder, so it must be found from anywhere.
+    QString temp = QDir::tempPath();
+    if (temp.isEmpty())
+        temp = QStringLiteral("/tmp");
+    return QDir::cleanPath(QDir(temp).absoluteFilePath(QStringLiteral("Pendrake-Wiederherstellung")));
 }
 
 int acquire()

@@ -11,6 +11,17 @@
 //   <temp folder>/Pendrake-Wiederherstellung/<name>.<pid>.<slot>.<ext>
 // The copies come from snapshots that the main window refreshes while the
 // program runs (RecoveryStore); the signal handler only writes those bytes.
+//
+// Signals that ask the program to end (SIGTERM at a log-out or from kill,
+// SIGHUP from a closed terminal, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,
+// SIGXCPU, SIGPWR) are no fault of the program: the event loop, also a
+// dialog's, takes them, refreshes every modified page's snapshot from its
+// live text, writes the copies and then ends the program by the same
+// signal, without any question.  An event loop that does not come to it
+// within StopGraceMs (a long job) leaves it to a watchdog thread, which
+// writes the last snapshots.  An exit() while the event loop runs (Qt's
+// answer to a lost X connection) writes the copies from the live text on
+// the way out.
 
 #include <QApplication>
 #include <QByteArray>
@@ -62,8 +73,22 @@ bool crashing();
 // Resets the flag (tests).
 void resetCrashing();
 
-// Installs the fatal-signal handlers (once).
+// Installs the handlers of the fatal and the ending signals (once); an
+// ending signal that the process ignores (nohup) stays ignored.
 void installSignalHandlers();
+// Hands the ending signals to the event loops of this thread (once the
+// application object exists).  Without it they end the program after
+// StopGraceMs with the last snapshots.
+void watchStopSignals();
+constexpr int StopGraceMs = 2000;
+
+// Refreshes the snapshot of every modified page from its live text (the
+// main window's recovery controller sets it while it lives; empty: none).
+void setLiveSnapshots(std::function<void()> refresh);
+
+// Marks the time the event loop of this thread runs: an exit() meanwhile
+// (from this thread or another) writes the recovery copies first.
+void setEventLoopRunning(bool running);
 
 } // namespace CrashGuard
 

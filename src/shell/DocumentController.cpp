@@ -41,7 +41,7 @@ void TDocumentController::buildPageArea(QBoxLayout *host)
     host->addWidget(tabs_);
     area_ = new QMdiArea;
     area_->setObjectName(QStringLiteral("MdiArea"));
-    area_->setAccessibleName(QStringLiteral("MdiArea"));
+    area_->setAccessibleName(QStringLiteral("Seiten"));
     area_->setViewMode(QMdiArea::SubWindowView);
     host->addWidget(area_, 1);
     f_->addPart(tabs_);

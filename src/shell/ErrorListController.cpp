@@ -89,7 +89,7 @@ TErrorListController::TErrorListController(TForm1 *form, QBoxLayout *layout) : Q
     hl->addWidget(title, 1);
     hl->addWidget(SpeedButton6);
     pl->addWidget(header);
-    ErrLog = namedPart(f_, new QListWidget, QStringLiteral("ErrLog"), true);
+    ErrLog = namedPart(f_, new QListWidget, QStringLiteral("ErrLog"), QStringLiteral("Fehler Information"));
     ErrLog->setToolTip(QStringLiteral("Doppelklick um in Fehlerzeile zu springen...."));
     ErrLog->setContextMenuPolicy(Qt::CustomContextMenu);
     pl->addWidget(ErrLog);

@@ -3,7 +3,11 @@
 #include "uikit/KitScrollText.h"
 #include "uikit/KitStarter.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QEnterEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -20,35 +24,104 @@ const char *const Author2 = "Highlighter-Team";
 const char *const Author2Mail = "highlighter@pendrake.example";
 const char *const EditorName = "QScintilla";
 const char *const EditorHome = "https://www.riverbankcomputing.com/software/qscintilla/";
+
+// What a screen reader finds of a link label: a link named with its text,
+// described with its target (the tool tip), opened by the action "press".
+class LinkLabelAccessible : public QAccessibleWidget
+{
+public:
+    explicit LinkLabelAccessible(TInfoLinkLabel *Label) : QAccessibleWidget(Label, QAccessible::Link) {}
+
+    QString text(QAccessible::Text T) const override
+    {
+        if (T == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return static_cast<const TInfoLinkLabel *>(widget())->text();
+        return QAccessibleWidget::text(T);
+    }
+    QStringList actionNames() const override { return QStringList(pressAction()) + QAccessibleWidget::actionNames(); }
+    void doAction(const QString &Action) override
+    {
+        if (Action == pressAction()) {
+            emit static_cast<TInfoLinkLabel *>(widget())->clicked();
+            return;
+        }
+        QAccessibleWidget::doAction(Action);
+    }
+    QStringList keyBindingsForAction(const QString &Action) const override
+    {
+        if (Action == pressAction())
+            return {QStringLiteral("Return"), QStringLiteral("Space")};
+        return QAccessibleWidget::keyBindingsForAction(Action);
+    }
+};
+
+QAccessibleInterface *linkLabelAccessible(const QString &ClassName, QObject *Object)
+{
+    if (ClassName == QLatin1String("TInfoLinkLabel") && Object && Object->isWidgetType())
+        return new LinkLabelAccessible(static_cast<TInfoLinkLabel *>(Object));
+    return nullptr;
+}
 } // namespace
 
 // ---------------------------------------------------------------------------
 
 TInfoLinkLabel::TInfoLinkLabel(const QString &Text, QWidget *Parent) : QLabel(Text, Parent)
 {
+    static const bool accessible = [] {
+        QAccessible::installFactory(linkLabelAccessible);
+        return true;
+    }();
+    Q_UNUSED(accessible);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
     QPalette p = palette();
     p.setColor(QPalette::WindowText, QColor(0, 0, 160));
     setPalette(p);
 }
 
-void TInfoLinkLabel::setHot(bool On)
+void TInfoLinkLabel::showHot()
 {
     QFont f = font();
-    f.setUnderline(On);
+    f.setUnderline(hovered_ || hasFocus());
     setFont(f);
 }
 
 void TInfoLinkLabel::enterEvent(QEnterEvent *Event)
 {
     QLabel::enterEvent(Event);
-    setHot(true);
+    hovered_ = true;
+    showHot();
 }
 
 void TInfoLinkLabel::leaveEvent(QEvent *Event)
 {
     QLabel::leaveEvent(Event);
-    setHot(false);
+    hovered_ = false;
+    showHot();
+}
+
+void TInfoLinkLabel::focusInEvent(QFocusEvent *Event)
+{
+    QLabel::focusInEvent(Event);
+    showHot();
+}
+
+void TInfoLinkLabel::focusOutEvent(QFocusEvent *Event)
+{
+    QLabel::focusOutEvent(Event);
+    showHot();
+}
+
+void TInfoLinkLabel::keyPressEvent(QKeyEvent *Event)
+{
+    const int key = Event->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)
+        && !(Event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        Event->accept();
+        emit clicked();
+        return;
+    }
+    QLabel::keyPressEvent(Event);
 }
 
 void TInfoLinkLabel::mousePressEvent(QMouseEvent *Event)
@@ -92,7 +165,7 @@ TInfoScreen::TInfoScreen(QWidget *Parent) : QDialog(Parent)
 
     KitScrollText1 = new TKitScrollText(this);
     KitScrollText1->SetName(QStringLiteral("KitScrollText1"));
-    KitScrollText1->setAccessibleName(QStringLiteral("KitScrollText1"));
+    KitScrollText1->setAccessibleName(QStringLiteral("Syntax Definition"));
     KitScrollText1->setFixedSize(409, 51);
     KitScrollText1->SetInterval(150);
     KitScrollText1->SetTransparent(true);

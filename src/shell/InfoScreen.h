@@ -19,8 +19,10 @@ struct TSynInfo;
 // (Defined with the main window's info command, TForm1_Info.cpp.)
 QStringList InfoScrollLines(const TSynInfo &Info);
 
-// A label that shows a link: underlined while the mouse is over it, a hand
-// cursor, clicked on a left press.
+// A label that shows a link: underlined while the mouse is over it or it
+// has the keyboard, a hand cursor, clicked on a left press.  Tab reaches it,
+// Enter or Space opens it, and a screen reader finds a link named with its
+// text whose action "press" opens it.
 class TInfoLinkLabel : public QLabel
 {
     Q_OBJECT
@@ -34,9 +36,13 @@ protected:
     void enterEvent(QEnterEvent *Event) override;
     void leaveEvent(QEvent *Event) override;
     void mousePressEvent(QMouseEvent *Event) override;
+    void keyPressEvent(QKeyEvent *Event) override;
+    void focusInEvent(QFocusEvent *Event) override;
+    void focusOutEvent(QFocusEvent *Event) override;
 
 private:
-    void setHot(bool On);
+    void showHot();
+    bool hovered_ = false;
 };
 
 class TInfoScreen : public QDialog

@@ -19,7 +19,7 @@ struct Quiet {
 TMDITab::TMDITab(QWidget *parent) : QTabBar(parent)
 {
     setObjectName(QStringLiteral("MDITab1"));
-    setAccessibleName(QStringLiteral("MDITab1"));
+    setAccessibleName(QStringLiteral("Offene Seiten"));
     // Flat buttons with hot tracking and a hand cursor.
     setDocumentMode(true);
     setDrawBase(false);

@@ -32,7 +32,7 @@ TProgressPanelController::TProgressPanelController(QWidget *window) : QObject(wi
     SText1->setFont(f);
     PBar1 = new QProgressBar;
     PBar1->setObjectName(QStringLiteral("PBar1"));
-    PBar1->setAccessibleName(QStringLiteral("PBar1"));
+    PBar1->setAccessibleName(QStringLiteral("Fortschritt"));
     PBar1->setTextVisible(false);
     Label3 = new QLabel;
     Label3->setObjectName(QStringLiteral("Label3"));

@@ -80,10 +80,14 @@ qsizetype writeRecoveryBytes(TEd_Child *page, const TPageDocument::Parts &text, 
 TRecoveryController::TRecoveryController(QObject *parent, std::function<QList<TEd_Child *>()> pages)
     : QObject(parent), pages_(std::move(pages))
 {
+    // A program that ends without asking (an ending signal, a lost X
+    // connection) takes its copies from the live text.
+    CrashGuard::setLiveSnapshots([this] { SnapshotAllNow(); });
 }
 
 TRecoveryController::~TRecoveryController()
 {
+    CrashGuard::setLiveSnapshots({});
     for (const PageSnapshot &s : std::as_const(snapshots_))
         RecoveryStore::release(s.slot);
 }
@@ -163,5 +167,13 @@ void TRecoveryController::RefreshRecoveryCopies()
     for (TEd_Child *p : pages_ ? pages_() : QList<TEd_Child *>()) {
         if (p)
             SnapshotPage(p, false);
+    }
+}
+
+void TRecoveryController::SnapshotAllNow()
+{
+    for (TEd_Child *p : pages_ ? pages_() : QList<TEd_Child *>()) {
+        if (p)
+            SnapshotPage(p, true);
     }
 }

@@ -60,25 +60,35 @@ private:
     QComboBox *box_;
 };
 
-// Calls a function for every key release the watched object receives.
+// Calls a function for every key release (or press) the watched object
+// receives, its own and those its children pass on; the function may take
+// the key (true), which then goes no further.
 class KeyUpFilter : public QObject
 {
 public:
-    KeyUpFilter(QObject *parent, std::function<void(QKeyEvent *)> f) : QObject(parent), f_(std::move(f)) {}
+    KeyUpFilter(QObject *parent, std::function<void(QKeyEvent *)> f)
+        : QObject(parent), f_([f = std::move(f)](QKeyEvent *ke) { f(ke); return false; })
+    {
+    }
+    KeyUpFilter(QObject *parent, QEvent::Type type, std::function<bool(QKeyEvent *)> f)
+        : QObject(parent), type_(type), f_(std::move(f))
+    {
+    }
 
 protected:
     bool eventFilter(QObject *obj, QEvent *ev) override
     {
-        if (ev->type() == QEvent::KeyRelease) {
+        if (ev->type() == type_) {
             auto *ke = static_cast<QKeyEvent *>(ev);
-            if (!ke->isAutoRepeat())
-                f_(ke);
+            if (!ke->isAutoRepeat() && f_(ke))
+                return true;
         }
         return QObject::eventFilter(obj, ev);
     }
 
 private:
-    std::function<void(QKeyEvent *)> f_;
+    QEvent::Type type_ = QEvent::KeyRelease;
+    std::function<bool(QKeyEvent *)> f_;
 };
 
 // The go-to panel's number box.  Its maximum (the page's line count) stops
@@ -336,6 +346,15 @@ void TSearchController::buildGoToPanel()
     goToEdit_->installEventFilter(new KeyUpFilter(goToEdit_, [this](QKeyEvent *ke) {
         if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter)
             GoToOkClick();
+    }));
+    // Escape in the panel (in the number box or on a button) is "Abbrechen":
+    // the page gets the keyboard back.
+    goToPanel_->installEventFilter(new KeyUpFilter(goToPanel_, QEvent::KeyPress, [this](QKeyEvent *ke) {
+        if (ke->key() != Qt::Key_Escape || ke->modifiers() != Qt::NoModifier)
+            return false;
+        ke->accept();
+        GoToCancelClick();
+        return true;
     }));
     f_->addPart(goToPanel_);
     f_->addPart(goToEdit_);

@@ -109,7 +109,8 @@ TSidePanelController::TSidePanelController(TForm1 *form) : QObject(form), f_(for
     lay->addWidget(title);
     connect(SpeedButton4, &QToolButton::clicked, this, [this] { SpeedButton4Click(); });
 
-    PageControl_Inspector = namedPart(f_, new QTabWidget, QStringLiteral("PageControl_Inspector"), true);
+    PageControl_Inspector = namedPart(f_, new QTabWidget, QStringLiteral("PageControl_Inspector"),
+                                      QStringLiteral("Seitenleiste"));
     lay->addWidget(PageControl_Inspector);
     buildFilesPage();
     buildSectionTreePage();
@@ -146,7 +147,7 @@ void TSidePanelController::buildFilesPage()
     DirModel->setIconProvider(&folderIcons());
     DirModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
     DirModel->setRootPath(QString());
-    JvDirectoryListBox1 = namedPart(f_, new QTreeView, QStringLiteral("JvDirectoryListBox1"), true);
+    JvDirectoryListBox1 = namedPart(f_, new QTreeView, QStringLiteral("JvDirectoryListBox1"), QStringLiteral("Ordner"));
     JvDirectoryListBox1->setModel(DirModel);
     for (int c = 1; c < DirModel->columnCount(); ++c)
         JvDirectoryListBox1->hideColumn(c);
@@ -158,7 +159,7 @@ void TSidePanelController::buildFilesPage()
     FileModel = new TFileListModel(this);
     FileModel->setObjectName(QStringLiteral("FileModel"));
     FileModel->setFileIcon(folderIcons().icon(QAbstractFileIconProvider::File));
-    JvFileListBox1 = namedPart(f_, new TFileListView, QStringLiteral("JvFileListBox1"), true);
+    JvFileListBox1 = namedPart(f_, new TFileListView, QStringLiteral("JvFileListBox1"), QStringLiteral("Dateien"));
     JvFileListBox1->setUniformItemSizes(true);
     JvFileListBox1->setModel(FileModel);
 
@@ -166,7 +167,7 @@ void TSidePanelController::buildFilesPage()
     auto *bl = new QVBoxLayout(bottom);
     bl->setContentsMargins(0, 0, 0, 0);
     bl->addWidget(JvFileListBox1);
-    MaskEdit = namedPart(f_, new QLineEdit, QStringLiteral("MaskEdit"), true);
+    MaskEdit = namedPart(f_, new QLineEdit, QStringLiteral("MaskEdit"), QStringLiteral("Dateimaske"));
     bl->addWidget(MaskEdit);
 
     Splitter1->addWidget(JvDirectoryListBox1);

@@ -175,8 +175,9 @@ void TSidePanelController::buildSectionTreePage()
     SpeedButton5 = namedPart(f_, new QPushButton(QStringLiteral("Aktualisieren")), QStringLiteral("SpeedButton5"));
     SpeedButton5->setFlat(true);
     lay->addWidget(SpeedButton5);
-    TreeView1 = namedPart(f_, new QTreeWidget, QStringLiteral("TreeView1"), true);
+    TreeView1 = namedPart(f_, new QTreeWidget, QStringLiteral("TreeView1"), QStringLiteral("Code Explorer"));
     TreeView1->setHeaderHidden(true);
+    TreeView1->setHeaderLabel(QStringLiteral("Abschnitte"));   // what a screen reader reads as the column
     lay->addWidget(TreeView1, 1);
     PageControl_Inspector->addTab(page, QStringLiteral("Code Explorer"));
     connect(SpeedButton5, &QPushButton::clicked, this, [this] { SpeedButton5Click(); });

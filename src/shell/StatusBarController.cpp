@@ -78,7 +78,7 @@ void TStatusBarController::build(QWidget *window, QBoxLayout *place)
 {
     KitStatusBar1 = new TKitStatusBar(window);
     KitStatusBar1->SetName(QStringLiteral("KitStatusBar1"));
-    KitStatusBar1->setAccessibleName(QStringLiteral("KitStatusBar1"));
+    KitStatusBar1->setAccessibleName(QStringLiteral("Statusleiste"));
     KitStatusBar1->SetOldStyle(false);
     // The caret panel changes with every key: held down or typed fast, the
     // keys come faster than anyone reads the position. It shows at most ten
@@ -143,7 +143,7 @@ void TStatusBarController::build(QWidget *window, QBoxLayout *place)
     separator();
     KitInformationLabel1 = new TKitInformationLabel(hosted);
     KitInformationLabel1->SetName(QStringLiteral("KitInformationLabel1"));
-    KitInformationLabel1->setAccessibleName(QStringLiteral("KitInformationLabel1"));
+    KitInformationLabel1->setAccessibleName(QStringLiteral("Uhrzeit"));
     KitInformationLabel1->setFont(font);
     KitInformationLabel1->SetAutoSize(false);
     KitInformationLabel1->setFixedWidth(70);

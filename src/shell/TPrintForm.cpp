@@ -98,7 +98,7 @@ TPrintForm::TPrintForm(QWidget *parent) : QDialog(parent)
     StatusBar1->addWidget(StatusPanel1, 1);
     SynEditPrintPreview1 = new PrintPreviewView(this);
     SynEditPrintPreview1->setObjectName(QStringLiteral("SynEditPrintPreview1"));
-    SynEditPrintPreview1->setAccessibleName(QStringLiteral("SynEditPrintPreview1"));
+    SynEditPrintPreview1->setAccessibleName(QStringLiteral("Druckvorschau"));
     layout->addWidget(SynEditPrintPreview1, 1);
     connect(SynEditPrintPreview1, &PrintPreviewView::previewChanged, this, [this] { UpdatePageInfo(CurrentPage()); });
     // Mouse clicks on the page zoom.

@@ -130,7 +130,7 @@ void TWindowLayoutController::setupWindows()
     windowListButton_ = flatButton(QStringLiteral("MDIShort"), row);
     windowListButton_->setText(QStringLiteral("▾"));
     windowListButton_->setToolTip(QStringLiteral("Fensterliste"));
-    windowListButton_->setAccessibleName(QStringLiteral("MDIShort"));
+    windowListButton_->setAccessibleName(QStringLiteral("Fensterliste"));
     connect(windowListButton_, &QToolButton::clicked, this, [this] { BuildWindowMenu(); });
     nextButton_ = flatButton(QStringLiteral("SpeedButton2"), row);
     nextButton_->setDefaultAction(f_->action(QStringLiteral("MDI_Next")));

@@ -10,19 +10,6 @@
 
 namespace {
 
-QByteArray readBytes(const QString &p)
-{
-    QFile f(p);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeBytes(const QString &p, const QByteArray &b)
-{
-    QFile f(p);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(b);
-}
-
 // A hand-edited file: comments, odd blanks and case, quotes, duplicates,
 // Windows-1252 umlauts and the euro sign.
 const QByteArray kSample =
@@ -57,7 +44,7 @@ protected:
     void SetUp() override
     {
         path_ = dir_.filePath(QStringLiteral("Pendrake.ini"));
-        writeBytes(path_, kSample);
+        ASSERT_TRUE(WriteTestFile(path_, kSample));
     }
     QTemporaryDir dir_;
     QString path_;
@@ -178,7 +165,7 @@ TEST_F(IniSample, WritesChangeOnlyTheirOwnLine)
         "[FTP]\r\n"                        // new section at the end
         "HOST=localhost\r\n"
         "SHOWLOG=0\r\n";
-    EXPECT_EQ(readBytes(path_), expected);
+    EXPECT_EQ(ReadTestFile(path_), expected);
 
     // A second object on the same file reads what was written.
     TIniFile other(path_);
@@ -199,7 +186,7 @@ TEST(IniFile, MissingEmptyAndGarbageFilesReadDefaults)
     int n = 0;
     for (const QByteArray &c : contents) {
         const QString p = dir.filePath(QStringLiteral("f%1.ini").arg(n++));
-        writeBytes(p, c);
+        ASSERT_TRUE(WriteTestFile(p, c));
         TIniFile ini(p);
         EXPECT_EQ(ini.ReadString(QStringLiteral("Window"), QStringLiteral("State"), QStringLiteral("d")),
                   QStringLiteral("d"));
@@ -222,10 +209,10 @@ TEST(IniFile, GarbageSurvivesAWrite)
     for (int i = 1; i < 256; ++i)
         if (i != '\n' && i != '\r')
             garbage.append(char(i));
-    writeBytes(p, garbage + "\r\n");
+    ASSERT_TRUE(WriteTestFile(p, garbage + "\r\n"));
     TIniFile ini(p);
     ASSERT_TRUE(ini.WriteString(QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")));
-    EXPECT_EQ(readBytes(p), garbage + "\r\n[A]\r\nB=C\r\n");
+    EXPECT_EQ(ReadTestFile(p), garbage + "\r\n[A]\r\nB=C\r\n");
 }
 
 TEST(IniFile, FirstWriteCreatesTheFileWithCrLf)
@@ -236,18 +223,18 @@ TEST(IniFile, FirstWriteCreatesTheFileWithCrLf)
     ASSERT_TRUE(ini.WriteInteger(QStringLiteral("Window"), QStringLiteral("State"), 0));
     ASSERT_TRUE(ini.WriteInteger(QStringLiteral("Window"), QStringLiteral("Left"), -12));
     ASSERT_TRUE(ini.WriteString(QStringLiteral("Dir"), QStringLiteral("UODir"), QStringLiteral("c:\\")));
-    EXPECT_EQ(readBytes(p), QByteArray("[Window]\r\nState=0\r\nLeft=-12\r\n[Dir]\r\nUODir=c:\\\r\n"));
+    EXPECT_EQ(ReadTestFile(p), QByteArray("[Window]\r\nState=0\r\nLeft=-12\r\n[Dir]\r\nUODir=c:\\\r\n"));
 }
 
 TEST(IniFile, LfFileGetsCrLfAndKeepsItsLines)
 {
     QTemporaryDir dir;
     const QString p = dir.filePath(QStringLiteral("lf.ini"));
-    writeBytes(p, "[A]\nx=1\n;note\n[B]\ny=2");  // no line end at the end
+    ASSERT_TRUE(WriteTestFile(p, "[A]\nx=1\n;note\n[B]\ny=2"));  // no line end at the end
     TIniFile ini(p);
     EXPECT_EQ(ini.ReadInteger(QStringLiteral("B"), QStringLiteral("y"), 0), 2);
     ASSERT_TRUE(ini.WriteInteger(QStringLiteral("A"), QStringLiteral("x"), 9));
-    EXPECT_EQ(readBytes(p), QByteArray("[A]\r\nx=9\r\n;note\r\n[B]\r\ny=2\r\n"));
+    EXPECT_EQ(ReadTestFile(p), QByteArray("[A]\r\nx=9\r\n;note\r\n[B]\r\ny=2\r\n"));
 }
 
 TEST(IniFile, LongStringsAreCutAt2047)
@@ -276,10 +263,10 @@ TEST(IniFile, SeesChangesMadeByOthers)
 {
     QTemporaryDir dir;
     const QString p = dir.filePath(QStringLiteral("ext.ini"));
-    writeBytes(p, "[A]\r\nx=1\r\n");
+    ASSERT_TRUE(WriteTestFile(p, "[A]\r\nx=1\r\n"));
     TIniFile ini(p);
     EXPECT_EQ(ini.ReadInteger(QStringLiteral("A"), QStringLiteral("x"), 0), 1);
-    writeBytes(p, "[A]\r\nx=22\r\n");
+    ASSERT_TRUE(WriteTestFile(p, "[A]\r\nx=22\r\n"));
     EXPECT_EQ(ini.ReadInteger(QStringLiteral("A"), QStringLiteral("x"), 0), 22);
     QFile::remove(p);
     EXPECT_EQ(ini.ReadInteger(QStringLiteral("A"), QStringLiteral("x"), 0), 0);
@@ -290,12 +277,12 @@ TEST(IniFile, FailedWritesAreReportedAndLeaveTheFileAlone)
     QTemporaryDir dir;
     // Read-only file.
     const QString ro = dir.filePath(QStringLiteral("ro.ini"));
-    writeBytes(ro, "[A]\r\nx=1\r\n");
+    ASSERT_TRUE(WriteTestFile(ro, "[A]\r\nx=1\r\n"));
     QFile::setPermissions(ro, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
     TIniFile a(ro);
     EXPECT_FALSE(a.WriteInteger(QStringLiteral("A"), QStringLiteral("x"), 2));
     EXPECT_TRUE(a.WriteFailed());
-    EXPECT_EQ(readBytes(ro), QByteArray("[A]\r\nx=1\r\n"));
+    EXPECT_EQ(ReadTestFile(ro), QByteArray("[A]\r\nx=1\r\n"));
     EXPECT_EQ(a.ReadInteger(QStringLiteral("A"), QStringLiteral("x"), 0), 1);
 
     // Folder that does not exist (stands for one that can't be written).
@@ -311,11 +298,11 @@ TEST(IniFile, Utf8FileWithByteOrderMarkStaysUtf8)
 {
     QTemporaryDir dir;
     const QString p = dir.filePath(QStringLiteral("u.ini"));
-    writeBytes(p, "\xEF\xBB\xBF[A]\r\nName=Gr\xC3\xBC\xC3\x9F" "e\r\n");
+    ASSERT_TRUE(WriteTestFile(p, "\xEF\xBB\xBF[A]\r\nName=Gr\xC3\xBC\xC3\x9F" "e\r\n"));
     TIniFile ini(p);
     EXPECT_EQ(ini.ReadString(QStringLiteral("a"), QStringLiteral("name"), QString()), QStringLiteral("Grüße"));
     ASSERT_TRUE(ini.WriteString(QStringLiteral("A"), QStringLiteral("Other"), QStringLiteral("ä")));
-    EXPECT_EQ(readBytes(p), QByteArray("\xEF\xBB\xBF[A]\r\nName=Gr\xC3\xBC\xC3\x9F" "e\r\nOther=\xC3\xA4\r\n"));
+    EXPECT_EQ(ReadTestFile(p), QByteArray("\xEF\xBB\xBF[A]\r\nName=Gr\xC3\xBC\xC3\x9F" "e\r\nOther=\xC3\xA4\r\n"));
 }
 
 namespace {
@@ -346,7 +333,7 @@ TEST(IniFile, Utf16WithMarkIsReadAndWrittenBackInIt)
     for (const bool bigEndian : {false, true}) {
         SCOPED_TRACE(bigEndian ? "big-endian" : "little-endian");
         const QString p = dir.filePath(QStringLiteral("Pendrake.ini"));
-        writeBytes(p, utf16(hand, bigEndian));
+        ASSERT_TRUE(WriteTestFile(p, utf16(hand, bigEndian)));
         TIniFile ini(p);
         EXPECT_FALSE(ini.Unreadable());
         EXPECT_EQ(ini.ReadString(QStringLiteral("editor"), QStringLiteral("FONTNAME"), QString()),
@@ -361,7 +348,7 @@ TEST(IniFile, Utf16WithMarkIsReadAndWrittenBackInIt)
         EXPECT_TRUE(ini.WriteBool(QStringLiteral("Allgemein"), QStringLiteral("Info"), true));
         EXPECT_TRUE(ini.EndUpdate());
         EXPECT_TRUE(ini.WriteString(QStringLiteral("Neu"), QStringLiteral("X"), QStringLiteral("\u00E4")));
-        EXPECT_EQ(readBytes(p), utf16(after, bigEndian));
+        EXPECT_EQ(ReadTestFile(p), utf16(after, bigEndian));
 
         const TIniFile again(p);
         EXPECT_EQ(again.ReadString(QStringLiteral("Editor"), QStringLiteral("Fontname"), QString()),
@@ -371,10 +358,10 @@ TEST(IniFile, Utf16WithMarkIsReadAndWrittenBackInIt)
     }
     // Only the mark is there: an empty file that stays UTF-16.
     const QString p = dir.filePath(QStringLiteral("leer.ini"));
-    writeBytes(p, "\xFF\xFE");
+    ASSERT_TRUE(WriteTestFile(p, "\xFF\xFE"));
     TIniFile ini(p);
     ASSERT_TRUE(ini.WriteInteger(QStringLiteral("A"), QStringLiteral("B"), 1));
-    EXPECT_EQ(readBytes(p), utf16(QStringLiteral("[A]\r\nB=1\r\n"), false));
+    EXPECT_EQ(ReadTestFile(p), utf16(QStringLiteral("[A]\r\nB=1\r\n"), false));
 }
 
 // A file that holds no text the class reads - UTF-16 without its mark,
@@ -410,7 +397,7 @@ TEST(IniFile, FilesThatAreNoTextAreNeverWritten)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.title);
         const QString p = dir.filePath(QStringLiteral("Pendrake.ini"));
-        writeBytes(p, c.bytes);
+        ASSERT_TRUE(WriteTestFile(p, c.bytes));
         TIniFile ini(p);
         EXPECT_TRUE(ini.Unreadable());
         EXPECT_FALSE(ini.TooLarge());
@@ -421,7 +408,7 @@ TEST(IniFile, FilesThatAreNoTextAreNeverWritten)
         EXPECT_FALSE(ini.WriteString(QStringLiteral("Neu"), QStringLiteral("X"), QStringLiteral("y")));
         EXPECT_FALSE(ini.EndUpdate());
         EXPECT_FALSE(ini.EraseSection(QStringLiteral("Editor")));
-        EXPECT_EQ(readBytes(p), c.bytes);
+        EXPECT_EQ(ReadTestFile(p), c.bytes);
     }
 }
 
@@ -447,11 +434,11 @@ TEST(IniFile, SharesTheProgramsTextRule)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.title);
         const QString p = dir.filePath(QStringLiteral("t.ini"));
-        writeBytes(p, c.before);
+        ASSERT_TRUE(WriteTestFile(p, c.before));
         TIniFile ini(p);
         EXPECT_EQ(ini.ReadString(QStringLiteral("A"), QStringLiteral("Name"), QString()), QString::fromUtf16(c.value));
         ASSERT_TRUE(ini.WriteString(QStringLiteral("A"), QStringLiteral("Other"), QString::fromUtf8("ä")));
-        EXPECT_EQ(readBytes(p), c.after);
+        EXPECT_EQ(ReadTestFile(p), c.after);
     }
 }
 
@@ -485,17 +472,17 @@ TEST(IniFile, WrittenValuesReadBackAndTheRestReadsAsBefore)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.title);
         const QString p = dir.filePath(QStringLiteral("w.ini"));
-        writeBytes(p, c.before);
+        ASSERT_TRUE(WriteTestFile(p, c.before));
         const QString otherBefore = TIniFile(p).ReadString(QStringLiteral("A"), QStringLiteral("y"), QString());
         TIniFile ini(p);
         ASSERT_TRUE(ini.WriteString(QStringLiteral("A"), QString::fromUtf16(c.key), QString::fromUtf16(c.value)));
-        EXPECT_EQ(readBytes(p), c.after);
+        EXPECT_EQ(ReadTestFile(p), c.after);
         TIniFile fresh(p);
         EXPECT_EQ(fresh.ReadString(QStringLiteral("A"), QString::fromUtf16(c.key), QString()), QString::fromUtf16(c.value));
         EXPECT_EQ(fresh.ReadString(QStringLiteral("A"), QStringLiteral("y"), QString()), otherBefore);
         // Written again, nothing changes.
         ASSERT_TRUE(fresh.WriteString(QStringLiteral("A"), QString::fromUtf16(c.key), QString::fromUtf16(c.value)));
-        EXPECT_EQ(readBytes(p), c.after);
+        EXPECT_EQ(ReadTestFile(p), c.after);
     }
 }
 
@@ -503,11 +490,11 @@ TEST(IniFile, DeleteKeyAndEraseSection)
 {
     QTemporaryDir dir;
     const QString p = dir.filePath(QStringLiteral("d.ini"));
-    writeBytes(p, "[A]\r\nx=1\r\ny=2\r\n[B]\r\nz=3\r\n");
+    ASSERT_TRUE(WriteTestFile(p, "[A]\r\nx=1\r\ny=2\r\n[B]\r\nz=3\r\n"));
     TIniFile ini(p);
     ASSERT_TRUE(ini.DeleteKey(QStringLiteral("a"), QStringLiteral("X")));
     ASSERT_TRUE(ini.EraseSection(QStringLiteral("b")));
-    EXPECT_EQ(readBytes(p), QByteArray("[A]\r\ny=2\r\n"));
+    EXPECT_EQ(ReadTestFile(p), QByteArray("[A]\r\ny=2\r\n"));
 }
 
 // ---------------------------------------------------------------- code page

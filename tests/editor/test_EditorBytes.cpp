@@ -145,10 +145,10 @@ TEST(EditorBytes, PlainAccessibleWhileNoScreenReaderRuns)
 {
     ASSERT_FALSE(QAccessible::isActive());
     TSynEdit ed;
-    ed.setAccessibleName(QStringLiteral("SynEdit1"));
+    ed.setAccessibleName(QStringLiteral("Script"));
     QAccessibleInterface *a = QAccessible::queryAccessibleInterface(&ed);
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->role(), QAccessible::EditableText);
-    EXPECT_EQ(a->text(QAccessible::Name), QStringLiteral("SynEdit1"));
+    EXPECT_EQ(a->text(QAccessible::Name), QStringLiteral("Script"));
     EXPECT_EQ(a->textInterface(), nullptr);
 }

@@ -57,7 +57,7 @@ protected:
     static void x(QWidget *w, QEvent::Type t, const XKey &k, ulong time, Qt::KeyboardModifiers mods = {})
     {
         auto send = [&](QEvent::Type type) {
-            QKeyEvent e(type, k.key, mods, k.code, 0, 0, QString::fromLatin1(k.text));
+            QKeyEvent e(type, k.key, mods, k.code, 0, 0, QString::fromUtf8(k.text));
             e.setTimestamp(time);
             QApplication::sendEvent(w, &e);
         };
@@ -148,4 +148,53 @@ TEST_F(KeyRelease, EnterHeldInAnotherWidgetTypesNothingIntoThePage)
     x(ed, QEvent::KeyRelease, A, 3700);
     EXPECT_TRUE(page->Document()->Bytes().startsWith("aa[ITEMDEF"));
     EXPECT_EQ(page->State(), PageState::Modified);
+}
+
+// A key held with Alt types nothing into the page and leaves it unmarked,
+// its release included (Alt+Space would mark it as a space).  AltGr, which
+// comes as the group switch (X11) or as Ctrl+Alt, types the characters of
+// a German keyboard as usual.
+TEST_F(KeyRelease, AltWithALetterTypesNothingAltGrTypesItsCharacter)
+{
+    const struct {
+        const char *name;
+        int key;
+        quint32 code;
+        Qt::KeyboardModifiers mods;
+        const char *text;
+        const char *typed;   // what the page then begins with
+    } cases[] = {
+        {"Alt+D", Qt::Key_D, 40, Qt::AltModifier, "d", ""},
+        {"Alt+B", Qt::Key_B, 56, Qt::AltModifier, "b", ""},
+        {"Alt+S", Qt::Key_S, 39, Qt::AltModifier, "s", ""},
+        {"Alt+X", Qt::Key_X, 53, Qt::AltModifier, "x", ""},
+        {"Alt+Shift+S", Qt::Key_S, 39, Qt::AltModifier | Qt::ShiftModifier, "S", ""},
+        {"Alt+Space", Qt::Key_Space, 65, Qt::AltModifier, " ", ""},
+        {"Alt+7", Qt::Key_7, 16, Qt::AltModifier, "7", ""},
+        {"AltGr+Q", Qt::Key_At, 24, Qt::GroupSwitchModifier, "@", "@"},
+        {"AltGr+7", Qt::Key_BraceLeft, 16, Qt::GroupSwitchModifier, "{", "{"},
+        {"AltGr+8", Qt::Key_BracketLeft, 17, Qt::GroupSwitchModifier, "[", "["},
+        {"AltGr+ß", Qt::Key_Backslash, 20, Qt::GroupSwitchModifier, "\\", "\\"},
+        {"AltGr++", Qt::Key_AsciiTilde, 35, Qt::GroupSwitchModifier, "~", "~"},
+        {"AltGr+<", Qt::Key_Bar, 94, Qt::GroupSwitchModifier, "|", "|"},
+        {"AltGr+E", 0x20AC, 26, Qt::GroupSwitchModifier, "\xE2\x82\xAC", "\xE2\x82\xAC"},
+        {"Ctrl+Alt+Q", Qt::Key_At, 24, Qt::ControlModifier | Qt::AltModifier, "@", "@"},
+        {"Ctrl+Alt+7", Qt::Key_BraceLeft, 16, Qt::ControlModifier | Qt::AltModifier, "{", "{"},
+        {"D", Qt::Key_D, 40, Qt::NoModifier, "d", "d"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TEd_Child *page = open("[ITEMDEF i_a]\r\n");
+        ASSERT_NE(page, nullptr);
+        QWidget *ed = page->SynEdit1;
+        focusIn(ed);
+        const XKey k{c.key, c.code, c.text};
+        x(ed, QEvent::KeyPress, k, 1000, c.mods);
+        x(ed, QEvent::KeyRelease, k, 1100, c.mods);
+        const QByteArray typed(c.typed);
+        EXPECT_EQ(page->Document()->Bytes(), typed + "[ITEMDEF i_a]\r\n");
+        EXPECT_EQ(page->State(), typed.isEmpty() ? PageState::Saved : PageState::Modified);
+        EXPECT_EQ(page->Caption().contains(QLatin1Char('*')), !typed.isEmpty());
+        page->close();
+    }
 }

@@ -31,6 +31,12 @@ FtpTestServer::FtpTestServer(const Options &options) : options_(options)
         args << QStringLiteral("--no-size");
     if (options.stall)
         args << QStringLiteral("--stall");
+    if (options.refusePart)
+        args << QStringLiteral("--refuse-part");
+    if (options.noRenameOver)
+        args << QStringLiteral("--no-rename-over");
+    if (options.dropAfter > 0)
+        args << QStringLiteral("--drop-after") << QString::number(options.dropAfter);
     switch (options.mode) {
     case Mode::Normal: break;
     case Mode::StallStor: args << QStringLiteral("--mode") << QStringLiteral("stall-stor"); break;

@@ -35,6 +35,10 @@ public:
         bool noSize = false;  // a server without SIZE
         bool stall = false;   // accept connections, never answer
         Mode mode = Mode::Normal;
+        // On top of the mode:
+        bool refusePart = false;    // refuses STOR of "*.filepart"
+        bool noRenameOver = false;  // refuses RNTO onto an existing name
+        qint64 dropAfter = 0;       // drops an upload after that many bytes
     };
 
     static const QString User;

@@ -246,6 +246,38 @@ TEST_F(FtpFormTest, UploadFromTheDialog)
     EXPECT_TRUE(redLines(form_->Log).isEmpty());
 }
 
+// An upload from the dialog that breaks on a server where nothing can keep
+// the old file: the log and a box (the log may close with the dialog) say
+// that the server's file may now be incomplete; the page counts as not
+// uploaded.
+TEST_F(FtpFormTest, UploadThatCostsTheServersFileSaysSoInABox)
+{
+    FtpTestServer::Options o;
+    o.perm = QStringLiteral("elradmwMT");   // no renaming
+    o.refusePart = true;
+    o.dropAfter = 65536;
+    startServer(o);
+    fillLogin(*server_);
+    server_->write(QStringLiteral("npc.scp"), "on the server");
+    form_->GOButtonTag = 1;
+    connectForm();
+    QFile f(transit());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(1 << 20, 'n'));
+    f.close();
+    form_->Dateiname->setText(QStringLiteral("npc.scp"));
+    form_->GOButton->click();
+    const QString damage = QStringLiteral("Die Datei \"npc.scp\" auf dem Server ist jetzt möglicherweise unvollständig.");
+    EXPECT_TRUE(host_.uploaded.isEmpty());
+    ASSERT_EQ(dialogs_.requests().size(), 1);
+    EXPECT_EQ(dialogs_.requests()[0].kind, Dialogs::Kind::Warning);
+    EXPECT_EQ(dialogs_.requests()[0].text,
+              QStringLiteral("Die Datei \"npc.scp\" konnt nicht auf \"%1\" übertragen werden.\n").arg(server_->host()) + damage);
+    const QStringList red = redLines(form_->Log);
+    ASSERT_EQ(red.size(), 1);
+    EXPECT_TRUE(red[0].endsWith(damage)) << red[0].toStdString();
+}
+
 TEST_F(FtpFormTest, SaveCommandPreparesTheTransitFile)
 {
     form_->hide();

@@ -1,11 +1,11 @@
 // The FTP session against a real server (pyftpdlib).
 
 #include "FtpTestServer.h"
+#include "TestSupport.h"
 #include "ftp/FtpSession.h"
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <chrono>
@@ -26,19 +26,6 @@ QByteArray awkwardBytes()
         b.append(char(c));
     b += "\r\nlast line without end";
     return b;
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
 }
 
 FtpSession::Login loginTo(const FtpTestServer &server)
@@ -126,9 +113,9 @@ TEST_F(FtpSessionTest, TransfersKeepEveryByteInBothTypes)
         const int before = int(server_.commands().size());
         ASSERT_TRUE(session_.download(QStringLiteral("down.scp"), local(QStringLiteral("got")), type))
             << session_.lastError().toStdString();
-        EXPECT_EQ(readFile(local(QStringLiteral("got"))), bytes);
+        EXPECT_EQ(ReadTestFile(local(QStringLiteral("got"))), bytes);
 
-        writeFile(local(QStringLiteral("put")), bytes);
+        ASSERT_TRUE(WriteTestFile(local(QStringLiteral("put")), bytes));
         const QString up = ascii ? QStringLiteral("up-ascii.scp") : QStringLiteral("up-binary.scp");
         ASSERT_TRUE(session_.upload(local(QStringLiteral("put")), up, type)) << session_.lastError().toStdString();
         EXPECT_EQ(server_.read(up), bytes);
@@ -162,10 +149,10 @@ TEST_F(FtpSessionTest, TransfersKeepEveryByteInBothTypes)
 TEST_F(FtpSessionTest, FailedDownloadLeavesTheLocalFile)
 {
     connect();
-    writeFile(local(QStringLiteral("got")), "alter Text");
+    ASSERT_TRUE(WriteTestFile(local(QStringLiteral("got")), "alter Text"));
     EXPECT_FALSE(session_.download(QStringLiteral("fehlt.scp"), local(QStringLiteral("got")),
                                    FtpSession::TransferType::Binary));
-    EXPECT_EQ(readFile(local(QStringLiteral("got"))), QByteArray("alter Text"));
+    EXPECT_EQ(ReadTestFile(local(QStringLiteral("got"))), QByteArray("alter Text"));
     EXPECT_EQ(QDir(work_.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"got"}));
 }
 
@@ -179,12 +166,12 @@ TEST_F(FtpSessionTest, NamesWithBlanksHashPercentAndUmlauts)
     for (const QString &name : names) {
         SCOPED_TRACE(name.toStdString());
         const QByteArray bytes = name.toUtf8() + "\r\n";
-        writeFile(local(QStringLiteral("put")), bytes);
+        ASSERT_TRUE(WriteTestFile(local(QStringLiteral("put")), bytes));
         ASSERT_TRUE(session_.upload(local(QStringLiteral("put")), name, FtpSession::TransferType::Binary))
             << session_.lastError().toStdString();
         EXPECT_EQ(server_.read(QStringLiteral("my #1 %folder/") + name), bytes);
         ASSERT_TRUE(session_.download(name, local(QStringLiteral("got")), FtpSession::TransferType::Binary));
-        EXPECT_EQ(readFile(local(QStringLiteral("got"))), bytes);
+        EXPECT_EQ(ReadTestFile(local(QStringLiteral("got"))), bytes);
         EXPECT_EQ(session_.size(name), bytes.size());
     }
     QList<FtpListEntry> entries;
@@ -228,7 +215,7 @@ TEST_F(FtpSessionTest, NamesWithLineBreaksOrNulAreNeverSent)
     server_.write(QStringLiteral("other.scp"), "keep me");
     server_.mkdir(QStringLiteral("keepdir"));
     connect();
-    writeFile(local(QStringLiteral("put")), "x");
+    ASSERT_TRUE(WriteTestFile(local(QStringLiteral("put")), "x"));
     const QString evil = QStringLiteral("x\r\nDELE other.scp");
     const QString evilLf = QStringLiteral("x\nRMD keepdir");
     const QString evilNul = QStringLiteral("x") + QChar(0) + QStringLiteral("y");
@@ -323,7 +310,7 @@ TEST(FtpSessionOffline, ServerWithoutSizeStillDownloads)
     QTemporaryDir dir;
     const QString got = QDir(dir.path()).filePath(QStringLiteral("got"));
     ASSERT_TRUE(s.download(QStringLiteral("a.scp"), got, FtpSession::TransferType::Binary)) << s.lastError().toStdString();
-    EXPECT_EQ(readFile(got), QByteArray("abc\r\n"));
+    EXPECT_EQ(ReadTestFile(got), QByteArray("abc\r\n"));
 }
 
 TEST(FtpSessionOffline, UploadWithoutRenameRightsGoesStraightToTheName)
@@ -337,7 +324,7 @@ TEST(FtpSessionOffline, UploadWithoutRenameRightsGoesStraightToTheName)
     ASSERT_TRUE(s.connectToHost(loginTo(server)));
     QTemporaryDir dir;
     const QString put = QDir(dir.path()).filePath(QStringLiteral("put"));
-    writeFile(put, "new text\r\n");
+    ASSERT_TRUE(WriteTestFile(put, "new text\r\n"));
     ASSERT_TRUE(s.upload(put, QStringLiteral("a.scp"), FtpSession::TransferType::Binary)) << s.lastError().toStdString();
     EXPECT_EQ(server.read(QStringLiteral("a.scp")), QByteArray("new text\r\n"));
     EXPECT_FALSE(server.exists(QStringLiteral("a.scp") + FtpSession::partSuffix()));
@@ -420,7 +407,7 @@ TEST(FtpSessionHostile, TruncatedUploadNeverReplacesTheFile)
     QTemporaryDir dir;
     const QString put = QDir(dir.path()).filePath(QStringLiteral("put"));
     const QByteArray bytes = "[npc]\r\nname=neu\r\nlast line\r\n";
-    writeFile(put, bytes);
+    ASSERT_TRUE(WriteTestFile(put, bytes));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.perm);
         const auto server = startHostile(FtpTestServer::Mode::ShortStor, QString::fromLatin1(c.perm));
@@ -465,7 +452,7 @@ TEST(FtpSessionHostile, SizesThatDoNotTellAreTrustedWithANotice)
     };
     QTemporaryDir dir;
     const QString put = QDir(dir.path()).filePath(QStringLiteral("put"));
-    writeFile(put, bytes);
+    ASSERT_TRUE(WriteTestFile(put, bytes));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.title);
         FtpTestServer server(c.options);
@@ -497,7 +484,7 @@ TEST(FtpSessionHostile, StalledUploadStopsAndLeavesNoTemporaryFile)
     QTemporaryDir dir;
     const QString put = QDir(dir.path()).filePath(QStringLiteral("put"));
     const QByteArray bytes(8192, 'n');
-    writeFile(put, bytes);
+    ASSERT_TRUE(WriteTestFile(put, bytes));
     FtpSession s;
     FtpSession::Events e;
     // "Abbrechen" once every byte is out: the server holds back its "226".
@@ -530,4 +517,104 @@ TEST(FtpSessionHostile, ServerWithoutGoodbyeIsLeftAtOnce)
     // A new session afterwards works as usual.
     ASSERT_TRUE(s.connectToHost(loginTo(*server))) << s.lastError().toStdString();
     EXPECT_EQ(s.size(QStringLiteral("a.scp")), 1);
+}
+
+// A server that refuses the temporary name or the renaming over the old
+// file: the old file goes aside under another name until the new one is
+// whole, and comes back when the upload breaks.  Only where nothing can
+// keep it does the error say plainly that the server's file may now be
+// incomplete.
+TEST(FtpSessionHostile, UploadKeepsTheServersFileWhereverTheServerAllows)
+{
+    const QString full = QStringLiteral("elradfmwMT");
+    const QString noRenaming = QStringLiteral("elradmwMT");
+    const QString noDeleting = QStringLiteral("elrafmwMT");
+    struct Case {
+        const char *title;
+        QString perm;
+        bool refusePart;
+        bool noRenameOver;
+        bool drop;        // the server drops the upload midway
+        bool stop;        // "Abbrechen" midway (on a slow server)
+        bool ok;
+        enum { New, Old, Cut } stored;
+        bool asideLeft;   // the old file stays under another name
+    };
+    const Case cases[] = {
+        {"rename over refused", full, false, true, false, false, true, Case::New, false},
+        {"temporary name refused", full, true, false, false, false, true, Case::New, false},
+        {"both refused", full, true, true, false, false, true, Case::New, false},
+        {"temporary name refused, transfer breaks", full, true, false, true, false, false, Case::Old, false},
+        {"both refused, transfer breaks", full, true, true, true, false, false, Case::Old, false},
+        {"both refused, stopped", full, true, true, false, true, false, Case::Old, false},
+        {"both refused, no deleting, transfer breaks", noDeleting, true, true, true, false, false, Case::Cut, true},
+        {"temporary name refused, no renaming, transfer breaks", noRenaming, true, false, true, false, false, Case::Cut, false},
+        {"temporary name refused, no renaming, stopped", noRenaming, true, false, false, true, false, Case::Cut, false},
+    };
+    QTemporaryDir dir;
+    const QString put = QDir(dir.path()).filePath(QStringLiteral("put"));
+    QByteArray bytes;
+    for (int i = 0; bytes.size() < 2000000; ++i)
+        bytes += "COLOR=" + QByteArray::number(i) + "\r\n";
+    ASSERT_TRUE(WriteTestFile(put, bytes));
+    const QByteArray old = "the old text\r\n";
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.title);
+        FtpTestServer::Options o;
+        o.perm = c.perm;
+        o.refusePart = c.refusePart;
+        o.noRenameOver = c.noRenameOver;
+        o.dropAfter = c.drop ? 65536 : 0;
+        o.throttle = c.stop ? 512 * 1024 : 0;
+        FtpTestServer server(o);
+        ASSERT_TRUE(server.error().isEmpty()) << server.error().toStdString();
+        server.write(QStringLiteral("npc.scp"), old);
+        server.write(QStringLiteral("other.scp"), "other");
+        FtpSession s;
+        FtpSession::Events e;
+        e.transferProgress = [&](qint64 done) {
+            if (c.stop && done > 65536)
+                s.requestAbort();
+        };
+        s.setEvents(e);
+        ASSERT_TRUE(s.connectToHost(loginTo(server)));
+        EXPECT_EQ(s.upload(put, QStringLiteral("npc.scp"), FtpSession::TransferType::Binary), c.ok)
+            << s.lastError().toStdString();
+        const QByteArray stored = server.read(QStringLiteral("npc.scp"));
+        QStringList files = QDir(server.root()).entryList(QDir::Files);
+        files.removeAll(QStringLiteral("npc.scp"));
+        files.removeAll(QStringLiteral("other.scp"));
+        EXPECT_EQ(server.read(QStringLiteral("other.scp")), QByteArray("other"));
+        switch (c.stored) {
+        case Case::New:
+            EXPECT_TRUE(stored == bytes) << stored.size();
+            EXPECT_TRUE(s.remoteDamage().isEmpty()) << s.remoteDamage().toStdString();
+            EXPECT_TRUE(files.isEmpty()) << files.join(QLatin1Char(' ')).toStdString();
+            break;
+        case Case::Old:
+            EXPECT_TRUE(stored == old) << stored.size();
+            EXPECT_EQ(s.wasAborted(), c.stop);
+            EXPECT_TRUE(s.lastError().endsWith(QStringLiteral(" Die alte Datei bleibt unverändert.")))
+                << s.lastError().toStdString();
+            EXPECT_TRUE(s.remoteDamage().isEmpty()) << s.remoteDamage().toStdString();
+            EXPECT_TRUE(files.isEmpty()) << files.join(QLatin1Char(' ')).toStdString();
+            break;
+        case Case::Cut: {
+            EXPECT_EQ(s.wasAborted(), c.stop);
+            EXPECT_LT(stored.size(), bytes.size());
+            EXPECT_TRUE(bytes.startsWith(stored));
+            QString damage = QStringLiteral("Die Datei \"npc.scp\" auf dem Server ist jetzt möglicherweise unvollständig.");
+            if (c.asideLeft) {
+                ASSERT_EQ(files.size(), 1);
+                EXPECT_EQ(server.read(files.first()), old);
+                damage += QStringLiteral(" Die alte Fassung liegt dort als \"%1\".").arg(files.first());
+            } else {
+                EXPECT_TRUE(files.isEmpty()) << files.join(QLatin1Char(' ')).toStdString();
+            }
+            EXPECT_EQ(s.remoteDamage(), damage);
+            EXPECT_TRUE(s.lastError().endsWith(damage)) << s.lastError().toStdString();
+            break;
+        }
+        }
+    }
 }

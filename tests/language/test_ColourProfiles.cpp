@@ -5,19 +5,10 @@
 
 #include "TestSupport.h"
 
-#include <QDir>
-#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 TEST(ColourProfiles, FileNames)
 {
@@ -30,14 +21,14 @@ TEST(ColourProfiles, ReadValuesAndDefaults)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("Profil_0.profil"));
-    writeFile(file,
-              "[INFO]\r\nNAME=Hell\r\n"
-              "[KEYWORD]\r\n"
-              "COLOR_0=255\r\nBOLD_0=1\r\nITALIC_0=0\r\nUNDERLINE_0=1\r\n"
-              "COLOR_1=-1\r\nBOLD_1=2\r\nITALIC_1=1\r\n"
-              "COLOR_2=rot\r\nBOLD_2=ja\r\nITALIC_2= 1 \r\nUNDERLINE_2=1.0\r\n"
-              "COLOR_9=123\r\n"
-              "[RANGE]\r\nCOLOR_0=$FF0000\r\nITALIC_0=1\r\n");
+    ASSERT_TRUE(WriteTestFile(file,
+                              "[INFO]\r\nNAME=Hell\r\n"
+                              "[KEYWORD]\r\n"
+                              "COLOR_0=255\r\nBOLD_0=1\r\nITALIC_0=0\r\nUNDERLINE_0=1\r\n"
+                              "COLOR_1=-1\r\nBOLD_1=2\r\nITALIC_1=1\r\n"
+                              "COLOR_2=rot\r\nBOLD_2=ja\r\nITALIC_2= 1 \r\nUNDERLINE_2=1.0\r\n"
+                              "COLOR_9=123\r\n"
+                              "[RANGE]\r\nCOLOR_0=$FF0000\r\nITALIC_0=1\r\n"));
     const TProfileValueData p = ReadProfileValues(file, 4, 2);
     EXPECT_EQ(p.Name, QStringLiteral("Hell"));
     struct Row {
@@ -78,7 +69,7 @@ TEST(ColourProfiles, GarbageFileReadsAsDefaults)
     QByteArray junk(4096, '\0');
     for (int i = 0; i < junk.size(); ++i)
         junk[i] = char((i * 37) & 0xFF);
-    writeFile(file, junk);
+    ASSERT_TRUE(WriteTestFile(file, junk));
     const TProfileValueData p = ReadProfileValues(file, 3, 3);
     EXPECT_EQ(p.Keywords.size(), 3u);
     EXPECT_EQ(p.Ranges.size(), 3u);
@@ -87,11 +78,11 @@ TEST(ColourProfiles, GarbageFileReadsAsDefaults)
 TEST(ColourProfiles, ListsTheProfilesThereAre)
 {
     QTemporaryDir dir;
-    writeFile(ProfileFileName(dir.path(), 0), "[INFO]\r\nNAME=Null\r\n");
-    writeFile(ProfileFileName(dir.path(), 2), "[INFO]\r\nNAME=Zwei\r\n");
-    writeFile(ProfileFileName(dir.path(), 10), "");
-    writeFile(dir.filePath(QStringLiteral("readme.txt")), "x");
-    writeFile(dir.filePath(QStringLiteral("Profil_x.profil")), "[INFO]\r\nNAME=Ohne Nummer\r\n");
+    ASSERT_TRUE(WriteTestFile(ProfileFileName(dir.path(), 0), "[INFO]\r\nNAME=Null\r\n"));
+    ASSERT_TRUE(WriteTestFile(ProfileFileName(dir.path(), 2), "[INFO]\r\nNAME=Zwei\r\n"));
+    ASSERT_TRUE(WriteTestFile(ProfileFileName(dir.path(), 10), ""));
+    ASSERT_TRUE(WriteTestFile(dir.filePath(QStringLiteral("readme.txt")), "x"));
+    ASSERT_TRUE(WriteTestFile(dir.filePath(QStringLiteral("Profil_x.profil")), "[INFO]\r\nNAME=Ohne Nummer\r\n"));
     EXPECT_EQ(CountProfileFiles(dir.path()), 4);
     const TProfileBoxState box = ListProfiles(dir.path(), ListFolderFiles(dir.path(), QStringLiteral("*.profil")));
     // In number order (not the listing's "Profil_10" before "Profil_2"); a
@@ -112,7 +103,7 @@ TEST(ColourProfiles, ListsTheProfilesThereAre)
 TEST(ColourProfiles, AHighNumberCostsNoMoreThanALowOne)
 {
     QTemporaryDir dir;
-    writeFile(ProfileFileName(dir.path(), 999999999), "[INFO]\r\nNAME=Hoch\r\n");
+    ASSERT_TRUE(WriteTestFile(ProfileFileName(dir.path(), 999999999), "[INFO]\r\nNAME=Hoch\r\n"));
     const QStringList files = ListFolderFiles(dir.path(), QStringLiteral("*.profil"));
     EXPECT_EQ(files, QStringList{QStringLiteral("Profil_999999999.profil")});
     const TProfileBoxState box = ListProfiles(dir.path(), files);
@@ -140,7 +131,7 @@ TEST(ColourProfiles, WriteKeepsForeignKeysAndReadsBack)
 {
     QTemporaryDir dir;
     const QString file = ProfileFileName(dir.path(), 0);
-    writeFile(file, "[KEYWORD]\r\nCOLOR_7=4711\r\n");
+    ASSERT_TRUE(WriteTestFile(file, "[KEYWORD]\r\nCOLOR_7=4711\r\n"));
     TProfileValueData p;
     p.Name = QStringLiteral("Dunkel");
     p.Keywords = {{0x00FFFF, 1, 0, 0}, {0x123456, 0, 1, 1}};
@@ -160,15 +151,13 @@ TEST(ColourProfiles, Utf16ProfileStaysUtf16AndAnUnreadableOneIsLeftAlone)
     QTemporaryDir dir;
     const QString file = ProfileFileName(dir.path(), 0);
     const QString text = QStringLiteral("[INFO]\r\nNAME=D\u00FCster \u263E\r\n[KEYWORD]\r\nCOLOR_0=255\r\nEIGENES=1\r\n");
-    writeFile(file, TextCodec::encodeUtf16(text, TextCodec::Utf16::BigEndian));
+    ASSERT_TRUE(WriteTestFile(file, TextCodec::encodeUtf16(text, TextCodec::Utf16::BigEndian)));
     TProfileValueData p = ReadProfileValues(file, 1, 0);
     EXPECT_EQ(p.Name, QStringLiteral("D\u00FCster \u263E"));
     EXPECT_EQ(p.Keywords[0].Color, 255);
     p.Keywords[0].Color = 0x123456;
     ASSERT_TRUE(WriteProfileValues(file, p));
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray bytes = f.readAll();
+    const QByteArray bytes = ReadTestFile(file);
     QString back;
     ASSERT_EQ(TextCodec::utf16Mark(bytes), TextCodec::Utf16::BigEndian);
     ASSERT_TRUE(TextCodec::decodeUtf16(bytes, TextCodec::Utf16::BigEndian, back));
@@ -176,12 +165,10 @@ TEST(ColourProfiles, Utf16ProfileStaysUtf16AndAnUnreadableOneIsLeftAlone)
                                    "EIGENES=1\r\nBOLD_0=0\r\nITALIC_0=0\r\nUNDERLINE_0=0\r\n"));
 
     const QByteArray noMark = TextCodec::encodeUtf16(text, TextCodec::Utf16::LittleEndian).mid(2);
-    writeFile(file, noMark);
+    ASSERT_TRUE(WriteTestFile(file, noMark));
     EXPECT_EQ(ReadProfileName(file), QStringLiteral("unbekannt"));
     EXPECT_FALSE(WriteProfileValues(file, p));
-    f.close();
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), noMark);
+    EXPECT_EQ(ReadTestFile(file), noMark);
 }
 
 TEST(ColourProfiles, NextNumberIsAboveTheHighest)
@@ -189,11 +176,11 @@ TEST(ColourProfiles, NextNumberIsAboveTheHighest)
     QTemporaryDir dir;
     EXPECT_EQ(NextProfileNumber(dir.filePath(QStringLiteral("missing"))), 0);
     EXPECT_EQ(NextProfileNumber(dir.path()), 0);
-    writeFile(ProfileFileName(dir.path(), 0), "");
-    writeFile(ProfileFileName(dir.path(), 2), "");
-    writeFile(dir.filePath(QStringLiteral("Profil_x.profil")), "");   // counted, but no number
-    writeFile(dir.filePath(QStringLiteral("Profil_7.txt")), "");
-    writeFile(dir.filePath(QStringLiteral("Profil_08.profil")), "");  // "Profil_8.profil" is free
+    ASSERT_TRUE(WriteTestFile(ProfileFileName(dir.path(), 0), ""));
+    ASSERT_TRUE(WriteTestFile(ProfileFileName(dir.path(), 2), ""));
+    ASSERT_TRUE(WriteTestFile(dir.filePath(QStringLiteral("Profil_x.profil")), ""));   // counted, but no number
+    ASSERT_TRUE(WriteTestFile(dir.filePath(QStringLiteral("Profil_7.txt")), ""));
+    ASSERT_TRUE(WriteTestFile(dir.filePath(QStringLiteral("Profil_08.profil")), ""));  // "Profil_8.profil" is free
     EXPECT_EQ(CountProfileFiles(dir.path()), 4);
     EXPECT_EQ(NextProfileNumber(dir.path()), 3);
 }
@@ -202,7 +189,7 @@ TEST(ColourProfiles, ValuesStayAsRead)
 {
     QTemporaryDir dir;
     const QString file = ProfileFileName(dir.path(), 0);
-    writeFile(file, "[INFO]\r\nNAME=Alt\r\n[KEYWORD]\r\nBOLD_0=2\r\nITALIC_0=-1\r\nCOLOR_0=$FF\r\n");
+    ASSERT_TRUE(WriteTestFile(file, "[INFO]\r\nNAME=Alt\r\n[KEYWORD]\r\nBOLD_0=2\r\nITALIC_0=-1\r\nCOLOR_0=$FF\r\n"));
     TProfileValueData v = ReadProfileValues(file, 1, 1);
     EXPECT_EQ(v.Keywords[0], (TProfileValues{255, 2, -1, 0}));
     EXPECT_EQ(FontStylesOf(v.Keywords[0].Bold, v.Keywords[0].Italic, v.Keywords[0].Underline),

@@ -1,6 +1,8 @@
 #pragma once
 // Game files for the picker tests, written byte by byte.
 
+#include "TestSupport.h"
+
 #include "pickers/PickerHost.h"
 
 #include <QByteArray>
@@ -32,13 +34,6 @@ inline void le32(QByteArray &b, uint32_t v)
 {
     le16(b, uint16_t(v & 0xFFFF));
     le16(b, uint16_t(v >> 16));
-}
-
-inline void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-    f.write(bytes);
 }
 
 // --- "Hues.mul" ---------------------------------------------------------
@@ -168,8 +163,8 @@ inline void writeItemArt(const QString &folder, const std::map<int, QByteArray> 
         data.append(bytes);
         last = std::max(last, n);
     }
-    writeFile(QDir(folder).filePath(indexName), artIndex(0x4000 + last + 1, used));
-    writeFile(QDir(folder).filePath(dataName), data);
+    ASSERT_TRUE(WriteTestFile(QDir(folder).filePath(indexName), artIndex(0x4000 + last + 1, used)));
+    ASSERT_TRUE(WriteTestFile(QDir(folder).filePath(dataName), data));
 }
 
 // --- named pipes in place of game files -------------------------------

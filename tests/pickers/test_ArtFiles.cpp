@@ -161,17 +161,17 @@ TEST_F(ArtFilesTest, BrokenIndexEntriesGiveNothing)
     data.append(tile);
     const int32_t size = int32_t(data.size());
     const int base = 0x4000;
-    writeFile(file("art.mul"), data);
-    writeFile(file("artidx.mul"),
-              artIndex(base + 8,
-                       {{base + 0, {8, int32_t(tile.size()), 0}},       // fine
-                        {base + 1, {size, 100, 0}},                      // starts at the end
-                        {base + 2, {size + 1000, 100, 0}},               // past the end
-                        {base + 3, {-5, 100, 0}},                        // negative offset
-                        {base + 4, {8, 0, 0}},                           // no length
-                        {base + 5, {8, int32_t(0x7FFFFFFF), 0}},         // absurd length: what is there
-                        {base + 6, {8, 12, 0}},                          // cut after the row table
-                        {base + 7, {8, -1, 0}}}));
+    ASSERT_TRUE(WriteTestFile(file("art.mul"), data));
+    ASSERT_TRUE(WriteTestFile(file("artidx.mul"),
+                              artIndex(base + 8,
+                                       {{base + 0, {8, int32_t(tile.size()), 0}},       // fine
+                                        {base + 1, {size, 100, 0}},                      // starts at the end
+                                        {base + 2, {size + 1000, 100, 0}},               // past the end
+                                        {base + 3, {-5, 100, 0}},                        // negative offset
+                                        {base + 4, {8, 0, 0}},                           // no length
+                                        {base + 5, {8, int32_t(0x7FFFFFFF), 0}},         // absurd length: what is there
+                                        {base + 6, {8, 12, 0}},                          // cut after the row table
+                                        {base + 7, {8, -1, 0}}})));
     ArtFiles files;
     ASSERT_TRUE(files.open(folder()));
     expectPicture(files.itemTile(0), kTile, "fine");
@@ -198,9 +198,9 @@ TEST_F(ArtFilesTest, IndexCutInsideAnEntry)
 TEST_F(ArtFilesTest, AvailableWhenBothFilesCanBeRead)
 {
     EXPECT_FALSE(ArtControlAvailable(folder()));
-    writeFile(file("artidx.mul"), artIndex(1, {}));
+    ASSERT_TRUE(WriteTestFile(file("artidx.mul"), artIndex(1, {})));
     EXPECT_FALSE(ArtControlAvailable(folder()));
-    writeFile(file("ART.MUL"), "");
+    ASSERT_TRUE(WriteTestFile(file("ART.MUL"), ""));
     EXPECT_TRUE(ArtControlAvailable(folder()));
     EXPECT_TRUE(ArtControlAvailable(folder() + "/"));
     // Read access is all it takes.

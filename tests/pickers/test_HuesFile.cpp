@@ -98,7 +98,7 @@ TEST(HuesTable, LoadTellsMissingFromLoaded)
     ASSERT_TRUE(QDir(dir.path()).mkdir("Hues.mul"));
     EXPECT_EQ(t.load(dir.filePath("Hues.mul")), HuesTable::LoadResult::Missing);
 
-    writeFile(dir.filePath("other.mul"), huesFile(2));
+    ASSERT_TRUE(WriteTestFile(dir.filePath("other.mul"), huesFile(2)));
     EXPECT_EQ(t.load(dir.filePath("other.mul")), HuesTable::LoadResult::Loaded);
     EXPECT_EQ(t.count(), 16);
     // A failed load leaves no old table behind.
@@ -110,7 +110,7 @@ TEST(HuesTable, ReadOnlyFileInReadOnlyFolderLoads)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("Hues.mul");
-    writeFile(path, huesFile(2));
+    ASSERT_TRUE(WriteTestFile(path, huesFile(2)));
     QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup);
     HuesTable t;
@@ -138,8 +138,8 @@ TEST(GameFiles, FindsFilesWithoutRegardToCase)
 {
     QTemporaryDir dir;
     const QString folder = dir.path();
-    writeFile(folder + "/hues.mul", "x");
-    writeFile(folder + "/ARTIDX.MUL", "x");
+    ASSERT_TRUE(WriteTestFile(folder + "/hues.mul", "x"));
+    ASSERT_TRUE(WriteTestFile(folder + "/ARTIDX.MUL", "x"));
     struct Case { QString folder; QString name; QString found; };
     const Case cases[] = {
         {folder, "Hues.mul", folder + "/hues.mul"},
@@ -157,8 +157,8 @@ TEST(GameFiles, FindsFilesWithoutRegardToCase)
 TEST(GameFiles, TheNameAsWrittenComesFirst)
 {
     QTemporaryDir dir;
-    writeFile(dir.filePath("hues.mul"), "lower");
-    writeFile(dir.filePath("Hues.mul"), "exact");
+    ASSERT_TRUE(WriteTestFile(dir.filePath("hues.mul"), "lower"));
+    ASSERT_TRUE(WriteTestFile(dir.filePath("Hues.mul"), "exact"));
     EXPECT_EQ(GameFilePath(dir.path(), "Hues.mul"), dir.filePath("Hues.mul"));
 }
 
@@ -169,7 +169,7 @@ TEST(GameFiles, OnlyRegularFilesOpen)
 {
     QTemporaryDir dir;
     const QString folder = dir.path();
-    writeFile(dir.filePath("Hues.mul"), huesFile(1));
+    ASSERT_TRUE(WriteTestFile(dir.filePath("Hues.mul"), huesFile(1)));
     QFile f;
     EXPECT_EQ(OpenGameFile(f, GameFilePath(folder, "Hues.mul")), GameFileOpen::Opened);
     EXPECT_EQ(f.readAll(), huesFile(1));

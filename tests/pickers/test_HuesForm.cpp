@@ -7,6 +7,7 @@
 #include "pickers/DrawGrid.h"
 #include "pickers/THuesForm.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QFrame>
@@ -32,7 +33,7 @@ protected:
 
     void writeHues(const QByteArray &bytes, const QString &name = QStringLiteral("Hues.mul"))
     {
-        writeFile(dir_.filePath(name), bytes);
+        ASSERT_TRUE(WriteTestFile(dir_.filePath(name), bytes));
     }
     void showForm()
     {
@@ -62,8 +63,10 @@ TEST_F(HuesFormTest, ControlsCarryTheirNamesAndCaptions)
     EXPECT_FALSE(form_.InsertButton->toolTip().isEmpty());
     EXPECT_EQ(form_.BitBtn1->text(), "Clipboard");
     EXPECT_EQ(form_.CancelButton->text(), "Abbrechen");
-    for (QWidget *w : std::initializer_list<QWidget *>{form_.HuesGrid, form_.ListBox1, form_.DG1, form_.JvColorSquare1})
-        EXPECT_EQ(w->accessibleName(), w->objectName());
+    EXPECT_EQ(form_.HuesGrid->accessibleName(), "Farbtabelle");
+    EXPECT_EQ(form_.ListBox1->accessibleName(), "Farbliste");
+    EXPECT_EQ(form_.DG1->accessibleName(), "Farben des Farbtons");
+    EXPECT_EQ(form_.JvColorSquare1->accessibleName(), "Gewählte Farbe");
     EXPECT_EQ(form_.HuesGrid->colCount(), 8);
     EXPECT_EQ(form_.DG1->colCount(), 32);
     EXPECT_EQ(form_.DG1->rowCount(), 1);
@@ -139,6 +142,31 @@ TEST_F(HuesFormTest, NumberTextsForHue33)
     EXPECT_EQ(form_.NumberText(), "33");
     form_.RadioButton1->click();
     EXPECT_EQ(form_.Label2->text(), "$0021");
+}
+
+// A screen reader chooses "Dec" or "Hex" through the buttons' own action
+// ("toggle" for a radio button): the label follows as for a click.
+TEST_F(HuesFormTest, ChoosingDecOrHexThroughTheAccessibleActionRefreshesTheLabel)
+{
+    writeHues(huesFile(5));
+    showForm();
+    form_.ListBox1->setCurrentRow(32);
+    ASSERT_EQ(form_.Label2->text(), "$0021");
+    const struct {
+        QRadioButton *button;
+        const char *label;
+    } steps[] = {{form_.RadioButton2, "33"}, {form_.RadioButton1, "$0021"}};
+    for (const auto &step : steps) {
+        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(step.button);
+        ASSERT_NE(a, nullptr);
+        ASSERT_NE(a->actionInterface(), nullptr);
+        const QStringList actions = a->actionInterface()->actionNames();
+        ASSERT_FALSE(actions.isEmpty());
+        a->actionInterface()->doAction(actions.first());
+        QApplication::processEvents();
+        EXPECT_TRUE(step.button->isChecked()) << actions.join(',').toStdString();
+        EXPECT_EQ(form_.Label2->text(), step.label);
+    }
 }
 
 TEST_F(HuesFormTest, InsertHandsTheNumberToThePageAndCloses)

@@ -90,7 +90,7 @@ TEST_F(UOArtFormTest, ControlsCarryTheirNamesAndCaptions)
     EXPECT_EQ(form_.InsertButton->text(), "Einfügen");
     EXPECT_EQ(form_.BitBtn2->text(), "Clipboard");
     EXPECT_EQ(form_.BitBtn1->text(), "Abbrechen");
-    EXPECT_EQ(form_.DrawGrid1->accessibleName(), "DrawGrid1");
+    EXPECT_EQ(form_.DrawGrid1->accessibleName(), "Item-Grafiken");
     EXPECT_EQ(form_.DrawGrid1->colCount(), 6);
     EXPECT_EQ(form_.DrawGrid1->rowCount(), 2731);
     EXPECT_EQ(form_.DrawGrid1->cellSize(), QSize(64, 112));
@@ -232,7 +232,7 @@ TEST_F(UOArtFormTest, BrokenArtFilesShowWhatIsValid)
     QByteArray data("filler--");
     data.append(tile);
     const int base = 0x4000;
-    writeFile(dir_.filePath("art.mul"), data);
+    ASSERT_TRUE(WriteTestFile(dir_.filePath("art.mul"), data));
     // Item 0 fine, 1 past the end, 2 of absurd length, 3 cut after one row
     // of pixels; the index itself ends inside item 4's entry.
     QByteArray idx = artIndex(base + 4, {{base + 0, {8, int32_t(tile.size()), 0}},
@@ -240,7 +240,7 @@ TEST_F(UOArtFormTest, BrokenArtFilesShowWhatIsValid)
                                          {base + 2, {8, 0x7FFFFFFF, 0}},
                                          {base + 3, {8, 8 + 4 + 4 + 4 + 2 * 2 + 4, 0}}});
     idx.append(QByteArray(5, '\0'));
-    writeFile(dir_.filePath("artidx.mul"), idx);
+    ASSERT_TRUE(WriteTestFile(dir_.filePath("artidx.mul"), idx));
     showForm();
     expectTileInCell(cell(0, 0), kRed, "fine");
     expectTileInCell(cell(2, 0), kRed, "absurd length");

@@ -13,7 +13,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -26,6 +25,9 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string_view>
 
 namespace {
 
@@ -49,19 +51,6 @@ QAction *paletteEntry(TColorButton *b, const QString &caption)
     return nullptr;
 }
 
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 // A settings file as a user keeps it: written once by the program, then
 // edited by hand: a system colour as background (0xFF000005, the window
 // colour), a key of the user's own, NOPM, a comment.
@@ -74,7 +63,7 @@ QByteArray handWrittenIni()
         TWindowValues w;
         SettingsIO(ini).write(DefaultSettings(), w);
     }
-    QByteArray bytes = readFile(path);
+    QByteArray bytes = ReadTestFile(path);
     bytes.replace("Hintergrundfarbe=16777215", "Hintergrundfarbe=-16777211");
     bytes.replace("[Editor]\r\n", "[Editor]\r\n; von Hand\r\nMeinSchluessel=bleibt\r\n");
     bytes.replace("[Ansicht]\r\n", "[Ansicht]\r\nNOPM=1\r\n");
@@ -86,7 +75,7 @@ QByteArray handWrittenIni()
 QByteArray PrefsDialog::startWithHandWrittenIni(TWindowValues &win)
 {
     const QByteArray original = handWrittenIni();
-    writeFile(iniPath(), original);
+    EXPECT_TRUE(WriteTestFile(iniPath(), original));
     TIniFile ini(iniPath());
     TSettings read;
     SettingsIO(ini).read(read, win, false);
@@ -265,7 +254,7 @@ TEST_F(PrefsDialog, UebernehmenChangesOnlyTheChangedKeysOfTheFile)
 
     QByteArray expected = original;
     expected.replace("Tabweite=4\r\n", "Tabweite=6\r\n");
-    EXPECT_EQ(QString::fromLatin1(readFile(iniPath())).toStdString(), QString::fromLatin1(expected).toStdString());
+    EXPECT_EQ(QString::fromLatin1(ReadTestFile(iniPath())).toStdString(), QString::fromLatin1(expected).toStdString());
 }
 
 TEST_F(PrefsDialog, AbbrechenWritesNothingButZeilennummern)
@@ -296,7 +285,7 @@ TEST_F(PrefsDialog, AbbrechenWritesNothingButZeilennummern)
     ASSERT_TRUE(SettingsIO(ini).write(host_->Live, win));
     QByteArray expected = original;
     expected.replace("Zeilennum=0\r\n", "Zeilennum=1\r\n");
-    EXPECT_EQ(QString::fromLatin1(readFile(iniPath())).toStdString(), QString::fromLatin1(expected).toStdString());
+    EXPECT_EQ(QString::fromLatin1(ReadTestFile(iniPath())).toStdString(), QString::fromLatin1(expected).toStdString());
     TSettings after = host_->Live;
     after.Zeilennum = before.Zeilennum;
     EXPECT_EQ(after.Tabweite, before.Tabweite);
@@ -382,6 +371,43 @@ TEST_F(PrefsDialog, ApplyWritesBackThenRebuildsRestylesAndAppliesToPages)
     // pages opened from now on get the new completion shortcuts
     EXPECT_EQ(host_->Language.AcShortCut(), QKeySequence(Qt::CTRL | Qt::Key_J));
     EXPECT_EQ(host_->Language.AioShortCut(), QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_F5));
+}
+
+// Return confirms the dialog as "OK" does: with the focus where it starts
+// (the page tabs) and in the fields without an Enter of their own; on a
+// focused button it presses that button; in the shortcut edits it is a key.
+TEST_F(PrefsDialog, ReturnIsOK)
+{
+    const struct {
+        const char *name;
+        std::function<QWidget *(TPrefsscreen &)> focus;
+        bool applied, closed;
+    } cases[] = {
+        {"page tabs", [](TPrefsscreen &d) { return d.PageControl1->tabBar(); }, true, true},
+        {"Ultima Online Ordner", [](TPrefsscreen &d) { return d.JvDirectoryEdit1; }, true, true},
+        {"Tabweite", [](TPrefsscreen &d) { return d.SpinEdit2; }, true, true},
+        {"Code Explorer", [](TPrefsscreen &d) { return d.CheckBox8; }, true, true},
+        {"Abbrechen", [](TPrefsscreen &d) { return d.CancelButton; }, false, true},
+        {"Autokomplett Shortkey", [](TPrefsscreen &d) { return d.JvHotKeyEx1; }, false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        host_->setUp()->Tabweite = 4;
+        open();
+        ASSERT_TRUE(dlg_->isVisible());
+        if (std::string_view(c.name) == "page tabs") {
+            // Where the keyboard is when the dialog opens.
+            EXPECT_TRUE(dlg_->PageControl1->isAncestorOf(QApplication::focusWidget())) << QApplication::focusWidget();
+        }
+        dlg_->SpinEdit2->setValue(7);
+        QWidget *w = c.focus(*dlg_);
+        w->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), w);
+        pressKey(w, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        EXPECT_EQ(host_->Live.Tabweite, c.applied ? 7 : 4);
+        EXPECT_EQ(dlg_->isVisible(), !c.closed);
+        dlg_->hide();
+    }
 }
 
 TEST_F(PrefsDialog, NoProfileSelectedStoresMinusOne)
@@ -533,7 +559,7 @@ TEST_F(PrefsDialog, ShortcutRoundTripsThroughTheFile)
         TWindowValues w;
         ASSERT_TRUE(SettingsIO(ini).write(host_->Live, w));
     }
-    EXPECT_TRUE(readFile(path).contains("ShortkeyAIO=Strg+Alt+Leerzeichen\r\n"));
+    EXPECT_TRUE(ReadTestFile(path).contains("ShortkeyAIO=Strg+Alt+Leerzeichen\r\n"));
     // the next start reads and decodes it
     TSettings next;
     TWindowValues w;

@@ -30,19 +30,7 @@ class ProfileEditor : public PrefsTest
 protected:
     QString profile(int n) const { return ProfileFileName(ProfileFolder(), n); }
 
-    void writeProfile(int n, const QByteArray &bytes)
-    {
-        QDir().mkpath(ProfileFolder());
-        QFile f(profile(n));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
-
-    static QByteArray read(const QString &path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    }
+    void writeProfile(int n, const QByteArray &bytes) { ASSERT_TRUE(WriteTestFile(profile(n), bytes)); }
 
     // What the start-up loader leaves: the names and numbers of the listed
     // profiles.
@@ -214,7 +202,7 @@ TEST_F(ProfileEditor, ChoosingAProfileLoadsItsValuesAsRead)
 
     // saving it again writes the 2 back
     dlg_->BitBtn2->click();
-    EXPECT_TRUE(read(profile(1)).contains("BOLD_0=2\r\n"));
+    EXPECT_TRUE(ReadTestFile(profile(1)).contains("BOLD_0=2\r\n"));
     EXPECT_TRUE(dialogs_.requests().isEmpty());
 }
 
@@ -245,7 +233,7 @@ TEST_F(ProfileEditor, SpeichernKeepsCommentsOddCaseAndForeignKeys)
     expected += "\r\n[Eigenes]\r\nWert=1\r\n[RANGE]\r\n";
     for (int i = 0; i < 3; ++i)
         expected += QStringLiteral("COLOR_%1=0\r\nBOLD_%1=0\r\nITALIC_%1=0\r\nUNDERLINE_%1=0\r\n").arg(i).toLatin1();
-    EXPECT_EQ(QString::fromLatin1(read(profile(0))).toStdString(), QString::fromLatin1(expected).toStdString());
+    EXPECT_EQ(QString::fromLatin1(ReadTestFile(profile(0))).toStdString(), QString::fromLatin1(expected).toStdString());
     EXPECT_EQ(dlg_->Label6->text(), QStringLiteral("Profil gespeichert."));
 }
 
@@ -283,7 +271,7 @@ TEST_F(ProfileEditor, SpeichernAlsNeverOverwritesWhenTheNumberingHasGaps)
 {
     writeProfile(0, "[INFO]\r\nNAME=Null\r\n");
     writeProfile(2, "[INFO]\r\nNAME=Zwei\r\n[KEYWORD]\r\nCOLOR_0=4711\r\n");
-    const QByteArray two = read(profile(2));
+    const QByteArray two = ReadTestFile(profile(2));
     listProfiles();   // the profiles there are: 0 and 2
     open();
     ASSERT_EQ(boxItems(), (QStringList{"Null", "Zwei"}));
@@ -291,7 +279,7 @@ TEST_F(ProfileEditor, SpeichernAlsNeverOverwritesWhenTheNumberingHasGaps)
     chooseProfile(1);
     EXPECT_EQ(dlg_->Arrays.KeywordColors[0], 4711);
     saveAs(QStringLiteral("Neues"));
-    EXPECT_EQ(read(profile(2)), two);
+    EXPECT_EQ(ReadTestFile(profile(2)), two);
     EXPECT_EQ(ReadProfileName(profile(3)), QStringLiteral("Neues"));
     EXPECT_EQ(boxItems(), (QStringList{"Null", "Zwei", "Neues"}));
     EXPECT_EQ(dlg_->ComboBox1->currentIndex(), 2);
@@ -358,7 +346,7 @@ TEST_F(ProfileEditor, UnwritableFilesAndFoldersAreReported)
 {
     writeProfile(0, "[INFO]\r\nNAME=Hell\r\n");
     QFile::setPermissions(profile(0), QFileDevice::ReadOwner | QFileDevice::ReadGroup);
-    const QByteArray before = read(profile(0));
+    const QByteArray before = ReadTestFile(profile(0));
     listProfiles();
     open();
     chooseProfile(0);
@@ -366,7 +354,7 @@ TEST_F(ProfileEditor, UnwritableFilesAndFoldersAreReported)
     ASSERT_EQ(dialogs_.requests().size(), 1);
     EXPECT_EQ(dialogs_.requests()[0].kind, Dialogs::Kind::Error);
     EXPECT_TRUE(dialogs_.requests()[0].text.contains(QStringLiteral("Hell")));
-    EXPECT_EQ(read(profile(0)), before);
+    EXPECT_EQ(ReadTestFile(profile(0)), before);
     EXPECT_EQ(dlg_->Label6->text(), QString());
 
     // the folder went away after the start
@@ -440,7 +428,7 @@ TEST_F(ProfileEditor, LineBreaksInANameDoNotBreakTheFile)
     dlg_->BitBtn1->click();
     dlg_->LabeledEdit1->setText(QStringLiteral("Zwei\r\nZeilen"));
     dlg_->SpeedButton2->click();
-    const QByteArray file = read(profile(0));
+    const QByteArray file = ReadTestFile(profile(0));
     EXPECT_TRUE(file.startsWith("[INFO]\r\nNAME=Zwei  Zeilen\r\n[KEYWORD]\r\nCOLOR_0=255\r\n")) << file.constData();
     EXPECT_EQ(ReadProfileValues(profile(0), 4, 3).Ranges[2].Underline, 1);
 }

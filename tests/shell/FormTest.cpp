@@ -13,13 +13,15 @@
 
 #include <algorithm>
 
-FormTest::FormTest() = default;
+FormTest::FormTest(Start start) : start_(start) {}
 FormTest::~FormTest() = default;
 
 void FormTest::SetUp()
 {
     WineRegistry::setPrefixOverride(prefix_.path());
     form_ = std::make_unique<TForm1>(host_.SettingsStore(), host_.Language());
+    if (start_ == Start::Starting)
+        return;
     CreateDialogWindows(form_.get());
     form_->loadRunner()->stop();
     part<QFrame>("StartPanel")->hide();

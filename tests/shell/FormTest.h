@@ -19,7 +19,13 @@ class TForm1;
 class FormTest : public PageTest
 {
 protected:
-    FormTest();
+    // How SetUp leaves the window.  Ready: shown, with its dialog windows,
+    // the start-up loader stopped, the start panel hidden, backups and
+    // autosave off.  Starting: as the program has it before the loader's
+    // first run: not yet shown, without dialog windows; loader, start panel
+    // and settings as the window made them.
+    enum class Start { Ready, Starting };
+    explicit FormTest(Start start = Start::Ready);
     ~FormTest() override;
     void SetUp() override;
     void TearDown() override;
@@ -41,6 +47,9 @@ protected:
 
     QTemporaryDir prefix_;
     std::unique_ptr<TForm1> form_;
+
+private:
+    Start start_;
 };
 
 // A named part of a main window a test made itself (see FormTest::part);

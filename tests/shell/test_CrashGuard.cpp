@@ -4,8 +4,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <stdexcept>
 #include <unistd.h>
@@ -239,6 +241,51 @@ TEST(RecoveryStore, ReportsOnlyWhatWasWritten)
     EXPECT_NE(said.find("keine veraenderten Seiten"), std::string::npos) << said;
 }
 
+// The fallback folder and the report name it as an absolute path, whatever
+// TMPDIR says: a relative one is resolved against the folder the program
+// runs in, one that names no folder gives way to /tmp.
+TEST(RecoveryStore, FallbackFolderIsNamedWithItsAbsolutePath)
+{
+    TempProgramDir dir;
+    QTemporaryDir cwd;
+    const QString oldCwd = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(cwd.path()));
+    const QString here = QDir::currentPath();
+    struct Case {
+        const char *tmpdir;
+        QString folder;
+    };
+    const Case cases[] = {
+        {".", here + QStringLiteral("/Pendrake-Wiederherstellung")},
+        {"tmp/./sub", here + QStringLiteral("/tmp/sub/Pendrake-Wiederherstellung")},
+        {"gibt-es-nicht", QStringLiteral("/tmp/Pendrake-Wiederherstellung")},
+        {"/gibt/es/nicht", QStringLiteral("/tmp/Pendrake-Wiederherstellung")},
+        {"", QStringLiteral("/tmp/Pendrake-Wiederherstellung")},
+    };
+    QDir(here).mkpath(QStringLiteral("tmp/sub"));
+    // The program folder takes nothing: every copy goes to the fallback.
+    dir.write("Wiederherstellung", "kein Ordner");
+    const int s = RecoveryStore::acquire();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.tmpdir);
+        TempDirVariable tmpdir(QString::fromLatin1(c.tmpdir));
+        if (!*c.tmpdir)
+            qunsetenv("TMPDIR");
+        EXPECT_EQ(RecoveryStore::fallbackFolder(), c.folder);
+        RecoveryStore::update(s, QStringLiteral("a.scp"), QByteArray("text"), true);
+        testing::internal::CaptureStderr();
+        const RecoveryStore::WriteCounts w = RecoveryStore::writeAllAndReport();
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(w.writtenToFallback, 1);
+        EXPECT_NE(said.find("1 veraenderte Seite(n) nach " + c.folder.toStdString() + " geschrieben"), std::string::npos)
+            << said;
+        QDir(c.folder).remove(QString::fromLocal8Bit(RecoveryStore::fileNameFor(QStringLiteral("a.scp"), s)));
+        QDir().rmdir(c.folder);
+    }
+    RecoveryStore::release(s);
+    ASSERT_TRUE(QDir::setCurrent(oldCwd));
+}
+
 TEST(RecoveryStoreDeathTest, FatalSignalReportsALostCopy)
 {
     GTEST_FLAG_SET(death_test_style, "fast");
@@ -257,4 +304,73 @@ TEST(RecoveryStoreDeathTest, FatalSignalReportsALostCopy)
             std::raise(SIGSEGV);
         },
         "schwerer Fehler.*\n.*1 veraenderte Seite\\(n\\) konnten NICHT gesichert werden");
+}
+
+// An ending signal that no event loop takes (a long job holds the only
+// one) still leaves the last snapshot once the grace period is over, and
+// the program ends by that signal.
+TEST(RecoveryStoreDeathTest, EndingSignalWithoutAnEventLoopWritesTheLastSnapshot)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    TempProgramDir dir;
+    EXPECT_EXIT(
+        {
+            CrashGuard::installSignalHandlers();
+            const int s = RecoveryStore::acquire();
+            RecoveryStore::update(s, QStringLiteral("lang.scp"), QByteArray("letzter Stand\r\n"), true);
+            std::raise(SIGTERM);
+            for (int i = 0; i < 100; ++i)
+                ::usleep(100000);
+            std::_Exit(0);
+        },
+        testing::KilledBySignal(SIGTERM), "Signal 15 empfangen.*\n.*1 veraenderte Seite\\(n\\) nach .* geschrieben");
+    const QStringList files = recoveryFiles(dir.file("Wiederherstellung"));
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_TRUE(files.first().startsWith(QLatin1String("lang.")));
+    EXPECT_EQ(dir.read("Wiederherstellung/" + files.first()), QByteArray("letzter Stand\r\n"));
+}
+
+// An ending signal the process was started to ignore (nohup) stays ignored;
+// a write to a closed pipe (stderr read by a program that has gone) does not
+// end the program.
+TEST(RecoveryStoreDeathTest, IgnoredEndingSignalStaysIgnoredAndABrokenPipeEndsNothing)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+            std::signal(SIGHUP, SIG_IGN);
+            CrashGuard::installSignalHandlers();
+            struct sigaction now {};
+            ::sigaction(SIGHUP, nullptr, &now);
+            struct sigaction term {};
+            ::sigaction(SIGTERM, nullptr, &term);
+            int fds[2];
+            if (::pipe(fds) != 0)
+                std::_Exit(2);
+            ::close(fds[0]);
+            const bool epipe = ::write(fds[1], "x", 1) < 0 && errno == EPIPE;
+            std::_Exit(now.sa_handler == SIG_IGN && term.sa_handler != SIG_DFL && epipe ? 7 : 1);
+        },
+        testing::ExitedWithCode(7), "");
+}
+
+// An exit() while the event loop runs (Qt ends the program so when the X
+// connection breaks) writes the pages' live text, not the older snapshot.
+TEST(RecoveryStoreDeathTest, ExitWhileTheEventLoopRunsWritesTheLiveText)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    TempProgramDir dir;
+    EXPECT_EXIT(
+        {
+            CrashGuard::installSignalHandlers();
+            const int s = RecoveryStore::acquire();
+            RecoveryStore::update(s, QStringLiteral("x.scp"), QByteArray("alt"), true);
+            CrashGuard::setLiveSnapshots([s] { RecoveryStore::update(s, QStringLiteral("x.scp"), QByteArray("neu"), true); });
+            CrashGuard::setEventLoopRunning(true);
+            std::exit(1);
+        },
+        testing::ExitedWithCode(1), "endet unerwartet.*\n.*1 veraenderte Seite\\(n\\) nach .* geschrieben");
+    const QStringList files = recoveryFiles(dir.file("Wiederherstellung"));
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_EQ(dir.read("Wiederherstellung/" + files.first()), QByteArray("neu"));
 }

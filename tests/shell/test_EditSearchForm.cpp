@@ -43,18 +43,19 @@ namespace {
 
 using SB = QsciScintillaBase;
 
-class EditSearchForm : public ::testing::Test
+class EditSearchForm : public FormTest
 {
 protected:
     void SetUp() override
     {
-        form = std::make_unique<TForm1>(services_.settings, services_.language);
-        form->loadRunner()->stop();
-        partOf<QFrame>(*form, "StartPanel")->hide();
+        FormTest::SetUp();
         setUpSettings()->Close = false;
-        setUpSettings()->Autosave = false;
     }
-    void TearDown() override { discardForm(form); }
+    void TearDown() override
+    {
+        discardForm(form_);
+        FormTest::TearDown();
+    }
 
     // A saved page holding the text.
     TEd_Child *page(const QString &text, const QString &name = QStringLiteral("test.scp"))
@@ -85,13 +86,9 @@ protected:
     QStringList errLines() const { return form->errorList()->lines(); }
     QStringList historyItems() const { return form->searchController()->quickSearchHistory(); }
 
-    TempProgramDir dir;
-    TestServices services_;
-    const TSettings &settings() const { return services_.settings.current(); }
-    // Changes the record for the test, as if read from "Pendrake.ini".
-    SetUpSettings setUpSettings() { return SetUpSettings(services_.settings); }
-    TLanguageService &language() { return services_.language; }
-    std::unique_ptr<TForm1> form;
+    // The names these tests give the window and the program folder.
+    std::unique_ptr<TForm1> &form = form_;
+    TempProgramDir &dir = dir_;
 };
 
 // --- editing commands -------------------------------------------------------
@@ -329,6 +326,21 @@ TEST_F(EditSearchForm, GoToPanel)
     EXPECT_FALSE(partOf<QFrame>(*form, "GoToPanel")->isVisibleTo(form.get()));
     ed(p)->getCursorPosition(&line, &col);
     EXPECT_EQ(line, 9);
+    // Escape in the number box or on a button is "Abbrechen" too.  (That the
+    // page then has the keyboard shows in the running program.)
+    for (const char *in : {"GoTo_Edit", "GoToOk", "GoToCancel"}) {
+        SCOPED_TRACE(in);
+        run("GotoZeile");
+        ASSERT_TRUE(partOf<QFrame>(*form, "GoToPanel")->isVisibleTo(form.get()));
+        partOf<QSpinBox>(*form, "GoTo_Edit")->setValue(100);
+        auto *w = partOf<QFrame>(*form, "GoToPanel")->findChild<QWidget *>(QString::fromLatin1(in));
+        ASSERT_NE(w, nullptr);
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(w, &esc);
+        EXPECT_FALSE(partOf<QFrame>(*form, "GoToPanel")->isVisibleTo(form.get()));
+        ed(p)->getCursorPosition(&line, &col);
+        EXPECT_EQ(line, 9);
+    }
 }
 
 // Typing into the go-to box: the maximum stops the arrows, not the typing;

@@ -7,11 +7,14 @@
 #include "check/Reindent.h"
 #include "shell/CommandTable.h"
 
+#include "TestSupport.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -19,21 +22,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/types.h>
+
 namespace {
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-    f.write(bytes);
-}
 
 // The program with its data files in a folder of its own, so that its
 // settings file and history files stay there.
@@ -44,11 +36,39 @@ void installProgram(const QString &dir)
     QDirIterator it(data, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString from = it.next();
-        writeFile(dir + QLatin1Char('/') + QDir(data).relativeFilePath(from), readFile(from));
+        ASSERT_TRUE(WriteTestFile(dir + QLatin1Char('/') + QDir(data).relativeFilePath(from), ReadTestFile(from)));
     }
     // Started before: no beta notice, no question at the end.
-    writeFile(dir + QStringLiteral("/Pendrake.ini"),
-              "[Editor]\r\nTabweite=4\r\nClose=0\r\n[Allgemein]\r\nInfo=1\r\n[Ansicht]\r\nObjins=1\r\n");
+    ASSERT_TRUE(WriteTestFile(dir + QStringLiteral("/Pendrake.ini"),
+                              "[Editor]\r\nTabweite=4\r\nClose=0\r\n[Allgemein]\r\nInfo=1\r\n[Ansicht]\r\nObjins=1\r\n"));
+}
+
+// The environment of the installed program with the steps file: offscreen,
+// or on the X display named.
+QProcessEnvironment programEnvironment(const QString &dir, const QString &steps, const QString &display = QString())
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PENDRAKE_AUTOMATION"), steps);
+    env.insert(QStringLiteral("PENDRAKE_INSTANCE_LOCK"), dir + QStringLiteral("/pendrake.lock"));
+    env.insert(QStringLiteral("WINEPREFIX"), dir + QStringLiteral("/wine"));
+    if (display.isEmpty()) {
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        return env;
+    }
+    QDir(dir).mkpath(QStringLiteral("home"));
+    env.insert(QStringLiteral("DISPLAY"), display);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("HOME"), dir + QStringLiteral("/home"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir + QStringLiteral("/home/.config"));
+    // In the sanitizer build: what the system's D-Bus library keeps for the
+    // life of a program on an X display (Qt asks it for the accessibility
+    // bus) is no leak of the program's.
+    const QString suppressions = dir + QStringLiteral("/lsan.supp");
+    EXPECT_TRUE(WriteTestFile(suppressions, "leak:libdbus-1.so\n"));
+    const QString lsan = env.value(QStringLiteral("LSAN_OPTIONS"));
+    env.insert(QStringLiteral("LSAN_OPTIONS"), (lsan.isEmpty() ? QString() : lsan + QLatin1Char(':'))
+                                                   + QStringLiteral("suppressions=") + suppressions);
+    return env;
 }
 
 // Runs the installed program offscreen with the steps file and its
@@ -56,12 +76,7 @@ void installProgram(const QString &dir)
 void runProgram(const QString &dir, const QString &steps, const QStringList &args)
 {
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("PENDRAKE_AUTOMATION"), steps);
-    env.insert(QStringLiteral("PENDRAKE_INSTANCE_LOCK"), dir + QStringLiteral("/pendrake.lock"));
-    env.insert(QStringLiteral("WINEPREFIX"), dir + QStringLiteral("/wine"));
-    p.setProcessEnvironment(env);
+    p.setProcessEnvironment(programEnvironment(dir, steps));
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(dir + QStringLiteral("/pendrake"), args);
     ASSERT_TRUE(p.waitForStarted(20000));
@@ -79,17 +94,17 @@ TEST(Executable, OpenEditFoldReindentSaveAndQuit)
     installProgram(dir.path());
     const QString script = dir.filePath(QStringLiteral("scripts/truhe.scp"));
     // Windows-1252, CR LF.
-    writeFile(script, "[ITEMDEF i_truhe]\r\nNAME=Gr\xFC\xDF" "e\r\nIF a\r\nx\r\nENDIF\r\n");
+    ASSERT_TRUE(WriteTestFile(script, "[ITEMDEF i_truhe]\r\nNAME=Gr\xFC\xDF" "e\r\nIF a\r\nx\r\nENDIF\r\n"));
     const QString menus = dir.filePath(QStringLiteral("menus.txt"));
     const QString steps = dir.filePath(QStringLiteral("steps.txt"));
-    writeFile(steps, QStringLiteral("type // neu\\n\n"
-                                    "trigger ScriptSort\n"
-                                    "trigger All_Falten\n"
-                                    "trigger Save_File\n"
-                                    "menus %1\n"
-                                    "quit\n")
-                         .arg(menus)
-                         .toUtf8());
+    ASSERT_TRUE(WriteTestFile(steps, QStringLiteral("type // neu\\n\n"
+                                                    "trigger ScriptSort\n"
+                                                    "trigger All_Falten\n"
+                                                    "trigger Save_File\n"
+                                                    "menus %1\n"
+                                                    "quit\n")
+                                         .arg(menus)
+                                         .toUtf8()));
 
     runProgram(dir.path(), steps, {script});
 
@@ -97,15 +112,15 @@ TEST(Executable, OpenEditFoldReindentSaveAndQuit)
     // reach the file, which keeps its code page and line ends.
     const QStringList lines = {"// neu", "[ITEMDEF i_truhe]", QString::fromUtf8("NAME=Grüße"), "IF a", "x", "ENDIF"};
     const QString expected = TextCodec::joinLines(ReindentLines(lines, 4), LineEnd::CRLF);
-    EXPECT_EQ(readFile(script), TextCodec::encodeText(expected, TextEncoding::Ansi));
-    EXPECT_TRUE(readFile(script).contains("\r\n    x\r\n"));
+    EXPECT_EQ(ReadTestFile(script), TextCodec::encodeText(expected, TextEncoding::Ansi));
+    EXPECT_TRUE(ReadTestFile(script).contains("\r\n    x\r\n"));
     // The settings were written at the end.
-    EXPECT_TRUE(readFile(dir.filePath(QStringLiteral("Pendrake.ini"))).contains("Tabweite=4"));
+    EXPECT_TRUE(ReadTestFile(dir.filePath(QStringLiteral("Pendrake.ini"))).contains("Tabweite=4"));
 
     // Every command of the table sits in its menus with its caption and
     // shortcut: a command lost on the way to the window shows here.
     QSet<QString> entries;
-    for (const QString &l : QString::fromUtf8(readFile(menus)).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+    for (const QString &l : QString::fromUtf8(ReadTestFile(menus)).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
         entries.insert(l);
     ASSERT_FALSE(entries.isEmpty());
     int placed = 0;
@@ -148,23 +163,23 @@ TEST(Executable, PreferencesChangeOnlyTheirKeysOfAHandEditedSettingsFile)
         const QString steps = dir.filePath(QStringLiteral("steps.txt"));
         const QString ini = dir.filePath(QStringLiteral("Pendrake.ini"));
         // A first run writes every key; then the user edits the file.
-        writeFile(steps, "quit\n");
+        ASSERT_TRUE(WriteTestFile(steps, "quit\n"));
         runProgram(dir.path(), steps, {});
-        QByteArray edited = readFile(ini);
+        QByteArray edited = ReadTestFile(ini);
         ASSERT_TRUE(edited.contains("Hintergrundfarbe=16777215\r\n"));
         edited.replace("Hintergrundfarbe=16777215", "Hintergrundfarbe=-16777211");
         edited.replace("[Editor]\r\n", "[Editor]\r\n; von Hand\r\nMeinSchluessel=bleibt\r\n");
         edited.replace("[Ansicht]\r\n", "[Ansicht]\r\nNOPM=1\r\n");
-        writeFile(ini, edited);
+        ASSERT_TRUE(WriteTestFile(ini, edited));
 
-        writeFile(steps, QByteArray(c.steps) + "quit\n");
+        ASSERT_TRUE(WriteTestFile(steps, QByteArray(c.steps) + "quit\n"));
         runProgram(dir.path(), steps, {});
         QByteArray expected = edited;
         for (const auto &change : c.changed) {
             ASSERT_TRUE(expected.contains("\n" + change.first + "\r\n")) << change.first.constData();
             expected.replace("\n" + change.first + "\r\n", "\n" + change.second + "\r\n");
         }
-        EXPECT_EQ(readFile(ini).toStdString(), expected.toStdString());
+        EXPECT_EQ(ReadTestFile(ini).toStdString(), expected.toStdString());
     }
 }
 
@@ -182,12 +197,12 @@ TEST(Executable, Utf16SettingsFileIsReadAndStaysUtf16)
         ASSERT_TRUE(dir.isValid());
         installProgram(dir.path());
         const QString ini = dir.filePath(QStringLiteral("Pendrake.ini"));
-        writeFile(ini, TextCodec::encodeUtf16(hand, order));
+        ASSERT_TRUE(WriteTestFile(ini, TextCodec::encodeUtf16(hand, order)));
         const QString steps = dir.filePath(QStringLiteral("steps.txt"));
-        writeFile(steps, "open Open_Settings\nclick CheckBox12\nclick OKButton\nquit\n");
+        ASSERT_TRUE(WriteTestFile(steps, "open Open_Settings\nclick CheckBox12\nclick OKButton\nquit\n"));
         runProgram(dir.path(), steps, {});
 
-        const QByteArray bytes = readFile(ini);
+        const QByteArray bytes = ReadTestFile(ini);
         ASSERT_EQ(TextCodec::utf16Mark(bytes), order);
         QString text;
         ASSERT_TRUE(TextCodec::decodeUtf16(bytes, order, text));
@@ -213,9 +228,9 @@ TEST(Executable, AbbrechenOfARunningCheckCanBeClicked)
     for (int i = 0; i < 200000; ++i)
         text += "    COLOR=01\r\n";
     text += "  ENDIF\r\n[EOF]\r\n";
-    writeFile(script, text);
+    ASSERT_TRUE(WriteTestFile(script, text));
     const QString steps = dir.filePath(QStringLiteral("steps.txt"));
-    writeFile(steps, "open ScriptCheck\nclick Button1\nquit\n");
+    ASSERT_TRUE(WriteTestFile(steps, "open ScriptCheck\nclick Button1\nquit\n"));
 
     // A step that cannot be done ends the program with exit code 3.
     runProgram(dir.path(), steps, {script});
@@ -246,7 +261,9 @@ public:
         if (out.contains('\n'))
             name_ = QStringLiteral(":") + QString::fromLatin1(out.trimmed());
     }
-    ~BareXServer()
+    ~BareXServer() { stop(); }
+    // Ends the server (as when the X session ends).
+    void stop()
     {
         if (server_.state() != QProcess::NotRunning) {
             server_.terminate();
@@ -309,30 +326,13 @@ TEST(Executable, EscapeFromTheFindDialogLeavesTheSavedPageUnmodifiedOnABareXServ
     installProgram(dir.path());
     const QString script = dir.filePath(QStringLiteral("scripts/a.scp"));
     const QByteArray text = "[ITEMDEF i_a]\r\nID=1\r\nNAME=Truhe\r\n";
-    writeFile(script, text);
+    ASSERT_TRUE(WriteTestFile(script, text));
     const QString steps = dir.filePath(QStringLiteral("steps.txt"));
     // Time for the keys, then the end (a modified page would be asked about).
-    writeFile(steps, "idle 20000\nquit\n");
-    QDir(dir.path()).mkpath(QStringLiteral("home"));
+    ASSERT_TRUE(WriteTestFile(steps, "idle 20000\nquit\n"));
 
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), x.name());
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QStringLiteral("HOME"), dir.filePath(QStringLiteral("home")));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("home/.config")));
-    env.insert(QStringLiteral("PENDRAKE_AUTOMATION"), steps);
-    env.insert(QStringLiteral("PENDRAKE_INSTANCE_LOCK"), dir.path() + QStringLiteral("/pendrake.lock"));
-    env.insert(QStringLiteral("WINEPREFIX"), dir.path() + QStringLiteral("/wine"));
-    // In the sanitizer build: what the system's D-Bus library keeps for the
-    // life of a program on an X display (Qt asks it for the accessibility
-    // bus) is no leak of the program's.
-    const QString suppressions = dir.filePath(QStringLiteral("lsan.supp"));
-    writeFile(suppressions, "leak:libdbus-1.so\n");
-    const QString lsan = env.value(QStringLiteral("LSAN_OPTIONS"));
-    env.insert(QStringLiteral("LSAN_OPTIONS"), (lsan.isEmpty() ? QString() : lsan + QLatin1Char(':'))
-                                                   + QStringLiteral("suppressions=") + suppressions);
-    p.setProcessEnvironment(env);
+    p.setProcessEnvironment(programEnvironment(dir.path(), steps, x.name()));
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(dir.path() + QStringLiteral("/pendrake"), {script});
     ASSERT_TRUE(p.waitForStarted(20000));
@@ -368,5 +368,305 @@ TEST(Executable, EscapeFromTheFindDialogLeavesTheSavedPageUnmodifiedOnABareXServ
     }
     EXPECT_TRUE(ended) << "the program asked to save the page: it was left modified";
     EXPECT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
-    EXPECT_EQ(readFile(script), text);
+    EXPECT_EQ(ReadTestFile(script), text);
+}
+
+namespace {
+
+// The installed program started on a bare X server with a script and the
+// automation steps, its main window holding the keyboard and the pointer.
+class ProgramOnBareX
+{
+public:
+    ProgramOnBareX(const BareXServer &x, const QString &dir) : x_(x), dir_(dir) {}
+    ~ProgramOnBareX()
+    {
+        if (p_.state() != QProcess::NotRunning) {
+            p_.kill();
+            p_.waitForFinished();
+        }
+    }
+
+    // Starts the program; false (with the reason in `why`) when its window
+    // does not come up or take the keyboard.
+    bool start(const QString &script, const QByteArray &steps, QString *why)
+    {
+        const QString stepsFile = dir_ + QStringLiteral("/steps.txt");
+        WriteTestFile(stepsFile, steps);
+        p_.setProcessEnvironment(programEnvironment(dir_, stepsFile, x_.name()));
+        p_.setProcessChannelMode(QProcess::MergedChannels);
+        p_.start(dir_ + QStringLiteral("/pendrake"), {script});
+        if (!p_.waitForStarted(20000)) {
+            *why = QStringLiteral("the program does not start");
+            return false;
+        }
+        if (!x_.waitFor(pid(), QStringLiteral("Pendrake"))) {
+            *why = QStringLiteral("no main window");
+            return false;
+        }
+        if (!takeKeyboard(x_.windows(pid(), QStringLiteral("Pendrake")).constLast())) {
+            *why = QStringLiteral("the pointer does not get onto the main window");
+            return false;
+        }
+        QThread::msleep(500);
+        return true;
+    }
+
+    // The keyboard goes to the window, and the pointer rests on it (where the
+    // server sends the keys when no window has the focus).
+    bool takeKeyboard(const QString &window) const
+    {
+        for (int i = 0; i < 100; ++i) {
+            x_.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+            x_.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("20"), QStringLiteral("20")});
+            if (x_.xdotool({QStringLiteral("getmouselocation")}).endsWith(QStringLiteral("window:") + window))
+                return true;
+            QThread::msleep(100);
+        }
+        return false;
+    }
+
+    // Each key (xdotool's names, "ctrl+g") pressed and let go, with a pause.
+    void keys(const QStringList &keys) const
+    {
+        for (const QString &k : keys) {
+            x_.xdotool({QStringLiteral("key"), k});
+            QThread::msleep(300);
+        }
+    }
+
+    // The steps "await <done()>" wait for this: the test's keys were typed.
+    QString done() const { return dir_ + QStringLiteral("/keys-done"); }
+    void finish() const { WriteTestFile(done(), "1"); }
+
+    qint64 pid() const { return p_.processId(); }
+
+    // Waits (60 s at most) for the program to end by itself; a modified page
+    // would be asked about, and the program would not end.
+    bool ended()
+    {
+        const bool done = p_.waitForFinished(60000);
+        if (!done) {
+            p_.kill();
+            p_.waitForFinished();
+        }
+        return done;
+    }
+    int exitCode() const { return p_.exitCode(); }
+    QString output() { return QString::fromLocal8Bit(p_.readAll()); }
+
+private:
+    const BareXServer &x_;
+    QString dir_;
+    QProcess p_;
+};
+
+// A test of the program on a bare X server, with a script "a.scp" of its
+// own; skipped where Xvfb or xdotool is missing.
+class ExecutableOnBareX : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!x_.ok() || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+            GTEST_SKIP() << "needs Xvfb and xdotool";
+        ASSERT_TRUE(dir_.isValid());
+        installProgram(dir_.path());
+        script_ = dir_.filePath(QStringLiteral("scripts/a.scp"));
+    }
+
+    // Writes the script and starts the program with it and the steps, in
+    // which "await" followed by program_.done() waits for the test's keys.
+    void start(const QByteArray &text, const QByteArray &steps)
+    {
+        WriteTestFile(script_, text);
+        QString why;
+        ASSERT_TRUE(program_.start(script_, QByteArray(steps).replace("await\n", "await " + program_.done().toUtf8() + "\n"),
+                                   &why))
+            << why.toStdString();
+    }
+
+    BareXServer x_;
+    QTemporaryDir dir_;
+    ProgramOnBareX program_{x_, dir_.path()};
+    QString script_;
+};
+
+} // namespace
+
+// Alt with a letter, where no menu answers it, types nothing: the saved page
+// stays unmodified, and the program quits without asking.
+TEST_F(ExecutableOnBareX, AltWithALetterLeavesTheSavedPageUnmodified)
+{
+    const QByteArray text = "[ITEMDEF i_a]\r\nID=1\r\n";
+    start(text, "await\nquit\n");
+
+    program_.keys({QStringLiteral("alt+d"), QStringLiteral("alt+b"), QStringLiteral("alt+s"), QStringLiteral("alt+x"),
+                   QStringLiteral("alt+space")});
+    program_.finish();
+
+    EXPECT_TRUE(program_.ended()) << "the program asked to save the page: it was left modified";
+    EXPECT_EQ(program_.exitCode(), 0) << program_.output().toStdString();
+    EXPECT_EQ(ReadTestFile(script_), text);
+}
+
+// Ctrl+G shows the go-to panel, Escape hides it, and the page has the
+// keyboard again: the next keys are typed into it, also one held with AltGr
+// (the level-three shift of a German keyboard, which comes as the group
+// switch; this server's keymap gives the key's own character with it).
+TEST_F(ExecutableOnBareX, AfterTheGoToPanelsEscapeKeysReachThePage)
+{
+    start("[ITEMDEF i_a]\r\nID=1\r\n", "await\nquit\n");
+
+    program_.keys({QStringLiteral("ctrl+g"), QStringLiteral("Escape"), QStringLiteral("x"),
+                   QStringLiteral("ISO_Level3_Shift+q"), QStringLiteral("ctrl+s")});
+    program_.finish();
+
+    EXPECT_TRUE(program_.ended()) << "the page was left modified";
+    EXPECT_EQ(program_.exitCode(), 0) << program_.output().toStdString();
+    EXPECT_EQ(ReadTestFile(script_), QByteArray("xq[ITEMDEF i_a]\r\nID=1\r\n"));
+}
+
+// Return in the preferences dialog, where the keyboard is when it opens,
+// confirms it as "OK" does: the box ticked meanwhile ("Backup beim speichen
+// anlegen") reaches the settings file.
+TEST_F(ExecutableOnBareX, ReturnConfirmsThePreferences)
+{
+    start("[ITEMDEF i_a]\r\n", "open Open_Settings\nclick CheckBox12\nawait\nquit\n");
+
+    const qint64 pid = program_.pid();
+    const QString title = QStringLiteral("Einstellungen$");
+    ASSERT_TRUE(x_.waitFor(pid, title)) << "the preferences dialog did not show";
+    ASSERT_TRUE(program_.takeKeyboard(x_.windows(pid, title).constLast()));
+    QThread::msleep(300);
+    program_.keys({QStringLiteral("Return")});
+    EXPECT_TRUE(x_.waitFor(pid, title, false)) << "Return did not close the dialog";
+    program_.finish();
+
+    EXPECT_TRUE(program_.ended());
+    EXPECT_EQ(program_.exitCode(), 0) << program_.output().toStdString();
+    EXPECT_TRUE(ReadTestFile(dir_.filePath(QStringLiteral("Pendrake.ini"))).contains("\r\nBackup=1\r\n"));
+}
+
+namespace {
+
+// Text typed into a page, a pause in which the page's snapshot catches up
+// with the first part, more text, then a mark, and the typing goes on
+// (snapshots wait for a pause): what ends the program after the mark must
+// keep both parts, and what came after.
+struct EndedRun {
+    QString dir;
+    QString script;
+    QString ready;
+    QByteArray settings;
+};
+
+void prepareEndedRun(const QTemporaryDir &dir, const char *beforeMark, EndedRun &run)
+{
+    installProgram(dir.path());
+    run.dir = dir.path();
+    run.script = dir.filePath(QStringLiteral("scripts/a.scp"));
+    ASSERT_TRUE(WriteTestFile(run.script, "[ITEMDEF i_a]\r\nID=1\r\n"));
+    run.ready = dir.filePath(QStringLiteral("ready.txt"));
+    ASSERT_TRUE(WriteTestFile(dir.filePath(QStringLiteral("steps.txt")),
+                              QStringLiteral("type eins\nidle 1500\ntype zwei\n%1mark %2\n%3quit\n")
+                                  .arg(QString::fromLatin1(beforeMark), run.ready, QStringLiteral("type x\nidle 100\n").repeated(300))
+                                  .toUtf8()));
+    run.settings = ReadTestFile(dir.filePath(QStringLiteral("Pendrake.ini")));
+}
+
+bool waitForFile(const QString &path, const QProcess &p)
+{
+    for (int i = 0; i < 6000 && p.state() == QProcess::Running; ++i) {
+        if (QFileInfo::exists(path))
+            return true;
+        QThread::msleep(10);
+    }
+    return false;
+}
+
+// The program has ended without asking anything and without writing its
+// settings; the page's typed text is in its recovery copy, the script as
+// it was.
+void expectRecoveryCopy(const EndedRun &run, QProcess &p)
+{
+    const bool ended = p.waitForFinished(30000);
+    if (!ended) {
+        p.kill();
+        p.waitForFinished();
+    }
+    ASSERT_TRUE(ended) << "the program did not end";
+    const QString out = QString::fromLocal8Bit(p.readAll());
+    const QDir copies(run.dir + QStringLiteral("/Wiederherstellung"));
+    const QStringList files = copies.entryList(QDir::Files);
+    ASSERT_EQ(files.size(), 1) << out.toStdString();
+    EXPECT_TRUE(files.first().startsWith(QStringLiteral("a."))) << files.first().toStdString();
+    const QString copy = QString::fromLatin1(ReadTestFile(copies.filePath(files.first())));
+    static const QRegularExpression typed(QStringLiteral("^einszweix*\\[ITEMDEF i_a\\]\r\nID=1\r\n$"));
+    EXPECT_TRUE(typed.match(copy).hasMatch()) << copy.toStdString() << "\n" << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("1 veraenderte Seite(n) nach %1 geschrieben").arg(copies.path())))
+        << out.toStdString();
+    EXPECT_EQ(ReadTestFile(run.script), QByteArray("[ITEMDEF i_a]\r\nID=1\r\n"));
+    EXPECT_EQ(ReadTestFile(run.dir + QStringLiteral("/Pendrake.ini")), run.settings);
+}
+
+} // namespace
+
+// A log-out, kill, Ctrl+C or a closed terminal ends the program with a
+// recovery copy of every modified page that holds what was typed just
+// before, also while a modal dialog shows; the program then ends by the
+// signal, without its questions.
+TEST(Executable, EndingSignalsLeaveRecoveryCopiesOfWhatWasJustTyped)
+{
+    struct Case {
+        int signal;
+        const char *name;
+        const char *beforeMark;
+    };
+    const Case cases[] = {
+        {SIGTERM, "SIGTERM", ""},
+        {SIGHUP, "SIGHUP", ""},
+        {SIGINT, "SIGINT", ""},
+        {SIGQUIT, "SIGQUIT", ""},
+        {SIGTERM, "SIGTERM with the settings dialog open", "open Open_Settings\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        EndedRun run;
+        prepareEndedRun(dir, c.beforeMark, run);
+        QProcess p;
+        p.setProcessEnvironment(programEnvironment(run.dir, dir.filePath(QStringLiteral("steps.txt"))));
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.setWorkingDirectory(run.dir);   // where a SIGQUIT's core file would go
+        p.start(dir.filePath(QStringLiteral("pendrake")), {run.script});
+        ASSERT_TRUE(p.waitForStarted(20000));
+        ASSERT_TRUE(waitForFile(run.ready, p)) << p.readAll().toStdString();
+        ::kill(pid_t(p.processId()), c.signal);
+        expectRecoveryCopy(run, p);
+        EXPECT_EQ(p.exitStatus(), QProcess::CrashExit);
+        EXPECT_EQ(p.exitCode(), c.signal);
+    }
+}
+
+// The X server goes away under the program (the session ends, the server
+// dies): Qt ends the program, and the copies hold the typed text.
+TEST(Executable, LostXConnectionLeavesRecoveryCopiesOfWhatWasJustTyped)
+{
+    BareXServer x;
+    if (!x.ok())
+        GTEST_SKIP() << "needs Xvfb";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    EndedRun run;
+    prepareEndedRun(dir, "", run);
+    QProcess p;
+    p.setProcessEnvironment(programEnvironment(run.dir, dir.filePath(QStringLiteral("steps.txt")), x.name()));
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(dir.filePath(QStringLiteral("pendrake")), {run.script});
+    ASSERT_TRUE(p.waitForStarted(20000));
+    ASSERT_TRUE(waitForFile(run.ready, p)) << p.readAll().toStdString();
+    x.stop();
+    expectRecoveryCopy(run, p);
 }

@@ -355,3 +355,64 @@ TEST_F(FtpPagesTest, TruncatedSaveIsNoSave)
     ASSERT_EQ(red.size(), 1);
     EXPECT_TRUE(red[0].contains(QStringLiteral("kam nicht vollständig an"))) << red[0].toStdString();
 }
+
+// A server that refuses the temporary name and drops the upload midway:
+// where it allows renaming, its old file comes back; where it does not,
+// the warning says plainly that the server's file may now be incomplete.
+// The page stays modified either way.
+TEST_F(FtpPagesTest, SaveThatBreaksOnTheRealNameKeepsOrNamesTheServersFile)
+{
+    struct Case {
+        const char *title;
+        QString perm;
+        bool damaged;
+    };
+    const Case cases[] = {
+        {"renaming allowed", QStringLiteral("elradfmwMT"), false},
+        {"no renaming", QStringLiteral("elradmwMT"), true},
+    };
+    QString text;
+    for (int i = 0; text.size() < 300000; ++i)
+        text += QStringLiteral("COLOR=%1\r\n").arg(i);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.title);
+        FtpTestServer::Options o;
+        o.perm = c.perm;
+        o.refusePart = true;
+        o.dropAfter = 65536;
+        startServer(o);
+        server_->write(QStringLiteral("scripts/npc.scp"), "the old text");
+        const qsizetype before = dialogs_.requests().size();
+        TEd_Child *page = ftpPage(QStringLiteral("npc.scp"), text);
+        page->MarkModified();
+
+        EXPECT_FALSE(page->Save());
+        EXPECT_EQ(page->State(), PageState::Modified);
+        EXPECT_EQ(page->Caption(), QStringLiteral("npc.scp*"));
+        const QByteArray stored = server_->read(QStringLiteral("scripts/npc.scp"));
+        ASSERT_EQ(dialogs_.requests().size(), before + 1);
+        const Dialogs::Request &warning = dialogs_.requests()[before];
+        EXPECT_EQ(warning.kind, Dialogs::Kind::Warning);
+        if (c.damaged) {
+            EXPECT_GT(stored.size(), 0);
+            EXPECT_LT(stored.size(), text.size());
+            EXPECT_EQ(warning.text.toStdString(),
+                      (failedText(QStringLiteral("npc.scp"))
+                       + QStringLiteral("\nDie Datei \"npc.scp\" auf dem Server ist jetzt möglicherweise unvollständig."))
+                          .toStdString());
+        } else {
+            EXPECT_TRUE(stored == "the old text") << stored.size();
+            EXPECT_EQ(warning.text.toStdString(), failedText(QStringLiteral("npc.scp")).toStdString());
+        }
+        EXPECT_EQ(QDir(server_->path(QStringLiteral("scripts"))).entryList(QDir::Files),
+                  QStringList{QStringLiteral("npc.scp")});
+        // The next save that fails before any transfer says nothing of it.
+        server_->kill();
+        EXPECT_FALSE(page->Save());
+        ASSERT_EQ(dialogs_.requests().size(), before + 2);
+        EXPECT_EQ(dialogs_.requests().last().text.toStdString(), failedText(QStringLiteral("npc.scp")).toStdString());
+        dialogs_.answer(Dialogs::No);
+        page->close();
+        settle();
+    }
+}

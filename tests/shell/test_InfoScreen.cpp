@@ -9,11 +9,13 @@
 
 #include "FormTest.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
@@ -33,6 +35,41 @@ bool waitFor(const std::function<bool()> &done, int ms = 10000)
     }
     return done();
 }
+
+// A desktop opener of the test's own on PATH (for as long as the object
+// lives) that records what it is asked to open.
+class FakeOpener
+{
+public:
+    explicit FakeOpener(const QString &bin) : log_(bin + QStringLiteral("/opened.log")), oldPath_(qgetenv("PATH"))
+    {
+        QDir().mkpath(bin);
+        QFile opener(bin + QStringLiteral("/xdg-open"));
+        if (opener.open(QIODevice::WriteOnly))
+            opener.write("#!/bin/sh\necho \"$1\" >> \"" + QFile::encodeName(log_) + "\"\n");
+        opener.close();
+        opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("PATH", QFile::encodeName(bin) + ":/usr/bin:/bin");
+    }
+    ~FakeOpener() { qputenv("PATH", oldPath_); }
+
+    // What it was asked to open, once it has been asked `count` times (ten
+    // seconds at most).
+    QStringList opened(int count) const
+    {
+        QByteArray text;
+        waitFor([&] {
+            QFile f(log_);
+            text = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+            return text.count('\n') >= count;
+        });
+        return QString::fromUtf8(text).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+private:
+    QString log_;
+    QByteArray oldPath_;
+};
 
 class InfoScreenTest : public FormTest
 {
@@ -145,35 +182,76 @@ TEST_F(InfoScreenTest, TheWindowShowsNameVersionAndItsLinks)
 
 TEST_F(InfoScreenTest, TheLinksOpenThroughTheDesktop)
 {
-    // A fake desktop opener on PATH records what it is asked to open.
-    const QString bin = path(QStringLiteral("bin"));
-    QDir().mkpath(bin);
-    const QString log = path(QStringLiteral("opened.log"));
-    QFile opener(bin + QStringLiteral("/xdg-open"));
-    ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
-    opener.write("#!/bin/sh\necho \"$1\" >> \"" + QFile::encodeName(log) + "\"\n");
-    opener.close();
-    opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    const QByteArray oldPath = qgetenv("PATH");
-    qputenv("PATH", QFile::encodeName(bin) + ":/usr/bin:/bin");
-
+    const FakeOpener opener(path(QStringLiteral("bin")));
     showAndClose([] {});
     infoScreen()->JvReversedLabel1Click();
     EXPECT_EQ(infoScreen()->KitStarter1->Command(), TInfoScreen::Link1Target());
     infoScreen()->JvReversedLabel2Click();
     infoScreen()->JvReversedLabel3Click();
     EXPECT_EQ(infoScreen()->KitStarter1->Command(), TInfoScreen::Link3Target());
-    const bool three = waitFor([&] {
-        QFile f(log);
-        return f.open(QIODevice::ReadOnly) && f.readAll().count('\n') >= 3;
-    });
-    qputenv("PATH", oldPath);
-    ASSERT_TRUE(three);
-    QFile f(log);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QStringList opened = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList opened = opener.opened(3);
     EXPECT_TRUE(opened.contains(TInfoScreen::Link1Target().replace(0, 7, QStringLiteral("mailto:"))))
         << opened.join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(opened.contains(TInfoScreen::Link2Target().replace(0, 7, QStringLiteral("mailto:"))));
     EXPECT_TRUE(opened.contains(TInfoScreen::Link3Target()));
+}
+
+// Without a mouse: Tab reaches each link, Enter or Space opens it (and does
+// not close the window as its "Ok" would); a screen reader finds a link
+// named with its text whose action "press" opens it.
+TEST_F(InfoScreenTest, TheLinksWorkFromTheKeyboardAndForAScreenReader)
+{
+    const FakeOpener opener(path(QStringLiteral("bin")));
+    QList<QWidget *> reached;
+    bool stillShown = true;
+    QStringList names, roles, actions;
+    showAndClose([&] {
+        TInfoScreen *w = infoScreen();
+        QApplication::setActiveWindow(w);
+        w->Button1->setFocus();
+        for (int i = 0; i < 8 && QApplication::focusWidget(); ++i) {
+            QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+            QApplication::sendEvent(QApplication::focusWidget(), &tab);
+            reached << QApplication::focusWidget();
+        }
+        const struct {
+            TInfoLinkLabel *link;
+            int key;
+        } presses[] = {{w->JvReversedLabel1, Qt::Key_Return}, {w->JvReversedLabel2, Qt::Key_Space}};
+        for (const auto &p : presses) {
+            p.link->setFocus();
+            QKeyEvent down(QEvent::KeyPress, p.key, Qt::NoModifier, p.key == Qt::Key_Space ? QStringLiteral(" ") : QStringLiteral("\r"));
+            QApplication::sendEvent(p.link, &down);
+            QKeyEvent up(QEvent::KeyRelease, p.key, Qt::NoModifier);
+            QApplication::sendEvent(p.link, &up);
+            stillShown = stillShown && w->isVisible();
+        }
+        for (TInfoLinkLabel *link : {w->JvReversedLabel1, w->JvReversedLabel2, w->JvReversedLabel3}) {
+            QAccessibleInterface *a = QAccessible::queryAccessibleInterface(link);
+            ASSERT_NE(a, nullptr);
+            names << a->text(QAccessible::Name);
+            roles << QString::number(int(a->role()));
+            ASSERT_NE(a->actionInterface(), nullptr);
+            actions << a->actionInterface()->actionNames().value(0);
+        }
+        // The screen reader's action opens the third.
+        QAccessible::queryAccessibleInterface(w->JvReversedLabel3)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    });
+    if (reached.isEmpty())
+        GTEST_SKIP() << "no focus handling on this platform";
+    EXPECT_TRUE(reached.contains(infoScreen()->JvReversedLabel1));
+    EXPECT_TRUE(reached.contains(infoScreen()->JvReversedLabel2));
+    EXPECT_TRUE(reached.contains(infoScreen()->JvReversedLabel3));
+    EXPECT_TRUE(stillShown);
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Pendrake-Team"), QStringLiteral("Highlighter-Team"), QStringLiteral("QScintilla")}));
+    const QString link = QString::number(int(QAccessible::Link));
+    EXPECT_EQ(roles, (QStringList{link, link, link}));
+    const QString press = QAccessibleActionInterface::pressAction();
+    EXPECT_EQ(actions, (QStringList{press, press, press}));
+    QStringList opened = opener.opened(3);
+    QStringList expected{TInfoScreen::Link1Target().replace(0, 7, QStringLiteral("mailto:")),
+                         TInfoScreen::Link2Target().replace(0, 7, QStringLiteral("mailto:")), TInfoScreen::Link3Target()};
+    opened.sort();
+    expected.sort();
+    EXPECT_EQ(opened, expected);
 }

@@ -36,15 +36,16 @@
 
 namespace {
 
-class Loader : public ::testing::Test
+class Loader : public FormTest
 {
 protected:
+    Loader() : FormTest(Start::Starting) {}
     void SetUp() override
     {
         CrashGuard::resetCrashing();
         CrashGuard::setTerminator([this] { terminated = true; });
         SetStartupArguments({});
-        form = std::make_unique<TForm1>(services_.settings, services_.language);
+        FormTest::SetUp();
         // What "Pendrake.ini" would say on a first start.
         setUpSettings()->Info = false;
         setUpSettings()->ShortkeyAC = QStringLiteral("Umsch+Leerzeichen");
@@ -55,14 +56,8 @@ protected:
     {
         CrashGuard::setTerminator({});
         ResetStartupArguments();
-        if (form) {
-            for (TEd_Child *p : form->Pages())
-                p->SetState(PageState::Saved);
-        }
-        DialogScript quiet;
-        quiet.setDefault(Dialogs::Answer{Dialogs::No, {}});
-        form.reset();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        discardForm(form_);
+        FormTest::TearDown();
     }
 
     void copyShippedData()
@@ -84,13 +79,9 @@ protected:
         return QStringLiteral("Warnung: \"%1\" konnte nicht geladen werden!").arg(AppPaths::file(name));
     }
 
-    TempProgramDir dir;
-    TestServices services_;
-    const TSettings &settings() const { return services_.settings.current(); }
-    // Changes the record for the test, as if read from "Pendrake.ini".
-    SetUpSettings setUpSettings() { return SetUpSettings(services_.settings); }
-    TLanguageService &language() { return services_.language; }
-    std::unique_ptr<TForm1> form;
+    // The names these tests give the window and the program folder.
+    std::unique_ptr<TForm1> &form = form_;
+    TempProgramDir &dir = dir_;
     bool terminated = false;
 };
 

@@ -18,7 +18,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QFrame>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -39,12 +38,7 @@ protected:
         form_.reset();
         settle();
         dir_.write(QStringLiteral("Pendrake.ini"), "[Dir]\r\nUODir=" + gameFolder.toUtf8() + "\r\n");
-        form_ = std::make_unique<TForm1>(host_.SettingsStore(), host_.Language());
-        CreateDialogWindows(form_.get());
-        form_->loadRunner()->stop();
-        part<QFrame>("StartPanel")->hide();
-        form_->show();
-        settle();
+        FormTest::SetUp();
     }
     QAction *act(const char *name) const { return form_->action(QString::fromLatin1(name)); }
     bool enabled(const char *name) const
@@ -75,7 +69,7 @@ TEST_F(PickerWiring, ArtEntryNeedsBothArtFilesOfTheGameFolder)
         const QString folder = QDir(game_.path()).filePath(QString::number(n++));
         ASSERT_TRUE(QDir().mkpath(folder));
         for (const QString &f : c.files)
-            writeFile(QDir(folder).filePath(f), QByteArray(12, '\0'));
+            ASSERT_TRUE(WriteTestFile(QDir(folder).filePath(f), QByteArray(12, '\0')));
         restartWith(folder);
         EXPECT_EQ(settings().UODir, folder);
         EXPECT_EQ(settings().ArtControlPresent, c.art);
@@ -104,7 +98,7 @@ TEST_F(PickerWiring, EntriesShowTheirPickers)
 
 TEST_F(PickerWiring, PickedNumberReplacesTheSelectionAndMarksThePageModified)
 {
-    writeFile(QDir(game_.path()).filePath(QStringLiteral("hues.mul")), huesFile(5));
+    ASSERT_TRUE(WriteTestFile(QDir(game_.path()).filePath(QStringLiteral("hues.mul")), huesFile(5)));
     writeItemArt(game_.path(), {{17, encodeTile({{0x7C00, 0x03E0}})}});
     restartWith(game_.path());
     ASSERT_TRUE(settings().ArtControlPresent);

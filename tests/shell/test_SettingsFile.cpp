@@ -15,19 +15,6 @@
 
 namespace {
 
-QByteArray readBytes(const QString &p)
-{
-    QFile f(p);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeBytes(const QString &p, const QByteArray &b)
-{
-    QFile f(p);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(b);
-}
-
 // The file the first exit writes: every key in writing order with its default.
 QByteArray firstRunFile()
 {
@@ -115,24 +102,24 @@ TEST(SettingsFile, FirstRunDefaultsAndTheFileTheyWrite)
 
     TIniFile ini(p);
     ASSERT_TRUE(SettingsIO(ini).write(l.s, l.w));
-    EXPECT_EQ(readBytes(p), firstRunFile());
+    EXPECT_EQ(ReadTestFile(p), firstRunFile());
 
     // Reading what was written gives the same values again.
     Loaded again = load(p);
     TIniFile ini2(dir.filePath(QStringLiteral("again.ini")));
     ASSERT_TRUE(SettingsIO(ini2).write(again.s, again.w));
-    EXPECT_EQ(readBytes(dir.filePath(QStringLiteral("again.ini"))), firstRunFile());
+    EXPECT_EQ(ReadTestFile(dir.filePath(QStringLiteral("again.ini"))), firstRunFile());
 }
 
 TEST(SettingsFile, ValuesAreReadAsWindowsWouldAndWrittenNormalised)
 {
     QTemporaryDir dir;
     const QString p = dir.filePath(QStringLiteral("Pendrake.ini"));
-    writeBytes(p,
-               "[editor]\r\nLinestate=2\r\nFontsize=abc\r\nTabweite=$8\r\nZeilennum=-1\r\n"
-               "Hintergrundfarbe=0xFF\r\nProfil=-1\r\nCursor=99\r\n"
-               "[window]\r\nState=2\r\nChildState=1\r\nWidth=-40\r\n"
-               "[ftp]\r\nPORT= 2121 \r\nHOST=\"ftp.example.org\"\r\n");
+    ASSERT_TRUE(WriteTestFile(p,
+                              "[editor]\r\nLinestate=2\r\nFontsize=abc\r\nTabweite=$8\r\nZeilennum=-1\r\n"
+                              "Hintergrundfarbe=0xFF\r\nProfil=-1\r\nCursor=99\r\n"
+                              "[window]\r\nState=2\r\nChildState=1\r\nWidth=-40\r\n"
+                              "[ftp]\r\nPORT= 2121 \r\nHOST=\"ftp.example.org\"\r\n"));
     Loaded l = load(p);
     EXPECT_TRUE(l.s.Linestate);
     EXPECT_EQ(l.s.Fontsize, 10);
@@ -199,7 +186,7 @@ TEST(SettingsFile, NumbersStayInsideWhatTheirControlsAllow)
     const QString p = dir.filePath(QStringLiteral("Pendrake.ini"));
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.key) + "=" + c.value);
-        writeBytes(p, QByteArray("[") + c.section + "]\r\n" + c.key + "=" + c.value + "\r\n");
+        ASSERT_TRUE(WriteTestFile(p, QByteArray("[") + c.section + "]\r\n" + c.key + "=" + c.value + "\r\n"));
         EXPECT_EQ(load(p).s.*c.field, c.expected);
     }
     const struct {
@@ -208,7 +195,7 @@ TEST(SettingsFile, NumbersStayInsideWhatTheirControlsAllow)
     } ftp[] = {{"PORT=0\r\nTYPE=-1", 1, 0}, {"PORT=70000\r\nTYPE=9", 65535, 1}, {"PORT=2121\r\nTYPE=1", 2121, 1}};
     for (const auto &c : ftp) {
         SCOPED_TRACE(c.text);
-        writeBytes(p, QByteArray("[FTP]\r\n") + c.text + "\r\n");
+        ASSERT_TRUE(WriteTestFile(p, QByteArray("[FTP]\r\n") + c.text + "\r\n"));
         const Loaded l = load(p);
         EXPECT_EQ(l.s.FTP.Port, c.port);
         EXPECT_EQ(l.s.FTP.TransferType, c.type);
@@ -219,15 +206,15 @@ TEST(SettingsFile, HandAddedNopmAndUnknownKeysSurvive)
 {
     QTemporaryDir dir;
     const QString p = dir.filePath(QStringLiteral("Pendrake.ini"));
-    writeBytes(p, firstRunFile());
+    ASSERT_TRUE(WriteTestFile(p, firstRunFile()));
     {
         TIniFile ini(p);
         ASSERT_TRUE(ini.WriteString(QStringLiteral("Ansicht"), QStringLiteral("NOPM"), QStringLiteral("1")));
         ASSERT_TRUE(ini.WriteString(QStringLiteral("Editor"), QStringLiteral("MyOwnKey"), QStringLiteral("keep me")));
     }
-    QByteArray before = readBytes(p);
+    QByteArray before = ReadTestFile(p);
     before.replace("[Ansicht]\r\n", "; my comment\r\n[Ansicht]\r\n");
-    writeBytes(p, before);
+    ASSERT_TRUE(WriteTestFile(p, before));
 
     Loaded l = load(p);
     EXPECT_TRUE(l.s.NOPM);
@@ -237,7 +224,7 @@ TEST(SettingsFile, HandAddedNopmAndUnknownKeysSurvive)
     ASSERT_TRUE(SettingsIO(ini).write(l.s, l.w));
     QByteArray expected = before;
     expected.replace("Fontsize=10", "Fontsize=12");
-    EXPECT_EQ(readBytes(p), expected);
+    EXPECT_EQ(ReadTestFile(p), expected);
 }
 
 TEST(SettingsFile, ChildStateStoresOnlyMaximised)
@@ -269,13 +256,13 @@ TEST(SettingsFile, GarbageFileReadsAsDefaults)
     QByteArray junk;
     for (int i = 0; i < 4096; ++i)
         junk.append(char((i * 37 + 11) % 256));
-    writeBytes(p, junk);
+    ASSERT_TRUE(WriteTestFile(p, junk));
     Loaded garbage = load(p);
     Loaded fresh = load(dir.filePath(QStringLiteral("none.ini")), true);
     TIniFile a(dir.filePath(QStringLiteral("a.ini"))), b(dir.filePath(QStringLiteral("b.ini")));
     ASSERT_TRUE(SettingsIO(a).write(garbage.s, garbage.w));
     ASSERT_TRUE(SettingsIO(b).write(fresh.s, fresh.w));
-    EXPECT_EQ(readBytes(a.FileName()), readBytes(b.FileName()));
+    EXPECT_EQ(ReadTestFile(a.FileName()), ReadTestFile(b.FileName()));
 }
 
 TEST(SettingsFile, UnwritableFolderIsReported)
@@ -292,25 +279,25 @@ TEST(SettingsFile, FirstRunGameFolderComesFromTheRegistry)
     WineRegistry::setPrefixOverride(prefix.path());
     EXPECT_EQ(FirstRunUODir(), QStringLiteral("c:\\"));  // no hive: "ERR"
 
-    writeBytes(QDir(prefix.path()).filePath(QStringLiteral("system.reg")),
-               "WINE REGISTRY Version 2\n\n"
-               "[Software\\\\Origin Worlds Online\\\\Ultima Online\\\\1.0] 1700000000\n"
-               "\"Other\"=\"x\"\n");
+    ASSERT_TRUE(WriteTestFile(QDir(prefix.path()).filePath(QStringLiteral("system.reg")),
+                              "WINE REGISTRY Version 2\n\n"
+                              "[Software\\\\Origin Worlds Online\\\\Ultima Online\\\\1.0] 1700000000\n"
+                              "\"Other\"=\"x\"\n"));
     EXPECT_EQ(FirstRunUODir(), QStringLiteral("c:\\"));  // no value: "N/A"
 
-    writeBytes(QDir(prefix.path()).filePath(QStringLiteral("system.reg")),
-               "WINE REGISTRY Version 2\n\n"
-               "[Software\\\\Wow6432Node\\\\Origin Worlds Online\\\\Ultima Online\\\\1.0] 1700000000\n"
-               "\"InstCDPath\"=\"C:\\\\Program Files\\\\UO\"\n");
+    ASSERT_TRUE(WriteTestFile(QDir(prefix.path()).filePath(QStringLiteral("system.reg")),
+                              "WINE REGISTRY Version 2\n\n"
+                              "[Software\\\\Wow6432Node\\\\Origin Worlds Online\\\\Ultima Online\\\\1.0] 1700000000\n"
+                              "\"InstCDPath\"=\"C:\\\\Program Files\\\\UO\"\n"));
     EXPECT_EQ(FirstRunUODir(), QStringLiteral("C:\\Program Files\\UO"));
     WineRegistry::setPrefixOverride(QString());
 
     // Once the file exists its value counts, whatever the registry says.
     QTemporaryDir dir;
     const QString p = dir.filePath(QStringLiteral("Pendrake.ini"));
-    writeBytes(p, "[Dir]\r\nUODir=/games/uo\r\n");
+    ASSERT_TRUE(WriteTestFile(p, "[Dir]\r\nUODir=/games/uo\r\n"));
     EXPECT_EQ(load(p, false).s.UODir, QStringLiteral("/games/uo"));
-    writeBytes(p, "[Dir]\r\nMask=*.scp\r\n");
+    ASSERT_TRUE(WriteTestFile(p, "[Dir]\r\nMask=*.scp\r\n"));
     EXPECT_EQ(load(p, false).s.UODir, QStringLiteral("c:\\"));
 }
 

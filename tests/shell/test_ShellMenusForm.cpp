@@ -193,9 +193,9 @@ TEST_F(ShellMenusForm, PagesSearchAndMenusAreNamedParts)
         const char *className;
         const char *accessibleName;   // nullptr: not checked
     } rows[] = {
-        {"MdiArea", "QMdiArea", "MdiArea"},
-        {"MDITab1", "TMDITab", "MDITab1"},
-        {"MDIShort", "QToolButton", "MDIShort"},
+        {"MdiArea", "QMdiArea", "Seiten"},
+        {"MDITab1", "TMDITab", "Offene Seiten"},
+        {"MDIShort", "QToolButton", "Fensterliste"},
         {"SpeedButton2", "QToolButton", nullptr},
         {"SpeedButton3", "QToolButton", nullptr},
         {"MDIShortMenu_Popup", "QMenu", nullptr},

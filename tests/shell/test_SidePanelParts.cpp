@@ -53,17 +53,17 @@ TEST_F(SidePanelParts, NamedPartsAreFoundByNameInTheWindow)
     };
     const Part parts[] = {
         {"Inspector", ""},
-        {"PageControl_Inspector", "PageControl_Inspector"},
+        {"PageControl_Inspector", "Seitenleiste"},
         {"Splitter1", ""},
         {"Splitter2", ""},
-        {"JvDirectoryListBox1", "JvDirectoryListBox1"},
-        {"JvFileListBox1", "JvFileListBox1"},
-        {"MaskEdit", "MaskEdit"},
-        {"TreeView1", "TreeView1"},
+        {"JvDirectoryListBox1", "Ordner"},
+        {"JvFileListBox1", "Dateien"},
+        {"MaskEdit", "Dateimaske"},
+        {"TreeView1", "Code Explorer"},
         {"SpeedButton4", "Schließen"},
         {"SpeedButton5", ""},
         {"Panel2", ""},
-        {"ErrLog", "ErrLog"},
+        {"ErrLog", "Fehler Information"},
         {"SpeedButton1", "Schließen"},
         {"SpeedButton6", "Schließen"},
     };

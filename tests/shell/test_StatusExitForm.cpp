@@ -39,24 +39,22 @@
 
 namespace {
 
-class StatusExitForm : public ::testing::Test
+class StatusExitForm : public FormTest
 {
 protected:
     void SetUp() override
     {
         CrashGuard::resetCrashing();
-        form = std::make_unique<TForm1>(services_.settings, services_.language);
-        form->loadRunner()->stop();  // no start-up loader in these tests
-        partOf<QFrame>(*form, "StartPanel")->hide();
+        FormTest::SetUp();
         setUpSettings()->Close = false;
-        setUpSettings()->Autosave = false;
     }
     void TearDown() override
     {
         CrashGuard::setTerminator({});
         CrashGuard::resetCrashing();
         KitSetLockKeyReader(nullptr);
-        discardForm(form);
+        discardForm(form_);
+        FormTest::TearDown();
     }
 
     // A page on a file of the temporary folder, modified when asked.
@@ -82,13 +80,9 @@ protected:
     bool panelShown() const { return partOf<QWidget>(*form, "Panel2")->isVisibleTo(form.get()); }
     QAction *act(const char *name) { return form->commands()->addAction(QString::fromLatin1(name), QString::fromLatin1(name)); }
 
-    TempProgramDir dir;
-    TestServices services_;
-    const TSettings &settings() const { return services_.settings.current(); }
-    // Changes the record for the test, as if read from "Pendrake.ini".
-    SetUpSettings setUpSettings() { return SetUpSettings(services_.settings); }
-    TLanguageService &language() { return services_.language; }
-    std::unique_ptr<TForm1> form;
+    // The names these tests give the window and the program folder.
+    std::unique_ptr<TForm1> &form = form_;
+    TempProgramDir &dir = dir_;
 };
 
 } // namespace

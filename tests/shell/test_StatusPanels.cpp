@@ -27,16 +27,14 @@
 
 namespace {
 
-class StatusPanels : public ::testing::Test
+class StatusPanels : public FormTest
 {
 protected:
-    void SetUp() override
+    void TearDown() override
     {
-        form = std::make_unique<TForm1>(services_.settings, services_.language);
-        form->loadRunner()->stop();
-        partOf<QFrame>(*form, "StartPanel")->hide();
+        discardForm(form_);
+        FormTest::TearDown();
     }
-    void TearDown() override { discardForm(form); }
 
     TKitStatusBar *bar() const { return partOf<TKitStatusBar>(*form, "KitStatusBar1"); }
     QLabel *label(const char *name) const { return partOf<QLabel>(*form, name); }
@@ -49,13 +47,9 @@ protected:
     }
     TKitInformationLabel *clock() const { return partOf<TKitInformationLabel>(*form, "KitInformationLabel1"); }
 
-    TempProgramDir dir;
-    TestServices services_;
-    const TSettings &settings() const { return services_.settings.current(); }
-    // Changes the record for the test, as if read from "Pendrake.ini".
-    SetUpSettings setUpSettings() { return SetUpSettings(services_.settings); }
-    TLanguageService &language() { return services_.language; }
-    std::unique_ptr<TForm1> form;
+    // The names these tests give the window and the program folder.
+    std::unique_ptr<TForm1> &form = form_;
+    TempProgramDir &dir = dir_;
 };
 
 } // namespace

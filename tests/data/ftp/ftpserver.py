@@ -19,6 +19,14 @@ argument of PASS left out, so tests can see what the client asked for.
   mute-quit   answers everything but QUIT.
   lf-ascii    stores an upload in ASCII with LF line ends, as Unix servers
               do (CR LF becomes LF); binary uploads stay unchanged.
+These may come on top, alone or together:
+--refuse-part     refuses STOR of a name ending in ".filepart" (553), as
+                  servers do that allow only some kinds of names.
+--no-rename-over  refuses RNTO onto a name that exists (550), as Windows
+                  servers do.
+--drop-after N    drops an upload once N bytes of it have arrived: what came
+                  stays in the file, the data and control connections close
+                  without an answer.
 """
 
 import argparse
@@ -78,6 +86,15 @@ def serve(args):
         def use_sendfile(self):
             return False
 
+        def handle_read(self):
+            super().handle_read()
+            if (args.drop_after and self.receive and not self._closed
+                    and self.tot_bytes_received >= args.drop_after):
+                self.file_obj.flush()
+                self.cmd_channel.close()
+
+        handle_read_event = handle_read
+
     log = open(args.log, "a", buffering=1) if args.log else None
 
     class Handler(handlers.FTPHandler):
@@ -90,6 +107,14 @@ def serve(args):
             if log:
                 log.write("PASS\n" if cmd == "PASS" else line + "\n")
             if self.hung or (args.mode == "mute-quit" and cmd == "QUIT"):
+                return
+            if args.refuse_part and cmd == "STOR" and arg.endswith(".filepart"):
+                self.respond("553 Dateiname nicht erlaubt.")
+                return
+            if (args.no_rename_over and cmd == "RNTO" and self._rnfr
+                    and self.fs.lexists(self.fs.ftp2fs(arg))):
+                self._rnfr = None
+                self.respond("550 Die Zieldatei gibt es schon.")
                 return
             return super().pre_process_command(line, cmd, arg)
 
@@ -128,6 +153,9 @@ def main():
     p.add_argument("--no-size", action="store_true")
     p.add_argument("--stall", action="store_true")
     p.add_argument("--mode", default="", choices=["", "stall-stor", "short-stor", "mute-quit", "lf-ascii"])
+    p.add_argument("--refuse-part", action="store_true")
+    p.add_argument("--no-rename-over", action="store_true")
+    p.add_argument("--drop-after", type=int, default=0)
     args = p.parse_args()
     watch_stdin()
     if args.stall:
