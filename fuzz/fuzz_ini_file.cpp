@@ -75,9 +75,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QStringList keys = ini.ReadSection(section);
     if (!keys.isEmpty() && (pick & 0x40))
         key = keys.at((pick >> 2) % keys.size());
-    // Any value; its line ends become blanks.
+    // Any value; its line ends and NULs become blanks.
     QString value = QString::fromLatin1(control.mid(17));
-    const QString expectedValue = QString(value).replace(u'\r', u' ').replace(u'\n', u' ').left(TIniFile::MaxStringLength);
+    const QString expectedValue =
+        QString(value).replace(u'\r', u' ').replace(u'\n', u' ').replace(u'\0', u' ').left(TIniFile::MaxStringLength);
     // Key names the program never writes: one that starts like a section
     // header or a comment, or holds the "=".
     const QString sec = TrimBlanksAndControls(section);

@@ -13,11 +13,13 @@ bool sameName(const QString &a, const QString &b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-// Line ends inside a value would break the file apart.
+// Line ends inside a value would break the file apart, and a NUL would
+// make it a file that is not read (see content()).
 QString oneLine(QString s)
 {
     s.replace(QLatin1Char('\r'), QLatin1Char(' '));
     s.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    s.replace(QChar(u'\0'), QLatin1Char(' '));
     return s;
 }
 
@@ -218,7 +220,7 @@ bool TIniFile::WriteString(const QString &section, const QString &ident, const Q
 {
     const QString sec = TrimBlanksAndControls(section);
     const QString key = TrimBlanksAndControls(ident);
-    if (sec.isEmpty() || key.isEmpty()) {
+    if (sec.isEmpty() || key.isEmpty() || sec.contains(QChar(u'\0')) || key.contains(QChar(u'\0'))) {
         writeFailed_ = true;
         return false;
     }

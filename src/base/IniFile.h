@@ -8,7 +8,8 @@
 //    hexadecimal after "$", "x" or "0x", anything else reads as the default;
 //    Booleans are integers, any value but 0 is true, written as "1"/"0";
 //  - a value is written so that it reads back unchanged (but for line ends
-//    inside it, which become blanks): in double quotes when it has blanks
+//    and NUL characters inside it, which become blanks; a section or key
+//    name holding a NUL is not written): in double quotes when it has blanks
 //    or control characters at its ends or a pair of quotes around it;
 //  - every write goes to the file at once and changes only its own line:
 //    an existing key's line is replaced in place, a new key is added at the

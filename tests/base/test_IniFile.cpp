@@ -248,6 +248,9 @@ TEST(IniFile, LongStringsAreCutAt2047)
     EXPECT_EQ(ini.ReadString(QStringLiteral("S"), QStringLiteral("Missing"), longText).size(), 2047);
 }
 
+// Neither a line break nor a NUL in a value breaks the file: they become
+// blanks (a NUL would make it a file that is not read); a name holding a
+// NUL is not written.
 TEST(IniFile, LineBreaksInAValueDoNotBreakTheFile)
 {
     QTemporaryDir dir;
@@ -255,8 +258,15 @@ TEST(IniFile, LineBreaksInAValueDoNotBreakTheFile)
     TIniFile ini(p);
     ASSERT_TRUE(ini.WriteString(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("a\r\n[T]\nb")));
     ASSERT_TRUE(ini.WriteString(QStringLiteral("S"), QStringLiteral("L"), QStringLiteral("2")));
-    EXPECT_FALSE(ini.SectionExists(QStringLiteral("T")));
-    EXPECT_EQ(ini.ReadString(QStringLiteral("S"), QStringLiteral("L"), QString()), QStringLiteral("2"));
+    ASSERT_TRUE(ini.WriteString(QStringLiteral("S"), QStringLiteral("N"), QStringLiteral("x") + QChar(u'\0') + "y"));
+    EXPECT_FALSE(ini.WriteString(QStringLiteral("S") + QChar(u'\0') + "T", QStringLiteral("M"), QStringLiteral("1")));
+    EXPECT_FALSE(ini.WriteString(QStringLiteral("S"), QStringLiteral("M") + QChar(u'\0') + "N", QStringLiteral("1")));
+    const TIniFile again(p);
+    EXPECT_FALSE(again.Unreadable());
+    EXPECT_FALSE(again.SectionExists(QStringLiteral("T")));
+    EXPECT_EQ(again.ReadString(QStringLiteral("S"), QStringLiteral("L"), QString()), QStringLiteral("2"));
+    EXPECT_EQ(again.ReadString(QStringLiteral("S"), QStringLiteral("N"), QString()), QStringLiteral("x y"));
+    EXPECT_EQ(again.ReadSection(QStringLiteral("S")), (QStringList{"K", "L", "N"}));
 }
 
 TEST(IniFile, SeesChangesMadeByOthers)
