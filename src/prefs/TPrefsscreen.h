@@ -2,10 +2,11 @@
 // The preferences dialog: the one place where the user edits the settings
 // while the program runs.  Three pages: "Allgemein" (editor options, game
 // folder, switches), "Syntax Highlight" (the profile editor) and
-// "Werkzeuge" (the ten tool slots).  It edits a copy of the settings record;
-// "Übernehmen" and "OK" write the copy back and apply it to the highlighter,
-// the tools menu and every open page through its host.  Nothing here writes
-// "Pendrake.ini"; the profile editor writes profile files.
+// "Werkzeuge" (the ten tool slots).  It edits a copy of the preferences'
+// part of the settings record (TPrefsSettings); "Übernehmen" and "OK" write
+// the copy back and apply it to the highlighter, the tools menu and every
+// open page through its host.  Nothing here writes "Pendrake.ini"; the
+// profile editor writes profile files.
 
 #include "language/ColourProfiles.h"
 #include "prefs/ProfileArrays.h"
