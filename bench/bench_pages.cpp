@@ -97,7 +97,7 @@ void BM_PageLoadFile(benchmark::State &state)
     const QString path = files().script;
     TEd_Child page;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(page.LoadFile(path));
+        benchmark::DoNotOptimize(TDocumentService::LoadFile(*page.Document(), path));
         state.PauseTiming();
         page.SynEdit1->setBytes(QByteArray());
         state.ResumeTiming();
@@ -154,10 +154,10 @@ BENCHMARK(BM_PlainSafeWrite)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 void BM_PageSave(benchmark::State &state)
 {
     TEd_Child page;
-    page.LoadFile(files().script);
+    TDocumentService::LoadFile(*page.Document(), files().script);
     const QString path = QDir(files().dir.path()).filePath(QStringLiteral("saved.scp"));
     for (auto _ : state)
-        benchmark::DoNotOptimize(page.WriteTo(path, false));
+        benchmark::DoNotOptimize(TDocumentService::WriteTo(*page.Document(), path, false));
     state.SetBytesProcessed(int64_t(state.iterations()) * bigScript().size());
 }
 BENCHMARK(BM_PageSave)->Unit(benchmark::kMillisecond)->MinTime(2.0);

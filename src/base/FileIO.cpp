@@ -1,15 +1,22 @@
 #include "base/FileIO.h"
 
+#include "base/AppPaths.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <QLocale>
+#include <QRegularExpression>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstring>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,8 +40,15 @@ QString systemReason(int error)
         return QStringLiteral("Der Speicherplatz des Benutzers ist erschöpft.");
     case EROFS:
         return QStringLiteral("Der Datenträger ist schreibgeschützt.");
-    case EFBIG:
+    case EFBIG: {
+        // Beyond the size the program may write ("ulimit -f"), or beyond
+        // what the file system takes.
+        rlimit limit{};
+        if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+            return QStringLiteral("Die Datei ist größer, als Pendrake schreiben darf (höchstens %1 Bytes je Datei).")
+                .arg(QLocale(QLocale::German, QLocale::Germany).toString(qulonglong(limit.rlim_cur)));
         return QStringLiteral("Die Datei ist zu groß für den Datenträger.");
+    }
     case EACCES:
     case EPERM:
         return QStringLiteral("Keine Schreibberechtigung.");
@@ -144,14 +158,135 @@ struct Fd {
     }
 };
 
+FileStamp stampFrom(const struct stat &st)
+{
+    FileStamp t;
+    t.exists = true;
+    t.device = quint64(st.st_dev);
+    t.inode = quint64(st.st_ino);
+    t.size = qint64(st.st_size);
+    t.modifiedSec = qint64(st.st_mtim.tv_sec);
+    t.modifiedNsec = qint64(st.st_mtim.tv_nsec);
+    return t;
+}
+
+FileStamp stampOfOpen(int fd)
+{
+    struct stat st;
+    return ::fstat(fd, &st) == 0 ? stampFrom(st) : FileStamp{};
+}
+
+// Writes all bytes to a new file (none of that name may exist) and flushes
+// them to the disk; false (errno set, nothing left) on failure.
+bool writeNewFile(const QByteArray &name, const QByteArray &bytes, mode_t mode)
+{
+    Fd f;
+    f.fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (f.fd < 0)
+        return false;
+    bool touched = false;
+    if (writeAllAt(f.fd, bytes.constData(), bytes.size(), 0, touched) && ::fsync(f.fd) == 0 && f.close())
+        return true;
+    const int err = errno;
+    f.close();
+    ::unlink(name.constData());
+    errno = err;
+    return false;
+}
+
+void syncFolder(const QString &folder)
+{
+    Fd dir;
+    dir.fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir.fd >= 0)
+        (void)::fsync(dir.fd);
+}
+
+// The copy of a file's old bytes while it is written in place, in the
+// recovery folder: the bytes under the copy's name, beside it a record
+// ("<copy>.pfad") holding the file's path and a line break.  The record is
+// written only once the copy is whole on the disk, and goes first when the
+// copy is no longer needed; a copy without a complete record was never
+// needed.
+const QLatin1String kRecordSuffix(".pfad");
+// <name>.<pid>.alt<n>.<ext>, and with the record's suffix.
+const QRegularExpression &keptCopyName()
+{
+    static const QRegularExpression re(QStringLiteral("^.*\\.(\\d+)\\.alt\\d+\\.[^.]*(\\.pfad)?$"));
+    return re;
+}
+
+class OldBytesCopy
+{
+public:
+    // Copies `old`, the bytes of `original`, into the recovery folder (or
+    // its fallback); false with the reason when neither takes it.
+    bool make(const QString &original, const QByteArray &old, QString &problem)
+    {
+        static std::atomic<int> counter{0};
+        const QString folders[] = {AppPaths::recoveryFolder(), AppPaths::recoveryFallbackFolder()};
+        int err = 0;
+        for (const QString &folder : folders) {
+            // Like the recovery copies: the fallback in the shared temporary
+            // folder is the user's own.
+            (void)::mkdir(QFile::encodeName(folder).constData(), folder == folders[0] ? 0755 : 0700);
+            for (int attempt = 0; attempt < 100; ++attempt) {
+                const QByteArray tag = "alt" + QByteArray::number(++counter);
+                const QByteArray name = AppPaths::recoveryFileName(original, tag, NAME_MAX - int(kRecordSuffix.size()));
+                const QByteArray copy = QFile::encodeName(folder) + '/' + name;
+                if (writeNewFile(copy, old, 0600)) {
+                    if (!writeNewFile(copy + kRecordSuffix.data(), original.toUtf8() + '\n', 0600)) {
+                        err = errno;
+                        ::unlink(copy.constData());
+                        break;
+                    }
+                    syncFolder(folder);
+                    copy_ = QFile::decodeName(copy);
+                    return true;
+                }
+                err = errno;
+                if (err != EEXIST)
+                    break;
+            }
+        }
+        problem = QStringLiteral("Die Datei kann nur an ihrem Platz überschrieben werden, und ihr alter Inhalt "
+                                 "konnte vorher nicht in \"%1\" gesichert werden: %2")
+                      .arg(shown(folders[0]), systemReason(err));
+        return false;
+    }
+
+    // The copy and its record go (the record first).
+    void remove()
+    {
+        if (copy_.isEmpty())
+            return;
+        ::unlink(QFile::encodeName(copy_ + kRecordSuffix).constData());
+        ::unlink(QFile::encodeName(copy_).constData());
+        copy_.clear();
+    }
+
+    QString path() const { return copy_; }
+
+private:
+    QString copy_;
+};
+
 // Writes a file in place, for a file whose folder takes no temporary file.
-// The old bytes stay in memory until the new ones are known to be on the
-// disk; a failure puts them back, and where even that fails they go to a
-// copy in the temporary folder.
+// Its old bytes go whole into a copy in the recovery folder first and stay
+// in memory; a failure puts them back, and where even that fails the copy
+// stays.  A program killed at any moment leaves the file whole (old or
+// new) or the copy whole.
 class InPlaceWriter
 {
 public:
-    // Opens the file for writing and reads its bytes; false with the reason.
+    ~InPlaceWriter()
+    {
+        if (!keep_)
+            copy_.remove();
+    }
+
+    // Opens the file for writing, reads its bytes and copies them; false
+    // with the reason (the file is untouched).
     bool open(const QString &path, QString &problem)
     {
         path_ = path;
@@ -170,7 +305,7 @@ public:
             problem = QStringLiteral("Die Datei konnte nicht gelesen werden: %1").arg(in.errorString());
             return false;
         }
-        return true;
+        return copy_.make(path, old_, problem);
     }
 
     // Replaces the file's bytes; false with the reason, and in `rescued` the
@@ -185,15 +320,13 @@ public:
             return false;  // the file is as it was
         bool again = false;
         if (!put(old_, again)) {
-            // A name of its own, so that no earlier copy is overwritten.
-            QTemporaryFile copy(QDir(QDir::tempPath()).filePath(QFileInfo(path_).fileName()
-                                                                + QStringLiteral(".XXXXXX.alt")));
-            copy.setAutoRemove(false);
-            if (copy.open() && copy.write(old_) == old_.size() && copy.flush())
-                rescued = copy.fileName();
+            keep_ = true;
+            rescued = copy_.path();
         }
         return false;
     }
+
+    FileStamp stamp() const { return stampOfOpen(file_.fd); }
 
 private:
     bool put(const QByteArray &b, bool &touched) const
@@ -207,6 +340,8 @@ private:
     QString path_;
     Fd file_;
     QByteArray old_;
+    OldBytesCopy copy_;
+    bool keep_ = false;
 };
 
 WriteResult writeInPlace(const QString &path, const QString &target, const Producer &produce,
@@ -231,6 +366,8 @@ WriteResult writeInPlace(const QString &path, const QString &target, const Produ
     if (options.backup)
         r.backupFailed = !backup(path, true);
     r.ok = file.write(bytes, r.problem, r.rescuedTo);
+    if (r.ok)
+        r.written = file.stamp();
     return r;
 }
 
@@ -260,13 +397,21 @@ bool openForReading(const QString &path, QFile &f, qint64 &size, QString *proble
 
 // --- reading -----------------------------------------------------------------
 
-bool read(const QString &path, qint64 limit, QByteArray &bytes, QString *problem)
+FileStamp stampOf(const QString &path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? stampFrom(st) : FileStamp{};
+}
+
+bool read(const QString &path, qint64 limit, QByteArray &bytes, QString *problem, FileStamp *stamp)
 {
     bytes.clear();
     QFile f;
     qint64 size = 0;
     if (!openForReading(path, f, size, problem))
         return false;
+    if (stamp)
+        *stamp = stampOfOpen(f.handle());
     if (size > limit) {
         if (problem)
             *problem = QStringLiteral("Die Datei \"%1\" ist zu groß (%2 MB). Es können nur Dateien bis %3 MB "
@@ -421,7 +566,9 @@ WriteResult writeAtomic(const QString &path, const Producer &produce, const Writ
         giveOwnership(tmp.fd, owner);
     else
         (void)::fchmod(tmp.fd, newFileMode());
-    if (::fsync(tmp.fd) != 0 || !tmp.close()) {
+    const bool synced = ::fsync(tmp.fd) == 0;
+    r.written = stampOfOpen(tmp.fd);
+    if (!synced || !tmp.close()) {
         err = errno;
         tmp.close();
         dropTemporary();
@@ -447,12 +594,42 @@ WriteResult writeAtomic(const QString &path, const Producer &produce, const Writ
     }
     tmpExists = false;
     // The rename itself reaches the disk with the folder.
-    Fd dir;
-    dir.fd = ::open(QFile::encodeName(targetInfo.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir.fd >= 0)
-        (void)::fsync(dir.fd);
+    syncFolder(targetInfo.absolutePath());
     r.ok = true;
     return r;
+}
+
+QList<KeptCopy> keptCopies()
+{
+    QList<KeptCopy> found;
+    const auto running = [](qint64 pid) {
+        // This program has none in the making while it asks.
+        return pid > 0 && pid <= INT_MAX && pid != qint64(::getpid())
+               && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
+    };
+    for (const QString &folder : {AppPaths::recoveryFolder(), AppPaths::recoveryFallbackFolder()}) {
+        const QDir dir(folder);
+        for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+            const QRegularExpressionMatch m = keptCopyName().match(name);
+            if (!m.hasMatch() || running(m.captured(1).toLongLong()))
+                continue;
+            const QString file = dir.filePath(name);
+            if (!m.captured(2).isEmpty()) {
+                const QString copy = file.chopped(kRecordSuffix.size());
+                QByteArray record;
+                if (read(file, 64 * 1024, record) && record.endsWith('\n') && QFileInfo(copy).isFile()) {
+                    found.append({copy, QString::fromUtf8(record.chopped(1))});
+                } else {
+                    // Cut short: the file had not been touched.
+                    QFile::remove(file);
+                    QFile::remove(copy);
+                }
+            } else if (!QFileInfo::exists(file + kRecordSuffix)) {
+                QFile::remove(file);
+            }
+        }
+    }
+    return found;
 }
 
 } // namespace FileIO

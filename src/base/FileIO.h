@@ -8,6 +8,7 @@
 #include "base/TextCodec.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -15,12 +16,34 @@
 
 namespace FileIO {
 
+// --- the file on the disk ----------------------------------------------------
+
+// What tells one state of a file from another: where it lies (device and
+// inode), its size and the time of its last change to the nanosecond.  A
+// file written again, in place or by another program, or replaced by
+// another file, has another stamp.
+struct FileStamp {
+    bool exists = false;
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = 0;
+    qint64 modifiedSec = 0;
+    qint64 modifiedNsec = 0;
+    bool operator==(const FileStamp &) const = default;
+};
+
+// The stamp of the file `path` names (through a symbolic link: of its
+// target); `exists` is false when there is none.
+FileStamp stampOf(const QString &path);
+
 // --- reading -----------------------------------------------------------------
 
 // Reads a whole file of at most `limit` bytes.  False (and `problem` when
 // given: a German sentence naming the file) when it is missing, a folder,
 // no regular file, bigger than `limit` or unreadable; `bytes` is then empty.
-bool read(const QString &path, qint64 limit, QByteArray &bytes, QString *problem = nullptr);
+// `stamp` (when given) gets the stamp of the file as it was read.
+bool read(const QString &path, qint64 limit, QByteArray &bytes, QString *problem = nullptr,
+          FileStamp *stamp = nullptr);
 
 // Reads at most the first `limit` bytes of a regular file of any size;
 // `cut` (when given) tells whether the file holds more.  False when it is
@@ -41,8 +64,10 @@ using Producer = std::function<bool(const Sink &)>;
 
 struct WriteOptions {
     // An existing file whose folder takes no temporary file (a read-only
-    // folder) is written in place; its old bytes stay in memory until the
-    // new ones are on the disk and go back on failure.
+    // folder) is written in place.  Its old bytes are first copied whole
+    // into the recovery folder (see keptCopies), where they stay until the
+    // new ones are on the disk; a failed write puts them back.  Where no
+    // such copy can be made, the file is left alone (the write fails).
     bool inPlaceFallback = true;
     // The replaced file keeps its owner, group and mode (as far as the user
     // may give them).
@@ -67,8 +92,10 @@ struct WriteResult {
     // The file was written in place (no temporary file beside it).
     bool inPlace = false;
     // Set only when a failed write in place could not put the old bytes
-    // back: where a copy of them is.
+    // back: where the copy of them is.
     QString rescuedTo;
+    // After a write: the stamp of the file as written.
+    FileStamp written;
     explicit operator bool() const { return ok; }
 };
 
@@ -89,5 +116,20 @@ bool backup(const QString &path, bool copy = false);
 // The readable reason why `path` cannot be written: what is in the way
 // (folder, file, permissions) or else the system's error number `error`.
 QString writeFailureReason(const QString &path, int error);
+
+// --- old bytes kept while a file is written in place ---------------------------
+
+// A copy of the old bytes of a file whose write in place did not finish:
+// the program was killed meanwhile, or the old bytes could not be put back.
+// The file may hold old or new bytes or a mix of both; the copy is whole.
+struct KeptCopy {
+    QString copy;       // where the old bytes are
+    QString original;   // the file that was being written
+};
+
+// The copies in the recovery folders (AppPaths) left by programs that have
+// ended.  Pieces of theirs that were never needed (the file had not been
+// touched yet) are removed on the way.
+QList<KeptCopy> keptCopies();
 
 } // namespace FileIO

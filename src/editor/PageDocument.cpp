@@ -1,10 +1,7 @@
 #include "editor/PageDocument.h"
 
-#include "base/FileIO.h"
 #include "base/Paths.h"
 #include "editor/SynEdit.h"
-
-#include <QFileInfo>
 
 TPageDocument::TPageDocument(QObject *parent) : QObject(parent)
 {
@@ -118,6 +115,8 @@ void TPageDocument::SetOrigin(PageOrigin origin)
 
 void TPageDocument::SetFileName(const QString &fileName)
 {
+    if (fileName != fileName_)
+        diskStamp_ = {};
     fileName_ = fileName;
     emitCaptionIfChanged();
 }
@@ -180,6 +179,7 @@ void TPageDocument::Reset(const QString &untitledName)
     Ftp.Host.clear();
     Ftp.Dir.clear();
     fileName_.clear();
+    diskStamp_ = {};
     untitledName_ = untitledName;
     SetFormat(TextFormat{});   // saved like a new page
     const bool stateSame = state_ == PageState::New;
@@ -187,59 +187,4 @@ void TPageDocument::Reset(const QString &untitledName)
     emitCaptionIfChanged();
     if (stateSame)
         emit statusChanged();
-}
-
-bool TPageDocument::Read(const QString &path, QByteArray &utf8, QString &problem)
-{
-    QByteArray bytes;
-    if (!FileIO::read(path, MaxFileSize, bytes, &problem))
-        return false;
-    TextCodec::Decoded d = TextCodec::decode(bytes);
-    bytes.clear();
-    utf8 = std::move(d.utf8);
-    SetFormat(d.format);
-    return true;
-}
-
-bool TPageDocument::MakeBackup()
-{
-    if (!QFileInfo::exists(fileName_))
-        return true;
-    // A symbolic link stays a link: its ".bak" is a copy of the target.
-    return FileIO::backup(fileName_);
-}
-
-TPageDocument::WriteReport TPageDocument::Write(const QString &path, const QByteArray &utf8, bool backup)
-{
-    WriteReport r;
-    FileIO::WriteOptions options;
-    options.backup = backup;
-    TextEncoding encoding = format_.encoding;
-    for (;;) {
-        bool lossless = true;
-        const FileIO::WriteResult w = FileIO::writeAtomic(
-            path,
-            [&](const FileIO::Sink &sink) {
-                const bool written = TextCodec::writeEncoded(utf8.constData(), utf8.size(), encoding, sink, &lossless);
-                // Characters Windows-1252 lacks: given up, to be kept by
-                // writing UTF-8.
-                return written && (lossless || encoding != TextEncoding::Ansi);
-            },
-            options);
-        if (w.cancelled) {
-            encoding = TextEncoding::Utf8;
-            r.storedAsUtf8 = true;
-            continue;
-        }
-        r.ok = w.ok;
-        r.problem = w.problem;
-        r.backupFailed = w.backupFailed;
-        r.rescuedTo = w.rescuedTo;
-        if (r.ok && encoding != format_.encoding) {
-            TextFormat changed = format_;
-            changed.encoding = encoding;
-            SetFormat(changed);
-        }
-        return r;
-    }
 }

@@ -12,6 +12,7 @@
 // history of a modified text.  Every change of the state is announced by
 // stateChanged; the page's caption and its status-bar texts follow it.
 
+#include "base/FileIO.h"
 #include "base/TextCodec.h"
 #include "base/TextLines.h"
 #include "editor/FoldModel.h"
@@ -20,6 +21,7 @@
 #include <QPointer>
 #include <QString>
 
+class TDocumentSite;
 class TSynEdit;
 
 // The page's state as the status bar names it.
@@ -105,9 +107,15 @@ public:
     PageOrigin Origin() const { return origin_; }
     void SetOrigin(PageOrigin origin);
 
-    // Full path; the remote name for FTP pages.
+    // Full path; the remote name for FTP pages.  A new name forgets the
+    // disk stamp.
     QString FileName() const { return fileName_; }
     void SetFileName(const QString &fileName);
+    // The stamp of the file as the document last read or wrote it (exists
+    // false: not known); a file on disk with another stamp was changed by
+    // another program since.
+    const FileIO::FileStamp &DiskStamp() const { return diskStamp_; }
+    void SetDiskStamp(const FileIO::FileStamp &stamp) { diskStamp_ = stamp; }
     // The name shown while the document has no file name.
     QString UntitledName() const { return untitledName_; }
     void SetUntitledName(const QString &name);
@@ -134,41 +142,15 @@ public:
     void ClearFolds();
     void FoldsChanged();
 
-    // Back to a new, empty document: no file, no login (origin and port
-    // stay), no folds, the default format, state New, shown as
+    // Back to a new, empty document: no file (nor stamp), no login (origin
+    // and port stay), no folds, the default format, state New, shown as
     // `untitledName`.
     void Reset(const QString &untitledName);
 
-    // Reads and decodes a file (at most MaxFileSize bytes) into the editor's
-    // bytes and takes over its format.  False with a German sentence in
-    // `problem` when the file cannot be read; the document is then as it was.
-    bool Read(const QString &path, QByteArray &utf8, QString &problem);
-
-    struct WriteReport {
-        bool ok = false;
-        QString problem;             // why the file could not be written
-        bool backupFailed = false;   // the old file could not become ".bak"
-        bool storedAsUtf8 = false;   // Windows-1252 lacked characters
-        // Set only when a failed write in place could not put the old text
-        // back: where a copy of the old text is.
-        QString rescuedTo;
-    };
-    // Writes the editor's bytes to `path` in the document's format, through
-    // a temporary file beside it that replaces the old file only when it is
-    // complete; through a symbolic link its target is replaced and the link
-    // stays.  The file keeps its mode (and owner and group where the user
-    // may give them).  Where the folder takes no temporary file (a read-only
-    // folder) an existing file is written in place, its old bytes kept until
-    // the new ones are on the disk and put back on failure.  With `backup`
-    // (the caller has asked the settings) the old file of the document
-    // becomes its ".bak" first.  Characters Windows-1252 lacks make the
-    // document UTF-8.  A failed write leaves the file on disk as it was.
-    WriteReport Write(const QString &path, const QByteArray &utf8, bool backup);
-    // Makes the document's file its ".bak" (only with an existing file; the
-    // caller asks the settings whether backups are wanted): renamed, or for
-    // a symbolic link a copy of the target's bytes, so that the link stays.
-    // False when that was wanted and failed.
-    bool MakeBackup();
+    // The page that shows the document, for the document service (null: a
+    // document on its own).
+    TDocumentSite *Site() const { return site_; }
+    void SetSite(TDocumentSite *site) { site_ = site; }
 
 signals:
     // The text changed (ChangeCount() went up).
@@ -179,6 +161,12 @@ signals:
     // State, origin or folds changed: what the status bar shows.
     void statusChanged();
     void formatChanged(const TextFormat &format);
+    // The document became the file's, read from `path` (the document
+    // service's LoadFile): for the recent files and the section tree.
+    void loaded(const QString &path);
+    // A line for the error list about the document (its file is stored as
+    // UTF-8, say).
+    void notice(const QString &text);
 
 private:
     void emitCaptionIfChanged();
@@ -187,6 +175,7 @@ private:
     bool editorModified() const;
 
     QPointer<TSynEdit> editor_;
+    TDocumentSite *site_ = nullptr;
     quint64 changes_ = 0;
     // The state at the save point (New or Saved), the outright mark, and
     // the state last announced.
@@ -197,6 +186,7 @@ private:
     PageState state_ = PageState::New;
     PageOrigin origin_ = PageOrigin::File;
     QString fileName_;
+    FileIO::FileStamp diskStamp_;
     QString untitledName_;
     QString caption_;
     TextFormat format_;

@@ -62,7 +62,6 @@ public:
     virtual QMenu *PageContextMenu() const = 0;
 
     // --- files ----------------------------------------------------------------
-    virtual void AddRecentFile(const QString &path) = 0;
     // The folder a new page's save dialog starts in (empty: none).
     virtual QString StartFolder() const = 0;
     // Saves a page that came from an FTP server to its server.  False when
@@ -120,7 +119,6 @@ public:
     bool IsFileOpen(const QString &) const override { return false; }
     void PageClosing(TEd_Child *) override {}
     QMenu *PageContextMenu() const override { return nullptr; }
-    void AddRecentFile(const QString &) override {}
     QString StartFolder() const override { return QString(); }
     // Says that the page could not be sent.
     bool SaveToFTP(TEd_Child *page) override;

@@ -5,7 +5,6 @@
 #include "base/SettingsStore.h"
 #include "language/LanguageService.h"
 #include "editor/Completion.h"
-#include "editor/DocumentService.h"
 #include "editor/EditorOps.h"
 #include "editor/MacroRecorder.h"
 #include "editor/PageHost.h"
@@ -51,16 +50,6 @@ int sciEolMode(LineEnd e)
 
 } // namespace
 
-QString TEd_Child::saveDialogTitle()
-{
-    return QStringLiteral("Vandor Script speichern...");
-}
-
-QString TEd_Child::fileFilter()
-{
-    return QStringLiteral("VandorScript (*.scp);;Textdatei (*.txt);;Alle Dateien (*)");
-}
-
 TEd_Child::TEd_Child(TPageHost *host, QWidget *parent)
     : QMdiSubWindow(parent), ownHost_(host ? nullptr : std::make_unique<TNullPageHost>()),
       host_(host ? host : ownHost_.get()), doc_(new TPageDocument(this))
@@ -77,6 +66,7 @@ TEd_Child::TEd_Child(TPageHost *host, QWidget *parent)
     // The document's text is the editor's; a change of the text (by keys,
     // commands or the mouse) changes the document's state.
     doc_->Attach(SynEdit1);
+    doc_->SetSite(this);
 
     // Window state comes from the settings when the page is shown
     // (the host's NewPage).  Folds are all free, the editor is empty.
@@ -113,9 +103,12 @@ TEd_Child::TEd_Child(TPageHost *host, QWidget *parent)
         });
     }
 
-    // The view follows the document.
-    connect(doc_, &TPageDocument::captionChanged, this, [this] { UpdateCaption(); });
-    connect(doc_, &TPageDocument::statusChanged, this, [this] { host_->PageStatusChanged(this); });
+    // The view follows the document (the window connects to it as well:
+    // tab, status bar, recent files).
+    connect(doc_, &TPageDocument::captionChanged, this, [this](const QString &caption) {
+        if (windowTitle() != caption)
+            setWindowTitle(caption);
+    });
     connect(doc_, &TPageDocument::formatChanged, this,
             [this](const TextFormat &f) { SynEdit1->setNewLineMode(sciEolMode(f.lineEnd)); });
 
@@ -387,7 +380,7 @@ bool TEd_Child::FormCloseQuery()
         return false;
     // A modified page closes once its text is saved or given up; a save
     // that failed keeps the page and its text.
-    if (doc_->IsModified() && !AskSave())
+    if (doc_->IsModified() && !TDocumentService::AskSave(*doc_))
         return false;
     return true;
 }
@@ -483,22 +476,23 @@ void TEd_Child::SynEdit1DropFiles(const QStringList &Files)
         if (host_->IsFileOpen(path))
             continue;
         if (!filledThis && SynEdit1->length() == 0) {
-            filledThis = LoadFile(path);
+            filledThis = TDocumentService::LoadFile(*doc_, path);
         } else {
             TEd_Child *page = host_->NewPage(FilePart(path));
-            if (page && !page->LoadFile(path))
+            if (page && !TDocumentService::LoadFile(*page->Document(), path))
                 page->close();
         }
     }
 }
 
-// --- loading and saving (the document service) --------------------------------
+// --- the document's site ------------------------------------------------------
 
-bool TEd_Child::ReadText(const QString &Path) { return TDocumentService::ReadText(this, Path); }
-bool TEd_Child::LoadFile(const QString &Path) { return TDocumentService::Load(this, Path); }
-void TEd_Child::MakeBackup(const QString &Path) { TDocumentService::MakeBackup(this, Path); }
-bool TEd_Child::WriteTo(const QString &path, bool backup) { return TDocumentService::WriteTo(this, path, backup); }
-bool TEd_Child::Save() { return TDocumentService::Save(this); }
-bool TEd_Child::SaveAs() { return TDocumentService::SaveAs(this); }
-bool TEd_Child::AskSave() { return TDocumentService::AskSave(this); }
-bool TEd_Child::SaveToFTP() { return TDocumentService::SaveToFTP(this); }
+QString TEd_Child::StartFolder() const
+{
+    return host_->StartFolder();
+}
+
+bool TEd_Child::SendToServer()
+{
+    return host_->SaveToFTP(this);
+}

@@ -3,8 +3,11 @@
 // document (TPageDocument: file, origin, state, format, FTP login, folds) in
 // its editor `SynEdit1`.  The page reaches the window that holds it only
 // through its TPageHost.  Pages are created by the main window's NewChild
-// and get one tab each on the tab bar.
+// and get one tab each on the tab bar.  Loading and saving are the document
+// service's (editor/DocumentService.h), on the page's Document(); the page
+// is the document's site there.
 
+#include "editor/DocumentService.h"
 #include "editor/PageDocument.h"
 #include "editor/SearchOptions.h"
 
@@ -25,7 +28,7 @@ class TCompletion;
 class TPageFolds;
 class TSynMacroRecorder;
 
-class TEd_Child : public QMdiSubWindow
+class TEd_Child : public QMdiSubWindow, private TDocumentSite
 {
     Q_OBJECT
 public:
@@ -37,7 +40,7 @@ public:
     TPageHost *Host() const { return host_; }
     // The host's settings, which the page follows (ApplyPrefs on a change).
     TSettingsStore &settingsStore() const;
-    const TSettings &settings() const;
+    const TSettings &settings() const override;
 
     // --- components ---------------------------------------------------------
     TSynEdit *SynEdit1 = nullptr;   // a QsciScintilla (see editor/SynEdit.h)
@@ -61,10 +64,6 @@ public:
     // The page's word-hint completion lists, one per hint group; owned by
     // the page (children of it), freed when it closes.
     QList<QObject *> HintProposals;
-
-    // Texts of the save dialog.
-    static QString saveDialogTitle();   // "Vandor Script speichern..."
-    static QString fileFilter();        // scripts, text files, all files
 
     // --- caption ------------------------------------------------------------
     // The document's caption: file name (or the name given while there is
@@ -103,28 +102,6 @@ public:
     // the editor reports them): what was computed from the text at one
     // version still holds while the version is the same.
     quint64 TextVersion() const { return doc_->ChangeCount(); }
-
-    // --- loading and saving -------------------------------------------------
-    bool LoadFile(const QString &Path);
-    // Puts the decoded text of the file into the editor and takes over its
-    // format; nothing else of the page changes.  False (after telling the
-    // user) when the file cannot be read.
-    bool ReadText(const QString &Path);
-    bool Save();
-    bool SaveAs();
-    // Moves the page's file to its ".bak" (the settings' Backup); tells the
-    // user when that fails.
-    void MakeBackup(const QString &Path);
-    bool AskSave();
-    // Sends the page to the server it came from (through the host).  True
-    // when it arrived; the page is then saved unless its text changed while
-    // it travelled.  False leaves the page as it is.  The page refuses to
-    // close while it runs.
-    bool SaveToFTP();
-    // Writes the page's text to a file (atomic: temp file + rename; backup
-    // with the settings' Backup when `backup` is set).  Shows a German error
-    // and returns false on failure; the file on disk is then untouched.
-    bool WriteTo(const QString &path, bool backup);
 
     // --- the view -----------------------------------------------------------
     // The keyboard to the page's editor.
@@ -183,7 +160,7 @@ public:
     void UpdateCaretLineMarks();
     // The whole text as the unfolded page would hold it, in the editor's
     // bytes; false (after telling the user) when a fold cannot be put back.
-    bool UnfoldedBytes(QByteArray &utf8);
+    bool UnfoldedBytes(QByteArray &utf8) override;
 
     // The page's parts, made with it (nullptr once gone): completion, the
     // macro recorder, folds with gutter marks (TEd_Child_Folding.cpp).
@@ -204,6 +181,12 @@ protected:
     void closeEvent(QCloseEvent *e) override;
 
 private:
+    // The document's site: the page is where the service's questions show,
+    // and the way to the window's start folder and the FTP server.
+    QWidget *DialogParent() override { return this; }
+    QString StartFolder() const override;
+    bool SendToServer() override;
+
     void applyEditorSettings(int cursorShape);
     void attachFolding();
 

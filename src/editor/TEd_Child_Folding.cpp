@@ -172,7 +172,7 @@ bool TEd_Child::SaveUnfolded(const QString &Path)
 {
     if (FoldCount() == 0)
         return true;
-    return WriteTo(Path, false);
+    return TDocumentService::WriteTo(*Document(), Path, false);
 }
 
 bool TEd_Child::HasMark(int LineNo) const

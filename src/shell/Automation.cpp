@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTextStream>
 #include <QTimer>
@@ -129,6 +130,31 @@ bool chooseFile(const QString &path)
         for (const QChar c : path)
             sendKey(name, c.unicode() < 0x80 ? int(c.toUpper().unicode()) : int(Qt::Key_unknown), QString(c));
         sendKey(name, Qt::Key_Return, QStringLiteral("\r"));
+        return true;
+    }
+    return false;
+}
+
+// Presses the button with the caption ("Ja", "Nein", "OK") of the message
+// box that shows, after appending the box's text and a line break to `log`
+// (when named); false while no box shows.
+bool answerBox(const QString &caption, const QString &log)
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        auto *box = qobject_cast<QMessageBox *>(window);
+        if (!box || !box->isVisible())
+            continue;
+        const QList<QAbstractButton *> buttons = box->buttons();
+        const auto b = std::find_if(buttons.cbegin(), buttons.cend(),
+                                    [&](QAbstractButton *x) { return x->text() == caption; });
+        if (b == buttons.cend())
+            fail(QStringLiteral("the box \"%1\" has no button %2").arg(box->text(), caption));
+        if (!log.isEmpty()) {
+            QFile f(log);
+            if (!f.open(QIODevice::WriteOnly | QIODevice::Append) || f.write((box->text() + QLatin1Char('\n')).toUtf8()) < 0)
+                fail(QStringLiteral("cannot write %1").arg(log));
+        }
+        (*b)->click();
         return true;
     }
     return false;
@@ -256,6 +282,12 @@ void runStep(TForm1 *form, QStringList steps)
         return;
     } else if (verb == QLatin1String("await")) {
         retry(form, [arg] { return QFile::exists(arg); }, steps, QStringLiteral("%1 does not come").arg(arg), 1200);
+        return;
+    } else if (verb == QLatin1String("answer")) {
+        const qsizetype gap = arg.indexOf(QLatin1Char(' '));
+        const QString caption = gap < 0 ? arg : arg.left(gap);
+        const QString log = gap < 0 ? QString() : arg.mid(gap + 1);
+        retry(form, [caption, log] { return answerBox(caption, log); }, steps, QStringLiteral("no message box shows"));
         return;
     } else if (verb == QLatin1String("idle")) {
         QTimer::singleShot(arg.toInt(), form, [form, steps] { runStep(form, steps); });

@@ -19,8 +19,13 @@
 //   menu <menu> <command>  opens the menu (object name, "Datei1") from the
 //                       menu bar, moves to the command's entry and presses
 //                       Return there (for a command that shows no dialog)
-//                       "choose" and "menu" wait up to ten seconds for the
-//                       dialog to show, the entry to be enabled
+//   answer <button> [<file>]  presses the button of that caption ("Ja",
+//                       "Nein", "OK") in the message box that shows (after
+//                       "open Save_File", say), with a file after appending
+//                       the box's text and a line break to it
+//                       "choose", "menu" and "answer" wait up to ten seconds
+//                       for the dialog or box to show, the entry to be
+//                       enabled
 //   idle <ms>           lets the program run idle for that long
 //   await <file>        waits (a minute at most) until the file exists: the
 //                       test makes it when it has done its part (typed keys

@@ -165,47 +165,11 @@ bool writeFile(const char *path, const char *data, size_t size)
     return ::close(fd) == 0;
 }
 
-// At most `max` bytes of `bytes`, never ending inside a UTF-8 sequence.
-QByteArray cutBytes(const QByteArray &bytes, qsizetype max)
-{
-    if (bytes.size() <= max)
-        return bytes;
-    qsizetype n = std::max<qsizetype>(max, 0);
-    // bytes[n] is the first byte dropped: when it continues a sequence,
-    // that sequence goes whole.
-    while (n > 0 && (static_cast<unsigned char>(bytes[n]) & 0xC0) == 0x80)
-        --n;
-    return bytes.left(n);
-}
 } // namespace
 
 QByteArray RecoveryStore::fileNameFor(const QString &name, int slot)
 {
-    QString file = FilePart(name);
-    file.remove(QLatin1Char('*'));
-    file.remove(QLatin1Char(':'));
-    if (file.trimmed().isEmpty())
-        file = QStringLiteral("unbekannt.scp");
-    const QFileInfo fi(file);
-    QString baseText = fi.completeBaseName();
-    QString extText = fi.suffix();
-    if (baseText.isEmpty())
-        baseText = file;
-    if (extText.isEmpty())
-        extText = QStringLiteral("scp");
-    QByteArray base = QFile::encodeName(baseText);
-    QByteArray ext = QFile::encodeName(extText);
-    const QByteArray middle = '.' + QByteArray::number(qint64(::getpid())) + '.' + QByteArray::number(slot + 1) + '.';
-    // A file name holds at most NAME_MAX bytes: the page's name gives way,
-    // the process, the slot and the extension stay (an extension so long
-    // that it leaves the name next to nothing gives way too).
-    const qsizetype room = NAME_MAX - middle.size();
-    if (base.size() + ext.size() > room) {
-        constexpr qsizetype kNameKept = 32;
-        ext = cutBytes(ext, std::max<qsizetype>(room - std::min<qsizetype>(base.size(), kNameKept), 0));
-        base = cutBytes(base, room - ext.size());
-    }
-    return base + middle + ext;
+    return AppPaths::recoveryFileName(name, QByteArray::number(slot + 1), NAME_MAX);
 }
 
 namespace {
@@ -473,8 +437,7 @@ namespace RecoveryStore {
 
 QString folder()
 {
-    const QString dir =
-        QDir::cleanPath(QDir(AppPaths::programDir()).absoluteFilePath(QStringLiteral("Wiederherstellung")));
+    const QString dir = AppPaths::recoveryFolder();
     copyPath(g_dir, sizeof g_dir, QFile::encodeName(dir));
     copyPath(g_fallbackDir, sizeof g_fallbackDir, QFile::encodeName(fallbackFolder()));
     return dir;
@@ -482,13 +445,7 @@ QString folder()
 
 QString fallbackFolder()
 {
-    // The temp folder as Qt resolves it (absolute); empty when TMPDIR names
-    // no folder, and then the system's.  The copies' report names the
-    // folder, so it must be found from anywhere.
-    QString temp = QDir::tempPath();
-    if (temp.isEmpty())
-        temp = QStringLiteral("/tmp");
-    return QDir::cleanPath(QDir(temp).absoluteFilePath(QStringLiteral("Pendrake-Wiederherstellung")));
+    return AppPaths::recoveryFallbackFolder();
 }
 
 int acquire()

@@ -7,6 +7,7 @@
 #include "base/SettingsStore.h"
 #include "base/Strings.h"
 #include "base/TextCodec.h"
+#include "editor/DocumentService.h"
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
 #include "shell/DocumentCommands.h"
@@ -52,6 +53,10 @@ void TDocumentController::buildPageArea(QBoxLayout *host)
 
 void TDocumentController::disconnectPages(QObject *receiver)
 {
+    for (QMdiSubWindow *w : windows()) {
+        if (auto *page = qobject_cast<TEd_Child *>(w))
+            page->Document()->disconnect(this);
+    }
     if (area_)
         area_->disconnect(this);
     if (tabs_)
@@ -79,6 +84,7 @@ void TDocumentController::setupDocuments()
 TEd_Child *TDocumentController::NewChild(const QString &caption)
 {
     auto *page = new TEd_Child(f_);
+    watchDocument(page);
     area_->addSubWindow(page);
     page->SetUntitledName(caption);
     switch (f_->settings().ChildState) {
@@ -94,6 +100,21 @@ TEd_Child *TDocumentController::NewChild(const QString &caption)
     }
     tabs_->AddForm(page, kPageImageIndex);
     return page;
+}
+
+void TDocumentController::watchDocument(TEd_Child *page)
+{
+    // What becomes of a page's document shows in the window: its tab, the
+    // status bar, the error list, and for a file read into it the recent
+    // files and the section tree.
+    TPageDocument *doc = page->Document();
+    connect(doc, &TPageDocument::captionChanged, this, [this, page] { updateTabCaption(page); });
+    connect(doc, &TPageDocument::statusChanged, this, [this] { f_->Statusbar_AktExecute(); });
+    connect(doc, &TPageDocument::notice, this, [this](const QString &text) { f_->AddErrorLine(text); });
+    connect(doc, &TPageDocument::loaded, this, [this](const QString &path) {
+        f_->BuildSectionTree();
+        addRecentFile(path);
+    });
 }
 
 TEd_Child *TDocumentController::ActiveChild() const
@@ -128,7 +149,7 @@ TEd_Child *TDocumentController::OpenPath(const QString &path)
     }
     QPointer<TEd_Child> previous = ActiveChild();
     TEd_Child *page = NewChild(FilePart(path));
-    if (!page->LoadFile(path)) {
+    if (!TDocumentService::LoadFile(*page->Document(), path)) {
         // Nothing could be read: the empty page goes again, and the page
         // that was in front before comes back to the front.
         page->SetState(PageState::New);
@@ -166,7 +187,7 @@ void TDocumentController::Neue_SeiteExecute()
 void TDocumentController::Open_FileExecute()
 {
     const QString path = Dialogs::openFile(f_, QStringLiteral("Vandor Script laden..."), f_->sidePanel()->browserDir(),
-                                           TEd_Child::fileFilter());
+                                           TDocumentService::FileFilter());
     if (path.isEmpty())
         return;
     if (!QFileInfo::exists(path)) {
@@ -182,13 +203,13 @@ void TDocumentController::Open_FileExecute()
 void TDocumentController::Save_FileExecute()
 {
     if (TEd_Child *p = ActiveChild())
-        p->Save();
+        TDocumentService::Save(*p->Document());
 }
 
 void TDocumentController::SaveAs_FileExecute()
 {
     if (TEd_Child *p = ActiveChild())
-        p->SaveAs();
+        TDocumentService::SaveAs(*p->Document());
 }
 
 void TDocumentController::Close_SeiteExecute()

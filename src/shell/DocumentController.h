@@ -65,8 +65,8 @@ public:
     // them and puts its buttons beside the bar.
     TMDITab *tabBar() const { return tabs_; }
     QMdiArea *pageArea() const { return area_; }
-    // The pages' area and tab bar stop reporting to `receiver` and to this
-    // controller's signals (the window is being torn down).
+    // The pages' area, tab bar and documents stop reporting to `receiver`
+    // and to this controller (the window is being torn down).
     void disconnectPages(QObject *receiver);
 
     // --- recent files ("last.sav") --------------------------------------------
@@ -84,6 +84,9 @@ signals:
     void currentTabChanged(int index);
 
 private:
+    // Connects the page's document to the window, once.
+    void watchDocument(TEd_Child *page);
+
     TForm1 *f_;
     // Both go with the window's client area, before this controller.
     QPointer<TMDITab> tabs_;

@@ -150,7 +150,7 @@ public:
         if (page_)
             page_->SetState(s);
     }
-    bool save() override { return page_ && page_->Save(); }
+    bool save() override { return page_ && TDocumentService::Save(*page_->Document()); }
 
 private:
     QPointer<TEd_Child> page_;

@@ -55,7 +55,7 @@ void TFtpPageHost::openFtpPage(const FtpPageOrigin &origin, const QString &path)
     TEd_Child *page = f_->NewChild(origin.name);
     if (!page)
         return;
-    if (!page->ReadText(path)) {
+    if (!TDocumentService::ReadText(*page->Document(), path)) {
         page->close();
         return;
     }
@@ -71,7 +71,7 @@ bool TFtpPageHost::writeActivePage(const QString &path)
     // A page a job works on is left alone, as its own save does.
     if (!page || page->Document()->IsReadOnly())
         return false;
-    return page->WriteTo(path, false);
+    return TDocumentService::WriteTo(*page->Document(), path, false);
 }
 
 QString TFtpPageHost::activePageFileName() const
@@ -132,7 +132,9 @@ bool TFtpPageHost::SavePage(TEd_Child *page)
     saving_ = page;
     // The page writes its text itself: folds put back, its own encoding.
     const bool sent =
-        dialog_->SaveToFTP(FtpOriginOf(page), [page](const QString &path) { return page->WriteTo(path, false); });
+        dialog_->SaveToFTP(FtpOriginOf(page), [page](const QString &path) {
+        return TDocumentService::WriteTo(*page->Document(), path, false);
+    });
     saving_ = nullptr;
     return sent;
 }

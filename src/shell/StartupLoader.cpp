@@ -4,6 +4,7 @@
 
 #include "base/AppPaths.h"
 #include "base/Dialogs.h"
+#include "base/FileIO.h"
 #include "base/SettingsStore.h"
 #include "language/DataFiles.h"
 #include "language/LanguageService.h"
@@ -16,6 +17,7 @@
 #include "shell/TemplatesController.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QTimer>
 #include <QWidget>
@@ -41,6 +43,13 @@ QStringList StartupArguments()
 
 void SetStartupArguments(const QStringList &args) { argumentOverride() = args; }
 void ResetStartupArguments() { argumentOverride().reset(); }
+
+QString KeptCopyLine(const QString &file, const QString &copy)
+{
+    return QStringLiteral("Hinweis: Das Speichern von \"%1\" wurde unterbrochen; eine Kopie des alten Inhalts liegt in "
+                          "\"%2\".")
+        .arg(QDir::toNativeSeparators(file), QDir::toNativeSeparators(copy));
+}
 
 QString BetaNoticeText()
 {
@@ -259,6 +268,11 @@ void TStartupLoader::LoadRunnerTimer()
 
     // 16., 17. The info window's version line, the tools and links menus.
     emit dataLoaded();
+
+    // The old bytes of files whose write in place did not finish (the
+    // program was killed meanwhile): where their copies are.
+    for (const FileIO::KeptCopy &k : FileIO::keptCopies())
+        emit errorLine(KeptCopyLine(k.original, k.copy));
 
     // 18.
     progress_.hidePanel();

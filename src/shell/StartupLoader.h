@@ -30,6 +30,10 @@ void ResetStartupArguments();
 // The five-line beta notice (lines separated by CR LF).
 QString BetaNoticeText();
 
+// The error list's line about the copy of a file's old bytes that a save
+// in place left when it was cut short.
+QString KeptCopyLine(const QString &file, const QString &copy);
+
 // Processes pending window messages while a loader walks many lines, but
 // only every `intervalMs` milliseconds (and once at the start), so a long
 // file costs no more than a few repaints.  `onPump` runs right before the

@@ -282,7 +282,6 @@ public:
     bool IsFileOpen(const QString &fileName) const override;
     void PageClosing(TEd_Child *page) override;
     QMenu *PageContextMenu() const override;
-    void AddRecentFile(const QString &path) override;
     QString StartFolder() const override;
     bool SaveToFTP(TEd_Child *page) override;
     TSynUniSyn *Highlighter() const override;

@@ -62,12 +62,6 @@ void TForm1::PageClosing(TEd_Child *page)
     ShowNoPageStatus();
 }
 
-void TForm1::AddRecentFile(const QString &path)
-{
-    if (documents_)
-        documents_->addRecentFile(path);
-}
-
 void TForm1::setFtpSave(std::function<bool(TEd_Child *)> save)
 {
     ftpSave_ = std::move(save);

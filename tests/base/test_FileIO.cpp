@@ -5,6 +5,7 @@
 
 #include "TestSupport.h"
 
+#include "base/AppPaths.h"
 #include "base/FileIO.h"
 
 #include <QDir>
@@ -14,7 +15,13 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <ctime>
+#include <pwd.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -29,10 +36,25 @@ ino_t inodeOf(const QString &path)
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
 }
 
+constexpr QFile::Permissions kEveryone = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                         | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther
+                                         | QFile::ExeOther;
+
 class FileIOTest : public ::testing::Test
 {
 protected:
+    // The program folder is the test's own, and everybody may write there
+    // (the copies of files written in place go into it).
+    void SetUp() override
+    {
+        QDir().mkpath(program_.path());
+        QFile::setPermissions(program_.path(), kEveryone);
+        AppPaths::setProgramDir(program_.path());
+    }
+
     QString path(const QString &name) const { return QDir(dir_.path()).filePath(name); }
+    // What the recovery folder holds.
+    QStringList recoveryFolder() const { return entries(AppPaths::recoveryFolder()); }
 
     // A folder everybody may enter, read-only, holding one file everybody
     // may write.
@@ -54,10 +76,15 @@ protected:
     void TearDown() override
     {
         QFile::setPermissions(path(QStringLiteral("ro")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        AppPaths::setProgramDir(QString());
     }
 
     QTemporaryDir dir_;
+    QTemporaryDir program_;
 };
+
+const QString kLimitReason = QStringLiteral("Die Datei ist größer, als Pendrake schreiben darf (höchstens 4.096 Bytes je "
+                                            "Datei).");
 
 } // namespace
 
@@ -160,6 +187,41 @@ TEST_F(FileIOTest, WriteReplacesTheFileAndLeavesNothingBeside)
     EXPECT_EQ(entries(dir_.path()), QStringList({"t.scp", "t.scp.bak"}));
 }
 
+// A replaced file keeps its mode (set-group-id bit included, as shared
+// script folders have it) and, where the writer may give them, its owner
+// and group: as root the file belongs to somebody else.
+TEST_F(FileIOTest, ReplacedFileKeepsModeOwnerAndGroup)
+{
+    const QString p = path(QStringLiteral("shared.scp"));
+    ASSERT_TRUE(WriteTestFile(p, "A"));
+    const QByteArray name = QFile::encodeName(p);
+    uid_t uid = ::geteuid();
+    gid_t gid = ::getegid();
+    if (uid == 0) {
+        const passwd *pw = ::getpwnam("nobody");
+        ASSERT_NE(pw, nullptr);
+        uid = pw->pw_uid;
+        gid = pw->pw_gid;
+        ASSERT_EQ(::chown(name.constData(), uid, gid), 0);
+    }
+    ASSERT_EQ(::chmod(name.constData(), 02660), 0);
+    for (const bool backup : {false, true}) {
+        SCOPED_TRACE(backup ? "with backup" : "without backup");
+        FileIO::WriteOptions o;
+        o.backup = backup;
+        const FileIO::WriteResult w = FileIO::writeAtomic(p, QByteArray(backup ? "C" : "B"), o);
+        ASSERT_TRUE(w.ok) << w.problem.toStdString();
+        struct stat st;
+        ASSERT_EQ(::stat(name.constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 02660u);
+        EXPECT_EQ(st.st_uid, uid);
+        EXPECT_EQ(st.st_gid, gid);
+        EXPECT_TRUE(w.written == FileIO::stampOf(p));
+    }
+    EXPECT_EQ(ReadTestFile(p), QByteArray("C"));
+    EXPECT_EQ(ReadTestFile(p + ".bak"), QByteArray("B"));
+}
+
 TEST_F(FileIOTest, SymbolicLinkStaysALink)
 {
     QDir(dir_.path()).mkpath(QStringLiteral("real"));
@@ -190,7 +252,7 @@ TEST_F(FileIOTest, FullDiskLeavesTheOldFile)
         w = FileIO::writeAtomic(p, QByteArray(8192, 'x'));
     }
     EXPECT_FALSE(w.ok);
-    EXPECT_EQ(w.problem, QStringLiteral("Die Datei ist zu groß für den Datenträger."));
+    EXPECT_EQ(w.problem.toStdString(), kLimitReason.toStdString());
     EXPECT_EQ(ReadTestFile(p), QByteArray("old"));
     EXPECT_EQ(inodeOf(p), inode);
     EXPECT_EQ(entries(dir_.path()), QStringList({"t.scp"}));
@@ -219,7 +281,17 @@ TEST_F(FileIOTest, ReadOnlyFolderIsWrittenInPlaceOnlyWhenAllowed)
     EXPECT_TRUE(w.backupFailed);   // no room for a ".bak" in this folder
     EXPECT_EQ(ReadTestFile(p), QByteArray("[ITEMDEF neu]\r\n"));
     EXPECT_EQ(inodeOf(p), inode);
+    EXPECT_TRUE(w.written == FileIO::stampOf(p));
     EXPECT_EQ(entries(folder), QStringList({"t.scp"}));
+    // The copy of the old bytes went once the new ones were on the disk.
+    EXPECT_EQ(recoveryFolder().join('|').toStdString(), "");
+
+    // Longer than before.
+    const QByteArray longer = "[ITEMDEF neu]\r\nNAME=viel mehr Text als vorher, und noch mehr\r\n";
+    w = FileIO::writeAtomic(p, longer);
+    EXPECT_TRUE(w.ok) << w.problem.toStdString();
+    EXPECT_EQ(ReadTestFile(p), longer);
+    EXPECT_EQ(inodeOf(p), inode);
 
     // A new file cannot be made there, and the reason says so.
     w = FileIO::writeAtomic(folder + QStringLiteral("/neu.scp"), QByteArray("x"));
@@ -241,10 +313,124 @@ TEST_F(FileIOTest, FullDiskWhileWritingInPlacePutsTheOldBytesBack)
     }
     EXPECT_FALSE(w.ok);
     EXPECT_TRUE(w.inPlace);
-    EXPECT_EQ(w.problem, QStringLiteral("Die Datei ist zu groß für den Datenträger."));
+    EXPECT_EQ(w.problem.toStdString(), kLimitReason.toStdString());
     EXPECT_TRUE(w.rescuedTo.isEmpty());
     EXPECT_EQ(ReadTestFile(p), old);
     EXPECT_EQ(entries(folder), QStringList({"t.scp"}));
+    // The old bytes were put back: their copy is gone again.
+    EXPECT_EQ(recoveryFolder().join('|').toStdString(), "");
+}
+
+// Where the old bytes cannot be copied first, a file is not written in place.
+TEST_F(FileIOTest, WriteInPlaceWithoutRoomForACopyOfTheOldBytesLeavesTheFile)
+{
+    const QByteArray old = "[ITEMDEF alt]\r\n";
+    const QString folder = readOnlyFolderWith(QStringLiteral("t.scp"), old);
+    const QString p = folder + QStringLiteral("/t.scp");
+    // Neither the program folder nor the temporary folder takes the copy.
+    AppPaths::setProgramDir(folder);
+    const QByteArray tmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(folder));
+    FileIO::WriteResult w;
+    {
+        PlainUser user;
+        w = FileIO::writeAtomic(p, QByteArray("[ITEMDEF neu]\r\n"));
+    }
+    qputenv("TMPDIR", tmp);
+    EXPECT_FALSE(w.ok);
+    EXPECT_TRUE(w.problem.startsWith(QStringLiteral("Die Datei kann nur an ihrem Platz überschrieben werden, und ihr "
+                                                    "alter Inhalt konnte vorher nicht in \"%1\" gesichert werden: ")
+                                         .arg(folder + QStringLiteral("/Wiederherstellung"))))
+        << w.problem.toStdString();
+    EXPECT_EQ(ReadTestFile(p), old);
+    EXPECT_EQ(entries(folder), QStringList({"t.scp"}));
+}
+
+namespace {
+
+// Writes `bytes` in place into `p` in a child process as the plain user,
+// which ends at once when it writes beyond `limit` bytes of a file (0: no
+// limit) or is killed `killAfterUs` microseconds after it started to write
+// (-1: not).
+void writeInPlaceAndDie(const QString &p, const QByteArray &bytes, qint64 limit, int killAfterUs)
+{
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(ready[0]);
+        if (limit > 0) {
+            const rlimit r{rlim_t(limit), rlim_t(limit)};
+            ::setrlimit(RLIMIT_FSIZE, &r);
+            std::signal(SIGXFSZ, SIG_DFL);
+        }
+        PlainUser user;
+        (void)!::write(ready[1], "x", 1);
+        _exit(FileIO::writeAtomic(p, bytes).ok ? 0 : 1);
+    }
+    ::close(ready[1]);
+    char c = 0;
+    (void)!::read(ready[0], &c, 1);
+    ::close(ready[0]);
+    if (killAfterUs >= 0) {
+        const timespec pause{0, long(killAfterUs) * 1000};
+        ::nanosleep(&pause, nullptr);
+        ::kill(child, SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+}
+
+} // namespace
+
+// A program killed at any moment of a write in place leaves the file whole
+// (old or new bytes) or the copy of its old bytes whole, and the copy is
+// found afterwards with the file it belongs to; pieces never needed are
+// cleared away.
+TEST_F(FileIOTest, KilledWhileWritingInPlaceLeavesTheFileOrTheCopyOfItsOldBytesWhole)
+{
+    QByteArray old, longer, shorter;
+    for (int i = 0; old.size() < (3 << 20); ++i)
+        old += "[ITEMDEF alt_" + QByteArray::number(i) + "]\r\n";
+    for (int i = 0; longer.size() < (5 << 20); ++i)
+        longer += "[ITEMDEF neu_" + QByteArray::number(i) + "]\r\n";
+    shorter = longer.left(1 << 20);
+    const QString folder = readOnlyFolderWith(QStringLiteral("t.scp"), old);
+    const QString p = folder + QStringLiteral("/t.scp");
+
+    int mixed = 0;
+    const auto check = [&](const QByteArray &bytes, const std::string &how) {
+        SCOPED_TRACE(how);
+        const QByteArray now = ReadTestFile(p);
+        const QList<FileIO::KeptCopy> kept = FileIO::keptCopies();
+        if (now != old && now != bytes) {
+            ++mixed;
+            EXPECT_EQ(kept.size(), 1) << "the file holds neither text, and no copy of the old one is there";
+        }
+        for (const FileIO::KeptCopy &k : kept) {
+            EXPECT_EQ(k.original.toStdString(), p.toStdString());
+            EXPECT_TRUE(ReadTestFile(k.copy) == old) << "the copy is not whole";
+            QFile::remove(k.copy);
+            QFile::remove(k.copy + QStringLiteral(".pfad"));
+        }
+        EXPECT_EQ(recoveryFolder().join('|').toStdString(), "");
+        ASSERT_TRUE(WriteTestFile(p, old));
+    };
+    // The file-size limit ends the writer inside the copy and inside the
+    // file itself (past the old length); a kill ends it at moments spread
+    // over the whole write, also while a shorter text is cut to length.
+    for (const qint64 limit : {qint64(4096), qint64(2 << 20), old.size() + 1, qint64(4 << 20), longer.size() - 7}) {
+        writeInPlaceAndDie(p, longer, limit, -1);
+        check(longer, "limit " + std::to_string(limit));
+    }
+    EXPECT_EQ(mixed, 3);
+    for (const QByteArray *bytes : {&longer, &shorter}) {
+        for (const int us : {0, 300, 1000, 2000, 4000, 8000, 16000, 32000, 64000}) {
+            writeInPlaceAndDie(p, *bytes, 0, us);
+            check(*bytes, "killed after " + std::to_string(us) + " us");
+        }
+    }
 }
 
 TEST_F(FileIOTest, ReadOnlyFileIsRefusedWhenAsked)

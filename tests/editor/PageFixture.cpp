@@ -96,7 +96,7 @@ TEd_Child *PageTest::newPage(const QString &caption)
 TEd_Child *PageTest::open(const QString &path)
 {
     TEd_Child *page = newPage(FilePart(path));
-    if (!page->LoadFile(path)) {
+    if (!TDocumentService::LoadFile(*page->Document(), path)) {
         page->SetState(PageState::New);
         page->close();
         settle();

@@ -4,6 +4,7 @@
 
 #include "TestSupport.h"
 
+#include "editor/DocumentService.h"
 #include "editor/FoldEngine.h"
 #include "editor/PageDocument.h"
 #include "editor/SynEdit.h"
@@ -119,28 +120,26 @@ TEST(PageDocument, EditsThatKeepTheStateLeaveItAlone)
 TEST(PageDocument, SaveAndFailedSave)
 {
     QTemporaryDir dir;
+    DialogScript dialogs;
     Doc d;
     const QString p = QDir(dir.path()).filePath(QStringLiteral("t.scp"));
     ASSERT_TRUE(WriteTestFile(p, "[EOF]\r\n"));
-    QByteArray utf8;
-    QString problem;
-    ASSERT_TRUE(d.doc.Read(p, utf8, problem)) << problem.toStdString();
-    d.load(utf8);
+    ASSERT_TRUE(TDocumentService::ReadText(d.doc, p));
+    d.doc.SetState(PageState::Saved);
     d.doc.SetFileName(p);
     d.type(0, 0, "[ITEMDEF a]\r\n");
     ASSERT_EQ(d.doc.State(), PageState::Modified);
 
     // A failed save (a folder in the way) leaves the file and the state.
-    const TPageDocument::WriteReport bad = d.doc.Write(dir.path(), d.doc.Bytes(), false);
-    EXPECT_FALSE(bad.ok);
-    EXPECT_FALSE(bad.problem.isEmpty());
+    EXPECT_FALSE(TDocumentService::WriteTo(d.doc, dir.path(), false));
+    ASSERT_EQ(dialogs.requests().size(), 1);
+    EXPECT_EQ(dialogs.requests()[0].kind, Dialogs::Kind::Error);
     EXPECT_EQ(d.doc.State(), PageState::Modified);
 
-    const TPageDocument::WriteReport good = d.doc.Write(p, d.doc.Bytes(), false);
-    ASSERT_TRUE(good.ok) << good.problem.toStdString();
-    d.doc.SetState(PageState::Saved);
+    ASSERT_TRUE(TDocumentService::Save(d.doc));
     EXPECT_EQ(ReadTestFile(p), QByteArray("[ITEMDEF a]\r\n[EOF]\r\n"));
     EXPECT_EQ(d.doc.State(), PageState::Saved);
+    EXPECT_EQ(dialogs.requests().size(), 1);
 }
 
 // Each kind of script comes back byte for byte through the document.
@@ -160,12 +159,13 @@ TEST(PageDocument, LoadSaveRoundTrip)
         const QString out = QDir(dir.path()).filePath(QStringLiteral("out.scp"));
         ASSERT_TRUE(WriteTestFile(in, bytes));
         Doc d;
-        QByteArray utf8;
-        QString problem;
-        ASSERT_TRUE(d.doc.Read(in, utf8, problem));
-        d.load(utf8);
+        QSignalSpy loaded(&d.doc, &TPageDocument::loaded);
+        ASSERT_TRUE(TDocumentService::LoadFile(d.doc, in));
+        EXPECT_EQ(loaded.size(), 1);
+        EXPECT_EQ(d.doc.FileName(), in);
+        EXPECT_EQ(d.doc.State(), PageState::Saved);
         EXPECT_EQ(d.doc.Lines().lineCount(), TextCodec::decodeLines(bytes).size());
-        ASSERT_TRUE(d.doc.Write(out, d.doc.Bytes(), false).ok);
+        ASSERT_TRUE(TDocumentService::WriteTo(d.doc, out, false));
         EXPECT_EQ(ReadTestFile(out), bytes);
     }
 }
@@ -199,10 +199,7 @@ TEST(PageDocument, UmlautsShowForBothEncodings)
         const QString p = QDir(dir.path()).filePath(QString::fromLatin1(c.name));
         ASSERT_TRUE(WriteTestFile(p, c.bytes));
         Doc d;
-        QByteArray utf8;
-        QString problem;
-        ASSERT_TRUE(d.doc.Read(p, utf8, problem));
-        d.load(utf8);
+        ASSERT_TRUE(TDocumentService::ReadText(d.doc, p));
         const QByteArray shown = d.doc.Bytes();
         EXPECT_EQ(TextCodec::utf8ToText(shown.constData(), shown.size()), QStringLiteral("Größe")) << c.name;
         EXPECT_EQ(d.doc.Format().encoding, c.encoding) << c.name;
@@ -216,7 +213,7 @@ TEST(PageDocument, PageLinesAndSetLines)
     const QString p = QDir(dir.path()).filePath(QStringLiteral("l.scp"));
     ASSERT_TRUE(WriteTestFile(p, "a\nb\n"));
     TEd_Child page;
-    ASSERT_TRUE(page.LoadFile(p));
+    ASSERT_TRUE(TDocumentService::LoadFile(*page.Document(), p));
     EXPECT_EQ(page.Lines(), QStringList({"a", "b"}));
     EXPECT_EQ(page.LineCount(), 2);
     page.SetText(QStringLiteral("a\r\nb"));

@@ -47,15 +47,15 @@ TEST_F(PageFiles, BackupKeepsTheTextBeforeTheLastSave)
     TEd_Child *page = open(p);
     page->SetText(QStringLiteral("second\r\n"));
     page->MarkModified();
-    ASSERT_TRUE(page->Save());
+    ASSERT_TRUE(TDocumentService::Save(*page->Document()));
     EXPECT_EQ(read(p + ".bak"), QByteArray("first\r\n"));
     page->SetText(QStringLiteral("third\r\n"));
-    ASSERT_TRUE(page->Save());
+    ASSERT_TRUE(TDocumentService::Save(*page->Document()));
     EXPECT_EQ(read(p), QByteArray("third\r\n"));
     EXPECT_EQ(read(p + ".bak"), QByteArray("second\r\n"));
     setUpSettings()->Backup = false;
     page->SetText(QStringLiteral("fourth\r\n"));
-    ASSERT_TRUE(page->Save());
+    ASSERT_TRUE(TDocumentService::Save(*page->Document()));
     EXPECT_EQ(read(p + ".bak"), QByteArray("second\r\n"));
 }
 
@@ -67,7 +67,7 @@ TEST_F(PageFiles, FoldedTextIsPutBackBeforeWritingOrNothingIsWritten)
     ASSERT_EQ(page->FoldCount(), 1);
     ASSERT_FALSE(page->Text().contains(QStringLiteral("HIDDEN")));
     page->MarkModified();
-    ASSERT_TRUE(page->Save());
+    ASSERT_TRUE(TDocumentService::Save(*page->Document()));
     EXPECT_EQ(read(p), QByteArray("[ITEMDEF a]\r\nHIDDEN=1\r\n[ITEMDEF b]\r\n"));
 
     // The folded header is gone: its section cannot be put back, so nothing
@@ -75,25 +75,13 @@ TEST_F(PageFiles, FoldedTextIsPutBackBeforeWritingOrNothingIsWritten)
     page->SetText(QStringLiteral("[ITEMDEF b]\r\n"));
     write("fold.scp", "old");
     page->MarkModified();
-    EXPECT_FALSE(page->Save());
+    EXPECT_FALSE(TDocumentService::Save(*page->Document()));
     EXPECT_EQ(read(p), QByteArray("old"));
     EXPECT_EQ(page->State(), PageState::Modified);
     dialogs_.answerText(path("other.scp"));
-    EXPECT_FALSE(page->SaveAs());
+    EXPECT_FALSE(TDocumentService::SaveAs(*page->Document()));
     EXPECT_FALSE(QFileInfo::exists(path("other.scp")));
     EXPECT_EQ(page->FileName(), p);
-}
-
-TEST_F(PageFiles, SaveKeepsTheFilesPermissions)
-{
-    const QString p = write("perm.scp", "A");
-    const auto perms = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
-    ASSERT_TRUE(QFile::setPermissions(p, perms));
-    TEd_Child *page = open(p);
-    page->SetText(QStringLiteral("B"));
-    ASSERT_TRUE(page->Save());
-    EXPECT_EQ(read(p), QByteArray("B"));
-    EXPECT_EQ(QFile::permissions(p) & 0x7077, perms & 0x7077);  // owner, group, others
 }
 
 TEST_F(PageFiles, FailedBackupIsReportedAndTheSaveGoesOn)
@@ -103,7 +91,7 @@ TEST_F(PageFiles, FailedBackupIsReportedAndTheSaveGoesOn)
     QDir(files_.path()).mkpath("Test.scp.bak/inner");  // cannot be replaced
     TEd_Child *page = open(p);
     page->SetText(QStringLiteral("new"));
-    ASSERT_TRUE(page->Save());
+    ASSERT_TRUE(TDocumentService::Save(*page->Document()));
     EXPECT_EQ(read(p), QByteArray("new"));
     ASSERT_EQ(dialogs_.requests().size(), 1);
     EXPECT_EQ(dialogs_.requests()[0].kind, Dialogs::Kind::Error);
@@ -119,7 +107,7 @@ TEST_F(PageFiles, FailedWriteLeavesFileAndPageAsTheyWere)
     page->SetFileName(QStringLiteral("/proc/version"));
     page->SetText(QStringLiteral("nothing"));
     page->MarkModified();
-    EXPECT_FALSE(page->Save());
+    EXPECT_FALSE(TDocumentService::Save(*page->Document()));
     EXPECT_EQ(page->State(), PageState::Modified);
     EXPECT_EQ(page->Caption(), QStringLiteral("version*"));
     EXPECT_EQ(read("/proc/version"), before);
@@ -143,7 +131,7 @@ TEST_F(PageFiles, SaveAsToPlacesThatCannotBeWritten)
         page->SetText(QStringLiteral("changed"));
         page->MarkModified();
         dialogs_.answerText(t);
-        EXPECT_FALSE(page->SaveAs());
+        EXPECT_FALSE(TDocumentService::SaveAs(*page->Document()));
         EXPECT_EQ(page->FileName(), p);
         EXPECT_EQ(page->State(), PageState::Modified);
         EXPECT_EQ(page->Caption(), QStringLiteral("keep.scp*"));
@@ -161,7 +149,7 @@ TEST_F(PageFiles, SaveOfAFileDeletedOutsideOpensTheDialogThere)
     TEd_Child *page = open(p);
     QFile::remove(p);
     page->MarkModified();
-    EXPECT_FALSE(page->Save());
+    EXPECT_FALSE(TDocumentService::Save(*page->Document()));
     ASSERT_EQ(dialogs_.requests().size(), 1);
     EXPECT_EQ(dialogs_.requests()[0].dir, p);
     EXPECT_FALSE(QFileInfo::exists(p));

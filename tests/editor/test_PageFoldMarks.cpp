@@ -64,7 +64,7 @@ TEST_F(PageFoldMarks, FoldedAnsiScriptKeepsEveryUntouchedByte)
     EXPECT_EQ(page->FoldCount(), 2);
     page->SynEdit1->insertAt(QStringLiteral("\u00C4"), 0, 0);  // "Ä" before the first header
     page->MarkModified();
-    ASSERT_TRUE(page->Save());
+    ASSERT_TRUE(TDocumentService::Save(*page->Document()));
     EXPECT_EQ(read(file_), "\xC4" + script);
     EXPECT_EQ(page->FoldCount(), 2);
 }

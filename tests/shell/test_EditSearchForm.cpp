@@ -62,7 +62,7 @@ protected:
     {
         dir.write(name, text.toUtf8());
         TEd_Child *p = form->NewChild(name);
-        EXPECT_TRUE(p->LoadFile(dir.file(name)));
+        EXPECT_TRUE(TDocumentService::LoadFile(*p->Document(), dir.file(name)));
         p->SetState(PageState::Saved);
         p->UpdateCaption();
         return p;

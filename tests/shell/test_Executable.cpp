@@ -23,6 +23,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
+
+#include <sys/resource.h>
 #include <sys/types.h>
 
 namespace {
@@ -72,17 +75,25 @@ QProcessEnvironment programEnvironment(const QString &dir, const QString &steps,
 }
 
 // Runs the installed program offscreen with the steps file and its
-// arguments until it ends by itself.
-void runProgram(const QString &dir, const QString &steps, const QStringList &args)
+// arguments until it ends by itself.  `inChild` runs in the program's
+// process before it starts (limits, say), `meanwhile` in the test once it
+// has started.
+void runProgram(const QString &dir, const QString &steps, const QStringList &args,
+                const std::function<void()> &inChild = {}, const std::function<void(QProcess &)> &meanwhile = {})
 {
     QProcess p;
+    if (inChild)
+        p.setChildProcessModifier(inChild);
     p.setProcessEnvironment(programEnvironment(dir, steps));
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(dir + QStringLiteral("/pendrake"), args);
     ASSERT_TRUE(p.waitForStarted(20000));
+    if (meanwhile)
+        meanwhile(p);
     ASSERT_TRUE(p.waitForFinished(120000)) << p.readAll().toStdString();
-    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
+    const std::string said = p.readAll().toStdString();
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << said;
+    EXPECT_EQ(p.exitCode(), 0) << said;
 }
 
 } // namespace
@@ -234,6 +245,88 @@ TEST(Executable, AbbrechenOfARunningCheckCanBeClicked)
 
     // A step that cannot be done ends the program with exit code 3.
     runProgram(dir.path(), steps, {script});
+}
+
+// Under a limit on the size of the files it writes ("ulimit -f"), a save
+// that would go beyond it fails like one on a full disk: the program goes
+// on, says why, leaves the old file and nothing beside it, and the page
+// stays modified (the question at the end shows that).
+TEST(Executable, SaveBeyondTheFileSizeLimitFailsAndTheProgramGoesOn)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    installProgram(dir.path());
+    const QString script = dir.filePath(QStringLiteral("scripts/gross.scp"));
+    QByteArray text;
+    for (int i = 0; text.size() < 300 * 1024; ++i)
+        text += "[ITEMDEF i_" + QByteArray::number(i) + "]\r\nNAME=Truhe\r\n";
+    WriteTestFile(script, text);
+    const QString said = dir.filePath(QStringLiteral("boxes.txt"));
+    const QString steps = dir.filePath(QStringLiteral("steps.txt"));
+    WriteTestFile(steps, QStringLiteral("type // neu\\n\n"
+                                    "open Save_File\n"
+                                    "answer OK %1\n"
+                                    "open Pendrake_Close\n"
+                                    "answer Nein %1\n")
+                         .arg(said)
+                         .toUtf8());
+
+    // Every file the program writes at most 256 KB: the settings and the
+    // history files fit, the script does not.
+    runProgram(dir.path(), steps, {script}, [] {
+        const rlimit limit{256 * 1024, 256 * 1024};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+
+    EXPECT_EQ(ReadTestFile(script), text);
+    EXPECT_EQ(QDir(dir.filePath(QStringLiteral("scripts"))).entryList(QDir::Files | QDir::Hidden).join(QLatin1Char('|')),
+              QStringLiteral("gross.scp"));
+    // The failed save names the cause; the question at the end shows the
+    // page still modified.
+    const QString boxes = QString::fromUtf8(ReadTestFile(said));
+    EXPECT_TRUE(boxes.startsWith(QStringLiteral("Die Datei \"%1\" konnte nicht gespeichert werden.\n").arg(script)))
+        << boxes.toStdString();
+    EXPECT_TRUE(boxes.contains(QStringLiteral("262.144 Bytes"))) << boxes.toStdString();
+    EXPECT_TRUE(boxes.contains(QStringLiteral("Die Datei auf dem Datenträger ist unverändert.\n"))) << boxes.toStdString();
+    EXPECT_TRUE(boxes.endsWith(QStringLiteral("\ngross.scp* speichern?\n"))) << boxes.toStdString();
+}
+
+// Another program writes the script while it is open: "Speichern" asks
+// before overwriting it, and "Nein" leaves the other program's bytes and the
+// page modified (the question at the end shows that).
+TEST(Executable, SavingOverAFileChangedByAnotherProgramAsks)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    installProgram(dir.path());
+    const QString script = dir.filePath(QStringLiteral("scripts/truhe.scp"));
+    WriteTestFile(script, "[ITEMDEF i_truhe]\r\nNAME=Truhe\r\n");
+    const QString ready = dir.filePath(QStringLiteral("ready.txt"));
+    const QString said = dir.filePath(QStringLiteral("boxes.txt"));
+    const QString steps = dir.filePath(QStringLiteral("steps.txt"));
+    WriteTestFile(steps, QStringLiteral("type // neu\\n\n"
+                                    "mark %1\n"
+                                    "idle 4000\n"
+                                    "open Save_File\n"
+                                    "answer Nein %2\n"
+                                    "open Pendrake_Close\n"
+                                    "answer Nein %2\n")
+                         .arg(ready, said)
+                         .toUtf8());
+    // Once the text is typed, the other program writes.
+    const QByteArray theirs = "[ITEMDEF i_truhe]\r\nNAME=Truhe von nebenan\r\n";
+    runProgram(dir.path(), steps, {script}, {}, [&](QProcess &p) {
+        while (!QFileInfo::exists(ready) && p.state() == QProcess::Running)
+            p.waitForFinished(50);
+        WriteTestFile(script, theirs);
+    });
+
+    EXPECT_EQ(ReadTestFile(script), theirs);
+    EXPECT_EQ(QString::fromUtf8(ReadTestFile(said)).toStdString(),
+              QStringLiteral("Die Datei \"%1\" wurde außerhalb von Pendrake geändert. Trotzdem überschreiben?\n"
+                             "truhe.scp* speichern?\n")
+                  .arg(script)
+                  .toStdString());
 }
 
 namespace {

@@ -163,7 +163,7 @@ TEST_F(FtpPagesTest, FoldedSectionsGoToTheServerUnfolded)
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(page->FoldAt(1));
     page->MarkModified();
-    EXPECT_TRUE(page->Save());
+    EXPECT_TRUE(TDocumentService::Save(*page->Document()));
     EXPECT_EQ(server_->read(QStringLiteral("scripts/f.scp")), text);
     EXPECT_EQ(page->FoldCount(), 1);
     EXPECT_EQ(page->State(), PageState::Saved);
@@ -201,7 +201,7 @@ TEST_F(FtpPagesTest, FailedUploadKeepsThePageAndStopsQuitting)
     server_->kill();
 
     // The save says it failed, and the page stays modified.
-    EXPECT_FALSE(page->Save());
+    EXPECT_FALSE(TDocumentService::Save(*page->Document()));
     EXPECT_EQ(page->State(), PageState::Modified);
     EXPECT_EQ(page->Caption(), QStringLiteral("npc.scp*"));
     ASSERT_EQ(dialogs_.requests().size(), 1);
@@ -255,7 +255,7 @@ TEST_F(FtpPagesTest, WhileTheFileTravels)
         pageClosed = page->close();
         windowClosed = form_->close();
     });
-    EXPECT_TRUE(page->Save());
+    EXPECT_TRUE(TDocumentService::Save(*page->Document()));
     QObject::disconnect(c);
     ASSERT_TRUE(tried);
     EXPECT_EQ(title, QStringLiteral("Speichere auf FTP (%1)").arg(server_->host()));
@@ -285,7 +285,7 @@ TEST_F(FtpPagesTest, AbbrechenStopsTheSave)
         if (v > 0 && part<QPushButton>("Button1")->isEnabled())
             part<QPushButton>("Button1")->click();
     });
-    EXPECT_FALSE(page->Save());
+    EXPECT_FALSE(TDocumentService::Save(*page->Document()));
     QObject::disconnect(c);
     EXPECT_EQ(server_->read(QStringLiteral("scripts/big.scp")), QByteArray("old"));
     // The part that went up is removed again.
@@ -337,7 +337,7 @@ TEST_F(FtpPagesTest, AbbrechenStopsAStalledSave)
             part<QPushButton>("Button1")->click();
         }
     });
-    EXPECT_FALSE(page->Save());
+    EXPECT_FALSE(TDocumentService::Save(*page->Document()));
     QObject::disconnect(c);
     EXPECT_TRUE(clicked);
     expectNothingLost(page);
@@ -349,7 +349,7 @@ TEST_F(FtpPagesTest, AbbrechenStopsAStalledSave)
 TEST_F(FtpPagesTest, TruncatedSaveIsNoSave)
 {
     TEd_Child *page = modifiedPageOn(FtpTestServer::Mode::ShortStor);
-    EXPECT_FALSE(page->Save());
+    EXPECT_FALSE(TDocumentService::Save(*page->Document()));
     expectNothingLost(page);
     const QStringList red = redLines(dialog_->Log);
     ASSERT_EQ(red.size(), 1);
@@ -386,7 +386,7 @@ TEST_F(FtpPagesTest, SaveThatBreaksOnTheRealNameKeepsOrNamesTheServersFile)
         TEd_Child *page = ftpPage(QStringLiteral("npc.scp"), text);
         page->MarkModified();
 
-        EXPECT_FALSE(page->Save());
+        EXPECT_FALSE(TDocumentService::Save(*page->Document()));
         EXPECT_EQ(page->State(), PageState::Modified);
         EXPECT_EQ(page->Caption(), QStringLiteral("npc.scp*"));
         const QByteArray stored = server_->read(QStringLiteral("scripts/npc.scp"));
@@ -408,7 +408,7 @@ TEST_F(FtpPagesTest, SaveThatBreaksOnTheRealNameKeepsOrNamesTheServersFile)
                   QStringList{QStringLiteral("npc.scp")});
         // The next save that fails before any transfer says nothing of it.
         server_->kill();
-        EXPECT_FALSE(page->Save());
+        EXPECT_FALSE(TDocumentService::Save(*page->Document()));
         ASSERT_EQ(dialogs_.requests().size(), before + 2);
         EXPECT_EQ(dialogs_.requests().last().text.toStdString(), failedText(QStringLiteral("npc.scp")).toStdString());
         dialogs_.answer(Dialogs::No);

@@ -34,6 +34,9 @@
 
 #include <memory>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 class Loader : public FormTest
@@ -163,6 +166,35 @@ TEST_F(Loader, MissingFilesGiveWarningsInLoadingOrder)
     EXPECT_TRUE(language().QuickInsertList().isEmpty());
     EXPECT_TRUE(language().AllInOneDisplayList().isEmpty());
     EXPECT_EQ(form->Pages().size(), 1);   // the start goes on
+}
+
+// A save in place that a killed program left unfinished: the next start
+// says where the copy of the file's old bytes is.  A copy that was never
+// needed (its record is missing: the file had not been touched) goes.
+TEST_F(Loader, CopyOfTheOldBytesLeftByAnInterruptedSaveIsNamed)
+{
+    const pid_t gone = ::fork();
+    if (gone == 0)
+        _exit(0);
+    ASSERT_GT(gone, 0);
+    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+    const QString pid = QString::number(gone);
+    const QString folder = AppPaths::recoveryFolder();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString copy = folder + QStringLiteral("/truhe.%1.alt1.scp").arg(pid);
+    ASSERT_TRUE(WriteTestFile(copy, "[ITEMDEF alt]\r\n"));
+    ASSERT_TRUE(WriteTestFile(copy + QStringLiteral(".pfad"), "/skripte/truhe.scp\n"));
+    const QString unneeded = folder + QStringLiteral("/kiste.%1.alt2.scp").arg(pid);
+    ASSERT_TRUE(WriteTestFile(unneeded, "[ITEMDEF a"));
+
+    setUpSettings()->Info = true;
+    form->LoadRunnerTimer();
+    EXPECT_TRUE(errLines().contains(QStringLiteral("Hinweis: Das Speichern von \"/skripte/truhe.scp\" wurde "
+                                                   "unterbrochen; eine Kopie des alten Inhalts liegt in \"%1\".")
+                                        .arg(copy)))
+        << errLines().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(ReadTestFile(copy), QByteArray("[ITEMDEF alt]\r\n"));
+    EXPECT_FALSE(QFileInfo::exists(unneeded));
 }
 
 TEST_F(Loader, EverythingIsLoaded)

@@ -100,7 +100,7 @@ TEST_F(PageFolding, FoldSaveReopenGivesTheFullText)
     // Edit around the folds, then save: everything is written in place.
     page->SynEdit1->insertAt(QStringLiteral("// new first line\r\n"), 0, 0);
     page->MarkModified();
-    ASSERT_TRUE(page->Save());
+    ASSERT_TRUE(TDocumentService::Save(*page->Document()));
     const QByteArray expected = "// new first line\r\n" + kScript;
     EXPECT_EQ(read(file_), expected);
     EXPECT_EQ(page->FoldCount(), 3);  // the page keeps its folds
@@ -121,7 +121,7 @@ TEST_F(PageFolding, EditedFoldedHeaderRefusesTheSaveAndKeepsTheFile)
     page->SynEdit1->setSelection(1, 9, 1, 16);
     page->SynEdit1->replaceSelectedText(QStringLiteral("i_axe"));
     page->MarkModified();
-    EXPECT_FALSE(page->Save());
+    EXPECT_FALSE(TDocumentService::Save(*page->Document()));
     EXPECT_EQ(read(file_), kScript);
     ASSERT_FALSE(dialogs_.requests().isEmpty());
     EXPECT_EQ(dialogs_.requests().last().kind, Dialogs::Kind::Warning);
@@ -187,7 +187,7 @@ TEST_F(PageFolding, FiftyFoldsAndTheHint)
     form_->FaltenExecute();
     EXPECT_EQ(page->FoldCount(), 50);
     page->MarkModified();
-    ASSERT_TRUE(page->Save());
+    ASSERT_TRUE(TDocumentService::Save(*page->Document()));
     EXPECT_EQ(read(file_), text);
 }
 

@@ -91,11 +91,11 @@ TEST_F(Pages, OpenAndSaveUnchangedGivesIdenticalBytes)
         EXPECT_EQ(page->Origin(), PageOrigin::File);
         EXPECT_EQ(page->FileName(), p);
         EXPECT_EQ(page->Caption(), QString::fromLatin1(c.name));
-        EXPECT_TRUE(page->Save());
+        EXPECT_TRUE(TDocumentService::Save(*page->Document()));
         EXPECT_EQ(read(p), c.bytes);
         // Marked modified and saved again: still the same bytes.
         page->MarkModified();
-        EXPECT_TRUE(page->Save());
+        EXPECT_TRUE(TDocumentService::Save(*page->Document()));
         EXPECT_EQ(read(p), c.bytes);
         EXPECT_EQ(page->State(), PageState::Saved);
         EXPECT_EQ(page->Caption(), QString::fromLatin1(c.name));
@@ -114,7 +114,7 @@ TEST_F(Pages, InvalidBytesOfAFileWithAByteOrderMarkSurviveEveryEdit)
     ASSERT_NE(page, nullptr);
     auto saved = [&] {
         page->MarkModified();
-        EXPECT_TRUE(page->Save());
+        EXPECT_TRUE(TDocumentService::Save(*page->Document()));
         return read(p);
     };
 
@@ -183,7 +183,7 @@ TEST_F(Pages, NewLinesTakeTheFilesDominantLineEnd)
     page->SynEdit1->setCursorPosition(0, 1);
     page->SynEdit1->SendScintilla(QsciScintilla::SCI_NEWLINE);
     page->MarkModified();
-    ASSERT_TRUE(page->Save());
+    ASSERT_TRUE(TDocumentService::Save(*page->Document()));
     EXPECT_EQ(read(p), QByteArray("a\n\nb\r\nc\n"));
 
     form_->Neue_SeiteExecute();
@@ -199,7 +199,7 @@ TEST_F(Pages, CharactersOutsideCp1252AreKeptAsUtf8)
     TEd_Child *page = open(p);
     page->SetText(QString::fromUtf16(u"ä\u4E2D"));
     page->MarkModified();
-    ASSERT_TRUE(page->Save());
+    ASSERT_TRUE(TDocumentService::Save(*page->Document()));
     EXPECT_EQ(QString::fromUtf8(read(p)), QString::fromUtf16(u"ä\u4E2D"));
     EXPECT_EQ(part<QListWidget>("ErrLog")->count(), 1);
 }
@@ -287,12 +287,12 @@ TEST_F(Pages, AStarInTheFileNameIsNoModifiedSign)
     EXPECT_EQ(page->Caption(), QStringLiteral("a*b.scp"));
     page->FormActivate();
     EXPECT_EQ(page->State(), PageState::Saved);
-    ASSERT_TRUE(page->Save());
+    ASSERT_TRUE(TDocumentService::Save(*page->Document()));
     EXPECT_EQ(page->Caption(), QStringLiteral("a*b.scp"));
     EXPECT_EQ(tabTexts(), QStringList({"a*b.scp"}));
     page->MarkModified();
     EXPECT_EQ(page->Caption(), QStringLiteral("a*b.scp*"));
-    ASSERT_TRUE(page->Save());
+    ASSERT_TRUE(TDocumentService::Save(*page->Document()));
     EXPECT_EQ(page->Caption(), QStringLiteral("a*b.scp"));
     EXPECT_EQ(form_->StatusPanelText(0), QStringLiteral("Gespeichert"));
 }
@@ -306,7 +306,7 @@ TEST_F(Pages, SavingAPageThatIsNotSelectedRefreshesItsOwnTab)
     one->MarkModified();
     two->MarkModified();
     ASSERT_EQ(part<TMDITab>("MDITab1")->TabIndex(), 1);
-    ASSERT_TRUE(one->Save());
+    ASSERT_TRUE(TDocumentService::Save(*one->Document()));
     EXPECT_EQ(tabTexts(), QStringList({"one.scp", "two.scp*"}));
 }
 
@@ -322,12 +322,12 @@ TEST_F(Pages, FtpPagesGoTheFtpWay)
     page->SetOrigin(PageOrigin::FTP);
     page->SetText(QStringLiteral("changed"));
     page->MarkModified();
-    EXPECT_TRUE(page->Save());
+    EXPECT_TRUE(TDocumentService::Save(*page->Document()));
     EXPECT_EQ(sent, QList<TEd_Child *>({page}));
     EXPECT_EQ(read(p), QByteArray("R"));
     // Saved under a local name it stays an FTP page.
     dialogs_.answerText(path("local.scp"));
-    EXPECT_TRUE(page->SaveAs());
+    EXPECT_TRUE(TDocumentService::SaveAs(*page->Document()));
     EXPECT_EQ(page->Origin(), PageOrigin::FTP);
     EXPECT_EQ(read(path("local.scp")), QByteArray("changed"));
     form_->setFtpSave(nullptr);
@@ -339,7 +339,7 @@ TEST_F(Pages, SaveOfANewPageAsksForAName)
     TEd_Child *page = form_->ActiveChild();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->State(), PageState::New);
-    EXPECT_FALSE(page->Save());  // cancelled dialog: nothing written
+    EXPECT_FALSE(TDocumentService::Save(*page->Document()));  // cancelled dialog: nothing written
     ASSERT_EQ(dialogs_.requests().size(), 1);
     EXPECT_EQ(dialogs_.requests()[0].type, Dialogs::Request::SaveFile);
     // A new page's dialog starts in the file browser's folder.
@@ -351,7 +351,7 @@ TEST_F(Pages, SaveOfANewPageAsksForAName)
     const QString target = path("neu.scp");
     page->SetText(QStringLiteral("X"));
     dialogs_.answerText(target);
-    EXPECT_TRUE(page->Save());
+    EXPECT_TRUE(TDocumentService::Save(*page->Document()));
     EXPECT_EQ(read(target), QByteArray("X"));
     EXPECT_EQ(page->FileName(), target);
     EXPECT_EQ(page->Caption(), QStringLiteral("neu.scp"));
@@ -365,7 +365,7 @@ TEST_F(Pages, SaveAsOverwriteQuestion)
     TEd_Child *page = open(p);
     page->MarkModified();
     dialogs_.answerText(other).answer(Dialogs::No);
-    EXPECT_FALSE(page->SaveAs());
+    EXPECT_FALSE(TDocumentService::SaveAs(*page->Document()));
     EXPECT_EQ(read(other), QByteArray("B"));
     EXPECT_EQ(page->FileName(), p);
     EXPECT_EQ(page->Caption(), QStringLiteral("a.scp*"));
@@ -376,7 +376,7 @@ TEST_F(Pages, SaveAsOverwriteQuestion)
 
     setUpSettings()->Backup = true;  // save-as makes no backup
     dialogs_.answerText(other).answer(Dialogs::Yes);
-    EXPECT_TRUE(page->SaveAs());
+    EXPECT_TRUE(TDocumentService::SaveAs(*page->Document()));
     EXPECT_EQ(read(other), QByteArray("A"));
     EXPECT_FALSE(QFileInfo::exists(other + ".bak"));
     EXPECT_EQ(page->FileName(), other);
@@ -392,10 +392,10 @@ TEST_F(Pages, NothingHappensWhileAJobRunsOnThePage)
     page->SetText(QStringLiteral("B"));
     page->MarkModified();
     page->SynEdit1->setReadOnly(true);
-    EXPECT_TRUE(page->Save());
-    EXPECT_FALSE(page->SaveAs());
-    EXPECT_TRUE(page->AskSave());
-    EXPECT_FALSE(page->LoadFile(p));
+    EXPECT_TRUE(TDocumentService::Save(*page->Document()));
+    EXPECT_FALSE(TDocumentService::SaveAs(*page->Document()));
+    EXPECT_TRUE(TDocumentService::AskSave(*page->Document()));
+    EXPECT_FALSE(TDocumentService::LoadFile(*page->Document(), p));
     EXPECT_EQ(read(p), QByteArray("A"));
     EXPECT_TRUE(dialogs_.requests().isEmpty());
     // While a job runs on it, the busy page refuses to close and asks that
@@ -963,7 +963,7 @@ TEST(PagesHidden, NewestPageIsActiveWhileTheWindowIsHidden)
     dir.write("x.scp", "x");
     for (int i = 0; i < 3; ++i) {
         TEd_Child *p = form->NewChild("x.scp");
-        EXPECT_TRUE(p->LoadFile(dir.file("x.scp")));
+        EXPECT_TRUE(TDocumentService::LoadFile(*p->Document(), dir.file("x.scp")));
         EXPECT_EQ(form->ActiveChild(), p) << i;
     }
     form->show();

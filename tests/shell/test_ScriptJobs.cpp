@@ -372,7 +372,7 @@ TEST_F(ScriptJobs, MultiSectionScriptFromDiskRoundTrip)
         "DORAND 2\r\n    SAY a\r\nENDDO\r\nWHILE\r\nENDWHILE\r\n\r\n[EOF]\r\n";
     dir_.write(QStringLiteral("truhe.scp"), original);
     const QString path = dir_.file(QStringLiteral("truhe.scp"));
-    ASSERT_TRUE(page_->LoadFile(path));
+    ASSERT_TRUE(TDocumentService::LoadFile(*page_->Document(), path));
     page_->UpdateCaption();
 
     CheckScript(form_->ActiveChild());
@@ -383,7 +383,7 @@ TEST_F(ScriptJobs, MultiSectionScriptFromDiskRoundTrip)
     SortScript(form_->ActiveChild());
     EXPECT_EQ(page_->State(), PageState::Modified);
     setUpSettings()->Backup = false;
-    ASSERT_TRUE(page_->Save());
+    ASSERT_TRUE(TDocumentService::Save(*page_->Document()));
     EXPECT_EQ(dir_.read(QStringLiteral("truhe.scp")), sorted);
 }
 

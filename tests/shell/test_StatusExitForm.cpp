@@ -62,7 +62,7 @@ protected:
     {
         dir.write(name, bytes);
         TEd_Child *p = form->NewChild(name);
-        EXPECT_TRUE(p->LoadFile(dir.file(name)));
+        EXPECT_TRUE(TDocumentService::LoadFile(*p->Document(), dir.file(name)));
         if (modified) {
             p->SynEdit1->append(QStringLiteral("neu\r\n"));
             p->MarkModified();
@@ -540,7 +540,7 @@ TEST_F(StatusExitForm, RecoverySnapshotsFollowModifiedPages)
     EXPECT_EQ(dir.read("Wiederherstellung/" + files.first()), a->SynEdit1->bytes());
 
     // After a save there is nothing to recover.
-    ASSERT_TRUE(a->Save());
+    ASSERT_TRUE(TDocumentService::Save(*a->Document()));
     form->recovery()->RefreshRecoveryCopies();
     QDir(dir.file("Wiederherstellung")).removeRecursively();
     EXPECT_EQ(RecoveryStore::writeAll(), 0);
