@@ -37,6 +37,14 @@ inline double cpuMs(qint64 pid)
     return ns / 1e6;
 }
 
+// CPU time of one thread of a process (the main thread: `tid` = `pid`), in
+// milliseconds.
+inline double threadCpuMs(qint64 pid, qint64 tid)
+{
+    QFile f(QStringLiteral("/proc/%1/task/%2/schedstat").arg(pid).arg(tid));
+    return f.open(QIODevice::ReadOnly) ? f.readAll().split(' ').value(0).toDouble() / 1e6 : 0;
+}
+
 // Peak resident set of a running process, in MB.
 inline double peakMb(qint64 pid)
 {
@@ -223,6 +231,21 @@ public:
         return (cpu() - c0) / double(t.elapsed());
     }
 
+    // A left click at (x, y) of the program's window.
+    void click(int x, int y) const
+    {
+        xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window_, QString::number(x),
+                 QString::number(y), QStringLiteral("click"), QStringLiteral("1")});
+    }
+
+    // Whether a visible window of the program has `title` in its name.
+    bool showsWindow(const QString &title) const
+    {
+        return !xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                         QString::number(pid()), QStringLiteral("--name"), title})
+                    .isEmpty();
+    }
+
     // Keys as xdotool names them ("ctrl+Home", "Down"), one after another.
     void keys(const QStringList &names, int delayMs = 10) const
     {
@@ -245,6 +268,33 @@ public:
         waitIdle();
         // The three quiet periods that ended the wait are idle time.
         return std::max(0.0, cpu() - c0 - idlePerMs * double(t.elapsed()));
+    }
+
+    // Watches the program's main thread (the one that answers the window)
+    // until `done` says so: `longestBusyMs` is the longest stretch of 50 ms
+    // periods in each of which it ran at least 80 % of the time, for about
+    // so long the window did not answer.  (The kernel adds up a running
+    // thread's time at its clock ticks: shorter periods would see it pause.)
+    template <class F>
+    void watchBusy(F done, double &longestBusyMs) const
+    {
+        longestBusyMs = 0;
+        double stretch = 0;
+        double thread = threadCpuMs(pid(), pid());
+        QElapsedTimer period, t;
+        period.start();
+        t.start();
+        while (!done() && t.elapsed() < 120000) {
+            sleepMs(5);
+            const double wall = double(period.nsecsElapsed()) / 1e6;
+            if (wall < 50)
+                continue;
+            period.start();
+            const double now = threadCpuMs(pid(), pid());
+            stretch = now - thread >= 0.8 * wall ? stretch + wall : 0;
+            longestBusyMs = std::max(longestBusyMs, stretch);
+            thread = now;
+        }
     }
 
 private:

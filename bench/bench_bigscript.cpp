@@ -18,6 +18,8 @@
 // are printed side by side, and a table for the README at the end.
 //
 //   PENDRAKE_BENCH_LINES      script size in lines (default 600000)
+//   (the row with a 63 MB single line takes about a minute of CPU per
+//   start of each program)
 //   PENDRAKE_BENCH_CALLGRIND  1: CPU rows count instructions under callgrind
 //                             (repeatable on a busy machine; slow; the 5 MB
 //                             line rows stay in CPU time)
@@ -33,7 +35,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
@@ -70,6 +74,14 @@ bool underCallgrind()
 struct Fixtures {
     QTemporaryDir temp;
     QString big, big2, faulty, longLine;
+    // A 63 MB single line, written when a row first asks for it.
+    QString hugeLine() const
+    {
+        const QString path = QFileInfo(longLine).dir().filePath(QStringLiteral("riesenzeile.scp"));
+        if (!QFileInfo::exists(path))
+            BigScript::write(path, BigScript::singleLine(63 << 20));
+        return path;
+    }
     Fixtures()
     {
         const QByteArray script = BigScript::make(scriptLines());
@@ -198,7 +210,10 @@ RealSetup &realSetup()
 // empty folder, 3,000 and 20,000 files in the browser's folder, then files
 // created and deleted there), "real_type" (200 characters near the top,
 // then 60 on a short line), "real_peak" (40 characters at the end, then the
-// peak memory), "real_switch" (two big pages, Ctrl+Tab between them).
+// peak memory), "real_switch" (two big pages, Ctrl+Tab between them),
+// "real_preview" ("Druckvorschau" from the menu, its CPU and the longest
+// stretch the window's thread ran without a pause), "real_open_peak" (the
+// peak memory once the file is open).
 Results runReal(bool pendrake, const QString &scenario, const QString &file, const QString &file2)
 {
     Results r;
@@ -255,6 +270,50 @@ Results runReal(bool pendrake, const QString &scenario, const QString &file, con
         return r;
     }
 
+    if (scenario == QLatin1String("real_preview")) {
+        // "Druckvorschau" triggered through the program's own command (its
+        // automation hook, as a click on the menu entry would), once the
+        // file is open and the program has settled; the CPU between the
+        // marks before and after, less the idle time, and the longest
+        // stretch the window's thread ran without a pause meanwhile.
+        QTemporaryDir work;
+        const QString marks = work.filePath(QStringLiteral("marks.txt"));
+        const QString steps = work.filePath(QStringLiteral("steps.txt"));
+        QFile f(steps);
+        if (!f.open(QIODevice::WriteOnly))
+            return fail();
+        f.write(QStringLiteral("idle 4000\nmark %1\nopen DruckVorschau\nidle 2000\nmark %1\nquit\n").arg(marks).toUtf8());
+        f.close();
+        s.resetIni();
+        auto p = std::make_unique<Program>(
+            s.display, s.pendrake, QStringList{file}, s.programDir.path(),
+            QMap<QString, QString>{{QStringLiteral("HOME"), s.homeEmpty.path()},
+                                   {QStringLiteral("PENDRAKE_AUTOMATION"), steps},
+                                   {QStringLiteral("PENDRAKE_INSTANCE_LOCK"),
+                                    QDir(s.programDir.path()).filePath(QStringLiteral("instance.lock"))}});
+        auto markLines = [&] {
+            QFile m(marks);
+            return m.open(QIODevice::ReadOnly) ? QString::fromLatin1(m.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                                               : QStringList();
+        };
+        QElapsedTimer t;
+        t.start();
+        while (markLines().size() < 1 && p->running() && t.elapsed() < 120000)
+            RealProgram::sleepMs(5);
+        double busy = 0;
+        p->watchBusy([&] { return markLines().size() >= 2 || !p->running(); }, busy);
+        const QStringList m = markLines();
+        if (m.size() < 2) {
+            std::fprintf(stderr, "program rows: the preview did not open\n");
+            r.insert(QStringLiteral("failed"), 1);
+            return r;
+        }
+        r.insert(QStringLiteral("preview_cpu_ms"),
+                 m.at(1).split(QLatin1Char(' ')).value(1).toDouble() - m.at(0).split(QLatin1Char(' ')).value(1).toDouble());
+        r.insert(QStringLiteral("preview_busy_ms"), busy);
+        return r;
+    }
+
     auto p = start({file}, s.homeEmpty.path());
     if (!p->waitForWindow(title))
         return fail();
@@ -289,6 +348,13 @@ Results runReal(bool pendrake, const QString &scenario, const QString &file, con
         p->type(text(40), 20);
         p->waitIdle();
         RealProgram::sleepMs(1500);  // snapshots and other deferred work
+        p->waitIdle();
+        r.insert(QStringLiteral("peak_mb"), p->peak());
+        return r;
+    }
+    if (scenario == QLatin1String("real_open_peak")) {
+        // The file opened by the start above: its peak memory.
+        RealProgram::sleepMs(1500);
         p->waitIdle();
         r.insert(QStringLiteral("peak_mb"), p->peak());
         return r;
@@ -473,7 +539,7 @@ void registerRows()
         const char *name;
         const char *what;
         const char *scenario;
-        int files;  // 0 big, 1 big + big2, 2 faulty, 3 long line, 4 none
+        int files;  // 0 big, 1 big + big2, 2 faulty, 3 long line, 4 none, 5 huge line
         const char *key;
         const char *unit;
         double goal;
@@ -508,6 +574,9 @@ void registerRows()
         {"ProgramType60", "program: typing 60 characters on a short line, per key", "real_type", 0, "type60_cpu_ms", "ms", 1.3, true},
         {"ProgramSwitch", "program: switching between two big unchanged pages (Ctrl+Tab)", "real_switch", 1, "switch_cpu_ms", "ms", 10, false},
         {"ProgramPeakTypeEnd", "program: peak memory after 40 characters typed at the end", "real_peak", 0, "peak_mb", "MB", 1.3, true},
+        {"ProgramPreviewLongLine", "program: \"Druckvorschau\" of a 5 MB single line, CPU (2 s shown included)", "real_preview", 3, "preview_cpu_ms", "ms", 1000, false},
+        {"ProgramPreviewLongLineBusy", "program: \"Druckvorschau\" of a 5 MB single line, longest stretch the window's thread ran without a pause", "real_preview", 3, "preview_busy_ms", "ms", 1000, false},
+        {"ProgramPeakHugeLine", "program: peak memory with a 63 MB single line open", "real_open_peak", 5, "peak_mb", "MB", 1.3, true},
         {"ProgramStartEmpty", "program: start-up, empty browser folder", "real_start", 4, "start_empty_cpu_ms", "ms", NAN, false},
         {"ProgramStart3k", "program: start-up, 3,000 files in the browser's folder, over an empty one", "real_start", 4, "start_3k_over_empty_ms", "ms", 50, false},
         {"ProgramStart20k", "program: start-up, 20,000 files in the browser's folder, over an empty one", "real_start", 4, "start_20k_over_empty_ms", "ms", 50, false},
@@ -523,6 +592,7 @@ void registerRows()
             case 1: files = {f.big, f.big2}; break;
             case 2: files = {f.faulty}; break;
             case 4: files = {QStringLiteral("-")}; break;
+            case 5: files = {f.hugeLine()}; break;
             default: files = {f.longLine}; break;
             }
             // The 5 MB line stays in CPU time under callgrind: there the bare

@@ -14,6 +14,7 @@
 #include "shell/ErrorListController.h"
 #include "base/SettingsStore.h"
 #include "language/LanguageService.h"
+#include "shell/StartupLoader.h"
 #include "shell/TForm1.h"
 
 #include <QApplication>
@@ -107,7 +108,7 @@ struct Window {
     {
         AppPaths::setProgramDir(dir.path());
         form = new TForm1(settings, language);
-        form->loadRunner()->stop();
+        form->loader()->timer()->stop();
         TSettings s = settings.current();
         s.Tabweite = 4;
         settings.load(s);

@@ -10,6 +10,8 @@
 #include "language/SectionTree.h"
 #include "base/SettingsStore.h"
 #include "language/LanguageService.h"
+#include "shell/SidePanelController.h"
+#include "shell/StartupLoader.h"
 #include "shell/TForm1.h"
 
 #include <QApplication>
@@ -78,14 +80,14 @@ void BM_BuildSectionTree(benchmark::State &state)
     TSettingsStore settings;
     TLanguageService language(settings);
     auto form = std::make_unique<TForm1>(settings, language);
-    form->loadRunner()->stop();
+    form->loader()->timer()->stop();
     TSettings s = settings.current();
     s.Objins = true;
     settings.load(s);
     TEd_Child *page = form->NewChild(QStringLiteral("bench.scp"));
     page->SynEdit1->setBytes(script(kLines, int(state.range(0))));
     for (auto _ : state)
-        form->BuildSectionTree();
+        form->sidePanel()->BuildSectionTree();
     state.counters["nodes"] = qobject_cast<QTreeWidget *>(form->ownObject(QStringLiteral("TreeView1")))->topLevelItemCount();
     form.reset();
 }

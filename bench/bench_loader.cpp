@@ -32,7 +32,7 @@ void runLoader(benchmark::State &state)
         form->show();
         settings.setInfo(true);
         state.ResumeTiming();
-        form->LoadRunnerTimer();
+        form->loader()->LoadRunnerTimer();
         QCoreApplication::processEvents();
         state.PauseTiming();
         delete form;

@@ -8,6 +8,8 @@
 #include "shell/CommandEnabling.h"
 #include "base/SettingsStore.h"
 #include "language/LanguageService.h"
+#include "shell/StartupLoader.h"
+#include "shell/StatusBarController.h"
 #include "shell/TForm1.h"
 #include "shell/CommandController.h"
 
@@ -32,7 +34,7 @@ struct Window {
     {
         AppPaths::setProgramDir(dir.path());
         form = std::make_unique<TForm1>(settings, language);
-        form->loadRunner()->stop();
+        form->loader()->timer()->stop();
         qobject_cast<QWidget *>(form->ownObject(QStringLiteral("StartPanel")))->hide();
         page = form->NewChild(QStringLiteral("gross.scp"));
         QByteArray text;
@@ -59,7 +61,7 @@ void BM_StatusbarRefresh(benchmark::State &state)
 {
     Window &w = window();
     for (auto _ : state)
-        w.form->Statusbar_AktExecute();
+        w.form->statusBar()->Statusbar_AktExecute();
 }
 BENCHMARK(BM_StatusbarRefresh);
 

@@ -14,6 +14,9 @@
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
 #include "shell/CrashGuard.h"
+#include "shell/DocumentController.h"
+#include "shell/FoldJobController.h"
+#include "shell/PrintController.h"
 #include "shell/StartupLoader.h"
 #include "shell/TForm1.h"
 #include "shell/TPrintForm.h"
@@ -84,7 +87,7 @@ int main(int argc, char **argv)
 
     Probe::Target t;
     t.open = [&](const QString &path) -> QsciScintilla * {
-        TEd_Child *page = form->OpenPath(path);
+        TEd_Child *page = form->documents()->OpenPath(path);
         if (!page)
             return nullptr;
         pages << page;
@@ -93,15 +96,15 @@ int main(int argc, char **argv)
     };
     t.activate = [&](int n) {
         if (n < pages.size() && pages.at(n))
-            form->ActivatePage(pages.at(n));
+            form->documents()->activate(pages.at(n));
     };
-    t.check = [&] { form->ScriptCheckExecute(); };
-    t.reindent = [&] { form->ScriptSortExecute(); };
+    t.check = [&] { form->foldJobs()->ScriptCheckExecute(); };
+    t.reindent = [&] { form->foldJobs()->ScriptSortExecute(); };
     t.undo = [&] {
         if (TEd_Child *p = front())
             p->SynEdit1->undo();
     };
-    t.save = [&] { form->Save_FileExecute(); };
+    t.save = [&] { form->documents()->Save_FileExecute(); };
     t.abortCheck = [&](int afterMs) {
         return Probe::msFromClickToEnd(
             afterMs,
@@ -111,7 +114,7 @@ int main(int argc, char **argv)
                     abort->click();
                 return abort != nullptr;
             },
-            [&] { form->ScriptCheckExecute(); });
+            [&] { form->foldJobs()->ScriptCheckExecute(); });
     };
 
     t.preview = [&](const std::function<void()> &whileShown) {
@@ -126,7 +129,7 @@ int main(int argc, char **argv)
             preview->reject();
         });
         poll.start();
-        form->DruckVorschauExecute();
+        form->printController()->DruckVorschauExecute(preview.data());
     };
     t.previewLastPage = [&] {
         if (preview)
@@ -142,7 +145,7 @@ int main(int argc, char **argv)
                     button->click();
                 return button != nullptr;
             },
-            [&] { form->DruckenExecute(); });
+            [&] { form->printController()->DruckenExecute(); });
     };
 
     const bool ok = Probe::run(args.at(0), args.mid(1), t);

@@ -421,13 +421,23 @@ bool read(const QString &path, qint64 limit, QByteArray &bytes, QString *problem
                            .arg(limit / (1024 * 1024));
         return false;
     }
-    bytes = f.read(std::min(size, limit));
+    // Read into a buffer of the file's size: QIODevice::read(maxSize) may
+    // leave the text in one twice as large, for as long as the text lives.
+    bytes = QByteArray(qsizetype(std::min(size, limit)), Qt::Uninitialized);
+    qint64 got = 0;
+    while (got < bytes.size()) {
+        const qint64 n = f.read(bytes.data() + got, bytes.size() - got);
+        if (n <= 0)
+            break;
+        got += n;
+    }
     if (f.error() != QFileDevice::NoError) {
         if (problem)
             *problem = QStringLiteral("Die Datei \"%1\" konnte nicht gelesen werden.\n%2").arg(shown(path), f.errorString());
         bytes.clear();
         return false;
     }
+    bytes.truncate(qsizetype(got));
     return true;
 }
 

@@ -15,7 +15,7 @@
 
 qsizetype LastPathSeparator(const QString &path)
 {
-    return std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    return path.lastIndexOf(QLatin1Char('/'));
 }
 
 QString FilePart(const QString &path)

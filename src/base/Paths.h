@@ -2,8 +2,8 @@
 // Paths, file names and file masks: the one path splitter and the one mask
 // matcher of the program, and the file facts several parts ask for.
 //
-// A path separates at "/" and at "\" (paths typed for the Windows program
-// use the latter); everything else, ":" included, belongs to the name.
+// A path separates at "/" only: "\" and ":" are characters of a name, as
+// Linux allows them (a file "back\slash.scp" is named that whole).
 
 #include <QList>
 #include <QRegularExpression>
@@ -11,18 +11,20 @@
 #include <QStringList>
 #include <cstdint>
 
-// Index of the last "/" or "\" in the path, -1 when there is none.
+// Index of the last "/" in the path, -1 when there is none.
 qsizetype LastPathSeparator(const QString &path);
 // The file part of a path: the text after the last separator.
 QString FilePart(const QString &path);
 // The folder part of a path without the last separator ("/" stays for a
 // file in the root); empty when the path has none.
 QString FolderPart(const QString &path);
-// The folder part with its last separator ("C:\scripts\"); empty when the
-// path has none.
+// The folder part with its last separator ("/home/u/scripts/"); empty when
+// the path has none.
 QString FolderPrefix(const QString &path);
 
-// False when the name holds one of \ / : * ? " < > |.
+// False when the name holds one of \ / : * ? " < > |.  This checks a name
+// the user types to rename or create a file or folder; it says nothing about
+// how an existing path splits.
 bool IsValidFileName(const QString &name);
 
 // Size in bytes (32-bit); 0 when the file does not exist.

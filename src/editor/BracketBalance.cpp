@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdlib>
 #include <string_view>
+#include <type_traits>
 
 
 namespace {
@@ -47,10 +48,11 @@ bool isConditionLine(const QString &line)
 // ">": false when the line fails there (a comparison sign while they do
 // not pair up, or "&&" / "||" with them two or more apart, which else
 // levels them).
-bool conditionStep(const char16_t *s, qsizetype n, qsizetype i, int &o, int &c)
+template <class C>
+bool conditionStep(const C *s, qsizetype n, qsizetype i, int &o, int &c)
 {
-    auto at = [&](qsizetype k) { return k < n ? s[k] : char16_t(0); };
-    const char16_t ch = s[i];
+    auto at = [&](qsizetype k) { return k < n ? char16_t(std::make_unsigned_t<C>(s[k])) : char16_t(0); };
+    const char16_t ch = at(i);
     const char16_t next = at(i + 1);
     if (o != c) {
         // "==", "<=", "<>", "!=", ">=" (not ">=="), " > " and " < ".
@@ -113,16 +115,13 @@ bool BracketsBalanced(const QString &lineIn, const QString &open, const QString 
     return o == c;
 }
 
-bool AllBracketsBalanced(const QString &lineIn)
+namespace {
+// The pass of AllBracketsBalanced over the trimmed line s[0, n): code units
+// of UTF-16 or bytes of UTF-8, whose non-ASCII characters are passed over
+// alike (in UTF-8 every byte of one is 128 or above).
+template <class C>
+bool allPairsBalanced(const C *s, qsizetype n, bool cond)
 {
-    // The caret line's glyph is worked out after every key: one pass over
-    // the line for the four pairs, each counted as BracketsBalanced counts
-    // it (a pair that fails makes the answer false, so the first failure of
-    // any pair ends the pass).
-    const bool cond = isConditionLine(lineIn);
-    const QStringView line = TrimBlanksAndControlsView(lineIn);
-    if (line.isEmpty() || line.startsWith(QLatin1String("//")))
-        return true;
     // Per character: bit 0 counts on any line, bit 1 on a condition line
     // (the signs of comparisons and "&&", "||", and the blank of " < ");
     // a bracket also names its pair (bits 2-3: "[", "(", "<", "{") and
@@ -143,14 +142,12 @@ bool AllBracketsBalanced(const QString &lineIn)
     int opened[4] = {};
     int closed[4] = {};
     const unsigned char mask = cond ? 2 : 1;
-    const qsizetype n = line.size();
-    const char16_t *s = line.utf16();
     for (qsizetype i = 0; i < n; ++i) {
-        const char16_t u = s[i];
+        const char16_t u = char16_t(std::make_unsigned_t<C>(s[i]));
         if (u >= 128 || !(kinds[u] & mask))
             continue;
         if (u == u'/') {
-            if (i + 1 < n && s[i + 1] == u'/')
+            if (i + 1 < n && s[i + 1] == C('/'))
                 break;
             continue;
         }
@@ -174,10 +171,50 @@ bool AllBracketsBalanced(const QString &lineIn)
     }
     return true;
 }
+} // namespace
 
-int GutterGlyphFor(const QString &trimmed, const std::function<bool()> &folded,
-                   const std::function<void(int step)> &onError,
-                   const std::function<void(int step)> &probe)
+bool AllBracketsBalanced(const QString &lineIn)
+{
+    // The caret line's glyph is worked out after every key: one pass over
+    // the line for the four pairs, each counted as BracketsBalanced counts
+    // it (a pair that fails makes the answer false, so the first failure of
+    // any pair ends the pass).
+    const bool cond = isConditionLine(lineIn);
+    const QStringView line = TrimBlanksAndControlsView(lineIn);
+    if (line.isEmpty() || line.startsWith(QLatin1String("//")))
+        return true;
+    return allPairsBalanced(line.utf16(), line.size(), cond);
+}
+
+namespace {
+// A UTF-8 line without the blanks and control characters at its ends.
+QByteArrayView trimmedUtf8(QByteArrayView line)
+{
+    qsizetype b = 0;
+    qsizetype e = line.size();
+    while (b < e && static_cast<unsigned char>(line[b]) <= 32)
+        ++b;
+    while (e > b && static_cast<unsigned char>(line[e - 1]) <= 32)
+        --e;
+    return line.sliced(b, e - b);
+}
+} // namespace
+
+bool AllBracketsBalancedUtf8(QByteArrayView lineIn)
+{
+    // The condition heads lie in the first seven characters: 28 bytes hold
+    // them whatever they are.
+    const bool cond = isConditionLine(QString::fromUtf8(lineIn.first(std::min<qsizetype>(lineIn.size(), 28))));
+    const QByteArrayView line = trimmedUtf8(lineIn);
+    if (line.isEmpty() || line.startsWith("//"))
+        return true;
+    return allPairsBalanced(line.data(), line.size(), cond);
+}
+
+namespace {
+int glyphOf(const std::function<bool()> &isSection, const std::function<bool()> &balanced,
+            const std::function<bool()> &folded, const std::function<void(int step)> &onError,
+            const std::function<void(int step)> &probe)
 {
     int glyph = GlyphNone;
     auto guarded = [&](int step, auto &&body) {
@@ -191,7 +228,7 @@ int GutterGlyphFor(const QString &trimmed, const std::function<bool()> &folded,
         }
     };
     guarded(2, [&] {
-        if (trimmed.startsWith(QLatin1Char('[')) && ContainsSectionKeyword(UpperCased(trimmed)))
+        if (isSection())
             glyph = GlyphSection;
     });
     guarded(3, [&] {
@@ -199,8 +236,30 @@ int GutterGlyphFor(const QString &trimmed, const std::function<bool()> &folded,
             glyph = GlyphFolded;
     });
     guarded(4, [&] {
-        if (!AllBracketsBalanced(trimmed))
+        if (!balanced())
             glyph = GlyphUnbalanced;
     });
     return glyph;
+}
+} // namespace
+
+int GutterGlyphFor(const QString &trimmed, const std::function<bool()> &folded,
+                   const std::function<void(int step)> &onError,
+                   const std::function<void(int step)> &probe)
+{
+    return glyphOf([&] { return trimmed.startsWith(QLatin1Char('[')) && ContainsSectionKeyword(UpperCased(trimmed)); },
+                   [&] { return AllBracketsBalanced(trimmed); }, folded, onError, probe);
+}
+
+int GutterGlyphForUtf8(const std::function<QByteArrayView()> &line, const std::function<bool()> &folded,
+                       const std::function<void(int step)> &onError,
+                       const std::function<void(int step)> &probe)
+{
+    return glyphOf(
+        [&] {
+            // Only a header is decoded: the keyword may stand anywhere in it.
+            const QByteArrayView trimmed = trimmedUtf8(line());
+            return trimmed.startsWith('[') && ContainsSectionKeyword(UpperCased(QString::fromUtf8(trimmed)));
+        },
+        [&] { return AllBracketsBalancedUtf8(trimmedUtf8(line())); }, folded, onError, probe);
 }

@@ -2,6 +2,7 @@
 // Bracket balance of one script line and the gutter glyph a line deserves.
 // Plain functions; the page's gutter (GutterMarks.h) applies the result.
 
+#include <QByteArrayView>
 #include <QString>
 #include <functional>
 
@@ -22,6 +23,9 @@ bool BracketsBalanced(const QString &line, const QString &open, const QString &c
 // Whether all four pairs "[]", "()", "<>" and "{}" balance in the line, as
 // BracketsBalanced tells for each of them, in one pass over the line.
 bool AllBracketsBalanced(const QString &line);
+// The same on a line of UTF-8 bytes, without decoding it (a line of
+// megabytes costs no copy).
+bool AllBracketsBalancedUtf8(QByteArrayView line);
 
 // The glyph for a line, computed in the order section header, folded,
 // brackets.  trimmed is the line trimmed of blanks; folded tells whether the
@@ -32,3 +36,9 @@ bool AllBracketsBalanced(const QString &line);
 int GutterGlyphFor(const QString &trimmed, const std::function<bool()> &folded,
                    const std::function<void(int step)> &onError = {},
                    const std::function<void(int step)> &probe = {});
+// The same for a line of UTF-8 bytes (trimmed here), decoded only when it
+// is a section header; `line` gives the bytes anew for each step (they may
+// move while the fold is asked for).
+int GutterGlyphForUtf8(const std::function<QByteArrayView()> &line, const std::function<bool()> &folded,
+                       const std::function<void(int step)> &onError = {},
+                       const std::function<void(int step)> &probe = {});

@@ -243,6 +243,25 @@ void TGutterMarks::MarkLine(int line0, When when)
         if (!known)
             have = lineBytes(line0, &view);   // the fold test may have moved the gap
     }
+    // A long line is worked out on the bytes where the editor holds them,
+    // not copied or decoded (a line of megabytes would take several times
+    // its size), and not remembered.
+    constexpr qsizetype kLongLine = 64 * 1024;
+    if (!known && have && ed_->isUtf8() && view.size() > kLongLine) {
+        glyph = GutterGlyphForUtf8(
+            [&] {
+                QByteArrayView now;
+                return lineBytes(line0, &now) ? now : QByteArrayView();
+            },
+            [&] { return isLineFolded && isLineFolded(line0); },
+            [&](int n) {
+                if (reportError)
+                    reportError(StepErrorText(n, when));
+            },
+            stepProbe);
+        worked_ = {};
+        known = true;
+    }
     if (!known) {
         // The line's text without its line end (which trimming takes away
         // anyway), decoded as the editor decodes its text.

@@ -1,5 +1,6 @@
 #include "language/SynUniLexer.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "base/Settings.h"
@@ -191,8 +192,23 @@ void TSynUniLexer::styleText(int start, int end)
         ed->SendScintilla(QsciScintillaBase::SCI_GETRANGEPOINTER, (unsigned long)from, len));
     if (!text)
         return;
-    buffer_.resize(size_t(len));
-    uint8_t *styles = buffer_.data();
+    // The styles go to the editor a stretch at a time: a long line as one
+    // run of the plain style, the lines between through a buffer of at most
+    // about kStretch bytes, so styling a file of megabytes takes no copy of
+    // its size.
+    constexpr long kStretch = 1 << 20;
+    ed->SendScintilla(QsciScintillaBase::SCI_STARTSTYLING, (unsigned long)from, 0l);
+    long flushed = 0;   // the styles before this are with the editor
+    auto room = [&](long upTo) {
+        if (upTo - flushed > long(buffer_.size()))
+            buffer_.resize(size_t(std::max(upTo - flushed, std::min(len - flushed, kStretch))));
+    };
+    auto flush = [&](long upTo) {
+        if (upTo > flushed)
+            ed->SendScintilla(QsciScintillaBase::SCI_SETSTYLINGEX, (unsigned long)(upTo - flushed),
+                              reinterpret_cast<const char *>(buffer_.data()));
+        flushed = upTo;
+    };
 
     int state = -1;
     if (rules.multiLine && firstLine > 0)
@@ -203,10 +219,14 @@ void TSynUniLexer::styleText(int start, int end)
         long e = p;
         while (e < len && text[e] != '\n' && text[e] != '\r')
             ++e;
-        if (e - p > LongLineBytes)
-            std::memset(styles + p, 0, size_t(e - p));
-        else
-            state = SynTokenizeLine(rules, text + p, int(e - p), state, styles + p);
+        if (e - p > LongLineBytes) {
+            flush(p);
+            ed->SendScintilla(QsciScintillaBase::SCI_SETSTYLING, (unsigned long)(e - p), 0l);
+            flushed = e;
+        } else {
+            room(e);
+            state = SynTokenizeLine(rules, text + p, int(e - p), state, buffer_.data() + (p - flushed));
+        }
         long next = e;
         if (next < len) {
             if (text[next] == '\r' && next + 1 < len && text[next + 1] == '\n')
@@ -215,18 +235,19 @@ void TSynUniLexer::styleText(int start, int end)
                 ++next;
         }
         const uint8_t eolStyle = state >= 0 ? rules.ranges[size_t(state)].style : 0;
+        room(next);
         for (long k = e; k < next; ++k)
-            styles[k] = eolStyle;
+            buffer_[size_t(k - flushed)] = eolStyle;
         if (rules.multiLine)
             ed->SendScintilla(QsciScintillaBase::SCI_SETLINESTATE, (unsigned long)line, long(state + 1));
         ++line;
         p = next;
+        if (p - flushed >= kStretch)
+            flush(p);
         if (e == len)
             break;
     }
-    ed->SendScintilla(QsciScintillaBase::SCI_STARTSTYLING, (unsigned long)from, 0l);
-    ed->SendScintilla(QsciScintillaBase::SCI_SETSTYLINGEX, (unsigned long)len,
-                      reinterpret_cast<const char *>(styles));
+    flush(p);
 }
 
 TSynUniLexer *InstallLexer(QsciScintilla *editor, TSynUniSyn *rules)

@@ -6,7 +6,7 @@
 class QFile;
 
 // The folder with a separator at its end ("/" is added unless the folder
-// already ends with "/" or "\").
+// already ends with "/"; a "\" is part of the folder's name).
 QString GameFolderWithSeparator(const QString &folder);
 
 // The path of a file of the game folder.  Copies of the folder made on Linux

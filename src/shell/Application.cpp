@@ -4,6 +4,7 @@
 #include "shell/DialogWindows.h"
 #include "shell/NichtDoppeltStarten.h"
 #include "shell/SharedIconStyle.h"
+#include "shell/ProgressPanelController.h"
 #include "shell/TForm1.h"
 #include "uikit/KitApplication.h"
 #include "base/SettingsStore.h"
@@ -102,7 +103,7 @@ int RunPendrake(int argc, char **argv)
     CreateDialogWindows(form1);
 
     form1->show();
-    form1->FormResize();
+    form1->progressPanel()->centre();   // StartPanel in the middle of the shown window
     CrashGuard::setEventLoopRunning(true);
     app.exec();
     CrashGuard::setEventLoopRunning(false);

@@ -3,7 +3,9 @@
 #include "base/FileIO.h"
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
+#include "shell/CommandController.h"
 #include "shell/CommandTable.h"
+#include "shell/FoldJobController.h"
 #include "shell/ProgressPanelController.h"
 #include "shell/TForm1.h"
 
@@ -57,6 +59,12 @@ void typeText(TForm1 *form, const QString &text)
     }
 }
 
+void writeText(const QString &path, const QString &text)
+{
+    if (!FileIO::writeAtomic(path, text.toUtf8()))
+        fail(QStringLiteral("cannot write %1").arg(path));
+}
+
 void writeMenus(TForm1 *form, const QString &path)
 {
     QString text;
@@ -74,10 +82,60 @@ void writeMenus(TForm1 *form, const QString &path)
     };
     dump(form->menuBar());
     for (TMenuId place : {TMenuId::EditorPopup, TMenuId::TabPopup, TMenuId::FileListPopup, TMenuId::ToolBar})
-        dump(form->commandBar(place));
+        dump(form->commands()->commandBar(place));
     out.flush();
-    if (!FileIO::writeAtomic(path, text.toUtf8()))
-        fail(QStringLiteral("cannot write %1").arg(path));
+    writeText(path, text);
+}
+
+QString yesNo(bool on)
+{
+    return on ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+void writeActions(TForm1 *form, const QString &path)
+{
+    QStringList lines;
+    for (QAction *a : form->findChildren<QAction *>()) {
+        if (a->objectName().isEmpty())
+            continue;
+        QStringList keys;
+        for (const QKeySequence &k : a->shortcuts())
+            keys << k.toString(QKeySequence::PortableText);
+        lines << QStringList{QStringLiteral("action"), a->objectName(), a->text(), keys.join(QLatin1Char(' ')),
+                             a->toolTip(), a->statusTip(), a->property("category").toString(), yesNo(a->isEnabled()),
+                             yesNo(a->isCheckable()), yesNo(a->isChecked()), yesNo(a->isVisible()),
+                             yesNo(!a->icon().isNull())}
+                     .join(QLatin1Char('\t'));
+    }
+    for (const TWidgetRule &r : WidgetRules()) {
+        auto *w = qobject_cast<QWidget *>(form->ownObject(QString::fromLatin1(r.objectName)));
+        lines << QStringList{QStringLiteral("widget"), QString::fromLatin1(r.objectName),
+                             w ? yesNo(w->isEnabled()) : QStringLiteral("missing")}
+                     .join(QLatin1Char('\t'));
+    }
+    lines.sort();
+    writeText(path, lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+}
+
+void writeWidgets(TForm1 *form, const QString &path)
+{
+    QStringList lines;
+    std::function<void(QWidget *, const QString &)> walk = [&](QWidget *w, const QString &where) {
+        const QString here = where + QLatin1Char('/') + (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName());
+        if (!w->objectName().isEmpty()) {
+            const QRect g = w->geometry();
+            lines << QStringList{here, QString::fromLatin1(w->metaObject()->className()), w->accessibleName(),
+                                 yesNo(w->isVisible()), yesNo(w->isEnabled()),
+                                 QStringLiteral("%1,%2 %3x%4").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height())}
+                         .join(QLatin1Char('\t'));
+        }
+        for (QObject *c : w->children()) {
+            if (auto *cw = qobject_cast<QWidget *>(c); cw && !cw->isWindow())
+                walk(cw, here);
+        }
+    };
+    walk(form, QString());
+    writeText(path, lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
 }
 
 void clickButton(const QString &name)
@@ -163,7 +221,7 @@ bool answerBox(const QString &caption, const QString &log)
 // Opens the menu from the menu bar; the entry is chosen once it shows.
 QMenu *openMenu(TForm1 *form, const QString &menuName)
 {
-    QMenu *menu = form->menu(menuName);
+    QMenu *menu = form->commands()->menu(menuName);
     if (!menu || !form->menuBar()->actions().contains(menu->menuAction()))
         fail(QStringLiteral("no menu %1 in the menu bar").arg(menuName));
     form->menuBar()->setActiveAction(menu->menuAction());
@@ -267,6 +325,19 @@ void runStep(TForm1 *form, QStringList steps)
         typeText(form, arg.replace(QLatin1String("\\n"), QLatin1String("\n")));
     } else if (verb == QLatin1String("menus")) {
         writeMenus(form, arg);
+    } else if (verb == QLatin1String("actions")) {
+        writeActions(form, arg);
+    } else if (verb == QLatin1String("widgets")) {
+        writeWidgets(form, arg);
+    } else if (verb == QLatin1String("status")) {
+        QStringList texts;
+        for (int panel = 0; panel < 4; ++panel)
+            texts << form->StatusPanelText(panel);
+        texts << (form->ActiveChild() ? form->ActiveChild()->Caption() : QString());
+        writeText(arg, texts.join(QLatin1Char('\t')) + QLatin1Char('\n'));
+    } else if (verb == QLatin1String("shot")) {
+        if (!form->grab().save(arg, "PNG"))
+            fail(QStringLiteral("cannot write %1").arg(arg));
     } else if (verb == QLatin1String("menu")) {
         const QStringList parts = arg.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         QAction *entry = parts.size() == 2 ? form->action(parts.at(1)) : nullptr;
@@ -302,7 +373,7 @@ void runStep(TForm1 *form, QStringList steps)
             form,
             [form] {
                 if (form->progressPanel() && form->progressPanel()->isShown()) {
-                    form->StopJob();
+                    form->foldJobs()->StopJob();
                     return false;
                 }
                 form->close();

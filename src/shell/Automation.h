@@ -13,6 +13,15 @@
 //                       ("\n" in the text is the Return key)
 //   menus <file>        writes every entry of the menus and the tool bar:
 //                       menu, entry, caption and shortcut, tab-separated
+//   actions <file>      writes every named action of the window (name,
+//                       caption, shortcuts, tips, enabled, checked) and the
+//                       enabled state of the widgets the enabling rules
+//                       name, one per line, tab-separated
+//   widgets <file>      writes every named widget of the window: class,
+//                       name, accessible name, shown, enabled, geometry
+//   shot <file>         saves a picture of the window (PNG)
+//   status <file>       writes the status bar's four texts and the active
+//                       page's caption, tab-separated, on one line
 //   choose <path>       types the path key by key into the name field of
 //                       the file dialog that shows and presses Return there
 //                       (after "open Open_File", say)

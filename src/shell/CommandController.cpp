@@ -7,8 +7,8 @@
 #include "shell/CommandIcons.h"
 #include "shell/CommandTable.h"
 #include "shell/DocumentController.h"
+#include "shell/FoldJobController.h"
 #include "shell/SidePanelController.h"
-#include "shell/TForm1.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,8 +24,8 @@
 #include <algorithm>
 #include <map>
 
-TCommandController::TCommandController(TForm1 *form)
-    : QObject(form), f_(form), editorCheck_(new TAfterKeyCall([this] { checkEditorInputs(); }, this))
+TCommandController::TCommandController(QWidget *window, const TSettingsStore &settings)
+    : QObject(window), window_(window), settings_(settings), editorCheck_(new TAfterKeyCall([this] { checkEditorInputs(); }, this))
 {
     setObjectName(QStringLiteral("CommandController"));
 }
@@ -41,13 +41,13 @@ QAction *TCommandController::addAction(const QString &name, const QString &capti
 {
     if (QAction *a = action(name))
         return a;
-    auto *a = new QAction(caption, f_);
+    auto *a = new QAction(caption, window_);
     a->setObjectName(name);
     if (!shortcut.isEmpty()) {
         a->setShortcut(shortcut);
         a->setShortcutContext(Qt::WindowShortcut);
     }
-    f_->QMainWindow::addAction(a);
+    window_->addAction(a);
     commands_.insert(name, a);
     return a;
 }
@@ -66,11 +66,6 @@ void TCommandController::addPart(QObject *part)
 QWidget *TCommandController::commandBar(TMenuId menu) const
 {
     return qobject_cast<QWidget *>(part(QString::fromLatin1(MenuObjectName(menu))));
-}
-
-QMenu *TCommandController::menu(const QString &name) const
-{
-    return qobject_cast<QMenu *>(part(name));
 }
 
 // --- actions, menus and tool bar from the table ----------------------------------
@@ -100,9 +95,9 @@ QString menuCaption(TMenuId m)
 
 } // namespace
 
-void TCommandController::createCommands()
+void TCommandController::createCommands(const TCommandOwners &owners)
 {
-    TForm1 *f = f_;
+    owners_ = owners;
     for (const TCommand &c : CommandTable()) {
         const QString name = QString::fromLatin1(c.name);
         QAction *a = addAction(name, QString::fromUtf8(c.caption), c.shortcut);
@@ -112,18 +107,18 @@ void TCommandController::createCommands()
             a->setToolTip(hint);
             a->setStatusTip(hint);
         }
-        a->setIcon(CommandIcon(f->style(), QString::fromLatin1(c.icon)));
+        a->setIcon(CommandIcon(window_->style(), QString::fromLatin1(c.icon)));
         if (!c.places.empty())
             a->setProperty("category", menuCaption(c.places.front().menu));
         if (c.flags & TCommand::Checkable)
             a->setCheckable(true);
         if (!c.handler)
             continue;
-        // The table binds each command to the window's handler of its name.
+        // The table binds each command to its handler on the window's parts.
         if (c.flags & TCommand::Checkable)
-            connect(a, &QAction::toggled, f, [f, h = c.handler] { (f->*h)(); });
+            connect(a, &QAction::toggled, this, [this, h = c.handler] { h(owners_); });
         else
-            connect(a, &QAction::triggered, f, [f, h = c.handler] { (f->*h)(); });
+            connect(a, &QAction::triggered, this, [this, h = c.handler] { h(owners_); });
     }
 }
 
@@ -237,7 +232,7 @@ void TCommandController::checkEditorInputs()
 {
     if (stopped_)
         return;
-    TEd_Child *page = f_->ActiveChild();
+    TEd_Child *page = owners_.documents ? owners_.documents->ActiveChild() : nullptr;
     if (!page || !lastSituation_) {
         updateActions();
         return;
@@ -310,7 +305,7 @@ bool TCommandController::eventFilter(QObject *watched, QEvent *event)
 
 void TCommandController::setupEnabling()
 {
-    f_->installEventFilter(this);
+    window_->installEventFilter(this);
     if (QWidget *tools = commandBar(TMenuId::ToolBar))
         tools->installEventFilter(this);
     if (QClipboard *cb = QGuiApplication::clipboard()) {
@@ -327,11 +322,11 @@ void TCommandController::setupEnabling()
     connect(idle_, &QTimer::timeout, this, [this] { updateActions(); });
     idle_->start();
 
-    TDocumentController *documents = f_->documents();
+    TDocumentController *documents = owners_.documents;
     connect(documents, &TDocumentController::pageActivated, this, [this] {
         if (stopped_)
             return;
-        if (TEd_Child *page = f_->ActiveChild())
+        if (TEd_Child *page = owners_.documents ? owners_.documents->ActiveChild() : nullptr)
             connectEditor(page->SynEdit1);
         updateActions();
     });
@@ -354,26 +349,30 @@ void TCommandController::stop()
     // widgets go.
     if (qApp)
         QObject::disconnect(qApp, nullptr, this, nullptr);
-    if (TDocumentController *documents = f_->documents())
+    if (TDocumentController *documents = owners_.documents)
         QObject::disconnect(documents, nullptr, this, nullptr);
 }
 
 CommandContext TCommandController::situation()
 {
-    TDocumentController *documents = f_->documents();
     CommandContext c;
-    c.pageCount = int(documents->windows().size());
-    c.artControlPresent = f_->settings().ArtControlPresent;
+    c.artControlPresent = settings_.current().ArtControlPresent;
     c.clipboardHasText = clipboardHasText_;
-    c.jobLocksWindow = f_->JobLocksWindow();
-    c.jobLocksTabs = f_->JobLocksTabs();
-    c.tabIndex = documents->tabIndex();
-    c.tabCount = documents->tabCount();
-    if (TSidePanelController *side = f_->sidePanel()) {
+    if (TFoldJobController *jobs = owners_.foldJobs) {
+        c.jobLocksWindow = jobs->JobLocksWindow();
+        c.jobLocksTabs = jobs->JobLocksTabs();
+    }
+    if (TSidePanelController *side = owners_.sidePanel) {
         c.browserCount = side->shownFileCount();
         c.browserHasSelection = side->hasSelectedFile();
     }
-    if (TEd_Child *page = f_->ActiveChild()) {
+    TDocumentController *documents = owners_.documents;
+    if (!documents)
+        return c;
+    c.pageCount = int(documents->windows().size());
+    c.tabIndex = documents->tabIndex();
+    c.tabCount = documents->tabCount();
+    if (TEd_Child *page = documents->ActiveChild()) {
         connectEditor(page->SynEdit1);
         pageSituation(page, c);
     }

@@ -1,10 +1,11 @@
 #pragma once
 // The main window's commands: the actions made from the command table
-// (CommandTable.h) and bound to the window's handlers, the window's index of
-// parts (menus, bars and widgets by object name, where the table, automation
-// and the tests find them), the menus and tool bar filled from the table's
-// places, the table's check at start, and the one enabling update that
-// gathers the situation (CommandEnabling.h) and applies every rule.
+// (CommandTable.h) and bound to their handlers on the window's parts, the
+// window's index of parts (TPartIndex: menus, bars and widgets by object
+// name, where the table, automation and the tests find them), the menus and
+// tool bar filled from the table's places, the table's check at start, and
+// the one enabling update that gathers the situation (CommandEnabling.h)
+// and applies every rule.
 //
 // The enabling runs when an input it reads changes: a page opened, closed or
 // switched, a tab change, the focus moving, a selection that appears or
@@ -13,6 +14,8 @@
 // the rules read.  An idle timer ("ActionUpdateTimer") catches the rest.
 
 #include "shell/CommandEnabling.h"
+#include "shell/CommandTable.h"
+#include "shell/WindowParts.h"
 
 #include <QHash>
 #include <QKeySequence>
@@ -30,34 +33,31 @@ class QWidget;
 class QsciScintilla;
 class TAfterKeyCall;
 class TEd_Child;
-class TForm1;
+class TSettingsStore;
 enum class TMenuId;
 
-class TCommandController : public QObject
+class TCommandController : public QObject, public TPartIndex
 {
     Q_OBJECT
 public:
-    explicit TCommandController(TForm1 *form);
+    // The commands of `window` (their actions are its children and their
+    // shortcuts work anywhere in it); the art picker's rule reads `settings`.
+    TCommandController(QWidget *window, const TSettingsStore &settings);
 
     // --- actions and the index of parts -------------------------------------
-    // A command by its name ("Neue_Seite", ...), or nullptr.
-    QAction *action(const QString &name) const;
+    QAction *action(const QString &name) const override;
     // Creates (once) an action with object name, caption and shortcut and
     // registers it with the main window so its shortcut works everywhere.
     QAction *addAction(const QString &name, const QString &caption, const QKeySequence &shortcut = QKeySequence());
-    // A part of the window itself by its object name (not one of a
-    // dialog's), or nullptr.
-    QObject *part(const QString &name) const;
-    // Enters a part in the index under its object name.
-    void addPart(QObject *part);
+    QObject *part(const QString &name) const override;
+    void addPart(QObject *part) override;
     // The menu or bar a command table place names.
     QWidget *commandBar(TMenuId menu) const;
-    // A menu, submenu or pop-up menu by name, or nullptr.
-    QMenu *menu(const QString &name) const;
 
     // --- from the table -------------------------------------------------------
-    // Makes an action for every row, bound to the window's handler.
-    void createCommands();
+    // Makes an action for every row, bound to its handler on `owners`, the
+    // window's parts (which the enabling reads as well).
+    void createCommands(const TCommandOwners &owners);
     // Once every part has registered itself: fills the menus and the tool
     // bar from the table's places, then checks the table against the
     // window (a mismatch stops the program).
@@ -91,7 +91,9 @@ private:
     bool caretLineKnown(QsciScintilla *ed, int line) const;
     QObject *target(const QString &name);
 
-    TForm1 *f_;
+    QWidget *window_;
+    const TSettingsStore &settings_;
+    TCommandOwners owners_;
     // The look at the page's inputs after its editor's changes.
     TAfterKeyCall *editorCheck_;
     // The commands by name, and the window's parts by name.

@@ -6,19 +6,51 @@
 // update.  At start it checks that every row and every rule names something
 // that exists.
 //
-// Adding a command: one row below plus its handler on TForm1.  Places are
-// ordered by position within their menu; where the hundred changes a
-// separator is put between the groups.
+// A row's handler is the method of the part that does the work (a
+// controller, a dialog) or a small function on the active page; it runs on
+// the parts of the window that created the action (TCommandOwners).
+// Adding a command is one row in CommandTable.cpp.  Places are ordered by
+// position within their menu; where the hundred changes a separator is put
+// between the groups.
 
 #include "shell/CommandEnabling.h"
 
 #include <QKeySequence>
+#include <QPointer>
 #include <QStringList>
 
 #include <functional>
 #include <vector>
 
-class TForm1;
+class QWidget;
+class TDocumentController;
+class TErrorListController;
+class TFoldJobController;
+class TLanguageService;
+class TPrintController;
+class TSearchController;
+class TSidePanelController;
+class TStatusBarController;
+class TWindowLayoutController;
+struct TDialogWindows;
+
+// The parts of one main window the commands' handlers run on.
+struct TCommandOwners {
+    QPointer<QWidget> window;                       // "Beenden" closes it
+    QPointer<TDocumentController> documents;        // also the pages (TPageList)
+    QPointer<TSearchController> search;
+    QPointer<TFoldJobController> foldJobs;
+    QPointer<TWindowLayoutController> layout;
+    QPointer<TSidePanelController> sidePanel;
+    QPointer<TErrorListController> errors;
+    QPointer<TStatusBarController> statusBar;
+    QPointer<TPrintController> print;
+    const TDialogWindows *dialogs = nullptr;        // the window's dialogs
+    TLanguageService *language = nullptr;           // the highlighter's information
+};
+
+// What a command does, on the parts of the window it belongs to.
+using TCommandHandler = std::function<void(const TCommandOwners &)>;
 
 // The menus and bars a command can show in.
 enum class TMenuId {
@@ -51,7 +83,7 @@ struct TCommand {
                                       // (drawn by CommandIcons.cpp where the theme lacks it)
     std::vector<TMenuPlace> places;
     TEnablingRule enabled;
-    void (TForm1::*handler)();        // nullptr: the entry does nothing yet
+    TCommandHandler handler;          // nullptr: the entry does nothing yet
     unsigned flags = NoFlags;         // checkable commands run on every toggle
 };
 

@@ -1,10 +1,6 @@
 #include "shell/DocumentCommands.h"
 
 #include "editor/TEd_Child.h"
-#include "shell/SidePanelController.h"
-#include "shell/TForm1.h"
-
-#include <QTreeWidget>
 
 namespace DocumentCommands {
 
@@ -28,12 +24,6 @@ void addRecent(QStringList &list, const QString &path)
     list.insert(0, path);
     while (list.size() > 10)
         list.removeAt(10);
-}
-
-void clearSectionTree(TForm1 *form)
-{
-    if (TSidePanelController *side = form ? form->sidePanel() : nullptr)
-        side->ClearSectionTree();
 }
 
 } // namespace DocumentCommands

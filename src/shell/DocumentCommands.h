@@ -6,7 +6,6 @@
 #include <QStringList>
 
 class TEd_Child;
-class TForm1;
 
 namespace DocumentCommands {
 
@@ -17,7 +16,5 @@ TEd_Child *findPage(const QList<TEd_Child *> &pages, const QString &fileName);
 // Inserts the path first; more than ten entries drop the eleventh.  No
 // search for an equal entry is made.
 void addRecent(QStringList &list, const QString &path);
-// Empties the section tree and resets its roots.
-void clearSectionTree(TForm1 *form);
 
 } // namespace DocumentCommands

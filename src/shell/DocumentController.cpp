@@ -1,7 +1,6 @@
 #include "shell/DocumentController.h"
 
 #include "language/FileListBox.h"
-#include "shell/TForm1.h"
 #include "base/Dialogs.h"
 #include "base/Paths.h"
 #include "base/SettingsStore.h"
@@ -12,7 +11,11 @@
 #include "editor/TEd_Child.h"
 #include "shell/DocumentCommands.h"
 #include "shell/MDITab.h"
+#include "shell/ErrorListController.h"
+#include "shell/ExitController.h"
 #include "shell/SidePanelController.h"
+#include "shell/StatusBarController.h"
+#include "shell/WindowParts.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -31,7 +34,8 @@ namespace {
 constexpr int kPageImageIndex = 42;
 }
 
-TDocumentController::TDocumentController(TForm1 *form) : QObject(form), f_(form)
+TDocumentController::TDocumentController(QWidget *window, TPartIndex &index, const TSettingsStore &settings)
+    : QObject(window), window_(window), index_(index), settings_(settings)
 {
     setObjectName(QStringLiteral("DocumentController"));
 }
@@ -45,8 +49,8 @@ void TDocumentController::buildPageArea(QBoxLayout *host)
     area_->setAccessibleName(QStringLiteral("Seiten"));
     area_->setViewMode(QMdiArea::SubWindowView);
     host->addWidget(area_, 1);
-    f_->addPart(tabs_);
-    f_->addPart(area_);
+    index_.addPart(tabs_);
+    index_.addPart(area_);
     connect(area_, &QMdiArea::subWindowActivated, this, &TDocumentController::pageActivated);
     connect(tabs_, &QTabBar::currentChanged, this, &TDocumentController::currentTabChanged);
 }
@@ -70,24 +74,25 @@ void TDocumentController::disconnectPages(QObject *receiver)
     }
 }
 
-void TDocumentController::setupDocuments()
+void TDocumentController::setupDocuments(const Neighbours &neighbours)
 {
-    tabs_->attach(f_, area_);
-    tabs_->setPopupMenu(f_->menu(QStringLiteral("MDIPopUp")));
+    n_ = neighbours;
+    tabs_->attach(window_, area_);
+    tabs_->setPopupMenu(index_.menu(QStringLiteral("MDIPopUp")));
 
     // "Datei" > "Neu öffnen": the recent files, placed by the command table.
-    reopenMenu_ = new QMenu(QStringLiteral("Neu öffnen"), f_);
+    reopenMenu_ = new QMenu(QStringLiteral("Neu öffnen"), window_);
     reopenMenu_->setObjectName(QStringLiteral("NeuOeffnen1"));
-    f_->addPart(reopenMenu_);
+    index_.addPart(reopenMenu_);
 }
 
 TEd_Child *TDocumentController::NewChild(const QString &caption)
 {
-    auto *page = new TEd_Child(f_);
+    auto *page = new TEd_Child(n_.pageHost);
     watchDocument(page);
     area_->addSubWindow(page);
     page->SetUntitledName(caption);
-    switch (f_->settings().ChildState) {
+    switch (settings_.current().ChildState) {
     case TWindowState::wsMaximized:
         page->showMaximized();
         break;
@@ -109,10 +114,14 @@ void TDocumentController::watchDocument(TEd_Child *page)
     // files and the section tree.
     TPageDocument *doc = page->Document();
     connect(doc, &TPageDocument::captionChanged, this, [this, page] { updateTabCaption(page); });
-    connect(doc, &TPageDocument::statusChanged, this, [this] { f_->Statusbar_AktExecute(); });
-    connect(doc, &TPageDocument::notice, this, [this](const QString &text) { f_->AddErrorLine(text); });
+    connect(doc, &TPageDocument::statusChanged, this, [this] { refreshStatus(); });
+    connect(doc, &TPageDocument::notice, this, [this](const QString &text) {
+        if (n_.errors)
+            n_.errors->addLine(text);
+    });
     connect(doc, &TPageDocument::loaded, this, [this](const QString &path) {
-        f_->BuildSectionTree();
+        if (n_.sidePanel)
+            n_.sidePanel->BuildSectionTree();
         addRecentFile(path);
     });
 }
@@ -181,17 +190,18 @@ void TDocumentController::Neue_SeiteExecute()
     TEd_Child *page = NewChild(QStringLiteral("unbekannt.scp"));
     page->SetFileName(QStringLiteral("unbekannt.scp"));
     // The page's activation ran before it became the active tab.
-    f_->Statusbar_AktExecute();
+    refreshStatus();
 }
 
 void TDocumentController::Open_FileExecute()
 {
-    const QString path = Dialogs::openFile(f_, QStringLiteral("Vandor Script laden..."), f_->sidePanel()->browserDir(),
+    const QString path = Dialogs::openFile(window_, QStringLiteral("Vandor Script laden..."),
+                                           n_.sidePanel ? n_.sidePanel->browserDir() : QString(),
                                            TDocumentService::FileFilter());
     if (path.isEmpty())
         return;
     if (!QFileInfo::exists(path)) {
-        Dialogs::messageBox(f_, Dialogs::Kind::Error,
+        Dialogs::messageBox(window_, Dialogs::Kind::Error,
                             QStringLiteral("Die Datei konnte unter dem angegebenen Pfad nicht gefunden werden\n")
                                 + path,
                             Dialogs::Cancel);
@@ -221,7 +231,7 @@ void TDocumentController::Close_SeiteExecute()
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QApplication::processEvents();
     if (tabs_->FormCount() == 0)
-        DocumentCommands::clearSectionTree(f_);
+        clearSectionTree();
 }
 
 void TDocumentController::Clear_SeiteExecute()
@@ -230,15 +240,15 @@ void TDocumentController::Clear_SeiteExecute()
     if (!p)
         return;
     p->Clear();
-    f_->Statusbar_AktExecute();
-    DocumentCommands::clearSectionTree(f_);
+    refreshStatus();
+    clearSectionTree();
 }
 
 void TDocumentController::Close_all_ausser_ak_DateiExecute()
 {
     if (tabs_->FormCount() < 2)
         return;
-    if (!f_->AskSaveAll(tabs_->Forms(tabs_->TabIndex())))
+    if (!askSaveAll(tabs_->Forms(tabs_->TabIndex())))
         return;
     const int keep = tabs_->TabIndex();
     const int n = tabs_->FormCount();
@@ -252,20 +262,21 @@ void TDocumentController::Close_all_ausser_ak_DateiExecute()
 
 void TDocumentController::Close_All_sidesExecute()
 {
-    if (!f_->AskSaveAll())
+    if (!askSaveAll(nullptr))
         return;
     tabs_->CloseAll();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QApplication::processEvents();
-    DocumentCommands::clearSectionTree(f_);
+    clearSectionTree();
 }
 
 void TDocumentController::setupFileBrowser()
 {
-    fileListPopup_ = new QMenu(f_);
+    fileListPopup_ = new QMenu(window_);
     fileListPopup_->setObjectName(QStringLiteral("FileListPopup"));
-    f_->addPart(fileListPopup_);
-    f_->sidePanel()->setFileListMenu(fileListPopup_);
+    index_.addPart(fileListPopup_);
+    if (n_.sidePanel)
+        n_.sidePanel->setFileListMenu(fileListPopup_);
 }
 
 void TDocumentController::ReopenClick(QAction *entry)
@@ -275,10 +286,27 @@ void TDocumentController::ReopenClick(QAction *entry)
     if (path.isEmpty())
         return;
     if (!QFileInfo(path).isFile()) {
-        Dialogs::error(f_, QStringLiteral("%1 nicht gefunden!").arg(path));
+        Dialogs::error(window_, QStringLiteral("%1 nicht gefunden!").arg(path));
         return;
     }
     OpenPath(path);
+}
+
+void TDocumentController::refreshStatus()
+{
+    if (n_.statusBar)
+        n_.statusBar->Statusbar_AktExecute();
+}
+
+void TDocumentController::clearSectionTree()
+{
+    if (n_.sidePanel)
+        n_.sidePanel->ClearSectionTree();
+}
+
+bool TDocumentController::askSaveAll(TEd_Child *keep)
+{
+    return !n_.exit || n_.exit->askSaveAll(keep);
 }
 
 int TDocumentController::tabIndex() const

@@ -3,9 +3,11 @@
 // closed; the recent-files list and its menu.  It owns the pages' area
 // ("MdiArea") with its tab bar ("MDITab1"), the menu "Neu öffnen"
 // ("NeuOeffnen1") and the file browser's pop-up ("FileListPopup", which the
-// side panel's file list shows).  The main window's handlers forward here.
+// side panel's file list shows).  It is the window's list of pages
+// (TPageList) for the parts that act on the active page.
 
 #include "shell/MDITab.h"
+#include "shell/PageList.h"
 
 #include <QList>
 #include <QMdiArea>
@@ -19,20 +21,37 @@ class QBoxLayout;
 class QMdiSubWindow;
 class QMenu;
 class TEd_Child;
-class TForm1;
+class TErrorListController;
+class TExitController;
+class TPageHost;
+class TPartIndex;
+class TSettingsStore;
+class TSidePanelController;
+class TStatusBarController;
 
-class TDocumentController : public QObject
+class TDocumentController : public QObject, public TPageList
 {
     Q_OBJECT
 public:
-    explicit TDocumentController(TForm1 *form);
+    // The documents of `window` (the dialogs' parent); their parts enter
+    // `index`; new pages open in the window state the settings keep.
+    TDocumentController(QWidget *window, TPartIndex &index, const TSettingsStore &settings);
+
+    // The neighbours the documents work with, once they exist.
+    struct Neighbours {
+        TPageHost *pageHost = nullptr;             // every page's host
+        TSidePanelController *sidePanel = nullptr; // the open dialog's folder, the section tree
+        TStatusBarController *statusBar = nullptr; // shows a changed page's state
+        TErrorListController *errors = nullptr;    // takes what a page's document notes
+        TExitController *exit = nullptr;           // the save questions of the close commands
+    };
 
     // Makes the tab bar and below it the pages' area, in the layout given.
     void buildPageArea(QBoxLayout *host);
-    void setupDocuments();
+    void setupDocuments(const Neighbours &neighbours);
     TEd_Child *NewChild(const QString &caption);
-    TEd_Child *ActiveChild() const;
-    QList<TEd_Child *> Pages() const;
+    TEd_Child *ActiveChild() const override;
+    QList<TEd_Child *> Pages() const override;
     TEd_Child *OpenPath(const QString &path);
     void BuildReopenMenu();
     void Neue_SeiteExecute();
@@ -55,7 +74,7 @@ public:
     // The page's tab shows its caption again.
     void updateTabCaption(TEd_Child *page);
     // Makes the page the active child window (its tab follows).
-    void activate(TEd_Child *page);
+    void activate(TEd_Child *page) override;
     // The child windows, open or closing, in the order they were made.
     QList<QMdiSubWindow *> windows() const;
     // Asks every page to close (CloseAll of the tab bar), without questions
@@ -84,10 +103,21 @@ signals:
     void currentTabChanged(int index);
 
 private:
+    // The status bar shows the active page's state again.
+    void refreshStatus();
+    // Empties the section tree and resets its roots.
+    void clearSectionTree();
+    // The save questions before pages close (false on Cancel); `keep` stays
+    // open.
+    bool askSaveAll(TEd_Child *keep);
+
     // Connects the page's document to the window, once.
     void watchDocument(TEd_Child *page);
 
-    TForm1 *f_;
+    QWidget *window_;
+    TPartIndex &index_;
+    const TSettingsStore &settings_;
+    Neighbours n_;
     // Both go with the window's client area, before this controller.
     QPointer<TMDITab> tabs_;
     QPointer<QMdiArea> area_;

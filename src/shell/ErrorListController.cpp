@@ -1,8 +1,8 @@
 #include "shell/ErrorListController.h"
 
 #include "editor/TEd_Child.h"
+#include "shell/PageList.h"
 #include "shell/StatusTexts.h"
-#include "shell/TForm1.h"
 #include "shell/WindowParts.h"
 
 #include <QAction>
@@ -57,11 +57,12 @@ private:
 
 } // namespace
 
-TErrorListController::TErrorListController(TForm1 *form, QBoxLayout *layout) : QObject(form), f_(form)
+TErrorListController::TErrorListController(QObject *parent, TPartIndex &index, TPageList &pages, QBoxLayout *layout)
+    : QObject(parent), index_(index), pages_(pages)
 {
     setObjectName(QStringLiteral("ErrorListController"));
 
-    Panel2 = namedPart(f_, new QWidget, QStringLiteral("Panel2"));
+    Panel2 = namedPart(index_, new QWidget, QStringLiteral("Panel2"));
     auto *pl = new QVBoxLayout(Panel2);
     pl->setContentsMargins(0, 0, 0, 0);
     pl->setSpacing(0);
@@ -73,7 +74,7 @@ TErrorListController::TErrorListController(TForm1 *form, QBoxLayout *layout) : Q
     auto *hl = new QHBoxLayout(header);
     hl->setContentsMargins(4, 1, 2, 1);
     auto closeButton = [this](const QString &name) {
-        auto *b = namedPart(f_, new QPushButton(QStringLiteral("×")), name);
+        auto *b = namedPart(index_, new QPushButton(QStringLiteral("×")), name);
         b->setFlat(true);
         b->setFixedSize(16, 16);
         b->setAccessibleName(QStringLiteral("Schließen"));
@@ -89,7 +90,7 @@ TErrorListController::TErrorListController(TForm1 *form, QBoxLayout *layout) : Q
     hl->addWidget(title, 1);
     hl->addWidget(SpeedButton6);
     pl->addWidget(header);
-    ErrLog = namedPart(f_, new QListWidget, QStringLiteral("ErrLog"), QStringLiteral("Fehler Information"));
+    ErrLog = namedPart(index_, new QListWidget, QStringLiteral("ErrLog"), QStringLiteral("Fehler Information"));
     ErrLog->setToolTip(QStringLiteral("Doppelklick um in Fehlerzeile zu springen...."));
     ErrLog->setContextMenuPolicy(Qt::CustomContextMenu);
     pl->addWidget(ErrLog);
@@ -114,7 +115,7 @@ TErrorListController::TErrorListController(TForm1 *form, QBoxLayout *layout) : Q
 
 void TErrorListController::connectCommands(QMenu *menu)
 {
-    if (QAction *view = f_->action(QStringLiteral("ShowErrLog")))
+    if (QAction *view = index_.action(QStringLiteral("ShowErrLog")))
         view->setChecked(!Panel2->isHidden());
     if (!menu)
         return;
@@ -156,21 +157,21 @@ bool TErrorListController::isShown() const
 
 void TErrorListController::ShowErrLogExecute()
 {
-    const QAction *view = f_->action(QStringLiteral("ShowErrLog"));
+    const QAction *view = index_.action(QStringLiteral("ShowErrLog"));
     Panel2->setVisible(view && view->isChecked());
 }
 
 void TErrorListController::ErrLogChange()
 {
     Panel2->show();
-    if (QAction *view = f_->action(QStringLiteral("ShowErrLog")))
+    if (QAction *view = index_.action(QStringLiteral("ShowErrLog")))
         view->setChecked(true);
 }
 
 void TErrorListController::SpeedButton1Click()
 {
     Panel2->hide();
-    if (QAction *view = f_->action(QStringLiteral("ShowErrLog")))
+    if (QAction *view = index_.action(QStringLiteral("ShowErrLog")))
         view->setChecked(false);
 }
 
@@ -182,6 +183,6 @@ void TErrorListController::ErrLogDblClick()
     int n = 0;
     if (!ErrLogLineNumber(item->text(), n))
         return;
-    if (TEd_Child *page = f_->ActiveChild())
+    if (TEd_Child *page = pages_.ActiveChild())
         page->GotoLine(n - 1);
 }

@@ -4,8 +4,7 @@
 // and the list `ErrLog` of warnings and check findings.  A line added (or a
 // single one deleted) opens the panel; a double-click on a finding "Zeile %d:"
 // moves the active page's caret to that line.  It owns these widgets (each
-// registered in the window's index of parts under its name); the main
-// window's handlers forward here.
+// registered in the window's index of parts under its name).
 
 #include <QObject>
 #include <QPointer>
@@ -17,14 +16,17 @@ class QListWidget;
 class QMenu;
 class QPushButton;
 class QWidget;
-class TForm1;
+class TPageList;
+class TPartIndex;
 
 class TErrorListController : public QObject
 {
     Q_OBJECT
 public:
-    // Builds the panel, hidden, at the end of `layout`.
-    TErrorListController(TForm1 *form, QBoxLayout *layout);
+    // Builds the panel, hidden, at the end of `layout`; its parts enter
+    // `index`, where it also finds its view command "ShowErrLog".  A
+    // finding moves the caret of the active page of `pages`.
+    TErrorListController(QObject *parent, TPartIndex &index, TPageList &pages, QBoxLayout *layout);
 
     void addLine(const QString &text);
     // Empties the list (the panel keeps its visibility).
@@ -47,7 +49,8 @@ public:
     void SpeedButton1Click();
 
 private:
-    TForm1 *f_;
+    TPartIndex &index_;
+    TPageList &pages_;
     QWidget *Panel2 = nullptr;
     QListWidget *ErrLog = nullptr;
     QPushButton *SpeedButton1 = nullptr;

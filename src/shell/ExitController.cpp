@@ -6,11 +6,12 @@
 #include "editor/TEd_Child.h"
 #include "shell/CrashGuard.h"
 #include "shell/DocumentController.h"
+#include "shell/FoldJobController.h"
 #include "shell/HistoryFiles.h"
 #include "shell/ProgressPanelController.h"
 #include "shell/RecoveryController.h"
 #include "shell/SearchController.h"
-#include "shell/TForm1.h"
+#include "shell/SettingsController.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -157,11 +158,12 @@ private:
 };
 } // namespace
 
-TExitController::TExitController(TForm1 *form) : QObject(form), f_(form)
+TExitController::TExitController(const Parts &parts) : QObject(parts.window), p_(parts)
 {
     setObjectName(QStringLiteral("ExitController"));
-    connect(form->progressPanel(), &TProgressPanelController::abortClicked, form, [form] { form->Button1Click(); });
-    CrashGuard::setExceptionHandler([form](const QString &m) { form->ApplicationEvents1Exception(m); });
+    // "Abbrechen" asks the running job to stop.
+    connect(p_.progress, &TProgressPanelController::abortClicked, p_.foldJobs, &TFoldJobController::StopJob);
+    CrashGuard::setExceptionHandler([this](const QString &m) { crash(m); });
 }
 
 TExitController::~TExitController()
@@ -181,44 +183,45 @@ void TExitController::handleClose(QCloseEvent *e)
 
 bool TExitController::closeQuery()
 {
-    TForm1 *f = f_;
+    const Parts &p = p_;
     CloseQueryHooks h;
-    h.busy = [f] { return f->progressPanel() && f->progressPanel()->isShown(); };
-    h.requestAbort = [f] { f->StopJob(); };
-    h.confirmQuit = [f] {
-        return Dialogs::confirm(f, QStringLiteral("Wirklich beenden?"), Dialogs::Yes | Dialogs::No) == Dialogs::Yes;
+    h.busy = [&p] { return p.progress->isShown(); };
+    h.requestAbort = [&p] { p.foldJobs->StopJob(); };
+    h.confirmQuit = [&p] {
+        return Dialogs::confirm(p.window, QStringLiteral("Wirklich beenden?"), Dialogs::Yes | Dialogs::No)
+               == Dialogs::Yes;
     };
     h.askSaveAll = [this] { return askSaveAll(); };
-    h.closeAllPages = [f] {
+    h.closeAllPages = [&p] {
         // Every page has had its say; what the user declined is not kept.
         RecoveryStore::clearAll();
-        f->documents()->closeAll();
+        p.documents->closeAll();
     };
-    h.writeSettings = [f] {
-        if (!f->WriteSettings()) {
-            Dialogs::error(f, QStringLiteral("Die Einstellungen konnten nicht in \"%1\" gespeichert werden.")
-                                  .arg(AppPaths::file(QStringLiteral("Pendrake.ini"))));
+    h.writeSettings = [&p] {
+        if (!p.settingsFile->WriteSettings()) {
+            Dialogs::error(p.window, QStringLiteral("Die Einstellungen konnten nicht in \"%1\" gespeichert werden.")
+                                         .arg(AppPaths::file(QStringLiteral("Pendrake.ini"))));
         }
     };
-    return RunCloseQuery(f->settings().Close, h);
+    return RunCloseQuery(p.settings->current().Close, h);
 }
 
 bool TExitController::askSaveAll(TEd_Child *keep)
 {
     std::vector<std::unique_ptr<PageAdapter>> own;
     QList<AskSavePage *> pages;
-    for (TEd_Child *p : f_->Pages()) {
+    for (TEd_Child *p : p_.documents->Pages()) {
         own.push_back(std::make_unique<PageAdapter>(p));
         pages << own.back().get();
     }
     AskSaveAllHooks hooks;
     hooks.ask = [this](const QString &caption) {
-        return SaveAnswerOf(Dialogs::confirm(f_, AskSaveText(caption),
+        return SaveAnswerOf(Dialogs::confirm(p_.window, AskSaveText(caption),
                                              Dialogs::Yes | Dialogs::No | Dialogs::Cancel | Dialogs::NoToAll |
                                                  Dialogs::YesToAll));
     };
     hooks.processEvents = [] { QCoreApplication::processEvents(); };
-    const bool ok = AskSaveAllPages(pages, f_->settings().Autosave, hooks);
+    const bool ok = AskSaveAllPages(pages, p_.settings->current().Autosave, hooks);
     // The page that stays open keeps its unsaved text when answered No.
     for (const auto &a : own) {
         if (ok && a->declined && a->page() && a->page() == keep)
@@ -229,36 +232,35 @@ bool TExitController::askSaveAll(TEd_Child *keep)
 
 void TExitController::closeDown()
 {
-    TDocumentController *documents = f_->documents();
+    TDocumentController *documents = p_.documents;
     QList<QPair<QString, QStringList>> files;
-    if (TSearchController *search = f_->searchController())
+    if (TSearchController *search = p_.search)
         files.append({AppPaths::file(QStringLiteral("such.sav")), search->quickSearchHistory()});
     files.append({AppPaths::file(QStringLiteral("last.sav")), documents->recentFiles()});
     const QStringList failed = WriteHistoryFiles(files);
     if (!failed.isEmpty())
-        Dialogs::error(f_, HistoryWriteErrorText(failed));
+        Dialogs::error(p_.window, HistoryWriteErrorText(failed));
     documents->setRecentFiles({});
 }
 
 void TExitController::crash(const QString &message)
 {
-    TForm1 *f = f_;
-    Dialogs::messageBox(f, Dialogs::Kind::Error, CrashMessage(message), Dialogs::Ok);
+    Dialogs::messageBox(p_.window, Dialogs::Kind::Error, CrashMessage(message), Dialogs::Ok);
     // A job's busy sign must not keep a page from asking about its text.
-    if (TProgressPanelController *progress = f->progressPanel())
+    if (TProgressPanelController *progress = p_.progress)
         progress->hidePanel();
-    TRecoveryController *recovery = f->recovery();
+    TRecoveryController *recovery = p_.recovery;
     if (recovery)
         recovery->RefreshRecoveryCopies();
-    for (TEd_Child *p : f->Pages()) {
+    for (TEd_Child *p : p_.documents->Pages()) {
         if (p)
             p->Document()->SetReadOnly(false);
     }
-    f->documents()->closeAll();
+    p_.documents->closeAll();
     // Pages that are still open and modified (their close was refused) get
     // a recovery copy; pages the user answered have been dealt with.
     RecoveryStore::clearAll();
-    for (TEd_Child *p : f->Pages()) {
+    for (TEd_Child *p : p_.documents->Pages()) {
         if (recovery && p && !p->isClosing() && p->State() == PageState::Modified)
             recovery->SnapshotPage(p, true);
     }

@@ -77,7 +77,15 @@ QString HistoryWriteErrorText(const QStringList &failedPaths);
 
 class QCloseEvent;
 class TEd_Child;
-class TForm1;
+
+class QWidget;
+class TDocumentController;
+class TFoldJobController;
+class TProgressPanelController;
+class TRecoveryController;
+class TSearchController;
+class TSettingsController;
+class TSettingsStore;
 
 // The window's side of quitting: the close query, the close handler, the
 // question loop over its pages and the crash handler (installed while the
@@ -86,7 +94,18 @@ class TExitController : public QObject
 {
     Q_OBJECT
 public:
-    explicit TExitController(TForm1 *form);
+    // What quitting works with; all but `search` and `recovery` are needed.
+    struct Parts {
+        QWidget *window = nullptr;                  // the questions' parent
+        const TSettingsStore *settings = nullptr;   // Close, Autosave
+        TDocumentController *documents = nullptr;   // the pages, the recent files
+        TProgressPanelController *progress = nullptr; // the busy sign, "Abbrechen"
+        TFoldJobController *foldJobs = nullptr;     // asked to stop
+        TSettingsController *settingsFile = nullptr; // writes "Pendrake.ini"
+        TSearchController *search = nullptr;        // the quick search's history
+        TRecoveryController *recovery = nullptr;    // the recovery copies
+    };
+    explicit TExitController(const Parts &parts);
     ~TExitController() override;
 
     // The window is asked to close: the close query, and when it lets the
@@ -110,5 +129,5 @@ public:
     void crash(const QString &message);
 
 private:
-    TForm1 *f_;
+    Parts p_;
 };

@@ -1,69 +1,31 @@
 #include "shell/FoldJobController.h"
 
+#include "check/ScriptJobs.h"
+#include "editor/TEd_Child.h"
+#include "shell/ErrorListController.h"
+#include "shell/PageList.h"
 #include "shell/ProgressPanelController.h"
 #include "shell/SearchController.h"
-#include "shell/TForm1.h"
-#include "shell/CommandController.h"
-#include "shell/ErrorListController.h"
-#include "base/Strings.h"
-#include "check/ScriptJobs.h"
-#include "editor/FoldModel.h"
-#include "editor/PageFolding.h"
-#include "editor/SynEdit.h"
-#include "editor/TEd_Child.h"
+#include "shell/StatusBarController.h"
 
-#include <QAction>
-#include <QMenu>
 #include <QApplication>
-#include <QFrame>
-#include <QLabel>
-#include <QListWidget>
-#include <QProgressBar>
-#include <QPushButton>
 
-TFoldJobController::TFoldJobController(TForm1 *form, TSearchController *search)
-    : QObject(form), f_(form), search_(search)
+TFoldJobController::TFoldJobController(QObject *parent, TPageList &pages, TProgressPanelController &progress,
+                                       TErrorListController *errors, TStatusBarController *statusBar,
+                                       TSearchController *search)
+    : QObject(parent), pages_(pages), progress_(progress), errors_(errors), statusBar_(statusBar), search_(search)
 {
     setObjectName(QStringLiteral("FoldJobController"));
 }
 
-QString TFoldJobController::FirstLineOf(const QString &Text) const
-{
-    return ::FirstLineOf(Text);
-}
-
-void TFoldJobController::FaltenExecute()
-{
-    if (TEd_Child *p = f_->ActiveChild())
-        p->FoldCurrent();
-}
-
-void TFoldJobController::EntfaltenExecute()
-{
-    if (TEd_Child *p = f_->ActiveChild())
-        p->UnfoldCurrent();
-}
-
-void TFoldJobController::All_FaltenExecute()
-{
-    if (TEd_Child *p = f_->ActiveChild())
-        p->FoldAll();
-}
-
-void TFoldJobController::All_EntfaltenExecute()
-{
-    if (TEd_Child *p = f_->ActiveChild())
-        p->UnfoldAll();
-}
-
 void TFoldJobController::ScriptCheckExecute()
 {
-    CheckScript(f_->ActiveChild(), search_ ? search_->LastOptions() : TSearchOptions());
+    CheckScript(pages_.ActiveChild(), search_ ? search_->LastOptions() : TSearchOptions());
 }
 
 void TFoldJobController::ScriptSortExecute()
 {
-    SortScript(f_->ActiveChild());
+    SortScript(pages_.ActiveChild());
 }
 
 void TFoldJobController::ReindentPage(TEd_Child *page)
@@ -73,31 +35,30 @@ void TFoldJobController::ReindentPage(TEd_Child *page)
 
 bool TFoldJobController::JobRunning() const
 {
-    return f_->progressPanel() && f_->progressPanel()->isShown();
+    return progress_.isShown();
 }
 
 void TFoldJobController::JobStarted(TEd_Child *page, const TPageJob &job)
 {
     Q_UNUSED(page);
-    TProgressPanelController *panel = f_->progressPanel();
-    panel->showPanel();
-    panel->setTitle(job.title);
-    panel->setMaximum(qMax(0, job.lineCount - 1));
-    panel->setPosition(0);
-    if (job.clearsErrors)
-        f_->errorList()->clear();
-    panel->setAbortEnabled(job.abortable);
+    progress_.showPanel();
+    progress_.setTitle(job.title);
+    progress_.setMaximum(qMax(0, job.lineCount - 1));
+    progress_.setPosition(0);
+    if (job.clearsErrors && errors_)
+        errors_->clear();
+    progress_.setAbortEnabled(job.abortable);
     job_ = job;
     jobActive_ = true;
     // The side panel, the tool bar and (for some jobs) the tab bar lock
     // through the command enabling.
-    f_->commands()->updateActions();
+    emit locksChanged();
 }
 
 void TFoldJobController::JobProgress(int index)
 {
-    f_->progressPanel()->setPosition(index);
-    f_->progressPanel()->setLine(QStringLiteral("Noch %1 Zeilen").arg(job_.lineCount - index));
+    progress_.setPosition(index);
+    progress_.setLine(QStringLiteral("Noch %1 Zeilen").arg(job_.lineCount - index));
 }
 
 void TFoldJobController::JobFinished(TEd_Child *page)
@@ -105,16 +66,16 @@ void TFoldJobController::JobFinished(TEd_Child *page)
     // "Abbrechen" holds the focus after a click: hand it back to the page
     // before the panel goes, or Qt passes it on to the next editor in the
     // focus chain and that editor's page comes to the front.
-    TProgressPanelController *panel = f_->progressPanel();
-    if (page && panel->holds(QApplication::focusWidget()))
+    if (page && progress_.holds(QApplication::focusWidget()))
         page->FocusEditor(Qt::OtherFocusReason);
     if (job_.abortOffAtEnd)
-        panel->setAbortEnabled(false);
-    panel->hidePanel();
+        progress_.setAbortEnabled(false);
+    progress_.hidePanel();
     jobActive_ = false;
     job_.cancel.reset();
-    f_->commands()->updateActions();
-    f_->Statusbar_AktExecute();
+    emit locksChanged();
+    if (statusBar_)
+        statusBar_->Statusbar_AktExecute();
 }
 
 void TFoldJobController::StopJob()

@@ -1,33 +1,32 @@
 #pragma once
-// Folding and the long jobs: the folding commands on the active page, the
-// script check and the re-indent, and the lock of the window while a job
-// runs, with the window's progress panel (ProgressPanelController) showing.
-// The main window's handlers forward here.
+// The long jobs on a page: the script check and the re-indent, and the lock
+// of the window while a job runs, with the window's progress panel
+// (ProgressPanelController) showing.  The folding commands act on the
+// active page directly (CommandTable.cpp).
 
 #include "editor/PageHost.h"
 
-#include <QList>
 #include <QObject>
 #include <QPointer>
-#include <QString>
 
-class QAction;
 class TEd_Child;
-class TForm1;
+class TErrorListController;
+class TPageList;
+class TProgressPanelController;
 class TSearchController;
+class TStatusBarController;
 
 class TFoldJobController : public QObject
 {
     Q_OBJECT
 public:
-    // The search's last options go with the script check.
-    TFoldJobController(TForm1 *form, TSearchController *search);
+    // The jobs run on the active page of `pages` and show on `progress`; a
+    // script check empties `errors` first and counts "[EOF]" with the
+    // search's last options; the status bar shows the page's state at the
+    // end.  `errors`, `statusBar` and `search` may be null.
+    TFoldJobController(QObject *parent, TPageList &pages, TProgressPanelController &progress,
+                       TErrorListController *errors, TStatusBarController *statusBar, TSearchController *search);
 
-    QString FirstLineOf(const QString &Text) const;
-    void FaltenExecute();
-    void EntfaltenExecute();
-    void All_FaltenExecute();
-    void All_EntfaltenExecute();
     void ScriptCheckExecute();
     void ScriptSortExecute();
     void ReindentPage(TEd_Child *page);
@@ -39,8 +38,16 @@ public:
     bool JobLocksWindow() const;
     bool JobLocksTabs() const;
 
+signals:
+    // A job began or ended: what it locks changed (the command enabling
+    // follows at once).
+    void locksChanged();
+
 private:
-    TForm1 *f_;
+    TPageList &pages_;
+    TProgressPanelController &progress_;
+    QPointer<TErrorListController> errors_;
+    QPointer<TStatusBarController> statusBar_;
     QPointer<TSearchController> search_;
     // The long job that runs, if any.
     bool jobActive_ = false;

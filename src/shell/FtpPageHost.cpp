@@ -5,7 +5,11 @@
 #include "editor/TEd_Child.h"
 #include "ftp/TFTPForm.h"
 #include "shell/ProgressPanelController.h"
+#include "shell/DocumentController.h"
+#include "shell/SidePanelController.h"
+#include "shell/StatusBarController.h"
 #include "shell/TForm1.h"
+#include "shell/WindowPageHost.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -43,7 +47,7 @@ bool TFtpPageHost::activateFtpPage(const FtpPageOrigin &origin)
 {
     for (TEd_Child *p : f_->Pages()) {
         if (!p->isClosing() && p->Origin() == PageOrigin::FTP && FtpOriginOf(p).sameFile(origin)) {
-            f_->ActivatePage(p);
+            f_->documents()->activate(p);
             return true;
         }
     }
@@ -60,9 +64,9 @@ void TFtpPageHost::openFtpPage(const FtpPageOrigin &origin, const QString &path)
         return;
     }
     SetFtpOrigin(page, origin);
-    f_->ActivatePage(page);
-    f_->Statusbar_AktExecute();
-    f_->BuildSectionTree();
+    f_->documents()->activate(page);
+    f_->statusBar()->Statusbar_AktExecute();
+    f_->sidePanel()->BuildSectionTree();
 }
 
 bool TFtpPageHost::writeActivePage(const QString &path)
@@ -91,7 +95,7 @@ void TFtpPageHost::showProgress(const QString &title, const QString &line)
     TPageJob job;
     job.title = title;
     job.abortable = true;
-    f_->JobStarted(saving_, job);
+    f_->pageHost()->JobStarted(saving_, job);
     f_->progressPanel()->setLine(line);
     f_->progressPanel()->setPosition(0);
     // "Abbrechen" stops the upload; the save then counts as failed.
@@ -112,12 +116,12 @@ void TFtpPageHost::setProgressPosition(qint64 position)
 void TFtpPageHost::hideProgress()
 {
     disconnect(abort_);
-    f_->JobFinished(saving_);
+    f_->pageHost()->JobFinished(saving_);
 }
 
 void TFtpPageHost::refreshStatusBar()
 {
-    f_->Statusbar_AktExecute();
+    f_->statusBar()->Statusbar_AktExecute();
 }
 
 QWidget *TFtpPageHost::dialogParent() const
@@ -144,20 +148,6 @@ TFTPForm *CreateFTPForm(TForm1 *form)
     auto *host = new TFtpPageHost(form);
     auto *dialog = new TFTPForm(form->settingsStore(), form, host);
     host->setDialog(dialog);
-    form->setFtpSave([host](TEd_Child *page) { return host->SavePage(page); });
+    form->pageHost()->setFtpSave([host](TEd_Child *page) { return host->SavePage(page); });
     return dialog;
-}
-
-// --- the main window's FTP commands ----------------------------------------------
-
-void TForm1::FTPOpenExecute()
-{
-    if (TFTPForm *d = dialogs_.FTPForm)
-        d->FTPOpenExecute();
-}
-
-void TForm1::FTPSaveExecute()
-{
-    if (TFTPForm *d = dialogs_.FTPForm; d && ActiveChild())
-        d->FTPSaveExecute();
 }

@@ -1,5 +1,7 @@
 #include "shell/InfoScreen.h"
 
+#include "language/SynUniSyn.h"
+
 #include "uikit/KitScrollText.h"
 #include "uikit/KitStarter.h"
 
@@ -13,6 +15,18 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+QStringList InfoScrollLines(const TSynInfo &Info)
+{
+    return {QStringLiteral("Syntax Definition von:"),
+            QStringLiteral("Name: ") + Info.Author,
+            QStringLiteral("Email: ") + Info.Email,
+            QStringLiteral("Copyright: ") + Info.Copyright,
+            QString(),
+            Info.Remark,
+            QString(),
+            QString()};
+}
 
 
 namespace {

@@ -16,7 +16,6 @@ struct TSynInfo;
 // The eight lines the window scrolls: a heading, the author, the e-mail
 // address, the copyright line, an empty line, the remark and two empty
 // lines.  A value the definition lacks leaves its label alone ("Email: ").
-// (Defined with the main window's info command, TForm1_Info.cpp.)
 QStringList InfoScrollLines(const TSynInfo &Info);
 
 // A label that shows a link: underlined while the mouse is over it or it

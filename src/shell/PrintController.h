@@ -1,6 +1,6 @@
 #pragma once
 // Printing the active page's script: the print preview, the printer set-up
-// and the print dialog.  The main window's print handlers forward here.
+// and the print dialog.  The command table runs its print commands here.
 
 #include <QObject>
 #include <functional>

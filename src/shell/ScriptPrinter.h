@@ -8,20 +8,25 @@
 //
 // Pages are laid out one at a time and only when they are drawn.  Without
 // wrapping every line takes one line's height, so every page holds the same
-// number of lines: counting the pages lays out the first page only, and a
+// number of lines: counting the pages lays out no line of the script, and a
 // page is found from its number without laying out the pages before it.
 //
-// Tab width and the line-number margin belong to the editor; they are
-// switched for the print and put back before a call returns (and before a
-// long print lets the window handle its events), so the editor on screen
-// does not change.  Text the editor's lexer has not coloured yet (pages
-// beyond the visible area) is coloured before it is printed.
+// The page is laid out in a hidden editor of the printer's own that holds
+// that page's lines with the script editor's colours and styles, so the
+// editor on screen is never switched to the print settings (tab width 8, no
+// line numbers) and keeps its own layout.  Without wrapping a line prints
+// only as far as the paper is wide: a line longer than wholeLineBytes()
+// goes to that editor cut behind its first characters that fill twice the
+// page's width, so a line of megabytes costs a page what a short line costs.
+// Text the editor's lexer has not coloured yet (pages beyond the visible
+// area) is coloured before it is printed.
 
 #include <Qsci/qsciprinter.h>
 
 #include <QPointer>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class QPainter;
 class QsciScintilla;
@@ -84,6 +89,13 @@ public:
     int progressInterval() const { return progressMs_; }
     void setProgressInterval(int ms) { progressMs_ = ms; }
 
+    // Lines up to this length go to the page whole; longer ones are cut
+    // behind what the paper shows.
+    static constexpr long wholeLineBytes() { return 1024; }
+    // The bytes the last page drawn took to lay out (what its lines hold,
+    // long lines cut).
+    long lastPageBytes() const { return lastPageBytes_; }
+
 private:
     struct Pagination {
         long length = 0;       // bytes of the script
@@ -93,8 +105,17 @@ private:
     Pagination paginate(QPainter &measure);
     Pagination paginate();
     void drawPage(const Pagination &p, int page, QPainter &painter);
+    // The hidden page editor, set to print as the script editor shows.
+    QsciScintilla &pageEditor();
+    // Fills the page editor with lines [first, end) of the script.
+    void fillPage(int first, int end);
+    // Where a long line from `start` to `end` may be cut: behind the
+    // characters that fill twice the page's width.
+    long cutOf(long start, long end);
 
     QsciPrinter printer_;
     QPointer<QsciScintilla> editor_;
+    std::unique_ptr<QsciScintilla> page_;
     int progressMs_ = 50;
+    long lastPageBytes_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "shell/SearchController.h"
 
-#include "shell/TForm1.h"
+#include "shell/PageList.h"
+#include "shell/WindowParts.h"
 #include "base/Dialogs.h"
 #include "editor/EditorOps.h"
 #include "editor/SearchDialogs.h"
@@ -141,7 +142,8 @@ void pushHistory(QComboBox *box, const QString &text)
 
 } // namespace
 
-TSearchController::TSearchController(TForm1 *form) : QObject(form), f_(form)
+TSearchController::TSearchController(QWidget *window, TPartIndex &index, TPageList &pages)
+    : QObject(window), window_(window), index_(index), pages_(pages)
 {
     setObjectName(QStringLiteral("SearchController"));
 }
@@ -150,17 +152,17 @@ void TSearchController::setupSearch()
 {
     buildGoToPanel();
 
-    findDialog_ = new TFindDialog(f_);
-    replaceDialog_ = new TReplaceDialog(f_);
+    findDialog_ = new TFindDialog(window_);
+    replaceDialog_ = new TReplaceDialog(window_);
     connect(findDialog_, &TFindDialog::find, this, [this] { FindDialog1Find(); });
     connect(replaceDialog_, &TFindDialog::find, this, [this] { ReplaceDialog1Find(); });
     connect(replaceDialog_, &TReplaceDialog::replace, this, [this] { ReplaceDialog1Replace(); });
     connect(replaceDialog_, &TReplaceDialog::replaceAll, this, [this] { ReplaceDialog1ReplaceAll(); });
 
     // Quick search in the tool bar (placed by the command table).
-    quickSearchLabel_ = new QLabel(QStringLiteral(" Suchen: "), f_);
+    quickSearchLabel_ = new QLabel(QStringLiteral(" Suchen: "), window_);
     quickSearchLabel_->setObjectName(QStringLiteral("SuchenLabel"));
-    quickSearch_ = new QComboBox(f_);
+    quickSearch_ = new QComboBox(window_);
     quickSearch_->setObjectName(QStringLiteral("ComboBox1"));
     quickSearch_->setAccessibleName(QStringLiteral("Suchen"));
     quickSearch_->setEditable(true);
@@ -172,23 +174,23 @@ void TSearchController::setupSearch()
     quickSearch_->installEventFilter(keyUp);
     quickSearch_->lineEdit()->installEventFilter(keyUp);
     for (QObject *part : std::initializer_list<QObject *>{findDialog_, replaceDialog_, quickSearchLabel_, quickSearch_})
-        f_->addPart(part);
+        index_.addPart(part);
 }
 
 // Searches the active page from its caret; tells the user when nothing
 // more is found.  The editor gets the focus either way.
 void TSearchController::findInActivePage(const QString &text, const TSearchOptions &opts)
 {
-    TEd_Child *page = f_->ActiveChild();
+    TEd_Child *page = pages_.ActiveChild();
     if (!page)
         return;
     lastOptions_ = opts;
     if (!page->FindNext(text, opts))
-        Dialogs::information(f_, QStringLiteral("Kein weiterer Suchtext gefunden"));
+        Dialogs::information(window_, QStringLiteral("Kein weiterer Suchtext gefunden"));
     // Back to the main window (a closed find dialog leaves it inactive on
     // some desktops, and its shortcuts such as F3 would not answer).
     if (!findDialog_->isVisible() && !replaceDialog_->isVisible())
-        f_->activateWindow();
+        window_->activateWindow();
     page->FocusEditor();
 }
 
@@ -220,7 +222,7 @@ void TSearchController::ReplaceDialog1Find()
 
 void TSearchController::ReplaceDialog1Replace()
 {
-    TEd_Child *page = f_->ActiveChild();
+    TEd_Child *page = pages_.ActiveChild();
     if (!page)
         return;
     lastOptions_ = replaceDialog_->Options();
@@ -231,7 +233,7 @@ void TSearchController::ReplaceDialog1Replace()
 
 void TSearchController::ReplaceDialog1ReplaceAll()
 {
-    TEd_Child *page = f_->ActiveChild();
+    TEd_Child *page = pages_.ActiveChild();
     if (page) {
         lastOptions_ = replaceDialog_->Options();
         page->ReplaceAll(replaceDialog_->FindText(), replaceDialog_->ReplaceText(),
@@ -265,6 +267,11 @@ void TSearchController::QuickSearch()
     pushHistory(quickSearch_, text);
     findDialog_->setFindText(text);
     FindDialog1Find();
+}
+
+bool TSearchController::EditorMayAct() const
+{
+    return !holdsInput() && !QApplication::activeModalWidget();
 }
 
 bool TSearchController::holdsInput() const
@@ -306,7 +313,7 @@ void TSearchController::setQuickSearchHistory(const QStringList &entries)
 void TSearchController::buildGoToPanel()
 {
     // The "Geh zu..." panel, hidden until asked for.
-    goToPanel_ = new QFrame(f_);
+    goToPanel_ = new QFrame(window_);
     goToPanel_->setObjectName(QStringLiteral("GoToPanel"));
     goToPanel_->setFrameShape(QFrame::Panel);
     goToPanel_->setFrameShadow(QFrame::Raised);
@@ -356,8 +363,8 @@ void TSearchController::buildGoToPanel()
         GoToCancelClick();
         return true;
     }));
-    f_->addPart(goToPanel_);
-    f_->addPart(goToEdit_);
+    index_.addPart(goToPanel_);
+    index_.addPart(goToEdit_);
 }
 
 void TSearchController::GotoZeileExecute()
@@ -366,11 +373,11 @@ void TSearchController::GotoZeileExecute()
         GoToCancelClick();
         return;
     }
-    TEd_Child *page = f_->ActiveChild();
+    TEd_Child *page = pages_.ActiveChild();
     if (!page)
         return;
     goToEdit_->setRange(0, std::max(page->LineCount(), 0));
-    goToPanel_->move(f_->width() / 2 - goToPanel_->width() / 2, f_->height() / 2 - goToPanel_->height() / 2);
+    goToPanel_->move(window_->width() / 2 - goToPanel_->width() / 2, window_->height() / 2 - goToPanel_->height() / 2);
     goToPanel_->show();
     goToPanel_->raise();
     goToEdit_->setFocus();
@@ -380,11 +387,11 @@ void TSearchController::GotoZeileExecute()
 void TSearchController::GoToOkClick()
 {
     goToPanel_->hide();
-    TEd_Child *page = f_->ActiveChild();
+    TEd_Child *page = pages_.ActiveChild();
     if (!page)
         return;
     page->GotoLine(GotoTargetLine(goToEdit_->value(), page->LineCount()));
-    f_->ActivatePage(page);
+    pages_.activate(page);
     page->FocusEditor();
 }
 
@@ -393,7 +400,7 @@ void TSearchController::GoToCancelClick()
     // The keyboard goes back to the page before the panel hides, or the
     // focus would move on to the next widget of the window (the quick-search
     // box).
-    if (TEd_Child *page = f_->ActiveChild())
+    if (TEd_Child *page = pages_.ActiveChild())
         page->FocusEditor();
     goToPanel_->hide();
 }

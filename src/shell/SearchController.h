@@ -2,8 +2,7 @@
 // Search and replace: the find and replace dialogs ("FindDialog1",
 // "ReplaceDialog1"), find next, the quick-search box ("ComboBox1", with its
 // label "SuchenLabel") and its history in the tool bar, and the "Geh zu..."
-// panel ("GoToPanel" with its number box "GoTo_Edit").  The main window's
-// handlers forward here.
+// panel ("GoToPanel" with its number box "GoTo_Edit").
 
 #include "editor/SearchOptions.h"
 
@@ -18,15 +17,19 @@ class QFrame;
 class QLabel;
 class QSpinBox;
 class TEd_Child;
+class QWidget;
 class TFindDialog;
-class TForm1;
+class TPageList;
+class TPartIndex;
 class TReplaceDialog;
 
 class TSearchController : public QObject
 {
     Q_OBJECT
 public:
-    explicit TSearchController(TForm1 *form);
+    // Searches the active page of `pages`; the dialogs and the go-to panel
+    // belong to `window`, and every part enters `index`.
+    TSearchController(QWidget *window, TPartIndex &index, TPageList &pages);
 
     void setupSearch();
     void SuchenExecute();
@@ -48,6 +51,11 @@ public:
     // True while the find or replace dialog shows or the quick-search box
     // has the focus: the editing commands then leave the editor alone.
     bool holdsInput() const;
+    // False while the find or replace dialog or another modal dialog
+    // (printer set-up, print, open) shows, or the quick-search box has the
+    // focus: clipboard, select-all, undo and redo then leave the editor
+    // alone.
+    bool EditorMayAct() const;
     // The quick search's entries, first the newest ("such.sav").  Setting
     // them selects the first.
     QStringList quickSearchHistory() const;
@@ -64,7 +72,9 @@ private:
 
     void buildGoToPanel();
 
-    TForm1 *f_;
+    QWidget *window_;
+    TPartIndex &index_;
+    TPageList &pages_;
     TSearchOptions lastOptions_;
     TFindDialog *findDialog_ = nullptr;        // "FindDialog1"
     TReplaceDialog *replaceDialog_ = nullptr;  // "ReplaceDialog1"

@@ -1,6 +1,5 @@
 #include "shell/SettingsController.h"
 
-#include "shell/TForm1.h"
 #include "base/AppPaths.h"
 #include "base/IniFile.h"
 #include "base/SettingsStore.h"
@@ -8,7 +7,9 @@
 #include "pickers/TUOArt.h"
 #include "shell/ProgressPanelController.h"
 #include "shell/Routinen.h"
+#include "shell/ErrorListController.h"
 #include "shell/SidePanelController.h"
+#include "shell/WindowParts.h"
 #include "base/SettingsIO.h"
 
 #include <QAction>
@@ -41,7 +42,7 @@ constexpr int kMaxCoord = 100000;
 class TSettingsState : public QObject
 {
 public:
-    explicit TSettingsState(TForm1 *form) : QObject(form), form_(form)
+    TSettingsState(QWidget *form, TSidePanelController *sidePanel) : QObject(form), form_(form), sidePanel_(sidePanel)
     {
         setObjectName(QStringLiteral("SettingsState"));
         form->installEventFilter(this);
@@ -86,8 +87,8 @@ protected:
                     shown = true;
                     // Sizes given before the first layout are only a hint.
                     QTimer::singleShot(0, this, [this] {
-                        if (TSidePanelController *side = form_->sidePanel())
-                            side->reapplyPaneSizes();
+                        if (sidePanel_)
+                            sidePanel_->reapplyPaneSizes();
                         adjustToFrame();
                     });
                 }
@@ -110,7 +111,8 @@ protected:
     }
 
 private:
-    TForm1 *form_;
+    QWidget *form_;
+    QPointer<TSidePanelController> sidePanel_;
 };
 
 namespace {
@@ -145,8 +147,9 @@ QRect usableFrame(int left, int top, int width, int height)
     return QRect(left, top, width, height);
 }
 
-void applyWindowValues(TForm1 *f, TSettingsState *st, const TWindowValues &w)
+void applyWindowValues(const TSettingsController::Parts &p, TSettingsState *st, const TWindowValues &w)
 {
+    QWidget *f = p.window;
     // Bounds: the window is not shown yet, so the client gets the outer size;
     // the frame is taken off once it is known.
     const QRect r = usableFrame(w.Left, w.Top, w.Width, w.Height);
@@ -157,7 +160,7 @@ void applyWindowValues(TForm1 *f, TSettingsState *st, const TWindowValues &w)
 
     // Pane sizes: the folder list's height and the side panel's width; the
     // rest goes to the neighbours.
-    TSidePanelController *side = f->sidePanel();
+    TSidePanelController *side = p.sidePanel;
     side->setPaneSizes(std::clamp(w.Splitter1, kMinPane, kMaxCoord), std::clamp(w.Splitter2, kMinPane, kMaxCoord));
 
     if (w.State == 1)
@@ -173,13 +176,14 @@ void applyWindowValues(TForm1 *f, TSettingsState *st, const TWindowValues &w)
     side->setBrowserMask(w.Mask);
 
     // Side panel.
-    QAction *tree = f->action(QStringLiteral("ShowTreeview"));
+    QAction *tree = p.index->action(QStringLiteral("ShowTreeview"));
     tree->setChecked(w.Baum);
     side->setShown(w.Baum);
 }
 
-TWindowValues currentWindowValues(TForm1 *f, TSettingsState *st)
+TWindowValues currentWindowValues(const TSettingsController::Parts &p, TSettingsState *st)
 {
+    QWidget *f = p.window;
     TWindowValues w;
     const Qt::WindowStates ws = f->windowState();
     w.State = (ws & Qt::WindowMaximized) ? 1 : 0;
@@ -204,13 +208,13 @@ TWindowValues currentWindowValues(TForm1 *f, TSettingsState *st)
     w.Width = outer.width();
     w.Height = outer.height();
 
-    TSidePanelController *side = f->sidePanel();
+    TSidePanelController *side = p.sidePanel;
     w.Splitter1 = side->folderListHeight();
     w.Splitter2 = side->panelWidth();
 
     w.Mask = side->browserMask();
     w.Opendir = side->browserDir();
-    QAction *tree = f->action(QStringLiteral("ShowTreeview"));
+    QAction *tree = p.index->action(QStringLiteral("ShowTreeview"));
     w.Baum = tree && tree->isChecked();
     return w;
 }
@@ -220,26 +224,26 @@ TWindowValues currentWindowValues(TForm1 *f, TSettingsState *st)
 TSettingsState *TSettingsController::state()
 {
     if (!state_)
-        state_ = new TSettingsState(f_);
+        state_ = new TSettingsState(p_.window, p_.sidePanel);
     return state_;
 }
 
-TSettingsController::TSettingsController(TForm1 *form) : QObject(form), f_(form)
+TSettingsController::TSettingsController(const Parts &parts) : QObject(parts.window), p_(parts)
 {
     setObjectName(QStringLiteral("SettingsController"));
 }
 
 void TSettingsController::FormCreate()
 {
-    f_->setWindowTitle(QStringLiteral("Pendrake (Beta Version)"));
-    f_->progressPanel()->setAbortEnabled(false);
-    f_->sidePanel()->showFilesPage();
+    p_.window->setWindowTitle(QStringLiteral("Pendrake (Beta Version)"));
+    p_.progress->setAbortEnabled(false);
+    p_.sidePanel->showFilesPage();
 
     if (QCoreApplication::instance())
         versionText_ = GetFileVersionString(QCoreApplication::applicationFilePath());
 
     TSettingsState *st = state();
-    f_->action(QStringLiteral("ShowTreeview"))->setChecked(true);
+    p_.index->action(QStringLiteral("ShowTreeview"))->setChecked(true);
 
     iniPath_ = AppPaths::file(QStringLiteral("Pendrake.ini"));
     st->ini = std::make_unique<TIniFile>(iniPath_);
@@ -249,13 +253,13 @@ void TSettingsController::FormCreate()
     // settings file of ours: it is neither read nor written over, and the
     // user learns why the settings are the defaults.
     st->iniUnreadable = st->ini->Unreadable();
-    if (st->ini->TooLarge()) {
-        f_->AddErrorLine(QStringLiteral("Warnung: \"%1\" ist größer als %2 MB und wurde nicht gelesen. "
+    if (st->ini->TooLarge() && p_.errors) {
+        p_.errors->addLine(QStringLiteral("Warnung: \"%1\" ist größer als %2 MB und wurde nicht gelesen. "
                                         "Es gelten die Standardwerte; die Datei bleibt unverändert.")
                              .arg(iniPath_)
                              .arg(TIniFile::MaxFileSize / (1024 * 1024)));
-    } else if (st->iniUnreadable) {
-        f_->AddErrorLine(QStringLiteral("Warnung: \"%1\" ist keine lesbare Textdatei (ANSI, UTF-8 oder UTF-16 "
+    } else if (st->iniUnreadable && p_.errors) {
+        p_.errors->addLine(QStringLiteral("Warnung: \"%1\" ist keine lesbare Textdatei (ANSI, UTF-8 oder UTF-16 "
                                         "mit Byte-Order-Mark) und wurde nicht gelesen. "
                                         "Es gelten die Standardwerte; die Datei bleibt unverändert.")
                              .arg(iniPath_));
@@ -263,20 +267,20 @@ void TSettingsController::FormCreate()
 
     // The window's design values are the defaults of its keys.
     TWindowValues w;
-    w.Left = f_->x();
-    w.Top = f_->y();
-    w.Width = f_->frameGeometry().width();
-    w.Height = f_->frameGeometry().height();
+    w.Left = p_.window->x();
+    w.Top = p_.window->y();
+    w.Width = p_.window->frameGeometry().width();
+    w.Height = p_.window->frameGeometry().height();
     // The panes are not laid out yet: their design sizes are the defaults.
 
     TSettings settings;
     SettingsIO(*st->ini).read(settings, w, firstRun,
                               firstRun ? FirstRunUODir() : QString());
-    TSettingsStore &store = f_->settingsStore();
+    TSettingsStore &store = *p_.store;
     store.load(settings);
-    applyWindowValues(f_, st, w);
+    applyWindowValues(p_, st, w);
 
-    f_->loadRunner()->start();
+    emit settingsRead();
     // The art picker needs the game folder's art files.
     store.setArtControlPresent(ArtControlAvailable(settings.UODir));
 }
@@ -294,7 +298,7 @@ bool TSettingsController::WriteSettings()
             iniPath_ = AppPaths::file(QStringLiteral("Pendrake.ini"));
         st->ini = std::make_unique<TIniFile>(iniPath_);
     }
-    const bool ok = SettingsIO(*st->ini).write(f_->settings(), currentWindowValues(f_, st));
+    const bool ok = SettingsIO(*st->ini).write(p_.store->current(), currentWindowValues(p_, st));
     st->ini.reset();
     return ok;
 }
@@ -303,9 +307,3 @@ TIniFile *TSettingsController::iniFile() const
 {
     return state_ ? state_->ini.get() : nullptr;
 }
-
-// --- the main window's accessors ---------------------------------------------
-
-QString TForm1::versionText() const { return settings_ ? settings_->versionText() : QString(); }
-QString TForm1::iniPath() const { return settings_ ? settings_->iniPath() : QString(); }
-TIniFile *TForm1::iniFile() const { return settings_ ? settings_->iniFile() : nullptr; }

@@ -1,27 +1,43 @@
 #pragma once
 // Settings I/O of the main window: reading "Pendrake.ini" when the window is
 // created and writing it when the program ends.  The file work itself is in
-// SettingsIO; here the values are moved to and from the widgets.  The main
-// window's handlers forward here.
+// SettingsIO; here the values are moved to and from the window and its
+// side panel.
 
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
-class QAction;
-class TEd_Child;
-class TForm1;
-class TSettingsState;
+class QWidget;
+class TErrorListController;
 class TIniFile;
+class TPartIndex;
+class TProgressPanelController;
+class TSettingsState;
+class TSettingsStore;
+class TSidePanelController;
 
 class TSettingsController : public QObject
 {
     Q_OBJECT
 public:
-    explicit TSettingsController(TForm1 *form);
+    // What the settings are read into and written from.
+    struct Parts {
+        QWidget *window = nullptr;                   // its bounds and state
+        TSettingsStore *store = nullptr;             // the record
+        TPartIndex *index = nullptr;                 // "Baum Menü" (ShowTreeview)
+        TSidePanelController *sidePanel = nullptr;   // pane sizes, browser folder and mask
+        TProgressPanelController *progress = nullptr; // "Abbrechen" off at start
+        TErrorListController *errors = nullptr;      // a file too large to read is told there
+    };
+    explicit TSettingsController(const Parts &parts);
 
+    // Reads "Pendrake.ini" into the settings and the window; then the
+    // start-up loader may run (`settingsRead`).
     void FormCreate();
+    // Writes the settings and the window's values to "Pendrake.ini", then
+    // releases the file.  False when the file could not be written.
     bool WriteSettings();
 
     // The program's version text (read by FormCreate), "Pendrake.ini"
@@ -31,11 +47,15 @@ public:
     QString iniPath() const { return iniPath_; }
     TIniFile *iniFile() const;
 
+signals:
+    // The settings are read: the start-up loader's timer may start.
+    void settingsRead();
+
 private:
     // What the settings code keeps for the window (made on first use).
     TSettingsState *state();
 
-    TForm1 *f_;
+    Parts p_;
     QPointer<TSettingsState> state_;
     QString versionText_;
     QString iniPath_;

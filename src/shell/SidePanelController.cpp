@@ -7,8 +7,7 @@
 #include "base/Paths.h"
 #include "base/Strings.h"
 #include "language/FileListBox.h"
-#include "shell/TForm1.h"
-#include "shell/CommandController.h"
+#include "shell/PageList.h"
 #include "shell/WindowParts.h"
 
 #include <QAction>
@@ -84,11 +83,13 @@ QString renameFailedText()
 
 } // namespace
 
-TSidePanelController::TSidePanelController(TForm1 *form) : QObject(form), f_(form)
+TSidePanelController::TSidePanelController(QWidget *window, TPartIndex &index, TPageList &pages,
+                                           const TSettingsStore &settings)
+    : QObject(window), window_(window), index_(index), pages_(pages), settings_(settings)
 {
     setObjectName(QStringLiteral("SidePanelController"));
 
-    Inspector = namedPart(f_, new QWidget, QStringLiteral("Inspector"));
+    Inspector = namedPart(index_, new QWidget, QStringLiteral("Inspector"));
     auto *lay = new QVBoxLayout(Inspector);
     lay->setContentsMargins(0, 0, 0, 0);
 
@@ -98,7 +99,7 @@ TSidePanelController::TSidePanelController(TForm1 *form) : QObject(form), f_(for
     auto *tl = new QHBoxLayout(title);
     tl->setContentsMargins(2, 0, 2, 0);
     tl->addStretch(1);
-    SpeedButton4 = namedPart(f_, new QToolButton(title), QStringLiteral("SpeedButton4"));
+    SpeedButton4 = namedPart(index_, new QToolButton(title), QStringLiteral("SpeedButton4"));
     SpeedButton4->setAutoRaise(true);
     SpeedButton4->setFocusPolicy(Qt::NoFocus);
     SpeedButton4->setFixedSize(18, 18);
@@ -109,7 +110,7 @@ TSidePanelController::TSidePanelController(TForm1 *form) : QObject(form), f_(for
     lay->addWidget(title);
     connect(SpeedButton4, &QToolButton::clicked, this, [this] { SpeedButton4Click(); });
 
-    PageControl_Inspector = namedPart(f_, new QTabWidget, QStringLiteral("PageControl_Inspector"),
+    PageControl_Inspector = namedPart(index_, new QTabWidget, QStringLiteral("PageControl_Inspector"),
                                       QStringLiteral("Seitenleiste"));
     lay->addWidget(PageControl_Inspector);
     buildFilesPage();
@@ -137,7 +138,7 @@ void TSidePanelController::buildFilesPage()
     files->setObjectName(QStringLiteral("TabSheet_Dateien"));
     auto *fl = new QVBoxLayout(files);
     fl->setContentsMargins(2, 2, 2, 2);
-    Splitter1 = namedPart(f_, new QSplitter(Qt::Vertical), QStringLiteral("Splitter1"));
+    Splitter1 = namedPart(index_, new QSplitter(Qt::Vertical), QStringLiteral("Splitter1"));
 
     DirModel = new QFileSystemModel(this);
     DirModel->setObjectName(QStringLiteral("DirModel"));
@@ -147,7 +148,7 @@ void TSidePanelController::buildFilesPage()
     DirModel->setIconProvider(&folderIcons());
     DirModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
     DirModel->setRootPath(QString());
-    JvDirectoryListBox1 = namedPart(f_, new QTreeView, QStringLiteral("JvDirectoryListBox1"), QStringLiteral("Ordner"));
+    JvDirectoryListBox1 = namedPart(index_, new QTreeView, QStringLiteral("JvDirectoryListBox1"), QStringLiteral("Ordner"));
     JvDirectoryListBox1->setModel(DirModel);
     for (int c = 1; c < DirModel->columnCount(); ++c)
         JvDirectoryListBox1->hideColumn(c);
@@ -159,7 +160,7 @@ void TSidePanelController::buildFilesPage()
     FileModel = new TFileListModel(this);
     FileModel->setObjectName(QStringLiteral("FileModel"));
     FileModel->setFileIcon(folderIcons().icon(QAbstractFileIconProvider::File));
-    JvFileListBox1 = namedPart(f_, new TFileListView, QStringLiteral("JvFileListBox1"), QStringLiteral("Dateien"));
+    JvFileListBox1 = namedPart(index_, new TFileListView, QStringLiteral("JvFileListBox1"), QStringLiteral("Dateien"));
     JvFileListBox1->setUniformItemSizes(true);
     JvFileListBox1->setModel(FileModel);
 
@@ -167,7 +168,7 @@ void TSidePanelController::buildFilesPage()
     auto *bl = new QVBoxLayout(bottom);
     bl->setContentsMargins(0, 0, 0, 0);
     bl->addWidget(JvFileListBox1);
-    MaskEdit = namedPart(f_, new QLineEdit, QStringLiteral("MaskEdit"), QStringLiteral("Dateimaske"));
+    MaskEdit = namedPart(index_, new QLineEdit, QStringLiteral("MaskEdit"), QStringLiteral("Dateimaske"));
     bl->addWidget(MaskEdit);
 
     Splitter1->addWidget(JvDirectoryListBox1);
@@ -213,7 +214,7 @@ void TSidePanelController::buildFilesPage()
         const QModelIndex idx = JvFileListBox1->indexAt(p);
         if (idx.isValid())
             JvFileListBox1->setCurrentIndex(idx);
-        f_->commands()->updateActions();
+        emit browserChanged();
         if (fileListMenu_)
             fileListMenu_->popup(JvFileListBox1->viewport()->mapToGlobal(p));
     });
@@ -222,7 +223,7 @@ void TSidePanelController::buildFilesPage()
 
 void TSidePanelController::placeBeside(QWidget *pageArea, QBoxLayout *layout)
 {
-    Splitter2 = namedPart(f_, new QSplitter(Qt::Horizontal), QStringLiteral("Splitter2"));
+    Splitter2 = namedPart(index_, new QSplitter(Qt::Horizontal), QStringLiteral("Splitter2"));
     Splitter2->addWidget(Inspector);
     Splitter2->addWidget(pageArea);
     // The panel keeps its width when the window is sized.
@@ -246,7 +247,7 @@ void TSidePanelController::setShown(bool on)
         rememberPaneSizes();
     Inspector->setVisible(on);
     // Shown again: the kept width once the layout has room for it.
-    if (on && f_->isVisible())
+    if (on && window_->isVisible())
         QTimer::singleShot(0, this, [this] { reapplyPaneSizes(); });
 }
 
@@ -294,13 +295,13 @@ void TSidePanelController::reapplyPaneSizes()
 
 void TSidePanelController::ShowTreeviewExecute()
 {
-    const QAction *tree = f_->action(QStringLiteral("ShowTreeview"));
+    const QAction *tree = index_.action(QStringLiteral("ShowTreeview"));
     setShown(tree && tree->isChecked());
 }
 
 void TSidePanelController::SpeedButton4Click()
 {
-    if (QAction *tree = f_->action(QStringLiteral("ShowTreeview")))
+    if (QAction *tree = index_.action(QStringLiteral("ShowTreeview")))
         tree->setChecked(false);
     Inspector->hide();
 }
@@ -386,10 +387,10 @@ void TSidePanelController::FileRenameExecute()
         return;
     const QString oldName = FileModel->fileName(idx);
     QString newName = oldName;
-    if (!Dialogs::inputBox(f_, QStringLiteral("Datei umbennenen"), QStringLiteral("Neuen Namen eingeben"), newName))
+    if (!Dialogs::inputBox(window_, QStringLiteral("Datei umbennenen"), QStringLiteral("Neuen Namen eingeben"), newName))
         newName = oldName;
     if (!IsValidFileName(newName)) {
-        Dialogs::messageBox(f_, Dialogs::Kind::Error,
+        Dialogs::messageBox(window_, Dialogs::Kind::Error,
                             renameFailedText()
                                 + QStringLiteral("Der neue Dateiname enthält min. ein nicht erlaubtes Zeichen\n"
                                                  "Nicht erlaubt Zeichen sind \\ / : * ? \" < > |"),
@@ -403,7 +404,7 @@ void TSidePanelController::FileRenameExecute()
         dir += QLatin1Char('/');
     // QFile::rename never replaces another file of that name.
     if (!QFile::rename(dir + oldName, dir + newName)) {
-        Dialogs::messageBox(f_, Dialogs::Kind::Error,
+        Dialogs::messageBox(window_, Dialogs::Kind::Error,
                             renameFailedText()
                                 + QStringLiteral("Möglicherweise greift ein anderes Programm auf diese Datei zu"),
                             Dialogs::Cancel);
@@ -422,7 +423,7 @@ void TSidePanelController::FileDeleteExecute()
     if (!idx.isValid())
         return;
     const QString path = FileModel->filePath(idx);
-    if (Dialogs::messageBox(f_, Dialogs::Kind::Warning, QStringLiteral("Diese Datei wirklich Löschen?"),
+    if (Dialogs::messageBox(window_, Dialogs::Kind::Warning, QStringLiteral("Diese Datei wirklich Löschen?"),
                             Dialogs::Yes | Dialogs::No)
         == Dialogs::No)
         return;
@@ -430,5 +431,5 @@ void TSidePanelController::FileDeleteExecute()
     // The entry leaves the list also when the file could not be deleted.
     JvFileListBox1->setCurrentIndex(QModelIndex());
     FileModel->removeRow(idx.row());
-    f_->commands()->updateActions();
+    emit browserChanged();
 }

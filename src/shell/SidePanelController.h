@@ -3,8 +3,7 @@
 // button, the file browser on the page "Dateien" (folder list, file list,
 // filter edit) and the section tree on the page "Code Explorer"; the
 // splitters that size it.  It owns these widgets (each registered in the
-// window's index of parts under its name); the main window's handlers
-// forward here.
+// window's index of parts under its name).
 
 #include <QHash>
 #include <QObject>
@@ -27,15 +26,20 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
 class TFileListModel;
-class TForm1;
+class TPageList;
+class TPartIndex;
+class TSettingsStore;
 
 class TSidePanelController : public QObject
 {
     Q_OBJECT
 public:
     // Builds the panel (not yet placed) with the file browser on the home
-    // folder and the mask "*.scp;*.txt".
-    explicit TSidePanelController(TForm1 *form);
+    // folder and the mask "*.scp;*.txt".  Its parts enter `index`, where it
+    // also finds its view command "ShowTreeview"; the section tree shows the
+    // active page of `pages` while the settings' Objins is on; `window` is
+    // the parent of its questions.
+    TSidePanelController(QWidget *window, TPartIndex &index, TPageList &pages, const TSettingsStore &settings);
     ~TSidePanelController() override;
 
     // Puts the panel left of `pageArea`, the splitter between them, at the
@@ -102,6 +106,10 @@ public:
 signals:
     // The user chose a file of the browser to open (full path).
     void fileChosen(const QString &path);
+    // The file list's selection or entries changed by a command of its own
+    // (its menu pops up, a file was deleted): the command enabling follows
+    // at once.
+    void browserChanged();
 
 private:
     void buildFilesPage();
@@ -110,7 +118,10 @@ private:
     // A root node's expanded state goes to the active page, for its kind.
     void rememberExpanded(QTreeWidgetItem *node, bool expanded);
 
-    TForm1 *f_;
+    QWidget *window_;
+    TPartIndex &index_;
+    TPageList &pages_;
+    const TSettingsStore &settings_;
     QWidget *Inspector = nullptr;
     QTabWidget *PageControl_Inspector = nullptr;
     QToolButton *SpeedButton4 = nullptr;        // closes the panel

@@ -3,7 +3,7 @@
 
 #include "shell/SidePanelController.h"
 
-#include "shell/TForm1.h"
+#include "shell/PageList.h"
 #include "shell/WindowParts.h"
 
 #include "editor/SynEdit.h"
@@ -172,10 +172,10 @@ void TSidePanelController::buildSectionTreePage()
     auto *lay = new QVBoxLayout(page);
     lay->setContentsMargins(2, 2, 2, 2);
     lay->setSpacing(2);
-    SpeedButton5 = namedPart(f_, new QPushButton(QStringLiteral("Aktualisieren")), QStringLiteral("SpeedButton5"));
+    SpeedButton5 = namedPart(index_, new QPushButton(QStringLiteral("Aktualisieren")), QStringLiteral("SpeedButton5"));
     SpeedButton5->setFlat(true);
     lay->addWidget(SpeedButton5);
-    TreeView1 = namedPart(f_, new QTreeWidget, QStringLiteral("TreeView1"), QStringLiteral("Code Explorer"));
+    TreeView1 = namedPart(index_, new QTreeWidget, QStringLiteral("TreeView1"), QStringLiteral("Code Explorer"));
     TreeView1->setHeaderHidden(true);
     TreeView1->setHeaderLabel(QStringLiteral("Abschnitte"));   // what a screen reader reads as the column
     lay->addWidget(TreeView1, 1);
@@ -220,15 +220,15 @@ void TSidePanelController::ClearSectionTree()
 
 void TSidePanelController::BuildSectionTree()
 {
-    TEd_Child *page = f_->ActiveChild();
-    TPageSectionNodes *nodes = page && f_->settings().Objins && page->LineCount() > 0 ? TPageSectionNodes::of(page, this, sectionNodes_) : nullptr;
+    TEd_Child *page = pages_.ActiveChild();
+    TPageSectionNodes *nodes = page && settings_.current().Objins && page->LineCount() > 0 ? TPageSectionNodes::of(page, this, sectionNodes_) : nullptr;
     // Shown already and still true to the text: nothing to do.
     if (nodes && nodes == shownSectionNodes_ && nodes->current(page))
         return;
     // While the window shows another side-panel page (or no side panel),
     // switching pages does not put nodes in and out of the hidden tree: it
     // catches up when it shows.
-    if (f_->isVisible() && !TreeView1->isVisible()) {
+    if (window_->isVisible() && !TreeView1->isVisible()) {
         sectionTreeStale_ = true;
         return;
     }
@@ -253,7 +253,7 @@ void TSidePanelController::BuildSectionTree()
 
 void TSidePanelController::TreeView1DblClick()
 {
-    TEd_Child *page = f_->ActiveChild();
+    TEd_Child *page = pages_.ActiveChild();
     QTreeWidgetItem *node = TreeView1->currentItem();
     if (!page || TreeView1->topLevelItemCount() == 0 || !node || !node->parent())
         return;
@@ -273,7 +273,7 @@ void TSidePanelController::TreeView1DblClick()
 
 void TSidePanelController::rememberExpanded(QTreeWidgetItem *node, bool expanded)
 {
-    TEd_Child *page = f_->ActiveChild();
+    TEd_Child *page = pages_.ActiveChild();
     if (!page || !node)
         return;
     for (int k = 0; k < SectionKindCount; ++k) {
@@ -294,13 +294,13 @@ void TSidePanelController::TreeView1Expanded(QTreeWidgetItem *node)
 
 void TSidePanelController::TreeView1Click()
 {
-    if (!f_->ActiveChild())
+    if (!pages_.ActiveChild())
         ClearSectionTree();
 }
 
 void TSidePanelController::SpeedButton5Click()
 {
-    if (f_->ActiveChild())
+    if (pages_.ActiveChild())
         BuildSectionTree();
 }
 

@@ -2,8 +2,7 @@
 // The main window's status bar: four text panels (state, caret, folds,
 // origin of the active page), then a panel hosting the lock keys Num, Roll
 // and Caps and the clock; and the half-second tick that keeps the page
-// window state in the settings.  The main window's status handlers forward
-// here.
+// window state in the settings.
 
 #include <QList>
 #include <QObject>

@@ -16,7 +16,11 @@
 #include "shell/SettingsController.h"
 #include "shell/SidePanelController.h"
 #include "shell/WindowLayoutController.h"
+#include "shell/WindowPageHost.h"
 #include "shell/WindowParts.h"
+#include "shell/StartupLoader.h"
+#include "shell/TemplatesController.h"
+#include "shell/ProfilesController.h"
 #include "base/Paths.h"
 #include "language/FileListBox.h"
 #include "shell/TPrintForm.h"
@@ -38,6 +42,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QCloseEvent>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QSplitter>
@@ -65,10 +70,11 @@ TForm1::TForm1(TSettingsStore &settings, TLanguageService &language, QWidget *pa
     setCentralWidget(central_);
 
     // The commands and the index of parts come first: every part registers.
-    commands_ = new TCommandController(this);
+    commands_ = new TCommandController(this, settingsStore_);
 
-    // The documents own the pages and their tabs, placed by buildPageArea.
-    documents_ = new TDocumentController(this);
+    // The documents own the pages and their tabs, placed by buildPageArea;
+    // they are the list of pages the other parts act on.
+    documents_ = new TDocumentController(this, *commands_, settingsStore_);
     recovery_ = new TRecoveryController(this, [this] { return Pages(); });
     buildMenus();
     buildSidePanel();
@@ -79,28 +85,61 @@ TForm1::TForm1(TSettingsStore &settings, TLanguageService &language, QWidget *pa
         new TStatusBarController(this, qobject_cast<QBoxLayout *>(central_->layout()), settingsStore_, activePage);
     progress_ = new TProgressPanelController(this);
     tools_ = new TToolsController(
-        this, settingsStore_, activePage, [this] { return qobject_cast<QMenu *>(commandBar(TMenuId::Tools)); },
-        [this] { return menu(QStringLiteral("Links1")); });
-    connect(tools_, &TToolsController::errorLine, this, [this](const QString &text) { AddErrorLine(text); });
+        this, settingsStore_, activePage, [this] { return qobject_cast<QMenu *>(commands_->commandBar(TMenuId::Tools)); },
+        [this] { return commands_->menu(QStringLiteral("Links1")); });
+    connect(tools_, &TToolsController::errorLine, errors_, &TErrorListController::addLine);
     print_ = new TPrintController(this, activePage);
     for (QObject *part : statusBar_->parts() + progress_->parts() + tools_->parts())
-        addPart(part);
+        commands_->addPart(part);
 
+    search_ = new TSearchController(this, *commands_, *documents_);
+    foldJobs_ = new TFoldJobController(this, *documents_, *progress_, errors_, statusBar_, search_);
+    // A job that starts or ends locks or frees parts of the window at once.
+    connect(foldJobs_, &TFoldJobController::locksChanged, commands_, &TCommandController::updateActions);
+    pageHost_ = new TWindowPageHost(this, settingsStore_, language_,
+                                    {.documents = documents_,
+                                     .statusBar = statusBar_,
+                                     .errors = errors_,
+                                     .sidePanel = sidePanel_,
+                                     .foldJobs = foldJobs_,
+                                     .index = commands_});
+    layout_ = new TWindowLayoutController(this, *commands_, *documents_, settingsStore_);
+    settings_ = new TSettingsController({.window = this,
+                                         .store = &settingsStore_,
+                                         .index = commands_,
+                                         .sidePanel = sidePanel_,
+                                         .progress = progress_,
+                                         .errors = errors_});
 
-    search_ = new TSearchController(this);
-    foldJobs_ = new TFoldJobController(this, search_);
-    layout_ = new TWindowLayoutController(this);
-    settings_ = new TSettingsController(this);
-    commands_->createCommands();
-    documents_->setupDocuments();
+    commands_->createCommands({.window = this,
+                               .documents = documents_,
+                               .search = search_,
+                               .foldJobs = foldJobs_,
+                               .layout = layout_,
+                               .sidePanel = sidePanel_,
+                               .errors = errors_,
+                               .statusBar = statusBar_,
+                               .print = print_,
+                               .dialogs = &dialogs_,
+                               .language = &language_});
+
+    exit_ = new TExitController({.window = this,
+                                 .settings = &settingsStore_,
+                                 .documents = documents_,
+                                 .progress = progress_,
+                                 .foldJobs = foldJobs_,
+                                 .settingsFile = settings_,
+                                 .search = search_,
+                                 .recovery = recovery_});
+    documents_->setupDocuments(
+        {.pageHost = pageHost_, .sidePanel = sidePanel_, .statusBar = statusBar_, .errors = errors_, .exit = exit_});
     setupStatus();
     commands_->setupEnabling();
-    exit_ = new TExitController(this);
     search_->setupSearch();
     buildLoader();
     setupPrefs();
     layout_->setupWindows();
-    setupFileBrowser();
+    documents_->setupFileBrowser();
     commands_->placeCommands();
     // The client area tops the window's children. Each repaint of a page or
     // of the status bar looks through the children stacked above it for
@@ -112,7 +151,7 @@ TForm1::TForm1(TSettingsStore &settings, TLanguageService &language, QWidget *pa
 
     // Reading the settings is the window's creation handler: keep it the
     // last step of construction, after every component exists.
-    FormCreate();
+    settings_->FormCreate();
 }
 
 TForm1::~TForm1()
@@ -135,15 +174,26 @@ TForm1::~TForm1()
         QObject::disconnect(qApp, nullptr, this, nullptr);
 }
 
-TSearchController *TForm1::searchController() const
-{
-    return search_;
-}
+TCommandController *TForm1::commands() const { return commands_; }
+TDocumentController *TForm1::documents() const { return documents_; }
+TWindowPageHost *TForm1::pageHost() const { return pageHost_; }
+TSidePanelController *TForm1::sidePanel() const { return sidePanel_; }
+TErrorListController *TForm1::errorList() const { return errors_; }
+TStatusBarController *TForm1::statusBar() const { return statusBar_; }
+TProgressPanelController *TForm1::progressPanel() const { return progress_; }
+TSearchController *TForm1::searchController() const { return search_; }
+TFoldJobController *TForm1::foldJobs() const { return foldJobs_; }
+TWindowLayoutController *TForm1::windowLayout() const { return layout_; }
+TSettingsController *TForm1::settingsController() const { return settings_; }
+TExitController *TForm1::exitController() const { return exit_; }
+TToolsController *TForm1::tools() const { return tools_; }
+TPrintController *TForm1::printController() const { return print_; }
+TRecoveryController *TForm1::recovery() const { return recovery_; }
+TStartupLoader *TForm1::loader() const { return loader_; }
+TTemplatesController *TForm1::templates() const { return templates_; }
+TProfilesController *TForm1::profiles() const { return profiles_; }
 
-TCommandController *TForm1::commands() const
-{
-    return commands_;
-}
+// --- what tests and tools reach most ------------------------------------------------
 
 QAction *TForm1::action(const QString &name) const
 {
@@ -155,15 +205,24 @@ QObject *TForm1::ownObject(const QString &name) const
     return commands_ ? commands_->part(name) : nullptr;
 }
 
-void TForm1::addPart(QObject *part)
+TEd_Child *TForm1::NewChild(const QString &caption)
 {
-    if (commands_)
-        commands_->addPart(part);
+    return documents_ ? documents_->NewChild(caption) : nullptr;
 }
 
-QWidget *TForm1::commandBar(TMenuId menu) const
+TEd_Child *TForm1::ActiveChild() const
 {
-    return commands_ ? commands_->commandBar(menu) : nullptr;
+    return documents_ ? documents_->ActiveChild() : nullptr;
+}
+
+QList<TEd_Child *> TForm1::Pages() const
+{
+    return documents_ ? documents_->Pages() : QList<TEd_Child *>();
+}
+
+QString TForm1::StatusPanelText(int panel) const
+{
+    return statusBar_ ? statusBar_->StatusPanelText(panel) : QString();
 }
 
 void TForm1::buildMenus()
@@ -175,7 +234,7 @@ void TForm1::buildMenus()
     auto addMenu = [&](const QString &name, const QString &caption) {
         QMenu *m = bar->addMenu(caption);
         m->setObjectName(name);
-        addPart(m);
+        commands_->addPart(m);
     };
     addMenu(QStringLiteral("Datei1"), QStringLiteral("Datei"));
     addMenu(QStringLiteral("Bearbeiten1"), QStringLiteral("Bearbeiten"));
@@ -187,13 +246,13 @@ void TForm1::buildMenus()
     addMenu(QStringLiteral("Tools1"), QStringLiteral("Tools"));
     addMenu(QStringLiteral("Fenster1"), QStringLiteral("Fenster"));
     addMenu(QStringLiteral("Hilfe1"), QStringLiteral("Hilfe"));
-    namedPart(this, new QMenu(QStringLiteral("Links"), this), QStringLiteral("Links1"));
+    namedPart(*commands_, new QMenu(QStringLiteral("Links"), this), QStringLiteral("Links1"));
 
-    namedPart(this, new QMenu(this), QStringLiteral("EditFeldPopup"));
-    namedPart(this, new QMenu(this), QStringLiteral("MDIPopUp"));
-    namedPart(this, new QMenu(this), QStringLiteral("PopupMenu1"));
+    namedPart(*commands_, new QMenu(this), QStringLiteral("EditFeldPopup"));
+    namedPart(*commands_, new QMenu(this), QStringLiteral("MDIPopUp"));
+    namedPart(*commands_, new QMenu(this), QStringLiteral("PopupMenu1"));
 
-    auto *tools = namedPart(this, new QToolBar(QStringLiteral("Werkzeugleiste"), this), QStringLiteral("ToolBar1"));
+    auto *tools = namedPart(*commands_, new QToolBar(QStringLiteral("Werkzeugleiste"), this), QStringLiteral("ToolBar1"));
     tools->setMovable(false);
     // Icons only, named by their tool tips: so the whole bar, the quick
     // search included, fits the window at its first size.
@@ -201,30 +260,12 @@ void TForm1::buildMenus()
     addToolBar(Qt::TopToolBarArea, tools);
 }
 
-QMenu *TForm1::menu(const QString &name) const
-{
-    return commands_ ? commands_->menu(name) : nullptr;
-}
-
-TDocumentController *TForm1::documents() const
-{
-    return documents_;
-}
-
 void TForm1::buildSidePanel()
 {
-    sidePanel_ = new TSidePanelController(this);
-    connect(sidePanel_, &TSidePanelController::fileChosen, this, [this](const QString &path) { OpenPath(path); });
-}
-
-TSidePanelController *TForm1::sidePanel() const
-{
-    return sidePanel_;
-}
-
-TErrorListController *TForm1::errorList() const
-{
-    return errors_;
+    sidePanel_ = new TSidePanelController(this, *commands_, *documents_, settingsStore_);
+    connect(sidePanel_, &TSidePanelController::fileChosen, documents_, &TDocumentController::OpenPath);
+    // The file commands follow the browser's selection at once.
+    connect(sidePanel_, &TSidePanelController::browserChanged, commands_, &TCommandController::updateActions);
 }
 
 void TForm1::buildPageArea()
@@ -241,17 +282,18 @@ void TForm1::buildPageArea()
     cl->setContentsMargins(0, 0, 0, 0);
     cl->setSpacing(0);
     sidePanel_->placeBeside(right, cl);
-    errors_ = new TErrorListController(this, cl);
-}
-
-void TForm1::FormResize()
-{
-    if (progress_)
-        progress_->centre();
+    errors_ = new TErrorListController(this, *commands_, *documents_, cl);
 }
 
 void TForm1::resizeEvent(QResizeEvent *e)
 {
     QMainWindow::resizeEvent(e);
-    FormResize();
+    // StartPanel stays in the middle of the window.
+    if (progress_)
+        progress_->centre();
+}
+
+void TForm1::closeEvent(QCloseEvent *e)
+{
+    exit_->handleClose(e);
 }

@@ -1,25 +1,12 @@
-// The game data pickers seen from the main window: the two "Tools" entries
-// that show them, and what they need of the window (PickerHost).
+// The game data pickers seen from the main window: what they need of the
+// window (PickerHost).  The two "Tools" entries that show them are in the
+// command table.
 
 #include "shell/TForm1.h"
 
 #include "base/SettingsStore.h"
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
-#include "pickers/THuesForm.h"
-#include "pickers/TUOArtForm.h"
-
-void TForm1::HuesFormStartExecute()
-{
-    if (THuesForm *d = dialogs_.HuesForm)
-        d->exec();
-}
-
-void TForm1::ArtFormStartExecute()
-{
-    if (TUOArtForm *d = dialogs_.UOArtForm)
-        d->exec();
-}
 
 QString TForm1::gameFolder() const { return settings().UODir; }
 

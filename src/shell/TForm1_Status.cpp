@@ -1,22 +1,14 @@
-// The window's run-time state of command enabling and exit, the pages as
-// those parts see them, and how the status bar (StatusBarController) and the
-// error list (ErrorListController) are hooked up.
+// How the status bar (StatusBarController) and the error list
+// (ErrorListController) are hooked up to the window's other parts.
 
 #include "shell/TForm1.h"
+#include "shell/CommandController.h"
 #include "shell/DocumentController.h"
 #include "shell/ErrorListController.h"
 #include "shell/RecoveryController.h"
-
-#include "editor/SynEdit.h"
-#include "editor/TEd_Child.h"
-#include "shell/MDITab.h"
 #include "shell/StatusBarController.h"
-#include "shell/StatusTexts.h"
 
-#include <QMdiArea>
 #include <QMdiSubWindow>
-
-#include <Qsci/qsciscintilla.h>
 
 void TForm1::setupStatus()
 {
@@ -28,9 +20,9 @@ void TForm1::setupStatus()
     // When the last page is gone the status bar shows that nothing is open.
     connect(documents_, &TDocumentController::pageActivated, this, [this](QMdiSubWindow *w) {
         if (!w && documents_->windows().isEmpty())
-            ShowNoPageStatus();
+            statusBar_->ShowNoPageStatus();
     });
 
     // Error list: its view command and its pop-up menu.
-    errors_->connectCommands(menu(QStringLiteral("PopupMenu1")));
+    errors_->connectCommands(commands_->menu(QStringLiteral("PopupMenu1")));
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The "Tools" menu's entries for the configured external programs, the web
 // links of "Hilfe" > "Links", the process starter that runs both, and the
-// program's shaped tool tips.  The main window's handlers forward here.
+// program's shaped tool tips.
 
 #include <QList>
 #include <QObject>

@@ -1,7 +1,7 @@
 #include "shell/WindowLayoutController.h"
 
-#include "shell/TForm1.h"
 #include "shell/DocumentController.h"
+#include "shell/WindowParts.h"
 #include "base/SettingsStore.h"
 #include "editor/TEd_Child.h"
 #include "shell/MDITab.h"
@@ -48,9 +48,9 @@ QList<QMdiSubWindow *> arrangedWindows(QMdiArea *area)
 
 namespace {
 // Arranging leaves no page maximised, and new pages open normal.
-void unmaximiseAll(TForm1 *f, QMdiArea *area)
+void unmaximiseAll(TSettingsStore &settings, QMdiArea *area)
 {
-    f->settingsStore().setChildState(TWindowState::wsNormal);
+    settings.setChildState(TWindowState::wsNormal);
     for (QMdiSubWindow *w : area->subWindowList()) {
         if (w->isMaximized())
             w->showNormal();
@@ -58,7 +58,9 @@ void unmaximiseAll(TForm1 *f, QMdiArea *area)
 }
 } // namespace
 
-TWindowLayoutController::TWindowLayoutController(TForm1 *form) : QObject(form), f_(form), docs_(form->documents())
+TWindowLayoutController::TWindowLayoutController(QWidget *window, TPartIndex &index, TDocumentController &documents,
+                                                 TSettingsStore &settings)
+    : QObject(window), window_(window), index_(index), docs_(&documents), settings_(settings)
 {
     setObjectName(QStringLiteral("WindowLayoutController"));
 }
@@ -80,7 +82,7 @@ void TWindowLayoutController::bringToFront(TEd_Child *page)
 void TWindowLayoutController::tile(bool horizontal)
 {
     QMdiArea *area = docs_->pageArea();
-    unmaximiseAll(f_, area);
+    unmaximiseAll(settings_, area);
     const QList<QMdiSubWindow *> windows = arrangedWindows(area);
     const QList<QRect> rects = ShellMenus::tileRects(int(windows.size()), area->viewport()->rect(), horizontal);
     for (int i = 0; i < windows.size() && i < rects.size(); ++i)
@@ -99,12 +101,12 @@ void TWindowLayoutController::keepKeyboardAfterDialogs()
         if (lastFocusWindow_)
             disconnect(lastFocusWindow_, &QWindow::visibleChanged, this, nullptr);
         lastFocusWindow_ = now;
-        if (!now || now == f_->windowHandle())
+        if (!now || now == window_->windowHandle())
             return;
         connect(now, &QWindow::visibleChanged, this, [this](bool visible) {
             if (visible)
                 return;
-            QTimer::singleShot(0, f_, [f = f_] {
+            QTimer::singleShot(0, window_, [f = window_] {
                 // Still the closed window, or none: nobody handed the keyboard on.
                 QWindow *has = QGuiApplication::focusWindow();
                 if ((!has || !has->isVisible()) && f->isVisible() && !f->isMinimized())
@@ -118,9 +120,9 @@ void TWindowLayoutController::setupWindows()
 {
     keepKeyboardAfterDialogs();
     // The tab bar's row: window list button left, next and previous right.
-    windowList_ = new QMenu(f_);
+    windowList_ = new QMenu(window_);
     windowList_->setObjectName(QStringLiteral("MDIShortMenu_Popup"));
-    f_->addPart(windowList_);
+    index_.addPart(windowList_);
     TMDITab *tabs = docs_->tabBar();
     auto *row = new QWidget;
     row->setObjectName(QStringLiteral("MDITabRow"));
@@ -133,9 +135,9 @@ void TWindowLayoutController::setupWindows()
     windowListButton_->setAccessibleName(QStringLiteral("Fensterliste"));
     connect(windowListButton_, &QToolButton::clicked, this, [this] { BuildWindowMenu(); });
     nextButton_ = flatButton(QStringLiteral("SpeedButton2"), row);
-    nextButton_->setDefaultAction(f_->action(QStringLiteral("MDI_Next")));
+    nextButton_->setDefaultAction(index_.action(QStringLiteral("MDI_Next")));
     backButton_ = flatButton(QStringLiteral("SpeedButton3"), row);
-    backButton_->setDefaultAction(f_->action(QStringLiteral("MDI_Back")));
+    backButton_->setDefaultAction(index_.action(QStringLiteral("MDI_Back")));
     if (QLayout *host = tabs->parentWidget() ? tabs->parentWidget()->layout() : nullptr) {
         delete host->replaceWidget(tabs, row);
         rl->addWidget(windowListButton_);
@@ -143,7 +145,7 @@ void TWindowLayoutController::setupWindows()
         rl->addWidget(backButton_);
         rl->addWidget(nextButton_);
         for (QObject *part : {windowListButton_, nextButton_, backButton_})
-            f_->addPart(part);
+            index_.addPart(part);
     } else {
         delete row;
         windowListButton_ = nextButton_ = backButton_ = nullptr;
@@ -153,9 +155,9 @@ void TWindowLayoutController::setupWindows()
 void TWindowLayoutController::BuildWindowMenu()
 {
     windowList_->clear();
-    const QList<TEd_Child *> pages = f_->Pages();
+    const QList<TEd_Child *> pages = docs_->Pages();
     if (!pages.isEmpty()) {
-        const QIcon icon = f_->style()->standardIcon(QStyle::SP_FileIcon);
+        const QIcon icon = window_->style()->standardIcon(QStyle::SP_FileIcon);
         for (int i = 0; i < docs_->tabCount(); ++i) {
             TEd_Child *page = docs_->pageAt(i);
             QAction *item = windowList_->addAction(icon, page ? page->Caption() : QString());
@@ -192,7 +194,7 @@ void TWindowLayoutController::MDI_BackExecute()
 
 void TWindowLayoutController::WindowCascade1Execute()
 {
-    unmaximiseAll(f_, docs_->pageArea());
+    unmaximiseAll(settings_, docs_->pageArea());
     docs_->pageArea()->cascadeSubWindows();
 }
 
@@ -208,7 +210,7 @@ void TWindowLayoutController::WindowTileVertical1Execute()
 
 void TWindowLayoutController::WindowMinimizeExecute()
 {
-    if (TEd_Child *page = f_->ActiveChild())
+    if (TEd_Child *page = docs_->ActiveChild())
         page->showMinimized();
 }
 

@@ -2,8 +2,7 @@
 // The window layout: arranging and minimising pages, the next and previous
 // page, the window list behind the small button left of the tab bar.  It owns
 // the window list ("MDIShortMenu_Popup") and the buttons beside the tab bar
-// ("MDIShort", "SpeedButton2" next, "SpeedButton3" previous).  The main
-// window's handlers forward here.
+// ("MDIShort", "SpeedButton2" next, "SpeedButton3" previous).
 
 #include <QList>
 #include <QObject>
@@ -16,13 +15,18 @@ class QMenu;
 class QToolButton;
 class TDocumentController;
 class TEd_Child;
-class TForm1;
+class TPartIndex;
+class TSettingsStore;
 
 class TWindowLayoutController : public QObject
 {
     Q_OBJECT
 public:
-    explicit TWindowLayoutController(TForm1 *form);
+    // Arranges the pages of `documents` in `window`; its parts enter
+    // `index`, where it also finds the commands of its buttons; arranging
+    // sets the settings' page window state to normal.
+    TWindowLayoutController(QWidget *window, TPartIndex &index, TDocumentController &documents,
+                            TSettingsStore &settings);
 
     void setupWindows();
     void BuildWindowMenu();
@@ -39,8 +43,10 @@ private:
     void bringToFront(TEd_Child *page);
     void tile(bool horizontal);
 
-    TForm1 *f_;
+    QWidget *window_;
+    TPartIndex &index_;
     TDocumentController *docs_;
+    TSettingsStore &settings_;
     QMenu *windowList_ = nullptr;          // "MDIShortMenu_Popup"
     QToolButton *windowListButton_ = nullptr;  // "MDIShort"
     QToolButton *nextButton_ = nullptr;    // "SpeedButton2"

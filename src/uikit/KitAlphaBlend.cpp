@@ -16,7 +16,12 @@ void TKitAlphaObject::DeclareProperties(TKitClassBuilder<TKitAlphaObject> &c)
     c.Integer("ListIndex", &TKitAlphaObject::ListIndex, &TKitAlphaObject::SetListIndex).Default(0);
     c.Float("Strength", &TKitAlphaObject::Strength, &TKitAlphaObject::SetStrength)
         .Default(0.6f)
-        .Stored([](const TKitAlphaObject *o) { return std::lround(double(o->Strength()) * 1e6) != 600000; });
+        .Stored([](const TKitAlphaObject *o) {
+            // Not 0.6 at six decimals; compared, not rounded to an integer,
+            // so that a single's largest values are no overflow.
+            const double millionths = double(o->Strength()) * 1e6;
+            return !(millionths >= 599999.5 && millionths < 600000.5);
+        });
     c.Object("FillObject", &TKitAlphaObject::FillObject);
 }
 

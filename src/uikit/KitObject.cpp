@@ -4,6 +4,8 @@
 
 #include <QHash>
 
+#include <cmath>
+
 // ---------------------------------------------------------------------------
 // TKitStreamValue
 
@@ -74,7 +76,8 @@ bool TKitStreamValue::operator==(const TKitStreamValue &o) const
     case vaInteger:
         return Integer == o.Integer;
     case vaFloat:
-        return Float == o.Float;
+        // A zero and a negative zero are two values.
+        return Float == o.Float && std::signbit(Float) == std::signbit(o.Float);
     case vaString:
     case vaIdent:
         return Text == o.Text;
@@ -128,8 +131,11 @@ bool TKitPropInfo::IsStored(const TKitPersistent *Instance) const
     switch (Kind) {
     case TKitPropKind::String:
         return GetString(Instance) != DefaultString;
-    case TKitPropKind::Float:
-        return GetFloat(Instance) != DefaultFloat;
+    case TKitPropKind::Float: {
+        // A negative zero is not the default zero.
+        const double v = GetFloat(Instance);
+        return v != DefaultFloat || std::signbit(v) != std::signbit(DefaultFloat);
+    }
     case TKitPropKind::Reference:
         return GetReference(Instance) != nullptr;
     default:
@@ -230,14 +236,21 @@ void TKitPropInfo::WriteValue(TKitPersistent *Instance, const TKitStreamValue &V
             invalidValue();
         SetString(Instance, Value.Text);
         return;
-    case TKitPropKind::Float:
+    case TKitPropKind::Float: {
+        double v = 0;
         if (Value.Kind == TKitStreamValue::vaFloat)
-            SetFloat(Instance, Value.Float);
+            v = Value.Float;
         else if (Value.Kind == TKitStreamValue::vaInteger)
-            SetFloat(Instance, double(Value.Integer));
+            v = double(Value.Integer);
         else
             invalidValue();
+        // A single holds no number beyond its range: it would become an
+        // infinity that no text stores.
+        if (SinglePrecision && std::isfinite(v) && std::isinf(static_cast<float>(v)))
+            invalidValue();
+        SetFloat(Instance, v);
         return;
+    }
     case TKitPropKind::Object:
     case TKitPropKind::Reference:
         invalidValue();

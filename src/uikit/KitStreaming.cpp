@@ -91,6 +91,8 @@ QString formatFloat(double v, bool single)
         char digits[64];
         const std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, float(v));
         s = QString::fromLatin1(digits, r.ptr - digits);
+    } else if (v == 0 && std::signbit(v)) {
+        s = QStringLiteral("-0");   // QString::number drops the sign of a zero
     } else {
         s = QString::number(v, 'g', QLocale::FloatingPointShortest);
     }
@@ -100,9 +102,14 @@ QString formatFloat(double v, bool single)
     // A single whose digits, read as a double, are another number than the
     // float they stand for ("1.2345679" for the float 1.23456788...) keeps
     // its kind, so that it reads back as the same float; one that a double
-    // holds exactly ("0.25") is written as before.
-    if (single && s.toDouble() != double(float(v)))
-        s += QLatin1Char('S');
+    // holds exactly ("0.25") is written as before.  A negative zero keeps
+    // its mark too: the sign is all it has, and a reader that takes the
+    // text for a double's has dropped it before.
+    if (single) {
+        const double asDouble = s.toDouble();
+        if (asDouble != double(float(v)) || std::signbit(asDouble) != std::signbit(v) || (v == 0 && std::signbit(v)))
+            s += QLatin1Char('S');
+    }
     return s;
 }
 

@@ -12,20 +12,33 @@
 
 #include <gtest/gtest.h>
 
+// A path splits at "/" only: "\\" and ":" are characters of a Linux name.
 TEST(Paths, FileAndFolderPart)
 {
-    EXPECT_EQ(FilePart(QStringLiteral("/srv/scripts/test.scp")), QStringLiteral("test.scp"));
-    EXPECT_EQ(FilePart(QStringLiteral("C:\\Scripte\\Axt.scp")), QStringLiteral("Axt.scp"));
-    EXPECT_EQ(FilePart(QStringLiteral("unbekannt.scp")), QStringLiteral("unbekannt.scp"));
-    EXPECT_EQ(FilePart(QString()), QString());
-    EXPECT_EQ(FolderPart(QStringLiteral("/srv/scripts/test.scp")), QStringLiteral("/srv/scripts"));
-    EXPECT_EQ(FolderPart(QStringLiteral("/test.scp")), QStringLiteral("/"));
-    EXPECT_EQ(FolderPart(QStringLiteral("test.scp")), QString());
-    // ":" belongs to the name: Linux file names may hold it.
-    EXPECT_EQ(FilePart(QStringLiteral("C:a.scp")), QStringLiteral("C:a.scp"));
-    EXPECT_EQ(FilePart(QStringLiteral("/home/x/12:30.scp")), QStringLiteral("12:30.scp"));
-    EXPECT_EQ(FolderPrefix(QStringLiteral("C:\\Scripte\\a.scp")), QStringLiteral("C:\\Scripte\\"));
-    EXPECT_EQ(FolderPrefix(QStringLiteral("a.scp")), QString());
+    struct Case {
+        const char *path;
+        const char *file, *folder, *prefix;
+    };
+    const Case cases[] = {
+        {"/srv/scripts/test.scp", "test.scp", "/srv/scripts", "/srv/scripts/"},
+        {"/test.scp", "test.scp", "/", "/"},
+        {"unbekannt.scp", "unbekannt.scp", "", ""},
+        {"", "", "", ""},
+        {"/home/x/12:30.scp", "12:30.scp", "/home/x", "/home/x/"},
+        {"C:a.scp", "C:a.scp", "", ""},
+        {"/home/u/back\\slash.scp", "back\\slash.scp", "/home/u", "/home/u/"},
+        {"/home/u/ord\\ner/a.scp", "a.scp", "/home/u/ord\\ner", "/home/u/ord\\ner/"},
+        {"/home/u/endet\\", "endet\\", "/home/u", "/home/u/"},
+        {"C:\\Scripte\\Axt.scp", "C:\\Scripte\\Axt.scp", "", ""},
+        {"\\", "\\", "", ""},
+    };
+    for (const Case &c : cases) {
+        const QString path = QString::fromUtf8(c.path);
+        EXPECT_EQ(FilePart(path), QString::fromUtf8(c.file)) << c.path;
+        EXPECT_EQ(FolderPart(path), QString::fromUtf8(c.folder)) << c.path;
+        EXPECT_EQ(FolderPrefix(path), QString::fromUtf8(c.prefix)) << c.path;
+        EXPECT_EQ(FolderPrefix(path) + FilePart(path), path) << c.path;
+    }
 }
 
 TEST(FileMask, PatternsAndMatches)

@@ -91,6 +91,9 @@ TEST(GutterGlyph, Table)
     };
     for (const auto &c : cases) {
         EXPECT_EQ(GutterGlyphFor(QString::fromLatin1(c.line), [&] { return c.folded; }), c.glyph) << c.line;
+        // The same on the bytes of a long line, blanks around it.
+        const QByteArray bytes = QByteArray("  ") + c.line + "\t";
+        EXPECT_EQ(GutterGlyphForUtf8([&] { return QByteArrayView(bytes); }, [&] { return c.folded; }), c.glyph) << c.line;
     }
 }
 
@@ -149,8 +152,18 @@ TEST(AllBracketsBalanced, AgreesWithEachPairChecked)
             line += alphabet.at(int(next(quint32(alphabet.size()))));
         lines << line;
     }
-    for (const QString &line : lines)
+    for (const QString &line : lines) {
         ASSERT_EQ(AllBracketsBalanced(line), eachPair(line)) << line.toStdString();
+        // The pass on the UTF-8 bytes of a line (as a line of megabytes is
+        // looked at) tells the same.
+        ASSERT_EQ(AllBracketsBalancedUtf8(line.toUtf8()), AllBracketsBalanced(line)) << line.toStdString();
+    }
+    // Bytes that are no UTF-8 are passed over as their decoded replacement
+    // characters are.
+    for (const char *bytes : {"IF \xC3<A> == 1", "\xFF(\xFE)\x80", "IF\xC2 <A", "\xE2\x82( ]", "[\xF0\x9F\x98"}) {
+        const QByteArray b(bytes);
+        EXPECT_EQ(AllBracketsBalancedUtf8(b), AllBracketsBalanced(QString::fromUtf8(b))) << bytes;
+    }
 }
 
 // A condition line is one whose first seven characters, upper-cased, begin

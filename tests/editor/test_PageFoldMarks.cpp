@@ -136,6 +136,27 @@ TEST_F(PageFoldMarks, GlyphsOfLinesWithUmlautsBlanksAndLineEnds)
     EXPECT_EQ(g->GlyphAt(3), GlyphNone);
 }
 
+// Lines of megabytes get the glyphs their text deserves (worked out on the
+// editor's bytes): a long section header, a long line whose brackets close
+// only at its very end, and one where they never close.
+TEST_F(PageFoldMarks, GlyphsOfLinesOfMegabytes)
+{
+    const QByteArray filler = QByteArray(1 << 20, 'a') + " \xC3\xA4 ";
+    TEd_Child *page = open("[ITEMDEF " + filler + "]\r\n"
+                           "SAY (" + filler + ")\r\n"
+                           "SAY (" + filler + "\r\n"
+                           "  IF <A> > 1 " + filler + "\r\n");
+    TGutterMarks *g = GutterOf(page);
+    ASSERT_NE(g, nullptr);
+    const int want[] = {GlyphSection, GlyphNone, GlyphUnbalanced, GlyphNone};
+    for (int l = 0; l < 4; ++l) {
+        g->MarkLine(l, TGutterMarks::When::Painting);
+        EXPECT_EQ(g->GlyphAt(l), want[l]) << l;
+        g->MarkLine(l, TGutterMarks::When::KeyUp);
+        EXPECT_EQ(g->GlyphAt(l), want[l]) << l;
+    }
+}
+
 // A key's release works out the line the key left the caret on (moved by
 // arrows, by a new line, by typing), before any repaint.
 TEST_F(PageFoldMarks, KeyReleaseMarksTheLineTheKeyLeftTheCaretOn)

@@ -148,7 +148,8 @@ TEST(GameFiles, FindsFilesWithoutRegardToCase)
         {folder, "hues.mul", folder + "/hues.mul"},
         // Not there: the name as written, for messages.
         {folder, "art.mul", folder + "/art.mul"},
-        {"c:\\", "Hues.mul", "c:\\Hues.mul"},
+        // A backslash is part of a folder's name.
+        {"c:\\", "Hues.mul", "c:\\/Hues.mul"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(GameFilePath(c.folder, c.name), c.found) << c.name.toStdString();

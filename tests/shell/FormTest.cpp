@@ -1,8 +1,11 @@
 #include "FormTest.h"
 
 #include "editor/TEd_Child.h"
+#include "shell/CommandController.h"
 #include "shell/CommandTable.h"
 #include "shell/DialogWindows.h"
+#include "shell/StartupLoader.h"
+#include "shell/DocumentController.h"
 #include "shell/TForm1.h"
 #include "shell/WineRegistry.h"
 
@@ -23,7 +26,7 @@ void FormTest::SetUp()
     if (start_ == Start::Starting)
         return;
     CreateDialogWindows(form_.get());
-    form_->loadRunner()->stop();
+    form_->loader()->timer()->stop();
     part<QFrame>("StartPanel")->hide();
     form_->show();
     // After the window read its settings.
@@ -41,7 +44,7 @@ void FormTest::TearDown()
 
 TEd_Child *FormTest::open(const QString &path)
 {
-    TEd_Child *page = form_->OpenPath(path);
+    TEd_Child *page = form_->documents()->OpenPath(path);
     settle();
     return page;
 }
@@ -72,7 +75,7 @@ void ExpectActionAsInTable(TForm1 &form, const char *name)
     }
     for (int m = 0; m <= int(TMenuId::ToolBar); ++m) {
         const auto menu = TMenuId(m);
-        QWidget *bar = form.commandBar(menu);
+        QWidget *bar = form.commands()->commandBar(menu);
         const bool placed = std::any_of(row->places.begin(), row->places.end(),
                                         [&](const TMenuPlace &p) { return p.menu == menu; });
         if (!bar) {
@@ -81,6 +84,22 @@ void ExpectActionAsInTable(TForm1 &form, const char *name)
         }
         EXPECT_EQ(bar->actions().contains(a), placed) << MenuObjectName(menu);
     }
+}
+
+bool TriggerCommand(TForm1 &form, const char *name)
+{
+    QAction *a = form.action(QString::fromLatin1(name));
+    if (!a) {
+        ADD_FAILURE() << "no command " << name;
+        return false;
+    }
+    form.commands()->updateActions();   // as the idle update does
+    if (!a->isEnabled()) {
+        ADD_FAILURE() << "command " << name << " is disabled";
+        return false;
+    }
+    a->trigger();
+    return true;
 }
 
 void discardForm(std::unique_ptr<TForm1> &form)

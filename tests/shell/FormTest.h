@@ -67,6 +67,12 @@ template <class T> T *partOf(const TForm1 &form, const char *name)
 // in no other.  A failure names the command.
 void ExpectActionAsInTable(TForm1 &form, const char *name);
 
+// Triggers the command of the table's row `name` through its action, as a
+// click in a menu would, once the enabling is up to date: so the row's
+// wiring to its handler is tested too.  Fails the test (and returns false)
+// when the window has no such command or it is disabled.
+bool TriggerCommand(TForm1 &form, const char *name);
+
 // Frees a main window without save questions: its pages count as saved, and
 // a question that still comes is answered No.
 void discardForm(std::unique_ptr<TForm1> &form);

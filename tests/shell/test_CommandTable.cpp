@@ -6,6 +6,7 @@
 #include "shell/CommandTable.h"
 #include "shell/MDITab.h"
 #include "shell/TForm1.h"
+#include "shell/WindowPageHost.h"
 #include "shell/CommandController.h"
 
 #include <QWidget>
@@ -256,15 +257,15 @@ TEST_F(CommandTableForm, JobsLockTheWindowThroughTheEnablingUpdate)
         job.title = QStringLiteral("Prüfe Script a.scp");
         job.lineCount = 10;
         job.locksTabs = tabs;
-        form_->JobStarted(p, job);
-        EXPECT_TRUE(form_->JobRunning());
+        form_->pageHost()->JobStarted(p, job);
+        EXPECT_TRUE(form_->pageHost()->JobRunning());
         EXPECT_FALSE(part<QWidget>("Inspector")->isEnabled());
         EXPECT_FALSE(part<QToolBar>("ToolBar1")->isEnabled());
         EXPECT_EQ(part<TMDITab>("MDITab1")->isEnabled(), !tabs);
         form_->commands()->updateActions();   // the idle update keeps the locks
         EXPECT_FALSE(part<QWidget>("Inspector")->isEnabled());
-        form_->JobFinished(p);
-        EXPECT_FALSE(form_->JobRunning());
+        form_->pageHost()->JobFinished(p);
+        EXPECT_FALSE(form_->pageHost()->JobRunning());
         EXPECT_TRUE(part<QWidget>("Inspector")->isEnabled());
         EXPECT_TRUE(part<QToolBar>("ToolBar1")->isEnabled());
         EXPECT_TRUE(part<TMDITab>("MDITab1")->isEnabled());

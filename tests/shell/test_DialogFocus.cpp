@@ -7,6 +7,7 @@
 
 #include "base/SettingsStore.h"
 #include "shell/TForm1.h"
+#include "shell/StartupLoader.h"
 #include "shell/WineRegistry.h"
 
 #include <QApplication>
@@ -29,7 +30,7 @@ TEST(DialogFocus, DestroyingAFocusedDialogOfTheMainWindowIsSafe)
     TestServices services;
     {
         auto form = std::make_unique<TForm1>(services.settings, services.language);
-        form->loadRunner()->stop();
+        form->loader()->timer()->stop();
         partOf<QFrame>(*form, "StartPanel")->hide();
         form->show();
         QApplication::processEvents();

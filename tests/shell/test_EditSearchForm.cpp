@@ -15,6 +15,9 @@
 #include "shell/ErrorListController.h"
 #include "base/SettingsStore.h"
 #include "shell/TForm1.h"
+#include "shell/ProfilesController.h"
+#include "shell/StartupLoader.h"
+#include "shell/TemplatesController.h"
 #include "shell/CommandController.h"
 
 #include "FormTest.h"
@@ -208,7 +211,10 @@ TEST_F(EditSearchForm, NumberConversionMarksTheChangedPageModified)
     EXPECT_FALSE(p->Caption().contains(QLatin1Char('*')));
 }
 
-TEST_F(EditSearchForm, DeleteLineClearsMarksButNotState)
+// "Zeile löschen" from the menu changes the text like any other edit: the
+// gutter marks go, the page is marked modified, and closing it asks about
+// the text instead of losing the deletion.
+TEST_F(EditSearchForm, DeleteLineClearsMarksAndMarksThePageModified)
 {
     TEd_Child *p = page(QStringLiteral("[ITEMDEF a]\r\nb\r\nc\r\n"));
     const int m = ed(p)->markerDefine(QsciScintilla::Circle, 20);
@@ -218,18 +224,25 @@ TEST_F(EditSearchForm, DeleteLineClearsMarksButNotState)
     run("EditDeleteLine");
     EXPECT_EQ(ed(p)->text(), QStringLiteral("[ITEMDEF a]\r\nc\r\n"));
     EXPECT_EQ(ed(p)->markerFindNext(0, 1u << m), -1);
-    EXPECT_EQ(p->State(), PageState::Saved);
-    EXPECT_FALSE(p->Caption().contains(QLatin1Char('*')));
+    EXPECT_EQ(p->State(), PageState::Modified);
+    EXPECT_EQ(p->Caption(), QStringLiteral("test.scp*"));
+    EXPECT_EQ(form->StatusPanelText(0), QString::fromUtf8("Verändert"));
+
+    DialogScript ds;
+    ds.answer(Dialogs::No);
+    p->close();
+    ASSERT_EQ(ds.requests().size(), 1);
+    EXPECT_EQ(ds.requests().first().text, QStringLiteral("test.scp* speichern?"));
 }
 
 TEST_F(EditSearchForm, ClipboardAndUndoOnlyWhenTheEditorMayAct)
 {
     TEd_Child *p = page(QStringLiteral("abc\r\n"));
-    EXPECT_TRUE(form->EditorMayAct());
+    EXPECT_TRUE(form->searchController()->EditorMayAct());
     QGuiApplication::clipboard()->setText(QStringLiteral("XY"));
     select(p, 0, 1);
     partOf<TFindDialog>(*form, "FindDialog1")->show();
-    EXPECT_FALSE(form->EditorMayAct());
+    EXPECT_FALSE(form->searchController()->EditorMayAct());
     run("EditPaste1");
     run("EditCut1");
     run("EditSelectAll1");
@@ -238,9 +251,9 @@ TEST_F(EditSearchForm, ClipboardAndUndoOnlyWhenTheEditorMayAct)
     EXPECT_EQ(p->State(), PageState::Saved);
     partOf<TFindDialog>(*form, "FindDialog1")->hide();
     partOf<TReplaceDialog>(*form, "ReplaceDialog1")->show();
-    EXPECT_FALSE(form->EditorMayAct());
+    EXPECT_FALSE(form->searchController()->EditorMayAct());
     partOf<TReplaceDialog>(*form, "ReplaceDialog1")->hide();
-    EXPECT_TRUE(form->EditorMayAct());
+    EXPECT_TRUE(form->searchController()->EditorMayAct());
 
     run("EditPaste1");
     EXPECT_EQ(ed(p)->text(), QStringLiteral("XYbc\r\n"));
@@ -276,10 +289,10 @@ TEST_F(EditSearchForm, QuickSearchBoxFocusBlocksEditorCommands)
     ASSERT_TRUE(partOf<QComboBox>(*form, "ComboBox1")->isAncestorOf(QApplication::focusWidget()) ||
                 QApplication::focusWidget() == partOf<QComboBox>(*form, "ComboBox1"))
         << QApplication::focusWidget()->objectName().toStdString();
-    EXPECT_FALSE(form->EditorMayAct());
+    EXPECT_FALSE(form->searchController()->EditorMayAct());
     form->ActiveChild()->SynEdit1->setFocus();
     QApplication::processEvents();
-    EXPECT_TRUE(form->EditorMayAct());
+    EXPECT_TRUE(form->searchController()->EditorMayAct());
 }
 
 TEST_F(EditSearchForm, GoToPanel)
@@ -413,7 +426,7 @@ TEST_F(EditSearchForm, GoToPanelGivesTheFocusBackToThePage)
         ASSERT_TRUE(QApplication::focusWidget());
         EXPECT_EQ(QApplication::focusWidget(), ed(p))
             << (byButton ? "Abbrechen: " : "Ctrl+G: ") << QApplication::focusWidget()->objectName().toStdString();
-        EXPECT_TRUE(form->EditorMayAct());
+        EXPECT_TRUE(form->searchController()->EditorMayAct());
     }
 }
 
@@ -546,7 +559,7 @@ TEST_F(EditSearchForm, QuickSearchHistoryAndFindNext)
     DialogScript ds;
     for (int i = 1; i <= 11; ++i) {
         partOf<QComboBox>(*form, "ComboBox1")->setEditText(QStringLiteral("w%1").arg(i));
-        form->ComboBox1KeyUp(Qt::Key_Return, Qt::NoModifier);
+        form->searchController()->ComboBox1KeyUp(Qt::Key_Return, Qt::NoModifier);
     }
     EXPECT_EQ(ds.requests().size(), 11);   // none found
     QStringList expected;
@@ -566,7 +579,7 @@ TEST_F(EditSearchForm, QuickSearchHistoryAndFindNext)
     run("Weitersuchen");
     EXPECT_EQ(caret(p), 16);
     // The same text again is added again.
-    form->ComboBox1KeyUp(Qt::Key_Return, Qt::NoModifier);
+    form->searchController()->ComboBox1KeyUp(Qt::Key_Return, Qt::NoModifier);
     EXPECT_EQ(historyItems().mid(0, 2), (QStringList{QStringLiteral("beta"), QStringLiteral("beta")}));
     // Keys typed in the box arrive at the box itself (its line edit's focus
     // goes to the box): Enter released there searches once, too.
@@ -588,7 +601,7 @@ TEST_F(EditSearchForm, QuickSearchBoxCtrlVAndCtrlC)
     select(p, 0, 0);
     DialogScript ds;
     QGuiApplication::clipboard()->setText(QStringLiteral("two"));
-    form->ComboBox1KeyUp(Qt::Key_V, Qt::ControlModifier);
+    form->searchController()->ComboBox1KeyUp(Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(partOf<QComboBox>(*form, "ComboBox1")->currentText(), QStringLiteral("two"));
     EXPECT_EQ(historyItems(), QStringList{QStringLiteral("two")});
     EXPECT_EQ(partOf<TFindDialog>(*form, "FindDialog1")->FindText(), QStringLiteral("two"));
@@ -597,11 +610,11 @@ TEST_F(EditSearchForm, QuickSearchBoxCtrlVAndCtrlC)
 
     // Ctrl+Shift+V is no paste of the box.
     QGuiApplication::clipboard()->setText(QStringLiteral("other"));
-    form->ComboBox1KeyUp(Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+    form->searchController()->ComboBox1KeyUp(Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(partOf<QComboBox>(*form, "ComboBox1")->currentText(), QStringLiteral("two"));
 
     partOf<QComboBox>(*form, "ComboBox1")->setEditText(QStringLiteral("one"));
-    form->ComboBox1KeyUp(Qt::Key_C, Qt::ControlModifier);
+    form->searchController()->ComboBox1KeyUp(Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("one"));
     EXPECT_EQ(historyItems(), (QStringList{QStringLiteral("one"), QStringLiteral("two")}));
     EXPECT_EQ(partOf<TFindDialog>(*form, "FindDialog1")->FindText(), QStringLiteral("one"));
@@ -616,7 +629,7 @@ TEST_F(EditSearchForm, TemplatesFillMenusListsAndInsert)
     dir.write(QStringLiteral("Template/A.txt"), "INFO=Char & Co\r\n[CHARDEF c_a]\r\n");
     dir.write(QStringLiteral("Template/c.txt"), "INFO=Kaputt\r\n");
     language().setQuickInsertList(QStringList{QStringLiteral("qi"), QStringLiteral("=x")});
-    form->LoadTemplates();
+    form->templates()->LoadTemplates();
 
     QMenu *popupMenu = nullptr;
     for (QAction *a : partOf<QMenu>(*form, "EditFeldPopup")->actions())
@@ -652,14 +665,14 @@ TEST_F(EditSearchForm, TemplatesFillMenusListsAndInsert)
 
 TEST_F(EditSearchForm, TemplateFolderMissingOrEmpty)
 {
-    form->LoadTemplates();
+    form->templates()->LoadTemplates();
     EXPECT_EQ(language().TemplateTexts(), QStringList{QString()});
     EXPECT_EQ(errLines(), QStringList{QStringLiteral("Warnung: \"%1\" konnte nicht geladen werden!")
                                           .arg(QDir::toNativeSeparators(dir.file(QStringLiteral("Template"))))});
     EXPECT_TRUE(partOf<QMenu>(*form, "ScriptVorlagen1")->actions().isEmpty());
     form->errorList()->clear();
     QDir(dir.path()).mkdir(QStringLiteral("Template"));
-    form->LoadTemplates();
+    form->templates()->LoadTemplates();
     EXPECT_TRUE(errLines().isEmpty());
     EXPECT_TRUE(partOf<QMenu>(*form, "ScriptVorlagen1")->actions().isEmpty());
 }
@@ -669,7 +682,7 @@ TEST_F(EditSearchForm, TemplateClickWithoutPageDoesNothing)
     language().setTemplateTexts(QStringList{QStringLiteral("x\r\n")});
     QObject sender;
     sender.setProperty("Tag", 0);
-    form->TempClickExecute(&sender);   // no page: nothing happens
+    form->templates()->TempClickExecute(&sender);   // no page: nothing happens
     EXPECT_TRUE(form->Pages().isEmpty());
 }
 
@@ -686,23 +699,23 @@ protected:
                   "[KEYWORD]\r\nNAME=Sektionen\r\nCOLOR=255\r\nBOLD=1\r\nLIST=itemdef\r\n"
                   "[KEYWORD]\r\nNAME=Befehle\r\nCOLOR=16711680\r\nLIST=if,endif\r\n"
                   "[RANGE]\r\nNAME=Kommentar\r\nFROM=//\r\nTO=\r\nCOLOR=32768\r\nITALIC=1\r\n");
-        form->LoadSyntaxFile(dir.file(QStringLiteral("Syntax.dat")));
-        ASSERT_EQ(form->Highlighter()->SymbolGroupCount(), 2);
-        ASSERT_EQ(form->Highlighter()->RangeCount(), 1);
+        form->loader()->LoadSyntaxFile(dir.file(QStringLiteral("Syntax.dat")));
+        ASSERT_EQ(form->highlighter()->SymbolGroupCount(), 2);
+        ASSERT_EQ(form->highlighter()->RangeCount(), 1);
         setUpSettings()->Hintergrundfarbe = 0xFFFFFF;
     }
     void profile(int i, const QByteArray &content)
     {
         dir.write(QStringLiteral("Profile/Profil_%1.profil").arg(i), content);
     }
-    TSynHighlighterAttributes *group(int i) { return form->Highlighter()->SymbolGroup(i)->Attributes.get(); }
-    TSynRange *range(int i) { return form->Highlighter()->Range(i); }
+    TSynHighlighterAttributes *group(int i) { return form->highlighter()->SymbolGroup(i)->Attributes.get(); }
+    TSynRange *range(int i) { return form->highlighter()->Range(i); }
 };
 
 TEST_F(ProfileForm, MissingFolderKeepsSyntaxColours)
 {
     setUpSettings()->Profil = 0;
-    form->LoadProfiles();
+    form->profiles()->LoadProfiles();
     const QString folder = QDir::toNativeSeparators(dir.file(QStringLiteral("Profile")));
     EXPECT_EQ(errLines(), (QStringList{QStringLiteral("Ordner %1 nicht gefunden!").arg(folder),
                                        QStringLiteral("Standard Werte werden benutzt")}));
@@ -717,7 +730,7 @@ TEST_F(ProfileForm, NamesOfTheProfilesThereAreAndProfileApplied)
                "[RANGE]\r\nCOLOR_0=333\r\nUNDERLINE_0=1\r\n");
     profile(2, "[INFO]\r\nNAME=Zwei\r\n");
     setUpSettings()->Profil = 0;
-    form->LoadProfiles();
+    form->profiles()->LoadProfiles();
     EXPECT_TRUE(errLines().isEmpty());
     // The profiles there are, each with its number: the gap is not listed.
     EXPECT_EQ(language().ProfileBox().Items, (QStringList{QStringLiteral("Hell"), QStringLiteral("Zwei")}));
@@ -744,7 +757,7 @@ TEST_F(ProfileForm, AProfileFarUpIsListedAndApplied)
 {
     profile(999999999, "[INFO]\r\nNAME=Hoch\r\n[KEYWORD]\r\nCOLOR_0=4711\r\n");
     setUpSettings()->Profil = 999999999;
-    form->LoadProfiles();
+    form->profiles()->LoadProfiles();
     EXPECT_TRUE(errLines().isEmpty());
     EXPECT_EQ(language().ProfileBox().Items, QStringList{QStringLiteral("Hoch")});
     EXPECT_EQ(language().ProfileBox().Numbers, std::vector<int>{999999999});
@@ -757,7 +770,7 @@ TEST_F(ProfileForm, NoProfileLeavesColours)
 {
     profile(0, "[INFO]\r\nNAME=Hell\r\n[KEYWORD]\r\nCOLOR_0=111\r\n");
     setUpSettings()->Profil = -1;
-    form->LoadProfiles();
+    form->profiles()->LoadProfiles();
     EXPECT_EQ(language().ProfileBox().Items, QStringList{QStringLiteral("Hell")});
     EXPECT_EQ(language().ProfileBox().ItemIndex, -1);
     EXPECT_EQ(group(0)->Foreground, 255);
@@ -768,7 +781,7 @@ TEST_F(ProfileForm, NumberWithoutFileGivesBlackAndPlain)
     for (int i = 0; i < 3; ++i)
         profile(i, "[INFO]\r\nNAME=P\r\n[KEYWORD]\r\nCOLOR_0=111\r\n");
     setUpSettings()->Profil = 5;
-    form->LoadProfiles();
+    form->profiles()->LoadProfiles();
     EXPECT_EQ(language().ProfileBox().Items.size(), 3);
     EXPECT_EQ(language().ProfileBox().ItemIndex, -1);
     EXPECT_EQ(partOf<QLabel>(*form, "SText1")->text(), QStringLiteral("Lade Profil unbekannt"));
@@ -784,7 +797,7 @@ TEST_F(ProfileForm, EmptyFolderIsSilent)
 {
     QDir(dir.path()).mkdir(QStringLiteral("Profile"));
     setUpSettings()->Profil = 0;
-    form->LoadProfiles();
+    form->profiles()->LoadProfiles();
     EXPECT_TRUE(errLines().isEmpty());
     EXPECT_TRUE(language().ProfileBox().Items.isEmpty());
     EXPECT_EQ(group(0)->Foreground, 255);
@@ -795,9 +808,9 @@ TEST_F(ProfileForm, ShippedProfilesCoverTheShippedSyntax)
     const QString data = QStringLiteral(PENDRAKE_SOURCE_DATA_DIR);
     if (!QFile::exists(data + QStringLiteral("/Syntax.dat")))
         GTEST_SKIP() << "no Syntax.dat shipped";
-    form->LoadSyntaxFile(data + QStringLiteral("/Syntax.dat"));
-    const int groups = form->Highlighter()->SymbolGroupCount();
-    const int ranges = form->Highlighter()->RangeCount();
+    form->loader()->LoadSyntaxFile(data + QStringLiteral("/Syntax.dat"));
+    const int groups = form->highlighter()->SymbolGroupCount();
+    const int ranges = form->highlighter()->RangeCount();
     const QString folder = data + QStringLiteral("/Profile");
     const int n = CountProfileFiles(folder);
     ASSERT_GE(n, 2);

@@ -148,6 +148,39 @@ TEST(Executable, OpenEditFoldReindentSaveAndQuit)
     EXPECT_GT(placed, 50);
 }
 
+// "Zeile löschen" chosen in the menu "Bearbeiten" of the running program
+// marks the page modified, as every other change of the text does: the
+// status bar says so, the caption has its "*", and the deletion reaches the
+// file when it is saved.
+TEST(Executable, DeleteLineFromTheMenuMarksThePageModified)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    installProgram(dir.path());
+    const QString script = dir.filePath(QStringLiteral("scripts/zeilen.scp"));
+    ASSERT_TRUE(WriteTestFile(script, "[ITEMDEF a]\r\nb\r\nc\r\n"));
+    const QString before = dir.filePath(QStringLiteral("before.txt"));
+    const QString after = dir.filePath(QStringLiteral("after.txt"));
+    const QString steps = dir.filePath(QStringLiteral("steps.txt"));
+    ASSERT_TRUE(WriteTestFile(steps, QStringLiteral("status %1\n"
+                                    "menu Bearbeiten1 EditDeleteLine\n"
+                                    "status %2\n"
+                                    "trigger Save_File\n"
+                                    "quit\n")
+                         .arg(before, after)
+                         .toUtf8()));
+
+    runProgram(dir.path(), steps, {script});
+
+    EXPECT_EQ(QString::fromUtf8(ReadTestFile(before)).section(QLatin1Char('\t'), 0, 0), QStringLiteral("Gespeichert"));
+    const QStringList now = QString::fromUtf8(ReadTestFile(after)).trimmed().split(QLatin1Char('\t'));
+    ASSERT_EQ(now.size(), 5) << now.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(now.at(0), QString::fromUtf8("Verändert"));
+    EXPECT_EQ(now.at(4), QStringLiteral("zeilen.scp*"));
+    // The caret stood on the first line.
+    EXPECT_EQ(ReadTestFile(script), QByteArray("b\r\nc\r\n"));
+}
+
 // A settings file the user has edited by hand - a system colour as
 // background, a key of his own with a comment, NOPM - goes through the
 // preferences dialog and the exit with only the keys changed that the

@@ -4,6 +4,7 @@
 #include "shell/SidePanelController.h"
 #include "base/SettingsStore.h"
 #include "shell/TForm1.h"
+#include "shell/StartupLoader.h"
 
 #include "TestSupport.h"
 
@@ -33,7 +34,7 @@ TEST(FolderList, StartFolderIsSelectedAndScrolledIntoView)
     QStringList loaded;
     QObject::connect(folders, &QFileSystemModel::directoryLoaded,
                      [&loaded](const QString &path) { loaded << QDir::cleanPath(path); });
-    form->loadRunner()->stop();
+    form->loader()->timer()->stop();
     form->resize(717, 550);
     form->sidePanel()->setBrowserDir(deep);
     form->show();

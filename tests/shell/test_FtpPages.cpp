@@ -9,6 +9,7 @@
 #include "ftp/TFTPForm.h"
 #include "shell/FtpPageHost.h"
 #include "shell/MDITab.h"
+#include "shell/DocumentController.h"
 #include "shell/TForm1.h"
 
 #include <QAction>
@@ -172,7 +173,7 @@ TEST_F(FtpPagesTest, FoldedSectionsGoToTheServerUnfolded)
 TEST_F(FtpPagesTest, LocalPageUploadedUnderANewName)
 {
     const QByteArray bytes = "[ITEMDEF i_c]\r\nNAME=K\xE4se\r\n";
-    ASSERT_NE(form_->OpenPath(write(QStringLiteral("local.scp"), bytes)), nullptr);
+    ASSERT_NE(form_->documents()->OpenPath(write(QStringLiteral("local.scp"), bytes)), nullptr);
     server_->mkdir(QStringLiteral("scripts"));
     QString preset;
     QTimer::singleShot(0, dialog_, [&] {

@@ -3,6 +3,7 @@
 
 #include "shell/InfoScreen.h"
 #include "shell/TForm1.h"
+#include "shell/StartupLoader.h"
 #include "uikit/KitScrollText.h"
 #include "uikit/KitStarter.h"
 #include "uikit/KitTimers.h"
@@ -79,7 +80,7 @@ protected:
     // highlighter.
     void loadSyntax(const QByteArray &text)
     {
-        form_->LoadSyntaxFile(write(QStringLiteral("Syntax.dat"), text));
+        form_->loader()->LoadSyntaxFile(write(QStringLiteral("Syntax.dat"), text));
     }
     // Shows the window; While runs inside it, then the window is closed
     // through its title bar.
@@ -89,7 +90,7 @@ protected:
             While();
             infoScreen()->close();
         });
-        form_->ShowInfoScreenExecute();
+        TriggerCommand(*form_, "ShowInfoScreen");
     }
 };
 
@@ -144,7 +145,7 @@ TEST_F(InfoScreenTest, TheTextScrollsWhileShownAndStopsWhenClosed)
 
     // "Ok" closes it as well.
     QTimer::singleShot(0, [&] { infoScreen()->Button1->click(); });
-    form_->ShowInfoScreenExecute();
+    TriggerCommand(*form_, "ShowInfoScreen");
     EXPECT_FALSE(text->Scroll());
 }
 

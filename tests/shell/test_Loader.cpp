@@ -14,6 +14,7 @@
 #include "shell/InfoScreen.h"
 #include "shell/ErrorListController.h"
 #include "shell/TForm1.h"
+#include "shell/SettingsController.h"
 #include "shell/DocumentController.h"
 
 #include "PageFixture.h"
@@ -95,7 +96,7 @@ TEST_F(Loader, FirstStartShowsTheBetaNoticeAndYesOpensAnEmptyPage)
     copyShippedData();
     DialogScript dialogs;
     dialogs.answer(Dialogs::Yes);
-    form->LoadRunnerTimer();
+    form->loader()->LoadRunnerTimer();
     ASSERT_EQ(dialogs.requests().size(), 1);
     const Dialogs::Request &q = dialogs.requests().first();
     EXPECT_EQ(q.kind, Dialogs::Kind::Information);
@@ -106,7 +107,7 @@ TEST_F(Loader, FirstStartShowsTheBetaNoticeAndYesOpensAnEmptyPage)
     EXPECT_TRUE(q.text.endsWith(QStringLiteral("\r\nViel Spass...")));
     EXPECT_TRUE(settings().Info);
     EXPECT_FALSE(terminated);
-    EXPECT_FALSE(form->loadRunner()->isActive());
+    EXPECT_FALSE(form->loader()->timer()->isActive());
     EXPECT_FALSE(partOf<QFrame>(*form, "StartPanel")->isVisible());
     ASSERT_EQ(form->Pages().size(), 1);
     EXPECT_EQ(form->Pages().first()->Caption().remove(QLatin1Char('*')), QStringLiteral("unbekannt.scp"));
@@ -127,7 +128,7 @@ TEST_F(Loader, BetaNoticeAnswers)
         dir.write(QStringLiteral("such.sav"), "abc\r\n");
         DialogScript dialogs;
         dialogs.answer(c.answer);
-        form->LoadRunnerTimer();
+        form->loader()->LoadRunnerTimer();
         EXPECT_EQ(settings().Info, c.goesOn) << c.answer;
         EXPECT_EQ(terminated, !c.goesOn) << c.answer;
         EXPECT_EQ(form->Pages().size(), c.goesOn ? 1 : 0) << c.answer;
@@ -140,7 +141,7 @@ TEST_F(Loader, AcceptedNoticeIsNotShownAgain)
 {
     setUpSettings()->Info = true;
     DialogScript dialogs;
-    form->LoadRunnerTimer();
+    form->loader()->LoadRunnerTimer();
     EXPECT_TRUE(dialogs.requests().isEmpty());
     EXPECT_EQ(form->Pages().size(), 1);
 }
@@ -150,18 +151,18 @@ TEST_F(Loader, PutsTheVersionOnTheInfoWindow)
     CreateDialogWindows(form.get());
     ASSERT_NE(form->dialogWindows().InfoScreen, nullptr);
     setUpSettings()->Info = true;
-    form->LoadRunnerTimer();
-    EXPECT_FALSE(form->versionText().isEmpty());
-    EXPECT_EQ(form->dialogWindows().InfoScreen->Label3->text(), QStringLiteral("Version ") + form->versionText());
+    form->loader()->LoadRunnerTimer();
+    EXPECT_FALSE(form->settingsController()->versionText().isEmpty());
+    EXPECT_EQ(form->dialogWindows().InfoScreen->Label3->text(), QStringLiteral("Version ") + form->settingsController()->versionText());
 }
 
 TEST_F(Loader, MissingFilesGiveWarningsInLoadingOrder)
 {
     setUpSettings()->Info = true;
-    form->LoadRunnerTimer();
+    form->loader()->LoadRunnerTimer();
     EXPECT_EQ(dataWarnings(), (QStringList{warning(QStringLiteral("Syntax.dat")), warning(QStringLiteral("Defnames.dat")),
                                            warning(QStringLiteral("Hint.dat"))}));
-    EXPECT_EQ(form->Highlighter()->SymbolGroupCount(), 0);
+    EXPECT_EQ(form->highlighter()->SymbolGroupCount(), 0);
     EXPECT_EQ(language().Hints().GroupCount, -1);
     EXPECT_TRUE(language().QuickInsertList().isEmpty());
     EXPECT_TRUE(language().AllInOneDisplayList().isEmpty());
@@ -188,7 +189,7 @@ TEST_F(Loader, CopyOfTheOldBytesLeftByAnInterruptedSaveIsNamed)
     ASSERT_TRUE(WriteTestFile(unneeded, "[ITEMDEF a"));
 
     setUpSettings()->Info = true;
-    form->LoadRunnerTimer();
+    form->loader()->LoadRunnerTimer();
     EXPECT_TRUE(errLines().contains(QStringLiteral("Hinweis: Das Speichern von \"/skripte/truhe.scp\" wurde "
                                                    "unterbrochen; eine Kopie des alten Inhalts liegt in \"%1\".")
                                         .arg(copy)))
@@ -201,11 +202,11 @@ TEST_F(Loader, EverythingIsLoaded)
 {
     copyShippedData();
     setUpSettings()->Info = true;
-    form->LoadRunnerTimer();
+    form->loader()->LoadRunnerTimer();
     EXPECT_TRUE(dataWarnings().isEmpty());
-    EXPECT_GT(form->Highlighter()->SymbolGroupCount(), 0);
-    EXPECT_EQ(form->Highlighter()->RangeCount(), 3);
-    EXPECT_FALSE(form->Highlighter()->Info.Author.isEmpty());
+    EXPECT_GT(form->highlighter()->SymbolGroupCount(), 0);
+    EXPECT_EQ(form->highlighter()->RangeCount(), 3);
+    EXPECT_FALSE(form->highlighter()->Info.Author.isEmpty());
     EXPECT_TRUE(language().QuickInsertList().contains(QStringLiteral("itemdef")));
     EXPECT_TRUE(language().DefnameInsertList().contains(QStringLiteral("i_")));
     EXPECT_TRUE(language().DefnameDisplayList().contains(QStringLiteral("i_gold")));
@@ -226,7 +227,7 @@ TEST_F(Loader, ProgressTitlesFollowTheOrder)
     copyShippedData();
     QFile::remove(dir.file(QStringLiteral("AllInOne.dat")));
     setUpSettings()->Info = true;
-    form->LoadRunnerTimer();
+    form->loader()->LoadRunnerTimer();
     EXPECT_EQ(partOf<QLabel>(*form, "SText1")->text(), QStringLiteral("Lade Hint Liste..."));
     EXPECT_TRUE(language().AllInOneDisplayList().isEmpty());
     EXPECT_TRUE(dataWarnings().isEmpty());   // a missing "AllInOne.dat" is not reported
@@ -236,7 +237,7 @@ TEST_F(Loader, DefnamesTitleWhenNoHintOrAllInOneFollows)
 {
     dir.write(QStringLiteral("Defnames.dat"), "[i_]\r\ni_gold\r\n");
     setUpSettings()->Info = true;
-    form->LoadRunnerTimer();
+    form->loader()->LoadRunnerTimer();
     EXPECT_EQ(partOf<QLabel>(*form, "SText1")->text(), QStringLiteral("Lade Defnames..."));
 }
 
@@ -245,7 +246,7 @@ TEST_F(Loader, UnknownShortcutTextsGiveNoShortcut)
     setUpSettings()->Info = true;
     setUpSettings()->ShortkeyAC = QStringLiteral("Alt+");
     setUpSettings()->ShortkeyAIO = QStringLiteral("Quatsch");
-    form->LoadRunnerTimer();
+    form->loader()->LoadRunnerTimer();
     EXPECT_TRUE(language().AcShortCut().isEmpty());
     EXPECT_TRUE(language().AioShortCut().isEmpty());
 }
@@ -254,7 +255,7 @@ TEST_F(Loader, EmptyDefnamesLeavesBothListsEmpty)
 {
     dir.write(QStringLiteral("Defnames.dat"), QByteArray());
     setUpSettings()->Info = true;
-    form->LoadRunnerTimer();
+    form->loader()->LoadRunnerTimer();
     EXPECT_TRUE(language().DefnameInsertList().isEmpty());
     EXPECT_TRUE(language().DefnameDisplayList().isEmpty());
     EXPECT_FALSE(dataWarnings().contains(warning(QStringLiteral("Defnames.dat"))));
@@ -265,7 +266,7 @@ TEST_F(Loader, DefnamesProgressBarMaximumIsTheLineCount)
     dir.write(QStringLiteral("Defnames.dat"), "[i_]\r\ni_gold\r\n\r\n[c_]\r\nc_man\r\n");
     QFile::remove(dir.file(QStringLiteral("Hint.dat")));
     setUpSettings()->Info = true;
-    form->LoadRunnerTimer();
+    form->loader()->LoadRunnerTimer();
     EXPECT_EQ(partOf<QProgressBar>(*form, "PBar1")->maximum(), 5);
     EXPECT_EQ(language().DefnameInsertList(), (QStringList{QStringLiteral("i_"), QStringLiteral("c_")}));
     EXPECT_EQ(language().DefnameDisplayList(), (QStringList{QStringLiteral("i_gold"), QStringLiteral("c_man")}));
@@ -277,7 +278,7 @@ TEST_F(Loader, HistoryFiles)
     const QString a = dir.file(QStringLiteral("a.scp")), b = dir.file(QStringLiteral("b.scp"));
     dir.write(QStringLiteral("last.sav"), (a + QStringLiteral("\r\n") + b + QStringLiteral("\r\n")).toUtf8());
     setUpSettings()->Info = true;
-    form->LoadRunnerTimer();
+    form->loader()->LoadRunnerTimer();
     EXPECT_EQ(partOf<QComboBox>(*form, "ComboBox1")->count(), 2);
     EXPECT_EQ(partOf<QComboBox>(*form, "ComboBox1")->currentText(), QStringLiteral("erstes"));
     EXPECT_EQ(form->documents()->recentFiles(), (QStringList{a, b}));
@@ -296,7 +297,7 @@ TEST_F(Loader, CommandLineFileIsTheOnlyPage)
     dir.write(QStringLiteral("mein script.scp"), "[ITEMDEF i_test]\r\nNAME=Test\r\n");
     const QString path = dir.file(QStringLiteral("mein script.scp"));
     SetStartupArguments({path, QStringLiteral("ignoriert.scp")});
-    form->LoadRunnerTimer();
+    form->loader()->LoadRunnerTimer();
     ASSERT_EQ(form->Pages().size(), 1);
     TEd_Child *page = form->Pages().first();
     EXPECT_EQ(page->Caption().remove(QLatin1Char('*')), QStringLiteral("mein script.scp"));
@@ -312,7 +313,7 @@ TEST_F(Loader, MissingCommandLineFileOpensNothingAndSaysNothing)
     setUpSettings()->Info = true;
     DialogScript dialogs;
     SetStartupArguments({dir.file(QStringLiteral("gibtsnicht.scp"))});
-    form->LoadRunnerTimer();
+    form->loader()->LoadRunnerTimer();
     EXPECT_TRUE(form->Pages().isEmpty());
     EXPECT_TRUE(dialogs.requests().isEmpty());
     EXPECT_TRUE(errLines().filter(QStringLiteral("gibtsnicht")).isEmpty());
@@ -329,7 +330,7 @@ TEST_F(Loader, CommandLineFileThatCannotBeLoadedLeavesNoPage)
     }
     DialogScript dialogs;
     SetStartupArguments({big});
-    form->LoadRunnerTimer();
+    form->loader()->LoadRunnerTimer();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QApplication::processEvents();
     // The reason, and no page left behind under the file's name.
@@ -390,7 +391,7 @@ TEST_F(Loader, ShippedDataLeavesTheProgressBarPainting)
     }
     setUpSettings()->Info = true;
     setUpSettings()->Profil = 0;
-    form->LoadRunnerTimer();
+    form->loader()->LoadRunnerTimer();
     EXPECT_TRUE(errLines().isEmpty()) << errLines().join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(partOf<QProgressBar>(*form, "PBar1")->updatesEnabled());
     EXPECT_EQ(language().ProfileBox().ItemIndex, 0);
@@ -408,7 +409,7 @@ TEST_F(Loader, BadSyntaxFilesStillStartAndColour)
         SetUp();
         dir.write(QStringLiteral("Syntax.dat"), syntax);
         setUpSettings()->Info = true;
-        form->LoadRunnerTimer();
+        form->loader()->LoadRunnerTimer();
         ASSERT_EQ(form->Pages().size(), 1);
         TEd_Child *page = form->Pages().first();
         page->SynEdit1->setText(QStringLiteral("IF \"offen\r\n") + QString(200000, QLatin1Char('w')) +
@@ -418,14 +419,14 @@ TEST_F(Loader, BadSyntaxFilesStillStartAndColour)
     }
     // The odd file: its number error names the line.
     EXPECT_TRUE(errLines().contains(QStringLiteral("Zeile 6: Fehler in der Syntax.dat. - rot ist keine Zahl")));
-    EXPECT_EQ(form->Highlighter()->RangeCount(), 2);
-    EXPECT_EQ(form->Highlighter()->SymbolGroupCount(), 1);
+    EXPECT_EQ(form->highlighter()->RangeCount(), 2);
+    EXPECT_EQ(form->highlighter()->SymbolGroupCount(), 1);
 }
 
 TEST_F(Loader, ItsPartsAreKnownByName)
 {
-    EXPECT_EQ(form->ownObject(QStringLiteral("LoadRunner")), static_cast<QObject *>(form->loadRunner()));
-    EXPECT_EQ(form->loadRunner()->interval(), 10);
-    EXPECT_TRUE(form->loadRunner()->isSingleShot());
+    EXPECT_EQ(form->ownObject(QStringLiteral("LoadRunner")), static_cast<QObject *>(form->loader()->timer()));
+    EXPECT_EQ(form->loader()->timer()->interval(), 10);
+    EXPECT_TRUE(form->loader()->timer()->isSingleShot());
     EXPECT_TRUE(qobject_cast<QMenu *>(form->ownObject(QStringLiteral("ScriptVorlagen2"))));
 }

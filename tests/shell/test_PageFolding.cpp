@@ -71,8 +71,8 @@ TEST_F(PageFolding, ActionsExistWithTheirCaptions)
     // no page: all four are off
     for (const char *n : names)
         EXPECT_FALSE(enabled(n)) << n;
-    EXPECT_EQ(form_->FirstLineOf(QStringLiteral("[A]\rx")), QStringLiteral("[A]"));
-    EXPECT_EQ(form_->FirstLineOf(QStringLiteral("abc")), QStringLiteral("abc"));
+    EXPECT_EQ(::FirstLineOf(QStringLiteral("[A]\rx")), QStringLiteral("[A]"));
+    EXPECT_EQ(::FirstLineOf(QStringLiteral("abc")), QStringLiteral("abc"));
 }
 
 TEST_F(PageFolding, FoldSaveReopenGivesTheFullText)
@@ -82,7 +82,7 @@ TEST_F(PageFolding, FoldSaveReopenGivesTheFullText)
     caret(page, 4);  // the second i_sword
     EXPECT_TRUE(enabled("Falten"));
     EXPECT_FALSE(enabled("Entfalten"));
-    form_->FaltenExecute();
+    TriggerCommand(*form_, "Falten");
     EXPECT_EQ(page->FoldCount(), 1);
     EXPECT_EQ(form_->StatusPanelText(2), QStringLiteral("Gefaltet:1"));
     EXPECT_EQ(page->State(), PageState::Saved);  // folding does not mark the page modified
@@ -91,7 +91,7 @@ TEST_F(PageFolding, FoldSaveReopenGivesTheFullText)
     caret(page, 1);  // the first i_sword with the same text: not folded
     EXPECT_TRUE(enabled("Falten"));
     EXPECT_FALSE(enabled("Entfalten"));
-    form_->All_FaltenExecute();
+    TriggerCommand(*form_, "All_Falten");
     // the indented header went with the body of the second i_sword; [EOF]
     // is never folded
     EXPECT_EQ(page->FoldCount(), 3);
@@ -106,7 +106,7 @@ TEST_F(PageFolding, FoldSaveReopenGivesTheFullText)
     EXPECT_EQ(page->FoldCount(), 3);  // the page keeps its folds
     EXPECT_EQ(page->State(), PageState::Saved);
 
-    form_->All_EntfaltenExecute();
+    TriggerCommand(*form_, "All_Entfalten");
     EXPECT_EQ(page->FoldCount(), 0);
     EXPECT_EQ(page->SynEdit1->bytes(), expected);
     EXPECT_TRUE(form_->Pages().size() == 1);
@@ -133,7 +133,7 @@ TEST_F(PageFolding, EditedFoldedHeaderRefusesTheSaveAndKeepsTheFile)
 
     // "Alles Entfalten": the lost block goes to a new page "unbekannt".
     const int before = int(form_->Pages().size());
-    form_->All_EntfaltenExecute();
+    TriggerCommand(*form_, "All_Entfalten");
     settle();
     EXPECT_EQ(dialogs_.requests().last().text, FoldsLostWarning());
     EXPECT_EQ(page->FoldCount(), 0);
@@ -156,7 +156,7 @@ TEST_F(PageFolding, LostBlockPageIsReindented)
     page->FoldAt(1);
     page->SynEdit1->setSelection(0, 0, 0, 12);
     page->SynEdit1->replaceSelectedText(QStringLiteral("[FUNCTION g]"));
-    form_->All_EntfaltenExecute();
+    TriggerCommand(*form_, "All_Entfalten");
     settle();
     TEd_Child *lost = form_->Pages().last();
     ASSERT_NE(lost, page);
@@ -176,7 +176,7 @@ TEST_F(PageFolding, FiftyFoldsAndTheHint)
         text += "[ITEMDEF i_" + QByteArray::number(i) + "]\nID=1\n";
     TEd_Child *page = open(text);
     part<QListWidget>("ErrLog")->clear();
-    form_->All_FaltenExecute();
+    TriggerCommand(*form_, "All_Falten");
     EXPECT_EQ(page->FoldCount(), 50);
     ASSERT_GE(part<QListWidget>("ErrLog")->count(), 1);
     EXPECT_EQ(part<QListWidget>("ErrLog")->item(part<QListWidget>("ErrLog")->count() - 1)->text(),
@@ -184,7 +184,7 @@ TEST_F(PageFolding, FiftyFoldsAndTheHint)
     EXPECT_FALSE(enabled("All_Falten"));
     caret(page, 50);
     EXPECT_TRUE(enabled("Falten"));  // enabled, but does nothing
-    form_->FaltenExecute();
+    TriggerCommand(*form_, "Falten");
     EXPECT_EQ(page->FoldCount(), 50);
     page->MarkModified();
     ASSERT_TRUE(TDocumentService::Save(*page->Document()));

@@ -10,6 +10,7 @@
 #include "language/WordLists.h"
 #include "shell/SidePanelController.h"
 #include "base/SettingsStore.h"
+#include "shell/DocumentController.h"
 #include "shell/TForm1.h"
 #include "shell/WineRegistry.h"
 #include "uikit/KitMessageHint.h"
@@ -53,7 +54,7 @@ protected:
     }
     TEd_Child *open(const QByteArray &bytes, const QString &name)
     {
-        TEd_Child *page = form_->OpenPath(write(name, bytes));
+        TEd_Child *page = form_->documents()->OpenPath(write(name, bytes));
         settle();
         return page;
     }
@@ -104,7 +105,7 @@ TEST_F(PageLanguage, ObjinsOffKeepsTheTreeEmpty)
     setUpSettings()->Objins = false;
     open(kScript, "a.scp");
     EXPECT_EQ(part<QTreeWidget>("TreeView1")->topLevelItemCount(), 0);
-    form_->SpeedButton5Click();
+    form_->sidePanel()->SpeedButton5Click();
     EXPECT_EQ(part<QTreeWidget>("TreeView1")->topLevelItemCount(), 0);
     for (int kind = 0; kind < 12; ++kind)
         EXPECT_EQ(form_->sidePanel()->sectionRoot(kind), nullptr) << kind;
@@ -123,7 +124,7 @@ TEST_F(PageLanguage, DoubleClickJumpsToTheHeader)
         page->SynEdit1->setCursorPosition(1, 1);
         QTreeWidgetItem *r = part<QTreeWidget>("TreeView1")->topLevelItem(c.root);
         part<QTreeWidget>("TreeView1")->setCurrentItem(c.child >= 0 ? r->child(c.child) : r);
-        form_->TreeView1DblClick();
+        form_->sidePanel()->TreeView1DblClick();
         int line = 0, col = 0;
         page->SynEdit1->getCursorPosition(&line, &col);
         if (c.line >= 0) {
@@ -149,7 +150,7 @@ TEST_F(PageLanguage, DoubleClickLandsOnTheHeaderBehindWideCharacters)
     ASSERT_GT(r->childCount(), 0);
     page->SynEdit1->setCursorPosition(1, 1);
     part<QTreeWidget>("TreeView1")->setCurrentItem(r->child(0));
-    form_->TreeView1DblClick();
+    form_->sidePanel()->TreeView1DblClick();
     EXPECT_EQ(page->SynEdit1->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS), comment.indexOf('['));
 }
 
@@ -174,7 +175,7 @@ TEST_F(PageLanguage, ExpandedKindsAreKeptPerPage)
     EXPECT_FALSE(a->SectionExpanded[0]);
     // a child node changes nothing
     QTreeWidgetItem *kid = part<QTreeWidget>("TreeView1")->topLevelItem(0)->child(0);
-    form_->TreeView1Expanded(kid);
+    form_->sidePanel()->TreeView1Expanded(kid);
     EXPECT_FALSE(a->SectionExpanded[0]);
 }
 
@@ -183,11 +184,11 @@ TEST_F(PageLanguage, RefreshShowsEditsAndClickWithoutPagesClears)
     TEd_Child *page = open("[ITEMDEF i_a]\r\n", "a.scp");
     page->SynEdit1->append(QStringLiteral("[SPAWN s_1]\r\n"));
     EXPECT_EQ(tree(), QStringLiteral("Itemdef:i_a"));  // typing does not rebuild
-    form_->SpeedButton5Click();
+    form_->sidePanel()->SpeedButton5Click();
     EXPECT_EQ(tree(), QStringLiteral("Itemdef:i_a;Spawn:s_1"));
     page->close();
     settle();
-    form_->TreeView1Click();
+    form_->sidePanel()->TreeView1Click();
     EXPECT_EQ(part<QTreeWidget>("TreeView1")->topLevelItemCount(), 0);
     EXPECT_EQ(form_->sidePanel()->sectionRoot(0), nullptr);
 }
@@ -195,7 +196,7 @@ TEST_F(PageLanguage, RefreshShowsEditsAndClickWithoutPagesClears)
 TEST_F(PageLanguage, PreferencesChangeTheShortcuts)
 {
     language().setCompletionShortCuts(QKeySequence(Qt::SHIFT | Qt::Key_Space), language().AioShortCut());
-    form_->Neue_SeiteExecute();
+    TriggerCommand(*form_, "Neue_Seite");
     TEd_Child *page = form_->ActiveChild();
     setUpSettings()->ShortkeyAC = QStringLiteral("Strg+Leerzeichen");
     setUpSettings()->ShortkeyAIO = QStringLiteral("Alt+A");
@@ -207,7 +208,7 @@ TEST_F(PageLanguage, PreferencesChangeTheShortcuts)
 TEST_F(PageLanguage, DefnameListOnlyForDefnameGroups)
 {
     language().setDefnameLists({"i_", "c_"}, {"i_sword", "c_man", "i_axe"});
-    form_->Neue_SeiteExecute();
+    TriggerCommand(*form_, "Neue_Seite");
     TEd_Child *page = form_->ActiveChild();
     TCompletion *c = CompletionOf(page);
     c->TimerInterval = 1;
@@ -230,7 +231,7 @@ TEST_F(PageLanguage, DefnameListOnlyForDefnameGroups)
 TEST_F(PageLanguage, WordHintShowsTheGroupsText)
 {
     language().setHints(hintsOf({"[(]", "FUNC(a,b)&(Does a thing)", "OTHER(x)"}));
-    form_->Neue_SeiteExecute();
+    TriggerCommand(*form_, "Neue_Seite");
     TEd_Child *page = form_->ActiveChild();
     TCompletion *c = CompletionOf(page);
     ASSERT_EQ(page->HintProposals.size(), 1);
@@ -260,7 +261,7 @@ TEST_F(PageLanguage, WordHintShowsTheGroupsText)
 TEST_F(PageLanguage, WordHintShowsBeneathTheCaretWhileTypingGoesOn)
 {
     language().setHints(hintsOf({"[(]", "FUNC(a,b)&(Does a thing)"}));
-    form_->Neue_SeiteExecute();
+    TriggerCommand(*form_, "Neue_Seite");
     TEd_Child *page = form_->ActiveChild();
     TCompletion *c = CompletionOf(page);
     ASSERT_NE(c, nullptr);
@@ -296,10 +297,10 @@ TEST_F(PageLanguage, WordHintShowsBeneathTheCaretWhileTypingGoesOn)
 TEST_F(PageLanguage, NoHintGroupsNoHintLists)
 {
     language().setHints(THint());
-    form_->Neue_SeiteExecute();
+    TriggerCommand(*form_, "Neue_Seite");
     EXPECT_TRUE(form_->ActiveChild()->HintProposals.isEmpty());
     language().setHints(hintsOf({"[(]", "A(x)", "[<]", "B<y>", "[{]", "C{z}"}));
-    form_->Neue_SeiteExecute();
+    TriggerCommand(*form_, "Neue_Seite");
     TCompletion *c = CompletionOf(form_->ActiveChild());
     ASSERT_EQ(c->HintLists.size(), 3);
     EXPECT_EQ(c->HintLists[2]->TriggerChars, QStringLiteral("{"));
@@ -339,7 +340,7 @@ TEST_F(PageLanguage, TreeIsBuiltOncePerStateOfTheText)
 
     // Going back to the old text is a change of its own: built again.
     a->SetText(QString::fromUtf8(kScript));
-    form_->SpeedButton5Click();
+    form_->sidePanel()->SpeedButton5Click();
     EXPECT_EQ(tree(), shownA);
 
     a->close();

@@ -13,6 +13,7 @@
 #include "editor/TEd_Child.h"
 #include "shell/RecoveryController.h"
 #include "shell/TForm1.h"
+#include "shell/SidePanelController.h"
 #include "shell/DocumentController.h"
 
 #include <QAccessible>
@@ -85,9 +86,9 @@ protected:
         TEd_Child *p = open(file_);
         ASSERT_NE(p, nullptr);
         p->SynEdit1->repaint();
-        form_->BuildSectionTree();
+        form_->sidePanel()->BuildSectionTree();
         settle();
-        form_->Close_SeiteExecute();
+        TriggerCommand(*form_, "Close_Seite");
         settle();
     }
 
@@ -101,7 +102,7 @@ TEST_F(PageLifetime, EverythingAPageMadeGoesWithIt)
     TEd_Child *p = open(file_);
     ASSERT_NE(p, nullptr);
     p->SynEdit1->repaint();
-    form_->BuildSectionTree();
+    form_->sidePanel()->BuildSectionTree();
     settle();
     ASSERT_GT(part<QTreeWidget>("TreeView1")->topLevelItemCount(), 0);
     // A snapshot slot is taken for the page, and an assistive tool has
@@ -131,7 +132,7 @@ TEST_F(PageLifetime, EverythingAPageMadeGoesWithIt)
     ASSERT_TRUE(folds);
     ASSERT_TRUE(form_->recovery()->hasSlot(p));
 
-    form_->Close_SeiteExecute();
+    TriggerCommand(*form_, "Close_Seite");
     settle();
 
     EXPECT_FALSE(page);

@@ -13,6 +13,9 @@
 #include "shell/SidePanelController.h"
 #include "base/SettingsStore.h"
 #include "shell/TForm1.h"
+#include "shell/CommandController.h"
+#include "shell/StartupLoader.h"
+#include "shell/WindowPageHost.h"
 #include "shell/DocumentController.h"
 #include "shell/WineRegistry.h"
 
@@ -135,7 +138,7 @@ TEST_F(Pages, InvalidBytesOfAFileWithAByteOrderMarkSurviveEveryEdit)
     EXPECT_EQ(saved(), bytes);
 
     // Re-indent rewrites the whole text.
-    form_->ReindentPage(page);
+    form_->pageHost()->ReindentPage(page);
     settle();
     bytes.replace("\r\nwert=1", "\r\n    wert=1");
     EXPECT_EQ(saved(), bytes);
@@ -168,7 +171,7 @@ TEST_F(Pages, InvalidBytesOfAFileWithAByteOrderMarkSurviveEveryEdit)
     ASSERT_TRUE(page->FoldAt(6));
     page->SynEdit1->setSelection(5, 0, 5, 11);
     page->SynEdit1->replaceSelectedText(QStringLiteral("[itemdef c]"));
-    form_->All_EntfaltenExecute();
+    TriggerCommand(*form_, "All_Entfalten");
     settle();
     TEd_Child *lost = form_->Pages().last();
     ASSERT_NE(lost, page);
@@ -186,7 +189,7 @@ TEST_F(Pages, NewLinesTakeTheFilesDominantLineEnd)
     ASSERT_TRUE(TDocumentService::Save(*page->Document()));
     EXPECT_EQ(read(p), QByteArray("a\n\nb\r\nc\n"));
 
-    form_->Neue_SeiteExecute();
+    TriggerCommand(*form_, "Neue_Seite");
     TEd_Child *fresh = form_->ActiveChild();
     ASSERT_NE(fresh, nullptr);
     fresh->SynEdit1->SendScintilla(QsciScintilla::SCI_NEWLINE);
@@ -240,7 +243,7 @@ TEST_F(Pages, KeysDecideTheModifiedState)
 
 TEST_F(Pages, TypingUndoesTogetherButNotAcrossACaretMove)
 {
-    form_->Neue_SeiteExecute();
+    TriggerCommand(*form_, "Neue_Seite");
     TEd_Child *page = form_->ActiveChild();
     page->SynEdit1->setFocus();
     for (const char *c : {"a", "b", "c"})
@@ -256,7 +259,7 @@ TEST_F(Pages, TypingUndoesTogetherButNotAcrossACaretMove)
 
 TEST_F(Pages, WindowShortcutsWinOverTheEditorsKeys)
 {
-    form_->Neue_SeiteExecute();
+    TriggerCommand(*form_, "Neue_Seite");
     TEd_Child *page = form_->ActiveChild();
     struct {
         int key;
@@ -313,7 +316,7 @@ TEST_F(Pages, SavingAPageThatIsNotSelectedRefreshesItsOwnTab)
 TEST_F(Pages, FtpPagesGoTheFtpWay)
 {
     QList<TEd_Child *> sent;
-    form_->setFtpSave([&](TEd_Child *p) {
+    form_->pageHost()->setFtpSave([&](TEd_Child *p) {
         sent << p;
         return true;
     });
@@ -330,12 +333,12 @@ TEST_F(Pages, FtpPagesGoTheFtpWay)
     EXPECT_TRUE(TDocumentService::SaveAs(*page->Document()));
     EXPECT_EQ(page->Origin(), PageOrigin::FTP);
     EXPECT_EQ(read(path("local.scp")), QByteArray("changed"));
-    form_->setFtpSave(nullptr);
+    form_->pageHost()->setFtpSave(nullptr);
 }
 
 TEST_F(Pages, SaveOfANewPageAsksForAName)
 {
-    form_->Neue_SeiteExecute();
+    TriggerCommand(*form_, "Neue_Seite");
     TEd_Child *page = form_->ActiveChild();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->State(), PageState::New);
@@ -402,10 +405,10 @@ TEST_F(Pages, NothingHappensWhileAJobRunsOnThePage)
     // job to stop.
     TPageJob job;
     job.cancel = std::make_shared<TCancelToken>();
-    form_->JobStarted(page, job);
+    form_->pageHost()->JobStarted(page, job);
     EXPECT_FALSE(page->close());
     EXPECT_TRUE(job.cancel->cancelled());
-    form_->JobFinished(page);
+    form_->pageHost()->JobFinished(page);
     page->SynEdit1->setReadOnly(false);
 }
 
@@ -448,7 +451,7 @@ TEST_F(Pages, AutosaveSavesWithoutAsking)
     EXPECT_EQ(read(p), QByteArray("B"));
     EXPECT_TRUE(dialogs_.requests().isEmpty());
     // A new page then opens the save dialog.
-    form_->Neue_SeiteExecute();
+    TriggerCommand(*form_, "Neue_Seite");
     form_->ActiveChild()->MarkModified();
     form_->ActiveChild()->close();
     settle();
@@ -459,7 +462,7 @@ TEST_F(Pages, AutosaveSavesWithoutAsking)
 TEST_F(Pages, APageWhoseSaveFailsStaysOpen)
 {
     // "Ja", and then the save dialog cancelled: the page and its text stay.
-    form_->Neue_SeiteExecute();
+    TriggerCommand(*form_, "Neue_Seite");
     TEd_Child *page = form_->ActiveChild();
     page->SetText(QStringLiteral("kept"));
     page->MarkModified();
@@ -674,7 +677,7 @@ TEST_F(Pages, CommandsHaveTheirCaptionsAndPlaces)
 
 TEST_F(Pages, OpenCommand)
 {
-    form_->Open_FileExecute();  // cancelled
+    TriggerCommand(*form_, "Open_File");  // cancelled
     EXPECT_EQ(part<TMDITab>("MDITab1")->FormCount(), 0);
     ASSERT_EQ(dialogs_.requests().size(), 1);
     EXPECT_EQ(dialogs_.requests()[0].type, Dialogs::Request::OpenFile);
@@ -682,7 +685,7 @@ TEST_F(Pages, OpenCommand)
 
     const QString missing = path("missing.scp");
     dialogs_.answerText(missing);
-    form_->Open_FileExecute();
+    TriggerCommand(*form_, "Open_File");
     ASSERT_EQ(dialogs_.requests().size(), 3);
     EXPECT_EQ(dialogs_.requests()[2].kind, Dialogs::Kind::Error);
     EXPECT_EQ(dialogs_.requests()[2].buttons, unsigned(Dialogs::Cancel));
@@ -692,7 +695,7 @@ TEST_F(Pages, OpenCommand)
 
     const QString p = write("Axt.scp", "AXT");
     dialogs_.answerText(p);
-    form_->Open_FileExecute();
+    TriggerCommand(*form_, "Open_File");
     settle();
     ASSERT_EQ(part<TMDITab>("MDITab1")->FormCount(), 1);
     EXPECT_EQ(form_->ActiveChild()->Caption(), QStringLiteral("Axt.scp"));
@@ -706,8 +709,8 @@ TEST_F(Pages, OpeningAnOpenFileInOtherCaseBringsItsPageForward)
     page->SetText(QStringLiteral("edited"));
     page->MarkModified();
     open(write("other.scp", "o"));
-    EXPECT_TRUE(form_->IsFileOpen(p.toUpper()));
-    EXPECT_FALSE(form_->IsFileOpen(path("nope.scp")));
+    EXPECT_TRUE(form_->pageHost()->IsFileOpen(p.toUpper()));
+    EXPECT_FALSE(form_->pageHost()->IsFileOpen(path("nope.scp")));
     TEd_Child *again = open(QFileInfo(p).path() + "/AXT.SCP");
     EXPECT_EQ(again, page);
     EXPECT_EQ(part<TMDITab>("MDITab1")->FormCount(), 2);
@@ -718,8 +721,8 @@ TEST_F(Pages, OpeningAnOpenFileInOtherCaseBringsItsPageForward)
 
 TEST_F(Pages, TwoNewPagesAreBothUnbekannt)
 {
-    form_->Neue_SeiteExecute();
-    form_->Neue_SeiteExecute();
+    TriggerCommand(*form_, "Neue_Seite");
+    TriggerCommand(*form_, "Neue_Seite");
     settle();
     EXPECT_EQ(tabTexts(), QStringList({"unbekannt.scp", "unbekannt.scp"}));
     for (TEd_Child *p : form_->Pages()) {
@@ -745,7 +748,7 @@ TEST_F(Pages, ClearPageKeepsOriginAndPort)
     page->SetText("some text");
     page->MarkModified();
     part<QTreeWidget>("TreeView1")->addTopLevelItem(new QTreeWidgetItem(QStringList("ITEMDEF")));
-    form_->Clear_SeiteExecute();
+    TriggerCommand(*form_, "Clear_Seite");
     EXPECT_EQ(page->Origin(), PageOrigin::FTP);
     EXPECT_EQ(page->Document()->Ftp.Port, 21);
     EXPECT_TRUE(page->Document()->Ftp.Host.isEmpty() && page->Document()->Ftp.User.isEmpty() && page->Document()->Ftp.Password.isEmpty()
@@ -772,15 +775,17 @@ TEST_F(Pages, CloseAllButCurrent)
     settle();
     b->MarkModified();
     dialogs_.answer(Dialogs::No);
-    form_->Close_all_ausser_ak_DateiExecute();
+    TriggerCommand(*form_, "Close_all_ausser_ak_Datei");
     settle();
     EXPECT_EQ(tabTexts(), QStringList({"b.scp*"}));
     EXPECT_EQ(dialogs_.requests().size(), 1);  // asked about the active one too
     // Answered No, it stays open with its text unsaved.
     EXPECT_EQ(b->State(), PageState::Modified);
 
-    // With one page nothing happens.
-    form_->Close_all_ausser_ak_DateiExecute();
+    // With one page the command is disabled, and its handler does nothing.
+    form_->commands()->updateActions();
+    EXPECT_FALSE(form_->action(QStringLiteral("Close_all_ausser_ak_Datei"))->isEnabled());
+    form_->documents()->Close_all_ausser_ak_DateiExecute();
     settle();
     EXPECT_EQ(part<TMDITab>("MDITab1")->FormCount(), 1);
 }
@@ -790,13 +795,13 @@ TEST_F(Pages, CloseAllPagesWithCancelClosesNothing)
     for (const char *n : {"a.scp", "b.scp"})
         open(write(n, n))->MarkModified();
     dialogs_.answer(Dialogs::Cancel);
-    form_->Close_All_sidesExecute();
+    TriggerCommand(*form_, "Close_All_sides");
     settle();
     EXPECT_EQ(part<TMDITab>("MDITab1")->FormCount(), 2);
 
     dialogs_.answer(Dialogs::NoToAll);
     part<QTreeWidget>("TreeView1")->addTopLevelItem(new QTreeWidgetItem(QStringList("ITEMDEF")));
-    form_->Close_All_sidesExecute();
+    TriggerCommand(*form_, "Close_All_sides");
     settle();
     EXPECT_EQ(part<TMDITab>("MDITab1")->FormCount(), 0);
     EXPECT_EQ(part<QTreeWidget>("TreeView1")->topLevelItemCount(), 0);
@@ -806,7 +811,7 @@ TEST_F(Pages, CloseTheLastPageEmptiesTheSectionTree)
 {
     open(write("a.scp", "a"));
     part<QTreeWidget>("TreeView1")->addTopLevelItem(new QTreeWidgetItem(QStringList("ITEMDEF")));
-    form_->Close_SeiteExecute();
+    TriggerCommand(*form_, "Close_Seite");
     EXPECT_EQ(part<TMDITab>("MDITab1")->FormCount(), 0);
     EXPECT_EQ(part<QTreeWidget>("TreeView1")->topLevelItemCount(), 0);
     EXPECT_EQ(form_->StatusPanelText(0), QStringLiteral("..ooOOoo.."));
@@ -864,7 +869,7 @@ TEST_F(Pages, ReopenFromTheRecentFilesMenu)
     const QString p = write("Axt.scp", "AXT");
     const QString gone = write("weg.scp", "W");
     form_->documents()->setRecentFiles({p, gone});
-    form_->BuildReopenMenu();
+    form_->documents()->BuildReopenMenu();
     ASSERT_EQ(part<QMenu>("NeuOeffnen1")->actions().size(), 2);
     EXPECT_EQ(part<QMenu>("NeuOeffnen1")->actions()[0]->text(), QStringLiteral("Axt.scp"));
     TEd_Child *page = open(p);
@@ -890,7 +895,7 @@ TEST_F(Pages, DroppedFilesFillTheEmptyPageThenNewOnes)
     const QString f2 = write("d2.scp", "2");
     const QString f3 = write("d3.scp", "3");
     QDir(files_.path()).mkdir("dir");
-    form_->Neue_SeiteExecute();
+    TriggerCommand(*form_, "Neue_Seite");
     TEd_Child *empty = form_->ActiveChild();
     empty->SynEdit1DropFiles({path("dir"), f1, f2, f3});
     settle();
@@ -904,7 +909,7 @@ TEST_F(Pages, DroppedFilesFillTheEmptyPageThenNewOnes)
     // An empty first file keeps the page; the next file gets a new one.
     const QString e1 = write("e1.scp", "");
     const QString e2 = write("e2.scp", "2");
-    form_->Neue_SeiteExecute();
+    TriggerCommand(*form_, "Neue_Seite");
     TEd_Child *blank = form_->ActiveChild();
     blank->SynEdit1DropFiles({e1, e2});
     settle();
@@ -915,7 +920,7 @@ TEST_F(Pages, DroppedFilesFillTheEmptyPageThenNewOnes)
 TEST_F(Pages, DoubleClickInTheFileBrowserOpensTheFile)
 {
     const QString p = write("browse.scp", "B");
-    form_->JvFileListBox1DblClick();  // nothing selected
+    form_->sidePanel()->JvFileListBox1DblClick();  // nothing selected
     EXPECT_EQ(part<TMDITab>("MDITab1")->FormCount(), 0);
     form_->sidePanel()->setBrowserDir(files_.path());
     QModelIndex idx;
@@ -927,7 +932,7 @@ TEST_F(Pages, DoubleClickInTheFileBrowserOpensTheFile)
     }
     ASSERT_TRUE(idx.isValid());
     part<QListView>("JvFileListBox1")->setCurrentIndex(idx);
-    form_->JvFileListBox1DblClick();
+    form_->sidePanel()->JvFileListBox1DblClick();
     settle();
     ASSERT_EQ(part<TMDITab>("MDITab1")->FormCount(), 1);
     EXPECT_EQ(form_->ActiveChild()->FileName(), p);
@@ -952,7 +957,7 @@ TEST(PagesHidden, NewestPageIsActiveWhileTheWindowIsHidden)
     WineRegistry::setPrefixOverride(prefix.path());
     TestServices services;
     auto form = std::make_unique<TForm1>(services.settings, services.language);
-    form->loadRunner()->stop();
+    form->loader()->timer()->stop();
     TEd_Child *a = form->NewChild("a");
     EXPECT_EQ(form->ActiveChild(), a);
     TEd_Child *b = form->NewChild("b");
@@ -977,7 +982,7 @@ TEST_F(Pages, NewPageShowsItsOwnStatus)
 {
     open(write("saved.scp", QByteArray("[ITEMDEF i_a]\r\n")));
     ASSERT_EQ(form_->StatusPanelText(0), QStringLiteral("Gespeichert"));
-    form_->Neue_SeiteExecute();
+    TriggerCommand(*form_, "Neue_Seite");
     settle();
     EXPECT_EQ(form_->StatusPanelText(0), QStringLiteral("Neu"));
     EXPECT_EQ(form_->StatusPanelText(2), QStringLiteral("Gefaltet:0"));
@@ -1015,7 +1020,7 @@ TEST_F(Pages, HiddenSectionTreeCatchesUpWhenItShows)
 
     side->setCurrentIndex(files);
     settle();
-    form_->ActivatePage(a);
+    form_->pageHost()->ActivatePage(a);
     settle();
     // Hidden: still the nodes it had.
     EXPECT_TRUE(treeTexts(part<QTreeWidget>("TreeView1")).join(u' ').contains(QStringLiteral("zwei")));
@@ -1024,7 +1029,7 @@ TEST_F(Pages, HiddenSectionTreeCatchesUpWhenItShows)
     settle();
     EXPECT_TRUE(treeTexts(part<QTreeWidget>("TreeView1")).join(u' ').contains(QStringLiteral("eins")));
     EXPECT_FALSE(treeTexts(part<QTreeWidget>("TreeView1")).join(u' ').contains(QStringLiteral("zwei")));
-    form_->ActivatePage(b);
+    form_->pageHost()->ActivatePage(b);
     settle();
     settle();
     EXPECT_TRUE(treeTexts(part<QTreeWidget>("TreeView1")).join(u' ').contains(QStringLiteral("drei")));

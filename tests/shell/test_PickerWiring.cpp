@@ -12,7 +12,9 @@
 #include "pickers/THuesForm.h"
 #include "pickers/TUOArtForm.h"
 #include "shell/DialogWindows.h"
+#include "shell/DocumentController.h"
 #include "shell/TForm1.h"
+#include "shell/StartupLoader.h"
 #include "shell/CommandController.h"
 
 #include <QAction>
@@ -117,7 +119,7 @@ TEST_F(PickerWiring, PickedNumberReplacesTheSelectionAndMarksThePageModified)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
         const QString file = write(QStringLiteral("a.scp"), "COLOR=XXXX\r\n");
-        TEd_Child *page = form_->OpenPath(file);
+        TEd_Child *page = form_->documents()->OpenPath(file);
         ASSERT_TRUE(page);
         ASSERT_EQ(page->State(), PageState::Saved);
         page->SynEdit1->setSelection(0, 6, 0, 10);
@@ -152,7 +154,7 @@ TEST_F(PickerWiring, PickedNumberReplacesTheSelectionAndMarksThePageModified)
 TEST_F(PickerWiring, ReadOnlyPageTakesNoNumber)
 {
     const QString file = write(QStringLiteral("a.scp"), "COLOR=\r\n");
-    TEd_Child *page = form_->OpenPath(file);
+    TEd_Child *page = form_->documents()->OpenPath(file);
     ASSERT_TRUE(page);
     page->SynEdit1->setReadOnly(true);
     form_->insertIntoActivePage(QStringLiteral("0021"));

@@ -12,6 +12,7 @@
 #include "language/WordLists.h"
 #include "prefs/ColorButton.h"
 #include "prefs/HotKeyEdit.h"
+#include "shell/DocumentController.h"
 #include "shell/TForm1.h"
 
 #include <QAction>
@@ -158,7 +159,7 @@ TEST_F(PrefsInWindow, ToolSlotRunsTheScriptOnTheCurrentFile)
                               QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1'\n").arg(out).toUtf8());
     QFile::setPermissions(prg, QFile::permissions(prg) | QFileDevice::ExeOwner);
     const QString scp = write(QStringLiteral("items.scp"), "[ITEMDEF 0f51]\r\n");
-    TEd_Child *page = form_->OpenPath(scp);
+    TEd_Child *page = form_->documents()->OpenPath(scp);
     ASSERT_NE(page, nullptr);
     settle();
     const int fixed = int(part<QMenu>("Tools1")->actions().size());
@@ -215,7 +216,7 @@ TEST_F(PrefsInWindow, NewCompletionShortcutWorksOnPagesOpenedAfterwards)
     settle();
     EXPECT_EQ(settings().ShortkeyAC, QStringLiteral("Strg+J"));
 
-    form_->Neue_SeiteExecute();
+    TriggerCommand(*form_, "Neue_Seite");
     TEd_Child *after = form_->ActiveChild();
     ASSERT_NE(after, before);
     for (TEd_Child *p : {after, before}) {
@@ -237,7 +238,7 @@ TEST_F(PrefsInWindow, EinstellungenOpensTheDialogAndNewColoursReachOpenPages)
         TSynInfo info;
         QStringList messages;
         ParseSyntaxLines(SmallSyntax(), *root, info, messages, settings().Hintergrundfarbe);
-        form_->Highlighter()->SetRules(std::move(root));
+        form_->highlighter()->SetRules(std::move(root));
     }
     TEd_Child *page = form_->NewChild(QStringLiteral("farben"));
     page->SynEdit1->setText(QStringLiteral("if x\r\n"));
@@ -273,5 +274,5 @@ TEST_F(PrefsInWindow, EinstellungenOpensTheDialogAndNewColoursReachOpenPages)
     EXPECT_FALSE(dlg_->isVisible());
     settle();
     EXPECT_EQ(foreAt(0), 0xFF0000);
-    EXPECT_EQ(form_->Highlighter()->SymbolGroup(0)->Attributes->Foreground, 0xFF0000);
+    EXPECT_EQ(form_->highlighter()->SymbolGroup(0)->Attributes->Foreground, 0xFF0000);
 }

@@ -15,6 +15,7 @@
 #include "shell/PrintController.h"
 #include "shell/ScriptPrinter.h"
 #include "shell/TForm1.h"
+#include "shell/WindowPageHost.h"
 #include "shell/TPrintForm.h"
 
 #include <Qsci/qsciprinter.h>
@@ -99,6 +100,29 @@ QString numberedLines(int n, int from = 1)
     return lines.join(QStringLiteral("\r\n"));
 }
 
+// QScintilla's own printout of a whole script, page after page, each page
+// kept as an image.  The printer prints into a PDF nobody reads, so that its
+// page breaks go through, while its pages are drawn onto one image that is
+// copied whenever the next page begins.
+class EagerPages : public QsciPrinter
+{
+public:
+    std::vector<QImage> pages;
+    QImage canvas;
+    void formatPage(QPainter &painter, bool drawing, QRect &area, int) override
+    {
+        if (!drawing)
+            return;
+        if (started_)
+            pages.push_back(canvas.copy());
+        started_ = true;
+        painter.fillRect(area, Qt::white);
+    }
+
+private:
+    bool started_ = false;
+};
+
 class Printing : public ::testing::Test
 {
 protected:
@@ -146,6 +170,52 @@ protected:
     }
 
     QString pdf() const { return dir_.filePath(QStringLiteral("out.pdf")); }
+
+    // A white page of the printable area, in the printer's resolution.
+    QImage blankPage()
+    {
+        QPrinter &p = printer_->printer();
+        QImage img(QSize(p.width(), p.height()), QImage::Format_RGB32);
+        img.setDotsPerMeterX(qRound(p.logicalDpiX() / 0.0254));
+        img.setDotsPerMeterY(qRound(p.logicalDpiY() / 0.0254));
+        img.fill(Qt::white);
+        return img;
+    }
+
+    // The program's page layout; the editor set to print by hand: tab
+    // width 8, colours on white, no margins.
+    void asTheProgramPrints(QsciPrinter &library, const QString &file)
+    {
+        editor_->setTabWidth(8);
+        editor_->setMarginWidth(0, 0);
+        editor_->setMarginWidth(1, 0);
+        editor_->SendScintilla(Sci::SCI_SETPRINTCOLOURMODE, (unsigned long)Sci::SC_PRINT_COLOURONWHITE);
+        library.setPageSize(QPageSize(QPageSize::A4));
+        library.setFullPage(false);
+        library.setPageMargins(QMarginsF(6.0, 5.0, 5.0, 5.0), QPageLayout::Millimeter);
+        library.setWrapMode(QsciScintilla::WrapNone);
+        library.setMagnification(0);
+        library.setOutputFormat(QPrinter::PdfFormat);
+        library.setOutputFileName(file);
+    }
+
+    // QScintilla's own printout of the whole script, in a row, page by page.
+    std::vector<QImage> libraryPages()
+    {
+        EagerPages library;
+        asTheProgramPrints(library, dir_.filePath(QStringLiteral("library.pdf")));
+        EXPECT_EQ(library.width(), printer_->printer().width());
+        EXPECT_EQ(library.height(), printer_->printer().height());
+        QPainter pdfPainter(&library);   // the printer is printing
+        library.canvas = blankPage();
+        {
+            QPainter painter(&library.canvas);
+            EXPECT_TRUE(library.printRange(editor_.get(), painter));
+        }
+        library.pages.push_back(library.canvas);
+        editor_->SendScintilla(Sci::SCI_SETPRINTCOLOURMODE, (unsigned long)Sci::SC_PRINT_NORMAL);
+        return library.pages;
+    }
 
     // Lines that fit on one page: printable height over the line height.
     // The printer draws with the screen's resolution, so the printed line
@@ -385,29 +455,6 @@ TEST_F(Printing, TabsPrintEightWide)
     EXPECT_EQ(editor_->SendScintilla(Sci::SCI_GETTABWIDTH), 2);
 }
 
-// QScintilla's own printout of a whole script, page after page, each page
-// kept as an image.  The printer prints into a PDF nobody reads, so that its
-// page breaks go through, while its pages are drawn onto one image that is
-// copied whenever the next page begins.
-class EagerPages : public QsciPrinter
-{
-public:
-    std::vector<QImage> pages;
-    QImage canvas;
-    void formatPage(QPainter &painter, bool drawing, QRect &area, int) override
-    {
-        if (!drawing)
-            return;
-        if (started_)
-            pages.push_back(canvas.copy());
-        started_ = true;
-        painter.fillRect(area, Qt::white);
-    }
-
-private:
-    bool started_ = false;
-};
-
 // A coloured script of a few pages with tabs, keywords and comments.
 QString colouredScript(int lines)
 {
@@ -428,48 +475,7 @@ TEST_F(Printing, PagesDrawnOneByOneAreTheLibrarysPagesDrawnInARow)
     const int perPage = linesPerPage();
     editor_->setText(colouredScript(4 * perPage - 7));
     ASSERT_EQ(printer_->pageCount(), 4);
-    QPrinter &p = printer_->printer();
-    const QSize area(p.width(), p.height());
-    auto blankPage = [&] {
-        QImage img(area, QImage::Format_RGB32);
-        img.setDotsPerMeterX(qRound(p.logicalDpiX() / 0.0254));
-        img.setDotsPerMeterY(qRound(p.logicalDpiY() / 0.0254));
-        img.fill(Qt::white);
-        return img;
-    };
-
-    // The program's page layout; the editor set to print by hand: tab
-    // width 8, colours on white, no margins.
-    auto asTheProgramPrints = [this](QsciPrinter &library, const QString &file) {
-        editor_->setTabWidth(8);
-        editor_->setMarginWidth(0, 0);
-        editor_->setMarginWidth(1, 0);
-        editor_->SendScintilla(Sci::SCI_SETPRINTCOLOURMODE, (unsigned long)Sci::SC_PRINT_COLOURONWHITE);
-        library.setPageSize(QPageSize(QPageSize::A4));
-        library.setFullPage(false);
-        library.setPageMargins(QMarginsF(6.0, 5.0, 5.0, 5.0), QPageLayout::Millimeter);
-        library.setWrapMode(QsciScintilla::WrapNone);
-        library.setMagnification(0);
-        library.setOutputFormat(QPrinter::PdfFormat);
-        library.setOutputFileName(file);
-    };
-    // QScintilla prints the script in a row.
-    std::vector<QImage> eager;
-    {
-        EagerPages library;
-        asTheProgramPrints(library, dir_.filePath(QStringLiteral("library.pdf")));
-        ASSERT_EQ(library.width(), area.width());
-        ASSERT_EQ(library.height(), area.height());
-        QPainter pdfPainter(&library);   // the printer is printing
-        library.canvas = blankPage();
-        {
-            QPainter painter(&library.canvas);
-            ASSERT_TRUE(library.printRange(editor_.get(), painter));
-        }
-        library.pages.push_back(library.canvas);
-        eager = library.pages;
-        editor_->SendScintilla(Sci::SCI_SETPRINTCOLOURMODE, (unsigned long)Sci::SC_PRINT_NORMAL);
-    }
+    const std::vector<QImage> eager = libraryPages();
     ASSERT_EQ(eager.size(), 4u);
 
     // The pages one by one, out of order, each found from its number.
@@ -504,6 +510,75 @@ TEST_F(Printing, PagesDrawnOneByOneAreTheLibrarysPagesDrawnInARow)
         ASSERT_FALSE(ours.isNull()) << "pdftoppm missing? scripts/setup.sh installs poppler-utils";
         EXPECT_TRUE(ours == pdfPageImage(reference, page, 96));
     }
+}
+
+// Long lines print as QScintilla prints them whole: what lies beyond the
+// paper's edge is cut, whatever the line holds (colours, tabs, narrow,
+// wide and zero-width characters, a page break inside a run of long lines).
+TEST_F(Printing, LongLinesPrintAsTheLibraryPrintsThemWhole)
+{
+    const int perPage = linesPerPage();
+    auto repeat = [](const QString &piece, int bytes) {
+        QString out;
+        while (out.toUtf8().size() < bytes)
+            out += piece;
+        return out;
+    };
+    QStringList lines;
+    lines << QStringLiteral("if <src.x> == 1") << QStringLiteral("\t// vorher");
+    lines << repeat(QStringLiteral("if <src.x> == 1 // endif\t"), 3000);          // coloured, cut
+    lines << repeat(QStringLiteral("SRC.SAY <NAME> [x] // gro\u00df "), 40000);      // plain, cut
+    lines << repeat(QStringLiteral("i"), 5000) + QStringLiteral("ENDE");
+    lines << repeat(QStringLiteral("\u00c4W\t"), 5000);
+    lines << repeat(QStringLiteral("e\u0301"), 3000) + QStringLiteral("SICHTBAR");
+    lines << repeat(QStringLiteral("\u200b"), 4000) + QStringLiteral("NACH DEN UNSICHTBAREN");
+    lines << QString(1100, QLatin1Char(' ')) + QStringLiteral("weit rechts");
+    lines << QString(3000, QLatin1Char('\t')) + QStringLiteral("nach Tabs");
+    lines << QString(3000, QChar(1)) + QStringLiteral("nach Steuerzeichen");
+    while (lines.size() < perPage - 2)
+        lines << QStringLiteral("Zeile %1").arg(lines.size());
+    for (int i = 0; i < 6; ++i)   // across the page break
+        lines << repeat(QStringLiteral("endif %1 ").arg(i), 2000 + 500 * i);
+    lines << QStringLiteral("zuletzt");
+    editor_->setText(lines.join(QStringLiteral("\r\n")));
+    ASSERT_EQ(printer_->pageCount(), 2);
+
+    const std::vector<QImage> library = libraryPages();
+    ASSERT_EQ(library.size(), 2u);
+    editor_->setTabWidth(3);
+    for (int page : {2, 1}) {
+        SCOPED_TRACE(page);
+        QImage img = blankPage();
+        {
+            QPainter painter(&img);
+            ASSERT_TRUE(printer_->paintPage(page, painter));
+        }
+        EXPECT_TRUE(img == library[size_t(page - 1)]);
+        EXPECT_NE(img, blankPage());
+    }
+}
+
+// A page with a line of megabytes lays out what the paper shows of it, not
+// the line: the page takes a few kilobytes, and so does counting the pages.
+TEST_F(Printing, ALineOfMegabytesCostsAPageWhatAShortLineCosts)
+{
+    QByteArray line;
+    while (line.size() < (4 << 20))
+        line += "SRC.SAY <NAME> [x] // gro\xC3\x9F ";
+    editor_->SendScintilla(Sci::SCI_SETTEXT, (QByteArray("vorher\r\n") + line + "\r\nnachher\r\n").constData());
+    EXPECT_EQ(printer_->pageCount(), 1);
+    QImage img(printer_->printer().width(), printer_->printer().height(), QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter painter(&img);
+    ASSERT_TRUE(printer_->paintPage(1, painter));
+    EXPECT_GT(printer_->lastPageBytes(), 100);
+    EXPECT_LT(printer_->lastPageBytes(), 16 * 1024);
+    // So is a line of control characters, which the paper shows as blobs.
+    editor_->SendScintilla(Sci::SCI_SETTEXT, QByteArray(2 << 20, '\x01').constData());
+    ASSERT_TRUE(printer_->paintPage(1, painter));
+    EXPECT_LT(printer_->lastPageBytes(), 16 * 1024);
+    // The editor on screen keeps its own settings throughout.
+    EXPECT_EQ(editor_->SendScintilla(Sci::SCI_GETPRINTCOLOURMODE), long(Sci::SC_PRINT_NORMAL));
 }
 
 TEST_F(Printing, ProgressReportsEveryPageAndFalseStopsThePrint)
@@ -879,7 +954,7 @@ TEST_F(PrintCommands, CtrlPPrintsTheActivePage)
 {
     page(QStringLiteral("a.scp"), numberedLines(3));
     TEd_Child *b = page(QStringLiteral("b.scp"), numberedLines(150, 500));
-    form_->ActivatePage(b);
+    form_->pageHost()->ActivatePage(b);
     settle();
     ASSERT_EQ(form_->ActiveChild(), b);
 
@@ -906,7 +981,7 @@ TEST_F(PrintCommands, PreviewShowsTheActivePage)
     TEd_Child *a = page(QStringLiteral("a.scp"), numberedLines(3));
     TEd_Child *b = page(QStringLiteral("b.scp"), numberedLines(150));
     for (TEd_Child *p : {b, a}) {
-        form_->ActivatePage(p);
+        form_->pageHost()->ActivatePage(p);
         settle();
         ScriptPrinter own;
         own.setEditor(p->SynEdit1);

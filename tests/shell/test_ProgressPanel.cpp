@@ -1,6 +1,7 @@
 // The progress panel of the main window: it stays in the middle of the
 // window whatever its size, over the pages.
 
+#include "shell/StartupLoader.h"
 #include "shell/ProgressPanelController.h"
 #include "shell/TForm1.h"
 
@@ -45,7 +46,7 @@ TEST_F(ProgressPanel, ShowsOverThePagesThatStandAboveTheOtherChildren)
     };
     {
         TForm1 starting(host_.SettingsStore(), host_.Language());
-        starting.loadRunner()->stop();
+        starting.loader()->timer()->stop();
         starting.show();
         settle();
         QFrame *panel = partOf<QFrame>(starting, "StartPanel");

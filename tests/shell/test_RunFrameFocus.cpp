@@ -7,6 +7,7 @@
 #include "shell/MDITab.h"
 #include "base/SettingsStore.h"
 #include "shell/TForm1.h"
+#include "shell/WindowPageHost.h"
 
 #include "FormTest.h"
 
@@ -63,7 +64,7 @@ TEST_P(RunFrameFocus, AbortWithTheMouseKeepsThePageInFront)
     ASSERT_EQ(form_->ActiveChild(), page_);
     bool clicked = false;
     QObject::connect(part<QProgressBar>("PBar1"), &QProgressBar::valueChanged, form_.get(), [&](int v) {
-        if (v == 30 && !clicked && form_->JobRunning()) {
+        if (v == 30 && !clicked && form_->pageHost()->JobRunning()) {
             clicked = true;
             part<QPushButton>("Button1")->setFocus(Qt::MouseFocusReason);
             part<QPushButton>("Button1")->click();
@@ -75,7 +76,7 @@ TEST_P(RunFrameFocus, AbortWithTheMouseKeepsThePageInFront)
         SortScript(form_->ActiveChild());
     QApplication::processEvents();
     EXPECT_TRUE(clicked);
-    EXPECT_FALSE(form_->JobRunning());
+    EXPECT_FALSE(form_->pageHost()->JobRunning());
     EXPECT_EQ(form_->ActiveChild(), page_);
     EXPECT_EQ(part<QMdiArea>("MdiArea")->activeSubWindow(), page_);
     EXPECT_EQ(part<TMDITab>("MDITab1")->TabIndex(), part<TMDITab>("MDITab1")->indexOfForm(page_));

@@ -10,6 +10,8 @@
 #include "shell/MDITab.h"
 #include "base/SettingsStore.h"
 #include "shell/TForm1.h"
+#include "shell/ErrorListController.h"
+#include "shell/WindowPageHost.h"
 #include "shell/SearchController.h"
 
 #include "FormTest.h"
@@ -78,7 +80,7 @@ protected:
     {
         auto once = std::make_shared<bool>(false);
         QObject::connect(part<QProgressBar>("PBar1"), &QProgressBar::valueChanged, form_.get(), [=, this](int v) {
-            if (v == value && !*once && form_->JobRunning()) {
+            if (v == value && !*once && form_->pageHost()->JobRunning()) {
                 *once = true;
                 f();
             }
@@ -117,7 +119,7 @@ TEST_F(ScriptJobs, CheckFillsErrorListAndRestoresEverything)
     EXPECT_EQ(part<QLabel>("SText1")->text(), QStringLiteral("Prüfe Script test.scp"));
     EXPECT_EQ(part<QProgressBar>("PBar1")->maximum(), 4);
     EXPECT_EQ(part<QLabel>("Label3")->text(), QStringLiteral("Noch 1 Zeilen"));
-    EXPECT_FALSE(form_->JobRunning());
+    EXPECT_FALSE(form_->pageHost()->JobRunning());
     EXPECT_FALSE(page_->SynEdit1->isReadOnly());
     EXPECT_TRUE(part<QWidget>("Inspector")->isEnabled());
     EXPECT_TRUE(part<QToolBar>("ToolBar1")->isEnabled());
@@ -135,7 +137,7 @@ TEST_F(ScriptJobs, DoubleClickOnFindingJumpsToItsLine)
     CheckScript(form_->ActiveChild());
     ASSERT_EQ(errLog(), QStringList{"Zeile 42: While Anweisung hat kein Argument"});
     part<QListWidget>("ErrLog")->setCurrentRow(0);
-    form_->ErrLogDblClick();
+    form_->errorList()->ErrLogDblClick();
     int line = -1, col = -1;
     page_->SynEdit1->getCursorPosition(&line, &col);
     EXPECT_EQ(line, 41);
@@ -186,7 +188,7 @@ TEST_F(ScriptJobs, NothingHappensOnEmptyPageOrWhileBusy)
     SortScript(form_->ActiveChild());
     EXPECT_EQ(errLog(), QStringList{"bleibt"});
     EXPECT_EQ(page_->State(), PageState::Saved);
-    EXPECT_FALSE(form_->JobRunning());
+    EXPECT_FALSE(form_->pageHost()->JobRunning());
 
     setText(QStringLiteral("IF a\n  x"));
     part<QFrame>("StartPanel")->show(); // another job runs
@@ -209,7 +211,7 @@ TEST_F(ScriptJobs, AbortedCheckStillSummarisesAndCountsEof)
     CheckScript(form_->ActiveChild());
     EXPECT_EQ(part<QProgressBar>("PBar1")->value(), 40);   // stopped where it was asked to
     EXPECT_EQ(errLog(), QStringList{"Zeile 2: fehlerhafte IF Konstruktion - Zu wenig Endif"});
-    EXPECT_FALSE(form_->JobRunning());
+    EXPECT_FALSE(form_->pageHost()->JobRunning());
     EXPECT_FALSE(page_->SynEdit1->isReadOnly());
 
     // The next job is not stopped by the last one's request: the same
@@ -243,13 +245,13 @@ TEST_F(ScriptJobs, ClosingPageOrWindowDuringRunIsRefusedAndAborts)
 TEST_F(ScriptJobs, EofCountUsesLastSearchOptions)
 {
     setText(QStringLiteral("x\n[eof]\n"));
-    form_->ScriptCheckExecute();
+    TriggerCommand(*form_, "ScriptCheck");
     EXPECT_TRUE(errLog().isEmpty());
     // A search with match case set makes the check's "[EOF]" match case.
     part<TFindDialog>("FindDialog1")->setFindText(QStringLiteral("x"));
     part<TFindDialog>("FindDialog1")->MatchCaseBox->setChecked(true);
     form_->searchController()->FindDialog1Find();
-    form_->ScriptCheckExecute();
+    TriggerCommand(*form_, "ScriptCheck");
     EXPECT_EQ(errLog(), QStringList{"Kein [EOF] am Dateiende gefunden."});
     // The check run on its own takes the options it is given.
     CheckScript(form_->ActiveChild());
@@ -264,7 +266,7 @@ TEST_F(ScriptJobs, NopmKeepsAbortButtonDisabled)
     bool panelDuringRun = false;
     QObject::connect(part<QListWidget>("ErrLog")->model(), &QAbstractItemModel::rowsInserted, form_.get(), [&] {
         buttonDuringRun = part<QPushButton>("Button1")->isEnabled();
-        panelDuringRun = form_->JobRunning();
+        panelDuringRun = form_->pageHost()->JobRunning();
     });
     CheckScript(form_->ActiveChild());
     EXPECT_FALSE(buttonDuringRun);
@@ -327,7 +329,7 @@ TEST_F(ScriptJobs, AbortedSortKeepsHandledLinesAndIsOneUndoStep)
         EXPECT_EQ(now[i], expected) << i;
     }
     EXPECT_EQ(page_->State(), PageState::Modified);
-    EXPECT_FALSE(form_->JobRunning());
+    EXPECT_FALSE(form_->pageHost()->JobRunning());
     EXPECT_FALSE(page_->SynEdit1->isReadOnly());
     page_->SynEdit1->undo();
     EXPECT_EQ(page_->Text(), original);

@@ -17,10 +17,13 @@ TEST(ToolArguments, Placeholders)
         QStringList expected;
     };
     const Case cases[] = {
-        // Upper and lower case placeholders, Windows path.
-        {"-f %F -d %P -n %d", "C:\\scripts\\items.scp", {"-f", "C:\\scripts\\items.scp", "-d", "C:\\scripts\\", "-n", "items.scp"}},
-        {"%f|%p|%D", "C:\\scripts\\items.scp", {"C:\\scripts\\items.scp|C:\\scripts\\|items.scp"}},
-        // Our own paths use "/".
+        // Upper and lower case placeholders.
+        {"-f %F -d %P -n %d", "/scripts/items.scp", {"-f", "/scripts/items.scp", "-d", "/scripts/", "-n", "items.scp"}},
+        {"%f|%p|%D", "/scripts/items.scp", {"/scripts/items.scp|/scripts/|items.scp"}},
+        // A backslash is part of a Linux name, never a folder's end.
+        {"[%P][%D]", "/home/u/back\\slash.scp", {"[/home/u/][back\\slash.scp]"}},
+        {"[%P][%D]", "/home/u/ord\\ner/a.scp", {"[/home/u/ord\\ner/][a.scp]"}},
+        {"[%P][%D]", "C:\\scripts\\items.scp", {"[][C:\\scripts\\items.scp]"}},
         {"%P%D", "/home/u/scp/npc.scp", {"/home/u/scp/npc.scp"}},
         {"%p", "/home/u/scp/npc.scp", {"/home/u/scp/"}},
         // ":" belongs to the name (Linux names may hold it).
@@ -65,8 +68,8 @@ TEST(ToolArguments, NamesStayWhole)
     };
     for (const char *n : names) {
         const QString file = QString::fromUtf8(n);
-        // "\\" ends a folder as "/" does.
-        const QString folder = file.left(std::max(file.lastIndexOf(QLatin1Char('/')), file.lastIndexOf(QLatin1Char('\\'))) + 1);
+        // Only "/" ends a folder; a backslash is part of the name.
+        const QString folder = file.left(file.lastIndexOf(QLatin1Char('/')) + 1);
         const QString name = file.mid(folder.size());
         const QStringList args = toolArguments(QStringLiteral("-f \"%F\" -d %P -n %D --x=\"%d\" -v"), true, file);
         EXPECT_EQ(args, (QStringList{QStringLiteral("-f"), file, QStringLiteral("-d"), folder, QStringLiteral("-n"), name,
@@ -81,8 +84,8 @@ TEST(ToolArguments, NamesStayWhole)
 
 TEST(ToolArguments, PlainNamesGiveThePlainLine)
 {
-    EXPECT_EQ(expandToolParams(QStringLiteral("-f %F -d %P -n %d"), true, QStringLiteral("C:\\scripts\\items.scp")),
-              QStringLiteral("-f C:\\scripts\\items.scp -d C:\\scripts\\ -n items.scp"));
+    EXPECT_EQ(expandToolParams(QStringLiteral("-f %F -d %P -n %d"), true, QStringLiteral("/scripts/items.scp")),
+              QStringLiteral("-f /scripts/items.scp -d /scripts/ -n items.scp"));
     EXPECT_EQ(expandToolParams(QStringLiteral("%F"), true, QStringLiteral("/a b/c.scp")), QStringLiteral("\"/a b/c.scp\""));
 }
 

@@ -11,6 +11,9 @@
 #include "shell/SidePanelController.h"
 #include "base/SettingsStore.h"
 #include "shell/TForm1.h"
+#include "shell/ToolsController.h"
+#include "shell/WindowLayoutController.h"
+#include "shell/WindowPageHost.h"
 #include "shell/CommandController.h"
 #include "shell/DocumentController.h"
 #include "uikit/KitShapeHint.h"
@@ -108,6 +111,16 @@ protected:
         QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner);
         return path;
     }
+    // The tools menu with a recorder (below) in slot 2, started with the
+    // parameter line `params`; its menu entry.
+    QAction *recordingTool(const QString &params, const QString &log)
+    {
+        setUpSettings()->Prg[1] = recorder(QStringLiteral("tool.sh"), log);
+        setUpSettings()->PrgName[1] = QStringLiteral("Werkzeug");
+        setUpSettings()->PrgParam[1] = params;
+        form_->tools()->BuildToolsMenu();
+        return part<QMenu>("Tools1")->actions().value(3);
+    }
     // A program that writes its working folder and its arguments, each in
     // brackets, as one line to `log`.
     QString recorder(const QString &name, const QString &log) const
@@ -127,7 +140,7 @@ protected:
 
     TEd_Child *open(const QString &name)
     {
-        TEd_Child *page = form_->OpenPath(write(name));
+        TEd_Child *page = form_->documents()->OpenPath(write(name));
         settle();
         return page;
     }
@@ -220,20 +233,20 @@ TEST_F(ShellMenusForm, PagesSearchAndMenusAreNamedParts)
             EXPECT_EQ(qobject_cast<QWidget *>(o)->accessibleName(), QString::fromUtf8(r.accessibleName)) << r.name;
         }
         if (qobject_cast<QMenu *>(o)) {
-            EXPECT_EQ(form_->menu(QString::fromLatin1(r.name)), o) << r.name;
+            EXPECT_EQ(form_->commands()->menu(QString::fromLatin1(r.name)), o) << r.name;
         }
     }
     for (TMenuId place : {TMenuId::Datei, TMenuId::Bearbeiten, TMenuId::Suchen, TMenuId::Ansicht, TMenuId::Script,
                           TMenuId::Makro, TMenuId::Tools, TMenuId::Fenster, TMenuId::Hilfe, TMenuId::EditorPopup,
                           TMenuId::TabPopup, TMenuId::FileListPopup, TMenuId::ToolBar}) {
         const QString name = QString::fromLatin1(MenuObjectName(place));
-        QWidget *bar = form_->commandBar(place);
+        QWidget *bar = form_->commands()->commandBar(place);
         ASSERT_NE(bar, nullptr) << name.toStdString();
         EXPECT_EQ(bar->objectName(), name);
         EXPECT_EQ(bar, qobject_cast<QWidget *>(form_->ownObject(name)));
     }
-    EXPECT_EQ(form_->PageContextMenu(), form_->commandBar(TMenuId::EditorPopup));
-    EXPECT_EQ(part<TMDITab>("MDITab1")->popupMenu(), form_->commandBar(TMenuId::TabPopup));
+    EXPECT_EQ(form_->pageHost()->PageContextMenu(), form_->commands()->commandBar(TMenuId::EditorPopup));
+    EXPECT_EQ(part<TMDITab>("MDITab1")->popupMenu(), form_->commands()->commandBar(TMenuId::TabPopup));
 }
 
 TEST_F(ShellMenusForm, WindowMenuCommands)
@@ -300,7 +313,7 @@ TEST_F(ShellMenusForm, WindowListShowsTheTabsAndBringsPagesToTheFront)
     open(QStringLiteral("zwei.scp"));
     TEd_Child *c = open(QStringLiteral("drei.scp"));
     c->MarkModified();
-    form_->BuildWindowMenu();
+    form_->windowLayout()->BuildWindowMenu();
     const QList<QAction *> items = part<QMenu>("MDIShortMenu_Popup")->actions();
     ASSERT_EQ(items.size(), 3);
     EXPECT_EQ(menuTexts(part<QMenu>("MDIShortMenu_Popup")), QStringList({"eins.scp", "zwei.scp", "drei.scp*"}));
@@ -315,7 +328,7 @@ TEST_F(ShellMenusForm, WindowListShowsTheTabsAndBringsPagesToTheFront)
     c->SetState(PageState::Saved);
     c->close();
     settle();
-    form_->BuildWindowMenu();
+    form_->windowLayout()->BuildWindowMenu();
     EXPECT_EQ(menuTexts(part<QMenu>("MDIShortMenu_Popup")), QStringList({"eins.scp", "zwei.scp"}));
 
     // An entry left over from a list built before a page closed only
@@ -325,7 +338,7 @@ TEST_F(ShellMenusForm, WindowListShowsTheTabsAndBringsPagesToTheFront)
     b->SetState(PageState::Saved);
     b->close();
     settle();
-    form_->MDIShortMenuExecute(stale);
+    form_->windowLayout()->MDIShortMenuExecute(stale);
     EXPECT_EQ(menuTexts(part<QMenu>("MDIShortMenu_Popup")), QStringList({"eins.scp"}));
     EXPECT_EQ(form_->ActiveChild(), a);
     part<QMenu>("MDIShortMenu_Popup")->hide();
@@ -353,13 +366,13 @@ TEST_F(ShellMenusForm, TilingSplitsTheArea)
     setUpSettings()->ChildState = TWindowState::wsNormal;
     TEd_Child *a = open(QStringLiteral("a.scp"));
     TEd_Child *b = open(QStringLiteral("b.scp"));
-    form_->WindowTileVertical1Execute();
+    TriggerCommand(*form_, "WindowTileVertical1");
     settle();
     const int w = part<QMdiArea>("MdiArea")->viewport()->width();
     EXPECT_EQ(a->geometry().height(), part<QMdiArea>("MdiArea")->viewport()->height());
     EXPECT_EQ(a->geometry().width() + b->geometry().width(), w);
     EXPECT_NE(a->geometry().left(), b->geometry().left());
-    form_->WindowTileHorizontal1Execute();
+    TriggerCommand(*form_, "WindowTileHorizontal1");
     settle();
     EXPECT_EQ(a->geometry().width(), w);
     EXPECT_EQ(b->geometry().width(), w);
@@ -403,7 +416,7 @@ TEST_F(ShellMenusForm, ToolsMenuListsExistingProgramsWithTheirSlots)
     setUpSettings()->PrgName[2] = QStringLiteral("Prüfer");
     setUpSettings()->Prg[3] = files_.path();   // a folder is no program file
     setUpSettings()->PrgName[3] = QStringLiteral("Kein Name");
-    form_->BuildToolsMenu();
+    form_->tools()->BuildToolsMenu();
     EXPECT_EQ(menuTexts(part<QMenu>("Tools1")), QStringList({"Hues-Farbauswahl", "Art-Auswahl", "-", "Packer", "Prüfer"}));
     const QList<QAction *> items = part<QMenu>("Tools1")->actions();
     EXPECT_EQ(items[3]->data().toInt(), 1);
@@ -414,7 +427,7 @@ TEST_F(ShellMenusForm, ToolsMenuListsExistingProgramsWithTheirSlots)
 
     // A rebuild replaces the earlier entries.
     setUpSettings()->Prg[0].clear();
-    form_->BuildToolsMenu();
+    form_->tools()->BuildToolsMenu();
     EXPECT_EQ(menuTexts(part<QMenu>("Tools1")), QStringList({"Hues-Farbauswahl", "Art-Auswahl", "-", "Prüfer"}));
     EXPECT_EQ(part<QObject>("ToolsActionList")->findChildren<QAction *>().size(), 1);
 }
@@ -466,7 +479,7 @@ TEST_F(ShellMenusForm, RunningAToolStartsItWithItsParametersInItsFolder)
     setUpSettings()->PrgName[4] = QStringLiteral("Werkzeug");
     setUpSettings()->PrgWorkDir[4] = work;
     setUpSettings()->PrgParam[4] = QStringLiteral("-f \"%F\" -d %p -n %D");
-    form_->BuildToolsMenu();
+    form_->tools()->BuildToolsMenu();
     QAction *tool = part<QMenu>("Tools1")->actions().value(3);
     ASSERT_TRUE(tool);
 
@@ -479,7 +492,7 @@ TEST_F(ShellMenusForm, RunningAToolStartsItWithItsParametersInItsFolder)
     const QString folder = files_.path() + QLatin1Char('/');
     EXPECT_EQ(linesOf(log, 2).value(1),
               QStringLiteral("%1|[-f][%2][-d][%3][-n][mein script.scp]").arg(work, p->FileName(), folder));
-    EXPECT_EQ(KitSplitCommandLine(form_->ExpandToolParams(QStringLiteral("%F"))), QStringList{p->FileName()});
+    EXPECT_EQ(KitSplitCommandLine(form_->tools()->ExpandToolParams(QStringLiteral("%F"))), QStringList{p->FileName()});
     EXPECT_EQ(part<QListWidget>("ErrLog")->count(), 0);
 
     // A working folder that is not there is left out: the tool runs in
@@ -497,11 +510,7 @@ TEST_F(ShellMenusForm, RunningAToolStartsItWithItsParametersInItsFolder)
 TEST_F(ShellMenusForm, FileNamesReachAToolAsOneArgument)
 {
     const QString log = path(QStringLiteral("tool.log"));
-    setUpSettings()->Prg[1] = recorder(QStringLiteral("tool.sh"), log);
-    setUpSettings()->PrgName[1] = QStringLiteral("Werkzeug");
-    setUpSettings()->PrgParam[1] = QStringLiteral("-f \"%F\" -n %D");
-    form_->BuildToolsMenu();
-    QAction *tool = part<QMenu>("Tools1")->actions().value(3);
+    QAction *tool = recordingTool(QStringLiteral("-f \"%F\" -n %D"), log);
     ASSERT_TRUE(tool);
     const QStringList names = {
         QStringLiteral("x\" --evil \"y.scp"),
@@ -522,6 +531,30 @@ TEST_F(ShellMenusForm, FileNamesReachAToolAsOneArgument)
     EXPECT_EQ(part<QListWidget>("ErrLog")->count(), 0);
 }
 
+// A backslash is part of a Linux file name: the page's tab, its caption,
+// the recent-files menu and a tool's "%P" and "%D" take the whole name.
+TEST_F(ShellMenusForm, ABackslashInAFileNameIsPartOfTheName)
+{
+    const QString log = path(QStringLiteral("tool.log"));
+    QAction *tool = recordingTool(QStringLiteral("%P %D"), log);
+    ASSERT_TRUE(tool);
+    int runs = 0;
+    for (const QString &name : {QStringLiteral("back\\slash.scp"), QStringLiteral("endet\\"), QStringLiteral("C:\\a\\b.scp")}) {
+        TEd_Child *p = open(name);
+        ASSERT_TRUE(p) << name.toStdString();
+        EXPECT_EQ(p->Caption(), name);
+        EXPECT_EQ(part<TMDITab>("MDITab1")->tabText(part<TMDITab>("MDITab1")->indexOfForm(p)), name);
+        EXPECT_EQ(part<QMenu>("NeuOeffnen1")->actions().value(0) ? part<QMenu>("NeuOeffnen1")->actions()[0]->text()
+                                                                 : QString(),
+                  name);
+        tool->trigger();
+        ++runs;
+        const QString folder = QFileInfo(p->FileName()).absolutePath() + QLatin1Char('/');
+        EXPECT_EQ(linesOf(log, runs).value(runs - 1).toStdString(),
+                  QStringLiteral("%1|[%2][%3]").arg(QDir::currentPath(), folder, name).toStdString());
+    }
+}
+
 TEST_F(ShellMenusForm, AToolThatCannotStartIsReported)
 {
     // Every start result up to 32 is a failure: a missing file (2) as well
@@ -538,7 +571,7 @@ TEST_F(ShellMenusForm, AToolThatCannotStartIsReported)
         const QString prog = executable(QString::fromLatin1(c.name), "x");
         setUpSettings()->Prg[0] = prog;
         setUpSettings()->PrgName[0] = QStringLiteral("Werkzeug");
-        form_->BuildToolsMenu();
+        form_->tools()->BuildToolsMenu();
         if (c.bytes.isEmpty())
             QFile::remove(prog);   // gone after the menu was built
         else
@@ -556,7 +589,7 @@ TEST_F(ShellMenusForm, ToolsKeepOneProcessHandleAtMost)
     const int before = openProcessHandles();
     setUpSettings()->Prg[0] = recorder(QStringLiteral("tool.sh"), path(QStringLiteral("tool.log")));
     setUpSettings()->PrgName[0] = QStringLiteral("Werkzeug");
-    form_->BuildToolsMenu();
+    form_->tools()->BuildToolsMenu();
     QAction *tool = part<QMenu>("Tools1")->actions().value(3);
     tool->trigger();
     tool->trigger();
@@ -574,15 +607,15 @@ TEST_F(ShellMenusForm, AToolThatIsADocumentOpensThroughTheDesktop)
     setUpSettings()->Prg[1] = write(QStringLiteral("notizen.txt"), "Notizen\n");
     setUpSettings()->PrgName[1] = QStringLiteral("Notizen");
     setUpSettings()->PrgParam[1] = QStringLiteral("--egal");
-    form_->BuildToolsMenu();
+    form_->tools()->BuildToolsMenu();
     part<QMenu>("Tools1")->actions().value(3)->trigger();
     EXPECT_EQ(linesOf(opened_, 1), QStringList({settings().Prg[1]}));
 }
 
 TEST_F(ShellMenusForm, LinksMenuHasFourLinksAndASeparator)
 {
-    form_->BuildLinksMenu();
-    form_->BuildLinksMenu();  // built again: still once
+    form_->tools()->BuildLinksMenu();
+    form_->tools()->BuildLinksMenu();  // built again: still once
     EXPECT_EQ(part<QMenu>("Links1")->findChildren<QAction *>(QStringLiteral("MyLinkMenuAction1")).size(), 1);
     const QList<QAction *> items = part<QMenu>("Links1")->actions();
     ASSERT_EQ(items.size(), 5);
@@ -734,7 +767,7 @@ TEST_F(ShellMenusForm, RenameRules)
         ASSERT_TRUE(selectInBrowser(old).isValid());
         DialogScript d;
         d.answerText(QString::fromUtf8(c.answer), c.button);
-        form_->FileRenameExecute();
+        TriggerCommand(*form_, "FileRename");
         ASSERT_GE(d.requests().size(), 1) << c.answer;
         EXPECT_EQ(d.requests()[0].type, Dialogs::Request::Input);
         EXPECT_EQ(d.requests()[0].title, QStringLiteral("Datei umbennenen"));
@@ -766,7 +799,7 @@ TEST_F(ShellMenusForm, RenameOntoAnExistingFileFails)
     ASSERT_TRUE(selectInBrowser(old).isValid());
     DialogScript d;
     d.answerText(QStringLiteral("da.scp"));
-    form_->FileRenameExecute();
+    TriggerCommand(*form_, "FileRename");
     ASSERT_EQ(d.requests().size(), 2);
     EXPECT_EQ(d.requests()[1].text, QStringLiteral("Die Datei konnte nicht umbenannt werden\n"
                                                    "Möglicherweise greift ein anderes Programm auf diese Datei zu"));
@@ -784,19 +817,19 @@ TEST_F(ShellMenusForm, DeleteAsksFirst)
     {
         DialogScript d;
         d.answer(Dialogs::No);
-        form_->FileDeleteExecute();
+        TriggerCommand(*form_, "FileDelete");
         ASSERT_EQ(d.requests().size(), 1);
         EXPECT_EQ(d.requests()[0].text, QStringLiteral("Diese Datei wirklich Löschen?"));
         EXPECT_EQ(d.requests()[0].kind, Dialogs::Kind::Warning);
         EXPECT_EQ(d.requests()[0].buttons, unsigned(Dialogs::Yes | Dialogs::No));
         EXPECT_TRUE(QFileInfo::exists(f));
     }
-    TEd_Child *page = form_->OpenPath(f);
+    TEd_Child *page = form_->documents()->OpenPath(f);
     settle();
     {
         DialogScript d;
         d.answer(Dialogs::Yes);
-        form_->FileDeleteExecute();
+        TriggerCommand(*form_, "FileDelete");
         EXPECT_FALSE(QFileInfo::exists(f));
     }
     // An open page of the file stays open.
@@ -833,7 +866,7 @@ TEST_F(ShellMenusForm, ReopenBringsAnOpenPageForwardWhateverTheCase)
     TEd_Child *p = open(QStringLiteral("Axt.scp"));
     open(QStringLiteral("other.scp"));
     form_->documents()->setRecentFiles({p->FileName().toUpper()});
-    form_->BuildReopenMenu();
+    form_->documents()->BuildReopenMenu();
     ASSERT_EQ(part<QMenu>("NeuOeffnen1")->actions().size(), 1);
     EXPECT_EQ(part<QMenu>("NeuOeffnen1")->actions()[0]->text(), QStringLiteral("AXT.SCP"));
     // The upper-case path does not exist on this file system: "nicht gefunden".
@@ -846,7 +879,7 @@ TEST_F(ShellMenusForm, ReopenBringsAnOpenPageForwardWhateverTheCase)
     }
     // An existing path whose page is open only brings the page forward.
     form_->documents()->setRecentFiles({p->FileName()});
-    form_->BuildReopenMenu();
+    form_->documents()->BuildReopenMenu();
     part<QMenu>("NeuOeffnen1")->actions()[0]->trigger();
     settle();
     EXPECT_EQ(form_->ActiveChild(), p);

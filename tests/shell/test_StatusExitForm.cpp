@@ -10,6 +10,10 @@
 #include "base/SettingsStore.h"
 #include "shell/RecoveryController.h"
 #include "shell/TForm1.h"
+#include "shell/ErrorListController.h"
+#include "shell/StartupLoader.h"
+#include "shell/StatusBarController.h"
+#include "shell/WindowPageHost.h"
 #include "shell/CommandController.h"
 #include "shell/DocumentController.h"
 #include "uikit/KitInformationLabel.h"
@@ -102,7 +106,7 @@ TEST_F(StatusExitForm, ErrorListOpensOnAddAndDeleteNotOnEmptying)
 
     // Both header buttons close it; the lines stay.
     for (QPushButton *b : {partOf<QPushButton>(*form, "SpeedButton1"), partOf<QPushButton>(*form, "SpeedButton6")}) {
-        form->ErrLogChange();
+        form->errorList()->ErrLogChange();
         b->click();
         EXPECT_FALSE(panelShown());
         EXPECT_FALSE(show->isChecked());
@@ -115,7 +119,7 @@ TEST_F(StatusExitForm, ErrorListOpensOnAddAndDeleteNotOnEmptying)
     // ... deleting one line does.
     errLog()->addItem(QStringLiteral("a"));
     errLog()->addItem(QStringLiteral("b"));
-    form->SpeedButton1Click();
+    form->errorList()->SpeedButton1Click();
     delete errLog()->takeItem(0);
     EXPECT_TRUE(panelShown());
 
@@ -143,7 +147,7 @@ TEST_F(StatusExitForm, StatusBarFollowsThePage)
     EXPECT_EQ(form->StatusPanelText(3), QStringLiteral("Typ: Datei"));
 
     TEd_Child *p = form->NewChild(QStringLiteral("unbekannt.scp"));
-    form->Statusbar_AktExecute();
+    form->statusBar()->Statusbar_AktExecute();
     EXPECT_EQ(form->StatusPanelText(0), QStringLiteral("Neu"));
     EXPECT_EQ(form->StatusPanelText(2), QStringLiteral("Gefaltet:0"));
     EXPECT_EQ(form->StatusPanelText(3), QStringLiteral("Type: Datei"));
@@ -152,20 +156,20 @@ TEST_F(StatusExitForm, StatusBarFollowsThePage)
     for (int slot = 0; slot < 3; ++slot)
         p->Document()->SetFold(slot, QStringLiteral("[ITEMDEF f%1]").arg(slot));
     p->SetState(static_cast<PageState>(7));
-    form->Statusbar_AktExecute();
+    form->statusBar()->Statusbar_AktExecute();
     EXPECT_EQ(form->StatusPanelText(0), QString());
     EXPECT_EQ(form->StatusPanelText(2), QStringLiteral("Gefaltet:3"));
     EXPECT_EQ(form->StatusPanelText(3), QStringLiteral("Type: FTP"));
     p->Document()->ClearFolds();
     p->SetState(PageState::Saved);
-    form->Statusbar_AktExecute();
+    form->statusBar()->Statusbar_AktExecute();
     EXPECT_EQ(form->StatusPanelText(2), QStringLiteral("Gefaltet:0"));
     p->Document()->SetFold(4, QStringLiteral("[ITEMDEF g]"));
-    form->Statusbar_AktExecute();
+    form->statusBar()->Statusbar_AktExecute();
     EXPECT_EQ(form->StatusPanelText(2), QStringLiteral("Gefaltet:1"));
     p->Document()->ClearFolds();
 
-    form->ShowCaretPos(4, 2);
+    form->statusBar()->ShowCaretPos(4, 2);
     EXPECT_EQ(form->StatusPanelText(1), QStringLiteral("Zeile:4, Spalte:2"));
 
     p->close();
@@ -178,7 +182,7 @@ TEST_F(StatusExitForm, StatusBarFollowsThePage)
 TEST_F(StatusExitForm, LockKeyPanels)
 {
     form->NewChild(QStringLiteral("a.scp"));
-    form->Statusbar_AktExecute();
+    form->statusBar()->Statusbar_AktExecute();
     EXPECT_EQ(partOf<QLabel>(*form, "Panel4")->text(), QStringLiteral("Num:Aus"));  // nothing to read offscreen
     KitSetLockKeyReader([] {
         TKitLockKeys s;
@@ -188,7 +192,7 @@ TEST_F(StatusExitForm, LockKeyPanels)
         s.ScrollLock = false;
         return s;
     });
-    form->Statusbar_AktExecute();
+    form->statusBar()->Statusbar_AktExecute();
     EXPECT_EQ(partOf<QLabel>(*form, "Panel3")->text(), QStringLiteral("Caps:Ein"));
     EXPECT_EQ(partOf<QLabel>(*form, "Panel4")->text(), QStringLiteral("Num:Aus"));  // held down right now
     EXPECT_EQ(partOf<QLabel>(*form, "Panel6")->text(), QStringLiteral("Roll:Aus"));
@@ -206,16 +210,16 @@ TEST_F(StatusExitForm, ClockAndWindowStateTick)
     EXPECT_EQ(clock[2], QLatin1Char(':'));
     EXPECT_EQ(clock[5], QLatin1Char(':'));
 
-    form->ChildeWindowStateTesterTimer();  // no page: nothing changes
+    form->statusBar()->ChildeWindowStateTesterTimer();  // no page: nothing changes
     EXPECT_EQ(settings().ChildState, TWindowState::wsNormal);
     TEd_Child *p = form->NewChild(QStringLiteral("a.scp"));
     p->showMaximized();
-    form->ChildeWindowStateTesterTimer();
+    form->statusBar()->ChildeWindowStateTesterTimer();
     EXPECT_EQ(settings().ChildState, TWindowState::wsMaximized);
     TEd_Child *q = form->NewChild(QStringLiteral("b.scp"));
     EXPECT_TRUE(q->isMaximized());
     q->showNormal();
-    form->ChildeWindowStateTesterTimer();
+    form->statusBar()->ChildeWindowStateTesterTimer();
     EXPECT_EQ(settings().ChildState, TWindowState::wsNormal);
 }
 
@@ -242,7 +246,7 @@ TEST_F(StatusExitForm, DoubleClickJumpsToTheLine)
         errLog()->clear();
         errLog()->addItem(QString::fromUtf8(c.line));
         errLog()->setCurrentRow(0);
-        form->ErrLogDblClick();
+        form->errorList()->ErrLogDblClick();
         int line = -1, index = -1;
         p->SynEdit1->getCursorPosition(&line, &index);
         EXPECT_EQ(line, c.expectLine) << c.line;
@@ -252,7 +256,7 @@ TEST_F(StatusExitForm, DoubleClickJumpsToTheLine)
     p->SynEdit1->setCursorPosition(3, 2);
     errLog()->clearSelection();
     errLog()->setCurrentRow(-1);
-    form->ErrLogDblClick();
+    form->errorList()->ErrLogDblClick();
     int line = -1, index = -1;
     p->SynEdit1->getCursorPosition(&line, &index);
     EXPECT_EQ(line, 3);
@@ -290,7 +294,7 @@ TEST_F(StatusExitForm, EnablingFollowsPagesAndSelection)
     // active one, also after switching back and forth.
     for (int round = 0; round < 2; ++round) {
         for (TEd_Child *pg : {b, p}) {
-            form->ActivatePage(pg);
+            form->pageHost()->ActivatePage(pg);
             settle();
             pg->SynEdit1->setSelection(0, 0, 0, 2);
             EXPECT_TRUE(upper->isEnabled()) << round;
@@ -341,16 +345,16 @@ TEST_F(StatusExitForm, QuitCommandAndAbortButton)
     // "Abbrechen" asks the running job to stop, and only that job.
     TPageJob job;
     job.cancel = std::make_shared<TCancelToken>();
-    form->JobStarted(nullptr, job);
+    form->pageHost()->JobStarted(nullptr, job);
     ASSERT_TRUE(partOf<QPushButton>(*form, "Button1")->isEnabled());
     partOf<QPushButton>(*form, "Button1")->click();
     EXPECT_TRUE(job.cancel->cancelled());
-    form->JobFinished(nullptr);
+    form->pageHost()->JobFinished(nullptr);
     TPageJob next;
     next.cancel = std::make_shared<TCancelToken>();
-    form->JobStarted(nullptr, next);
+    form->pageHost()->JobStarted(nullptr, next);
     EXPECT_FALSE(next.cancel->cancelled());
-    form->JobFinished(nullptr);
+    form->pageHost()->JobFinished(nullptr);
     // With no job running there is nothing to stop.
     partOf<QPushButton>(*form, "Button1")->setEnabled(true);
     partOf<QPushButton>(*form, "Button1")->click();
@@ -363,7 +367,7 @@ TEST_F(StatusExitForm, QuitWhileBusyIsRefusedAndRequestsAbort)
     page(QStringLiteral("a.scp"), true);
     TPageJob job;
     job.cancel = std::make_shared<TCancelToken>();
-    form->JobStarted(nullptr, job);
+    form->pageHost()->JobStarted(nullptr, job);
     DialogScript ds;
     EXPECT_FALSE(form->close());
     EXPECT_TRUE(job.cancel->cancelled());
@@ -577,7 +581,7 @@ TEST_F(StatusExitForm, LockKeysAreReadWhenTheyMayHaveChanged)
     TEd_Child *p = page(QStringLiteral("a.scp"), false);
     g_lockReads = 0;
     KitSetLockKeyReader(countedCapsOn);
-    form->Statusbar_AktExecute();
+    form->statusBar()->Statusbar_AktExecute();
     EXPECT_EQ(partOf<QLabel>(*form, "Panel3")->text(), QStringLiteral("Caps:Ein"));
     const int afterFirst = g_lockReads;
     EXPECT_EQ(afterFirst, 1);
@@ -587,15 +591,15 @@ TEST_F(StatusExitForm, LockKeysAreReadWhenTheyMayHaveChanged)
         QKeyEvent up(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
         QApplication::sendEvent(p->SynEdit1, &up);
     }
-    form->Statusbar_AktExecute();
+    form->statusBar()->Statusbar_AktExecute();
     EXPECT_EQ(g_lockReads, afterFirst);
     QKeyEvent caps(QEvent::KeyRelease, Qt::Key_CapsLock, Qt::NoModifier);
     QApplication::sendEvent(p->SynEdit1, &caps);
-    form->Statusbar_AktExecute();
+    form->statusBar()->Statusbar_AktExecute();
     const int afterCaps = g_lockReads;
     EXPECT_GT(afterCaps, afterFirst);
-    form->Statusbar_AktExecute();
-    form->Statusbar_AktExecute();
+    form->statusBar()->Statusbar_AktExecute();
+    form->statusBar()->Statusbar_AktExecute();
     EXPECT_EQ(g_lockReads, afterCaps);
 }
 

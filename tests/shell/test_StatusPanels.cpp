@@ -8,6 +8,8 @@
 #include "editor/TEd_Child.h"
 #include "shell/StatusTexts.h"
 #include "shell/TForm1.h"
+#include "shell/StartupLoader.h"
+#include "shell/StatusBarController.h"
 #include "uikit/KitInformationLabel.h"
 #include "uikit/KitStatusBar.h"
 
@@ -126,12 +128,12 @@ TEST_F(StatusPanels, ARefreshRepaintsOnlyThePanelsThatChanged)
     form->show();
     TEd_Child *page = form->NewChild(QStringLiteral("a.scp"));
     ASSERT_TRUE(page);
-    form->Statusbar_AktExecute();
+    form->statusBar()->Statusbar_AktExecute();
     QApplication::processEvents();
     PaintLog log;
     bar()->installEventFilter(&log);
 
-    form->Statusbar_AktExecute();  // nothing changed
+    form->statusBar()->Statusbar_AktExecute();  // nothing changed
     QApplication::processEvents();
     EXPECT_TRUE(log.rects.isEmpty());
 

@@ -7,6 +7,8 @@
 #include "base/SettingsStore.h"
 #include "base/TextCodec.h"
 #include "shell/TForm1.h"
+#include "shell/SettingsController.h"
+#include "shell/StartupLoader.h"
 #include "shell/WineRegistry.h"
 
 #include <QAction>
@@ -48,8 +50,8 @@ protected:
     std::unique_ptr<TForm1> makeForm()
     {
         auto f = std::make_unique<TForm1>(services_.settings, services_.language);
-        EXPECT_TRUE(f->loadRunner()->isActive());
-        f->loadRunner()->stop();  // the loader is not part of these tests
+        EXPECT_TRUE(f->loader()->timer()->isActive());
+        f->loader()->timer()->stop();  // the loader is not part of these tests
         return f;
     }
 
@@ -76,9 +78,9 @@ TEST_F(WindowSettings, FirstRunAppliesTheDefaultsAndWritesEveryKey)
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Pendrake (Beta Version)"));
     EXPECT_FALSE(partOf<QPushButton>(*f, "Button1")->isEnabled());
     EXPECT_EQ(partOf<QTabWidget>(*f, "PageControl_Inspector")->currentIndex(), 0);
-    EXPECT_FALSE(f->versionText().isEmpty());
-    EXPECT_EQ(f->iniPath(), ini());
-    ASSERT_NE(f->iniFile(), nullptr);
+    EXPECT_FALSE(f->settingsController()->versionText().isEmpty());
+    EXPECT_EQ(f->settingsController()->iniPath(), ini());
+    ASSERT_NE(f->settingsController()->iniFile(), nullptr);
     EXPECT_EQ(settings().UODir, QStringLiteral("c:\\"));
     EXPECT_FALSE(settings().ArtControlPresent);
     EXPECT_EQ(f->pos(), QPoint(259, 110));
@@ -92,8 +94,8 @@ TEST_F(WindowSettings, FirstRunAppliesTheDefaultsAndWritesEveryKey)
     EXPECT_TRUE(partOf<QMenu>(*f, "Ansicht1")->actions().contains(tree));
 
     ASSERT_FALSE(QFile::exists(ini()));
-    EXPECT_TRUE(f->WriteSettings());
-    EXPECT_EQ(f->iniFile(), nullptr);
+    EXPECT_TRUE(f->settingsController()->WriteSettings());
+    EXPECT_EQ(f->settingsController()->iniFile(), nullptr);
     TIniFile file(ini());
     const QStringList order{QStringLiteral("Window"), QStringLiteral("Dir"), QStringLiteral("Editor"),
                             QStringLiteral("Ansicht"), QStringLiteral("Allgemein"), QStringLiteral("FTP")};
@@ -131,7 +133,7 @@ TEST_F(WindowSettings, StoredLayoutIsAppliedAndWrittenBackUnchanged)
     EXPECT_EQ(partOf<QTreeView>(*f, "JvDirectoryListBox1")->height(), 150);
     EXPECT_EQ(partOf<QWidget>(*f, "Inspector")->width(), 210);
 
-    ASSERT_TRUE(f->WriteSettings());
+    ASSERT_TRUE(f->settingsController()->WriteSettings());
     EXPECT_EQ(readInt("Window", "Left"), 40);
     EXPECT_EQ(readInt("Window", "Top"), 30);
     EXPECT_EQ(readInt("Window", "Width"), 600);
@@ -150,7 +152,7 @@ TEST_F(WindowSettings, MaximisedWindowStoresStateAndNormalBounds)
     f->show();
     settle();
     EXPECT_TRUE(f->isMaximized());
-    ASSERT_TRUE(f->WriteSettings());
+    ASSERT_TRUE(f->settingsController()->WriteSettings());
     EXPECT_EQ(readInt("Window", "State"), 1);
     EXPECT_EQ(readInt("Window", "Left"), 10);
     EXPECT_EQ(readInt("Window", "Top"), 20);
@@ -172,7 +174,7 @@ TEST_F(WindowSettings, MaximisedLaterStoresTheBoundsBeforeMaximising)
     f->showMaximized();
     settle();
     EXPECT_NE(f->frameGeometry(), normal);
-    ASSERT_TRUE(f->WriteSettings());
+    ASSERT_TRUE(f->settingsController()->WriteSettings());
     EXPECT_EQ(readInt("Window", "State"), 1);
     EXPECT_EQ(readInt("Window", "Left"), normal.x());
     EXPECT_EQ(readInt("Window", "Top"), normal.y());
@@ -200,7 +202,7 @@ TEST_F(WindowSettings, AbsurdNumbersLeaveAUsableWindow)
         EXPECT_LE(g.width(), screen.width());
         EXPECT_GE(partOf<QTreeView>(*f, "JvDirectoryListBox1")->height(), 0);
         EXPECT_TRUE(partOf<QWidget>(*f, "Inspector")->isVisible());
-        ASSERT_TRUE(f->WriteSettings());
+        ASSERT_TRUE(f->settingsController()->WriteSettings());
         EXPECT_GE(readInt("Window", "Width"), 320);
         EXPECT_GT(readInt("Window", "Splitter2"), 0);
     }
@@ -219,7 +221,7 @@ TEST_F(WindowSettings, GarbageFileStartsWithDefaults)
     EXPECT_EQ(f->pos(), QPoint(259, 110));
     EXPECT_EQ(settings().Fontsize, 10);
     EXPECT_EQ(settings().UODir, QStringLiteral("c:\\"));  // file exists: no registry
-    EXPECT_TRUE(f->WriteSettings());
+    EXPECT_TRUE(f->settingsController()->WriteSettings());
     EXPECT_EQ(TIniFile(ini()).ReadInteger(QStringLiteral("Editor"), QStringLiteral("Fontsize"), 0), 10);
 }
 
@@ -232,7 +234,7 @@ TEST_F(WindowSettings, HiddenSidePanelKeepsItsWidth)
     f->show();
     settle();
     EXPECT_FALSE(partOf<QWidget>(*f, "Inspector")->isVisible());
-    ASSERT_TRUE(f->WriteSettings());
+    ASSERT_TRUE(f->settingsController()->WriteSettings());
     EXPECT_EQ(readInt("Ansicht", "Baum"), 0);
     EXPECT_EQ(readInt("Window", "Splitter2"), 180);
 
@@ -251,7 +253,7 @@ TEST_F(WindowSettings, UnwritableFileIsReported)
     QFile::setPermissions(ini(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
     auto f = makeForm();
     EXPECT_EQ(settings().Fontsize, 12);
-    EXPECT_FALSE(f->WriteSettings());
+    EXPECT_FALSE(f->settingsController()->WriteSettings());
     EXPECT_EQ(dir_.read(QStringLiteral("Pendrake.ini")), QByteArray("[Editor]\r\nFontsize=12\r\n"));
 }
 
@@ -278,7 +280,7 @@ TEST_F(WindowSettings, Utf16FileIsReadAndWrittenBackInIt)
         EXPECT_TRUE(settings().Info);
         EXPECT_EQ(f->errorList()->lineCount(), 0);
         setUpSettings()->Tabweite = 6;
-        ASSERT_TRUE(f->WriteSettings());
+        ASSERT_TRUE(f->settingsController()->WriteSettings());
 
         const QByteArray bytes = dir_.read(QStringLiteral("Pendrake.ini"));
         QString text;
@@ -329,7 +331,7 @@ TEST_F(WindowSettings, UnreadableFileIsReportedAndLeftAsItIs)
                                        "Datei bleibt unverändert.")
                             .arg(ini()));
         setUpSettings()->Fontsize = 14;
-        EXPECT_TRUE(f->WriteSettings());   // said at the start: no box at exit
+        EXPECT_TRUE(f->settingsController()->WriteSettings());   // said at the start: no box at exit
         EXPECT_EQ(dir_.read(QStringLiteral("Pendrake.ini")), c.bytes);
     }
 }
@@ -355,7 +357,7 @@ TEST_F(WindowSettings, OversizedFileIsReportedAndLeftAsItIs)
     EXPECT_TRUE(f->action(QStringLiteral("ShowErrLog"))->isChecked());
 
     setUpSettings()->Fontsize = 14;
-    EXPECT_TRUE(f->WriteSettings());  // already said at the start: no box at exit
+    EXPECT_TRUE(f->settingsController()->WriteSettings());  // already said at the start: no box at exit
     EXPECT_EQ(QFileInfo(ini()).lastModified(), stamp);
     EXPECT_EQ(dir_.read(QStringLiteral("Pendrake.ini")), before);
 }

@@ -7,6 +7,8 @@
 #include <QIODevice>
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -160,7 +162,12 @@ public:
     }
     float Ratio() const { return ratio_; }
     void SetRatio(float v) { ratio_ = v; }
-    bool RatioStored() const { return qRound64(double(ratio_) * 1e6) != 600000; }
+    bool RatioStored() const
+    {
+        // Not 0.6 at six decimals (a single's largest values included).
+        const double millionths = double(ratio_) * 1e6;
+        return !(millionths >= 599999.5 && millionths < 600000.5);
+    }
     double Scale() const { return scale_; }
     void SetScale(double v) { scale_ = v; }
     TKitColor Color() const { return color_; }
@@ -660,6 +667,83 @@ TEST_F(KitStreaming, SinglesPrintTheirOwnShortestDigits)
     // A single a double holds exactly needs no mark.
     EXPECT_TRUE(KitObjectToText(KitParseObjectText(QStringLiteral("object A: TX\n  R = 0.25S\nend")))
                     .contains(QStringLiteral("R = 0.25\r\n")));
+}
+
+// Singles and doubles at the ends of their ranges come back from the text
+// as the very numbers they were, the sign of a zero included: parsed,
+// printed and parsed again, and stored from a component and read into
+// another.  A single that rounds to zero or to its smallest denormal is
+// that float.
+TEST_F(KitStreaming, NumbersAtTheEndsOfTheirRangesRoundTrip)
+{
+    const auto bits = [](double v) { return std::bit_cast<quint64>(v); };
+    struct Case {
+        const char *text;
+        double value;   // what the text reads as
+        bool single;
+    };
+    const Case cases[] = {
+        {"-0S", -0.0, true},
+        {"-0.0s", -0.0, true},
+        {"0S", 0.0, true},
+        {"-1E-46S", -0.0, true},   // below the smallest denormal: a zero, with its sign
+        {"1E-46S", 0.0, true},
+        {"-1E-45S", double(-std::numeric_limits<float>::denorm_min()), true},
+        {"1.401298464324817e-45s", double(std::numeric_limits<float>::denorm_min()), true},
+        {"1.17549435e-38S", double(std::numeric_limits<float>::min()), true},
+        {"-3.4028235e38S", double(-std::numeric_limits<float>::max()), true},
+        {"-0.25S", -0.25, true},
+        {"-0.0", -0.0, false},
+        {"0.0", 0.0, false},
+        {"-4.9e-324", -std::numeric_limits<double>::denorm_min(), false},
+        {"2.2250738585072014e-308", std::numeric_limits<double>::min(), false},
+        {"-1.7976931348623157e308", -std::numeric_limits<double>::max(), false},
+    };
+    for (const Case &c : cases) {
+        const QString text = QStringLiteral("object A: TTestPanel\n  %1 = %2\nend")
+                                 .arg(c.single ? QStringLiteral("Ratio") : QStringLiteral("Scale"), QString::fromLatin1(c.text));
+        const TKitStreamObject o = KitParseObjectText(text);
+        ASSERT_EQ(o.Properties.size(), 1u) << c.text;
+        EXPECT_EQ(bits(o.Properties[0].Value.Float), bits(c.value)) << c.text;
+        EXPECT_EQ(o.Properties[0].Value.SinglePrecision, c.single) << c.text;
+        // Printed and read again: the same number, and the same text once
+        // more.
+        const QString printed = KitObjectToText(o);
+        const TKitStreamObject back = KitParseObjectText(printed);
+        ASSERT_EQ(back.Properties.size(), 1u) << c.text;
+        EXPECT_EQ(bits(back.Properties[0].Value.Float), bits(c.value)) << c.text << " printed " << printed.toStdString();
+        EXPECT_EQ(KitObjectToText(back).toStdString(), printed.toStdString()) << c.text;
+
+        // Through a component and its stored form.
+        TTestPanel panel;
+        KitReadComponent(o, &panel);
+        const double held = c.single ? double(panel.Ratio()) : panel.Scale();
+        EXPECT_EQ(bits(held), bits(c.value)) << c.text;
+        TTestPanel again;
+        KitReadComponentText(KitWriteComponentText(&panel), &again);
+        EXPECT_EQ(bits(c.single ? double(again.Ratio()) : again.Scale()), bits(c.value)) << c.text;
+    }
+    // A zero and a negative zero are two values of the tree.
+    EXPECT_FALSE(TKitStreamValue::FromFloat(-0.0) == TKitStreamValue::FromFloat(0.0));
+    EXPECT_TRUE(KitObjectToText(KitParseObjectText(QStringLiteral("object A: TX\n  Cp = -0S\nend")))
+                    .contains(QStringLiteral("Cp = -0.0S\r\n")));
+}
+
+// A single property takes no number beyond a single's range: it would hold
+// an infinity that no text can store.
+TEST_F(KitStreaming, ASingleTakesNoNumberBeyondItsRange)
+{
+    for (const char *number : {"1e39", "-3.5e38", "340282356779733661637539395458142568448"}) {
+        TTestPanel panel;
+        EXPECT_THROW(KitReadComponentText(QStringLiteral("object A: TTestPanel\n  Ratio = %1\nend").arg(QLatin1String(number)), &panel),
+                     EKitReadError)
+            << number;
+        EXPECT_EQ(panel.Ratio(), 0.6f) << number;
+    }
+    // The largest single is taken, as a double's digits as well.
+    TTestPanel panel;
+    KitReadComponentText(QStringLiteral("object A: TTestPanel\n  Ratio = 3.4028234663852886e38\nend"), &panel);
+    EXPECT_EQ(panel.Ratio(), std::numeric_limits<float>::max());
 }
 
 TEST_F(KitStreaming, SettingsObjectsStoreTheirPartsOnly)
