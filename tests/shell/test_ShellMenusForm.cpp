@@ -443,7 +443,7 @@ TEST_F(ShellMenusForm, AppliedSettingsReachTheToolsMenuAndOpenPages)
         order << (menuTexts(part<QMenu>("Tools1")).contains(QStringLiteral("Packer")) ? "menu" : "no menu");
         order << QString::number(page->TabWidth());
     });
-    TSettings s = form_->settings();
+    TSettings s = form_->settingsStore().current();
     s.Prg[0] = write(QStringLiteral("tool1.sh"));
     s.PrgName[0] = QStringLiteral("Packer");
     s.Tabweite = 7;
