@@ -109,7 +109,9 @@ struct Window {
         AppPaths::setProgramDir(dir.path());
         form = new TForm1(settings, language);
         form->loader()->timer()->stop();
-        settings.edit().Tabweite = 4;
+        TSettings s = settings.current();
+        s.Tabweite = 4;
+        settings.load(s);
         qobject_cast<QWidget *>(form->ownObject(QStringLiteral("StartPanel")))->hide();
         form->show();
         page = form->NewChild(QStringLiteral("bench.scp"));

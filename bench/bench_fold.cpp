@@ -81,7 +81,9 @@ void BM_BuildSectionTree(benchmark::State &state)
     TLanguageService language(settings);
     auto form = std::make_unique<TForm1>(settings, language);
     form->loader()->timer()->stop();
-    settings.edit().Objins = true;
+    TSettings s = settings.current();
+    s.Objins = true;
+    settings.load(s);
     TEd_Child *page = form->NewChild(QStringLiteral("bench.scp"));
     page->SynEdit1->setBytes(script(kLines, int(state.range(0))));
     for (auto _ : state)

@@ -30,7 +30,7 @@ void runLoader(benchmark::State &state)
         TLanguageService language(settings);
         auto *form = new TForm1(settings, language);
         form->show();
-        settings.edit().Info = true;
+        settings.setInfo(true);
         state.ResumeTiming();
         form->loader()->LoadRunnerTimer();
         QCoreApplication::processEvents();

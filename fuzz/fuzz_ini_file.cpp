@@ -1,6 +1,6 @@
 // "Pendrake.ini" and every other INI file: any file bytes read, then one
 // value written.  The written value reads back, and every other line of
-// the file stays as it was.
+// the file stays as it was; a file the class cannot read stays as it is.
 #include "FuzzSupport.h"
 
 #include "base/IniFile.h"
@@ -16,6 +16,17 @@ QByteArray fileBytes(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The lines as the INI file reads them: UTF-16 after its mark, else the
+// program's text rule.
+QStringList iniLines(const QByteArray &bytes)
+{
+    const TextCodec::Utf16 order = TextCodec::utf16Mark(bytes);
+    QString text;
+    if (order != TextCodec::Utf16::None && TextCodec::decodeUtf16(bytes, order, text))
+        return TextCodec::splitLines(text);
+    return TextCodec::decodeLines(bytes);
 }
 
 // Every value the file offers: section and key as named in the file.
@@ -64,9 +75,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QStringList keys = ini.ReadSection(section);
     if (!keys.isEmpty() && (pick & 0x40))
         key = keys.at((pick >> 2) % keys.size());
-    // Any value; its line ends become blanks.
+    // Any value; its line ends and NULs become blanks.
     QString value = QString::fromLatin1(control.mid(17));
-    const QString expectedValue = QString(value).replace(u'\r', u' ').replace(u'\n', u' ').left(TIniFile::MaxStringLength);
+    const QString expectedValue =
+        QString(value).replace(u'\r', u' ').replace(u'\n', u' ').replace(u'\0', u' ').left(TIniFile::MaxStringLength);
     // Key names the program never writes: one that starts like a section
     // header or a comment, or holds the "=".
     const QString sec = TrimBlanksAndControls(section);
@@ -74,9 +86,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (sec.isEmpty() || k.isEmpty() || k.startsWith(u'[') || k.startsWith(u';') || k.contains(u'='))
         return 0;
 
-    const QStringList linesBefore = TextCodec::decodeLines(fileBytes(path));
-    if (!ini.WriteString(section, key, value))
+    const QByteArray bytesBefore = fileBytes(path);
+    const QStringList linesBefore = iniLines(bytesBefore);
+    const bool unreadable = ini.Unreadable();
+    if (!ini.WriteString(section, key, value)) {
+        FUZZ_CHECK(fileBytes(path) == bytesBefore);
         return 0;
+    }
+    FUZZ_CHECK(!unreadable);
+    // UTF-16 stays UTF-16, in its byte order.
+    FUZZ_CHECK(TextCodec::utf16Mark(fileBytes(path)) == TextCodec::utf16Mark(bytesBefore));
     FUZZ_CHECK(ini.ReadString(section, key, QString()) == expectedValue);
 
     // A fresh reader sees the same.
@@ -89,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(after == expected);
 
     // The other lines stay: at most one line changed or two added.
-    const QStringList linesAfter = TextCodec::decodeLines(fileBytes(path));
+    const QStringList linesAfter = iniLines(fileBytes(path));
     FUZZ_CHECK(linesAfter.size() >= linesBefore.size() && linesAfter.size() <= linesBefore.size() + 2);
     qsizetype same = 0;
     while (same < linesBefore.size() && linesBefore[same] == linesAfter[same])

@@ -5,6 +5,7 @@
 
 #include "base/Dialogs.h"
 #include "base/Settings.h"
+#include "base/SettingsStore.h"
 
 #include <QByteArray>
 #include <QList>
@@ -104,4 +105,24 @@ public:
 private:
     unsigned long long savedCur_ = 0, savedMax_ = 0;
     void (*oldHandler_)(int) = nullptr;
+};
+
+// A test's setup of a settings store: a copy of the record that goes back
+// into the store at the end of the statement that changes it, without a
+// signal, as the start puts the record read from "Pendrake.ini" there
+// (TSettingsStore::load):
+//     SetUpSettings(store)->Tabweite = 8;
+class SetUpSettings
+{
+public:
+    explicit SetUpSettings(TSettingsStore &store) : store_(store), record_(store.current()) {}
+    ~SetUpSettings() { store_.load(record_); }
+    SetUpSettings(const SetUpSettings &) = delete;
+    SetUpSettings &operator=(const SetUpSettings &) = delete;
+    TSettings *operator->() { return &record_; }
+    TSettings &operator*() { return record_; }
+
+private:
+    TSettingsStore &store_;
+    TSettings record_;
 };

@@ -79,7 +79,7 @@ int main(int argc, char **argv)
         form->setDialogWindows(dialogs);
     }
     form->show();
-    settings.edit().Info = true;
+    settings.setInfo(true);
     Probe::idle(200);
 
     QList<QPointer<TEd_Child>> pages;

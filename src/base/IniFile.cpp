@@ -13,11 +13,13 @@ bool sameName(const QString &a, const QString &b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-// Line ends inside a value would break the file apart.
+// Line ends inside a value would break the file apart, and a NUL would
+// make it a file that is not read (see content()).
 QString oneLine(QString s)
 {
     s.replace(QLatin1Char('\r'), QLatin1Char(' '));
     s.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    s.replace(QChar(u'\0'), QLatin1Char(' '));
     return s;
 }
 
@@ -83,13 +85,29 @@ const TIniFile::Content &TIniFile::content() const
     cache_ = Content();
     cacheStamp_ = now;
     cacheValid_ = true;
-    if (!now.exists || now.size > MaxFileSize)
+    if (!now.exists)
         return cache_;
-    TextCodec::DecodedText d;
-    if (!FileIO::readText(fileName_, MaxFileSize, d))
+    cache_.readable = false;
+    QByteArray bytes;
+    if (now.size > MaxFileSize || !FileIO::read(fileName_, MaxFileSize, bytes))
         return cache_;
-    cache_.encoding = d.format.encoding;
-    const QStringList lines = TextCodec::splitLines(d.text);
+    QString text;
+    const TextCodec::Utf16 utf16 = TextCodec::utf16Mark(bytes);
+    if (utf16 != TextCodec::Utf16::None) {
+        if (!TextCodec::decodeUtf16(bytes, utf16, text))
+            return cache_;
+        cache_.utf16 = utf16;
+    } else {
+        TextCodec::DecodedText d = TextCodec::decodeText(bytes);
+        text = std::move(d.text);
+        cache_.encoding = d.format.encoding;
+    }
+    // No text of an INI file holds a NUL: these bytes are in an encoding
+    // not read here (UTF-16 without its mark, UTF-32) or no text at all.
+    if (text.contains(QChar(u'\0')))
+        return cache_;
+    cache_.readable = true;
+    const QStringList lines = TextCodec::splitLines(text);
     cache_.lines.reserve(size_t(lines.size()));
     for (const QString &l : lines)
         cache_.lines.push_back(parseLine(l));
@@ -202,16 +220,14 @@ bool TIniFile::WriteString(const QString &section, const QString &ident, const Q
 {
     const QString sec = TrimBlanksAndControls(section);
     const QString key = TrimBlanksAndControls(ident);
-    if (sec.isEmpty() || key.isEmpty()) {
+    if (sec.isEmpty() || key.isEmpty() || sec.contains(QChar(u'\0')) || key.contains(QChar(u'\0'))) {
         writeFailed_ = true;
         return false;
     }
     const QString val = storedValue(oneLine(value));
-    if (stamp().size > MaxFileSize) {
-        writeFailed_ = true;
-        return false;
-    }
     Content c = content();
+    if (!writable(c))
+        return false;
     const int k = findKey(c, sec, key);
     if (k >= 0) {
         Line &l = c.lines[size_t(k)];
@@ -249,6 +265,8 @@ bool TIniFile::WriteBool(const QString &section, const QString &ident, bool valu
 bool TIniFile::DeleteKey(const QString &section, const QString &ident)
 {
     Content c = content();
+    if (!writable(c))
+        return false;
     const int k = findKey(c, section, ident);
     if (k < 0)
         return true;
@@ -259,6 +277,8 @@ bool TIniFile::DeleteKey(const QString &section, const QString &ident)
 bool TIniFile::EraseSection(const QString &section)
 {
     Content c = content();
+    if (!writable(c))
+        return false;
     int end = 0;
     const int s = findSection(c, section, &end);
     if (s < 0)
@@ -284,6 +304,13 @@ bool TIniFile::EndUpdate()
     return save(std::move(c));
 }
 
+bool TIniFile::writable(const Content &c)
+{
+    if (!c.readable)
+        writeFailed_ = true;
+    return c.readable;
+}
+
 bool TIniFile::save(Content c)
 {
     if (updateDepth_ > 0) {
@@ -297,14 +324,15 @@ bool TIniFile::save(Content c)
         text += QLatin1String("\r\n");
     }
     bool lossless = true;
-    QByteArray bytes = TextCodec::encodeText(text, c.encoding, &lossless);
+    QByteArray bytes = c.utf16 != TextCodec::Utf16::None ? TextCodec::encodeUtf16(text, c.utf16)
+                                                         : TextCodec::encodeText(text, c.encoding, &lossless);
     if (!lossless) {
         // Characters Windows-1252 lacks (or bytes of no valid UTF-8, read
         // from a file with the byte-order mark): UTF-8 keeps them.
         c.encoding = TextEncoding::Utf8;
         bytes = TextCodec::encodeText(text, c.encoding);
     }
-    if (!TextCodec::readsBackAs(bytes, c.encoding)) {
+    if (c.utf16 == TextCodec::Utf16::None && !TextCodec::readsBackAs(bytes, c.encoding)) {
         // Read back, the bytes would give other text (Windows-1252 that
         // happens to be valid UTF-8): the byte-order mark says what they are.
         c.encoding = TextEncoding::Utf8Bom;

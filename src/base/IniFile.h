@@ -8,7 +8,8 @@
 //    hexadecimal after "$", "x" or "0x", anything else reads as the default;
 //    Booleans are integers, any value but 0 is true, written as "1"/"0";
 //  - a value is written so that it reads back unchanged (but for line ends
-//    inside it, which become blanks): in double quotes when it has blanks
+//    and NUL characters inside it, which become blanks; a section or key
+//    name holding a NUL is not written): in double quotes when it has blanks
 //    or control characters at its ends or a pair of quotes around it;
 //  - every write goes to the file at once and changes only its own line:
 //    an existing key's line is replaced in place, a new key is added at the
@@ -20,7 +21,14 @@
 //    the encoding it was read with, with CR LF line ends; in UTF-8 instead
 //    when Windows-1252 lacks a character of it, and in UTF-8 with the
 //    byte-order mark when its Windows-1252 or UTF-8 bytes would read back
-//    as other text.
+//    as other text;
+//  - besides, as the profile functions do, a file starting with the UTF-16
+//    byte-order mark (little- or big-endian, as Windows editors save it) is
+//    read as UTF-16 and written back in it, mark and byte order kept;
+//  - a file that holds no such text (a NUL character: UTF-16 without its
+//    mark, UTF-32, binary data; UTF-16 of an odd length), that is larger
+//    than MaxFileSize or that cannot be read reads as empty and is never
+//    written (Unreadable()), so no write turns it into a mix of encodings.
 // A write replaces the file through a temporary file and a rename, so a
 // failure never leaves a half-written file; it returns false.
 
@@ -65,6 +73,10 @@ public:
     // True when the file is larger than MaxFileSize (and so reads as empty
     // and is never written).
     bool TooLarge() const { return stamp().size > MaxFileSize; }
+    // True when the file is there but holds no text this class reads, or is
+    // too large, or cannot be read: it reads as empty and every write to it
+    // fails.
+    bool Unreadable() const { return !content().readable; }
 
     // Between BeginUpdate and EndUpdate the writes change the file's lines in
     // memory and EndUpdate puts them to disk in one go (one rename instead of
@@ -83,6 +95,8 @@ private:
     struct Content {
         std::vector<Line> lines;
         TextEncoding encoding = TextEncoding::Ansi;
+        TextCodec::Utf16 utf16 = TextCodec::Utf16::None;   // UTF-16 with the mark in this order
+        bool readable = true;   // false: the file is there but is not to be written
     };
     struct Stamp {
         bool exists = false;
@@ -102,6 +116,8 @@ private:
     // past the section's last line.
     int findSection(const Content &c, const QString &section, int *end = nullptr) const;
     int findKey(const Content &c, const QString &section, const QString &ident) const;
+    // False (and the write failed) when the file must not be written.
+    bool writable(const Content &c);
     bool save(Content c);
 
     QString fileName_;

@@ -24,10 +24,11 @@ enum class TWindowState { wsNormal, wsMinimized, wsMaximized };
 // Colours are 32-bit values with red in the low byte, then green, then blue.
 using TColor = int32_t;
 
-struct TSettings {
-    TPendrake_FTP FTP;
-    bool Info = false;
-    TWindowState ChildState = TWindowState::wsNormal;
+// What the preferences dialog edits ("Einstellungen"): the editor's font,
+// caret, colours and switches, the completion shortcuts, the game folder
+// and the ten tool slots.  Compared as a whole, so that applying a record
+// that equals the one in force announces nothing.
+struct TPrefsSettings {
     QString Fontname;
     int32_t Fontsize = 0;
     int32_t Cursor = 0;        // caret shape 0..3
@@ -44,13 +45,31 @@ struct TSettings {
     bool Autosave = false;
     QString ShortkeyAC;
     QString ShortkeyAIO;
-    bool NOPM = false;
     QString UODir;
     std::array<QString, 10> Prg;        // tool slot 1..10 at index 0..9
     std::array<QString, 10> PrgName;
     std::array<QString, 10> PrgWorkDir;
     std::array<QString, 10> PrgParam;
+
+    bool operator==(const TPrefsSettings &) const = default;
+};
+
+// The values the program keeps for itself while it runs: the FTP dialog's
+// last login, the window state given to new pages, the accepted start-up
+// notice, NOPM and whether the art control is there.  Each changes where it
+// happens, through its own setter of the store and without a signal: no
+// reader follows them while they change, each reads them when it needs
+// them.
+struct TSessionSettings {
+    TPendrake_FTP FTP;
+    bool Info = false;
+    TWindowState ChildState = TWindowState::wsNormal;
+    bool NOPM = false;
     bool ArtControlPresent = false;     // not stored
+};
+
+// The whole record as "Pendrake.ini" keeps it.
+struct TSettings : TPrefsSettings, TSessionSettings {
 };
 
 // The ranges the numbers of the record may take: those of the controls that

@@ -331,6 +331,45 @@ QByteArray encode(const QByteArray &utf8, TextEncoding encoding, bool *lossless)
     return QByteArray(utf8.constData(), utf8.size());
 }
 
+Utf16 utf16Mark(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\xFF\xFE"))
+        return Utf16::LittleEndian;
+    if (bytes.startsWith("\xFE\xFF"))
+        return Utf16::BigEndian;
+    return Utf16::None;
+}
+
+bool decodeUtf16(const QByteArray &bytes, Utf16 order, QString &text)
+{
+    const qsizetype size = bytes.size() - 2;
+    if (order == Utf16::None || size < 0 || size % 2 != 0)
+        return false;
+    const auto *p = reinterpret_cast<const uchar *>(bytes.constData()) + 2;
+    const bool big = order == Utf16::BigEndian;
+    text.resize(size / 2);
+    QChar *out = text.data();
+    for (qsizetype i = 0; i < size; i += 2)
+        *out++ = QChar(char16_t(big ? (p[i] << 8) | p[i + 1] : (p[i + 1] << 8) | p[i]));
+    return true;
+}
+
+QByteArray encodeUtf16(const QString &text, Utf16 order)
+{
+    const bool big = order == Utf16::BigEndian;
+    QByteArray out;
+    out.resize(2 + text.size() * 2);
+    char *d = out.data();
+    *d++ = big ? '\xFE' : '\xFF';
+    *d++ = big ? '\xFF' : '\xFE';
+    for (const QChar c : text) {
+        const char hi = char(c.unicode() >> 8), lo = char(c.unicode() & 0xFF);
+        *d++ = big ? hi : lo;
+        *d++ = big ? lo : hi;
+    }
+    return out;
+}
+
 QStringList splitLines(const QString &text)
 {
     QStringList out;

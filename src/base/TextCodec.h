@@ -106,6 +106,21 @@ bool writeEncoded(const char *utf8, qsizetype size, TextEncoding encoding,
 QByteArray ansiToUtf8(const char *data, qsizetype size);
 QByteArray utf8ToAnsi(const char *data, qsizetype size, bool *lossless = nullptr);
 
+// UTF-16 with its byte-order mark, as Windows editors write text files and
+// the Windows profile functions read them: only INI files ("Pendrake.ini",
+// the colour profiles, base/IniFile.h) are read this way; every other file
+// follows the rule above.
+enum class Utf16 { None, LittleEndian, BigEndian };
+// The byte order the mark at the start of the bytes names (FF FE
+// little-endian, FE FF big-endian); None without a mark.
+Utf16 utf16Mark(const QByteArray &bytes);
+// The text after the mark, every 16-bit unit as it is (a lone surrogate
+// too, so that it goes back unchanged).  False for an odd number of bytes.
+bool decodeUtf16(const QByteArray &bytes, Utf16 order, QString &text);
+// The mark, then the text's 16-bit units in that byte order (None counts
+// as little-endian).
+QByteArray encodeUtf16(const QString &text, Utf16 order);
+
 // The text as lines without their line-end characters: CR LF, LF and CR all
 // end a line; a line break at the very end starts no further line; an empty
 // text has no lines.

@@ -26,12 +26,12 @@ TCompletion::TCompletion(TEd_Child *page, TLanguageService &language)
     : QObject(page), lang_(language), page_(page), ed_(page->SynEdit1)
 {
     setObjectName(QStringLiteral("Completion"));
-    QuickInsert = lang_.QuickInsertList;
-    AllInOneDisplay = lang_.AllInOneDisplayList;
-    AllInOneInsert = lang_.AllInOneInsertList;
-    DefnameDisplay = lang_.DefnameDisplayList;
-    DefnameInsert = lang_.DefnameInsertList;
-    const THint &Hints = lang_.Hints;
+    QuickInsert = lang_.QuickInsertList();
+    AllInOneDisplay = lang_.AllInOneDisplayList();
+    AllInOneInsert = lang_.AllInOneInsertList();
+    DefnameDisplay = lang_.DefnameDisplayList();
+    DefnameInsert = lang_.DefnameInsertList();
+    const THint &Hints = lang_.Hints();
     for (int g = 0; g <= Hints.GroupCount; ++g) {
         auto *h = new TWordHintList(page);
         h->setObjectName(QStringLiteral("HintProposal%1").arg(g));
@@ -225,7 +225,7 @@ bool TCompletion::WordHintExecute(TWordHintList *sender)
         return false;
     try {
         const int g = sender->Tag;
-        const THint &Hints = lang_.Hints;
+        const THint &Hints = lang_.Hints();
         if (g < 0 || g > Hints.GroupCount || g >= Hints.Texts.size())
             return false;
         const QString before = textBeforeCaret();
@@ -289,8 +289,8 @@ bool TCompletion::eventFilter(QObject *obj, QEvent *ev)
         const QKeyCombination full(ke->modifiers(), Qt::Key(ke->key()));
         const QKeyCombination plain(ke->modifiers() & ~Qt::KeypadModifier, Qt::Key(ke->key()));
         auto matches = [&](const QKeySequence &s) { return !s.isEmpty() && (s[0] == full || s[0] == plain); };
-        const bool ac = matches(lang_.AcShortCut);
-        const bool aio = matches(lang_.AioShortCut);
+        const bool ac = matches(lang_.AcShortCut());
+        const bool aio = matches(lang_.AioShortCut());
         if (ac || aio) {
             if (ev->type() == QEvent::ShortcutOverride) {
                 ke->accept();

@@ -417,7 +417,8 @@ bool TFTPForm::FormCloseQuery()
 
 void TFTPForm::FormClose()
 {
-    TPendrake_FTP &s = settings_.edit().FTP;
+    // The login is kept for the next opening and for "Pendrake.ini".
+    TPendrake_FTP s = settings_.current().FTP;
     s.Host = Host->text();
     s.User = Username->text();
     s.Pass = Passwort->text();
@@ -429,6 +430,7 @@ void TFTPForm::FormClose()
         s.TransferType = 0;
     else if (Radio_Asc->isChecked())
         s.TransferType = 1;
+    settings_.setFtp(s);
 }
 
 void TFTPForm::done(int r)

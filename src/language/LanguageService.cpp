@@ -15,10 +15,55 @@ TLanguageService::TLanguageService(TSettingsStore &settings, QObject *parent)
 
 TLanguageService::~TLanguageService() = default;
 
+void TLanguageService::setQuickInsertList(const QStringList &list)
+{
+    quickInsert_ = list;
+    emit listsLoaded();
+}
+
+void TLanguageService::setDefnameLists(const QStringList &insert, const QStringList &display)
+{
+    defnameInsert_ = insert;
+    defnameDisplay_ = display;
+    emit listsLoaded();
+}
+
+void TLanguageService::setAllInOneLists(const QStringList &insert, const QStringList &display)
+{
+    allInOneInsert_ = insert;
+    allInOneDisplay_ = display;
+    emit listsLoaded();
+}
+
+void TLanguageService::setTemplateTexts(const QStringList &texts)
+{
+    templateTexts_ = texts;
+    emit listsLoaded();
+}
+
+void TLanguageService::setHints(const THint &hints)
+{
+    hints_ = hints;
+    emit listsLoaded();
+}
+
+void TLanguageService::setProfileBox(const TProfileBoxState &box)
+{
+    profileBox_ = box;
+    emit listsLoaded();
+}
+
+void TLanguageService::setCompletionShortCuts(const QKeySequence &ac, const QKeySequence &aio)
+{
+    acShortCut_ = ac;
+    aioShortCut_ = aio;
+    emit listsLoaded();
+}
+
 void TLanguageService::DecodeCompletionShortCuts(const QString &shortkeyAC, const QString &shortkeyAIO)
 {
-    AioShortCut = ShortCutToKeySequence(TextToShortCut(shortkeyAIO));
-    AcShortCut = ShortCutToKeySequence(TextToShortCut(shortkeyAC));
+    const QKeySequence aio = ShortCutToKeySequence(TextToShortCut(shortkeyAIO));
+    setCompletionShortCuts(ShortCutToKeySequence(TextToShortCut(shortkeyAC)), aio);
 }
 
 void TLanguageService::DecodeCompletionShortCuts()
@@ -28,9 +73,10 @@ void TLanguageService::DecodeCompletionShortCuts()
 
 void TLanguageService::CreateWordLists()
 {
-    QuickInsertList.clear();
-    DefnameInsertList.clear();
-    DefnameDisplayList.clear();
-    AllInOneInsertList.clear();
-    AllInOneDisplayList.clear();
+    quickInsert_.clear();
+    defnameInsert_.clear();
+    defnameDisplay_.clear();
+    allInOneInsert_.clear();
+    allInOneDisplay_.clear();
+    emit listsLoaded();
 }

@@ -12,10 +12,11 @@ class PrefsHost
 public:
     virtual ~PrefsHost() = default;
 
-    // The program's settings.  The dialog edits a copy and applies it here
-    // on "OK" and "Übernehmen" (the store's `changed` then reaches the tools
-    // menu, the completion shortcuts and every open page); "Zeilennummern"
-    // is written here at once, without a signal.
+    // The program's settings.  The dialog edits a copy of their
+    // preferences' part and applies it here on "OK" and "Übernehmen" (the
+    // store's `changed` then reaches the tools menu, the completion
+    // shortcuts and every open page); "Zeilennummern" is written here at
+    // once (TSettingsStore::setLineNumbers).
     virtual TSettingsStore &settingsStore() = 0;
     // The program's language service: the profile box's list of colour
     // profiles, and the completion shortcuts that follow the settings.

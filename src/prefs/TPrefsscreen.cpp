@@ -11,7 +11,6 @@
 #include "language/SynUniSyn.h"
 #include "prefs/ColorButton.h"
 #include "prefs/HotKeyEdit.h"
-#include "prefs/PrefsFields.h"
 #include "prefs/PrefsHost.h"
 
 #include <QAction>
@@ -89,7 +88,7 @@ int pointSizeOf(const QFont &f, int fallback)
 }
 } // namespace
 
-TPrefsscreen::TPrefsscreen(QWidget *parent) : QDialog(parent), edit_(std::make_unique<TSettings>())
+TPrefsscreen::TPrefsscreen(QWidget *parent) : QDialog(parent), edit_(std::make_unique<TPrefsSettings>())
 {
     setObjectName(QStringLiteral("Prefsscreen"));
     setModal(true);
@@ -272,7 +271,7 @@ void TPrefsscreen::Fill()
 {
     if (host_)
         *edit_ = host_->settingsStore().current();
-    const TSettings &s = *edit_;
+    const TPrefsSettings &s = *edit_;
 
     // 1.
     PageControl1->setCurrentIndex(0);
@@ -315,7 +314,7 @@ void TPrefsscreen::ApplyButtonClick()
     // 3.
     RefreshToolList(ListBox4->currentRow());
     // 4.
-    TSettings &s = *edit_;
+    TPrefsSettings &s = *edit_;
     s.UODir = JvDirectoryEdit1->text();
     s.Profil = profileBox().NumberAt(ComboBox1->currentIndex());
     s.Hintergrundfarbe = JvColorButton3->colorValue();
@@ -338,21 +337,22 @@ void TPrefsscreen::ApplyButtonClick()
     if (!host_)
         return;
     TSettingsStore &store = host_->settingsStore();
-    TSettings live = store.current();
-    CopyPrefsFields(s, live);
     // 7. The highlighter takes the profile's colours first; its pages
     // restyle once the settings are in place (the editor font and colours
     // may have changed as well).
     TSynUniSyn *syn = host_->highlighter();
     if (syn) {
         syn->BeginUpdate();
-        Arrays.ApplyTo(*syn, live.Hintergrundfarbe);
+        Arrays.ApplyTo(*syn, s.Hintergrundfarbe);
         syn->NotifyChanged();
     }
     // 6. and 8.: the store tells its readers in the order they came: the
     // completion shortcuts (pages opened from now on get them too), the
-    // tools menu, then every open page in the order it was made.
-    store.apply(live);
+    // tools menu, then every open page in the order it was made.  Only the
+    // preferences' part goes back, so the values other parts of the program
+    // changed while the dialog showed (FTP login, window state of new
+    // pages) stay; a record that holds nothing new announces nothing.
+    store.apply(s);
     if (syn)
         syn->EndUpdate();
 }
@@ -400,8 +400,11 @@ void TPrefsscreen::SetVariablenExecute()
 void TPrefsscreen::CheckBox7Click()
 {
     edit_->Zeilennum = CheckBox7->isChecked();
+    // The box counts at once, also when the dialog is cancelled, as it
+    // always has: the user who ticks "Zeilennummern" and closes the dialog
+    // gets line numbers on the pages opened next and after a restart.
     if (host_)
-        host_->settingsStore().edit().Zeilennum = CheckBox7->isChecked();
+        host_->settingsStore().setLineNumbers(CheckBox7->isChecked());
 }
 
 void TPrefsscreen::CheckBox9Click()

@@ -2,10 +2,11 @@
 // The preferences dialog: the one place where the user edits the settings
 // while the program runs.  Three pages: "Allgemein" (editor options, game
 // folder, switches), "Syntax Highlight" (the profile editor) and
-// "Werkzeuge" (the ten tool slots).  It edits a copy of the settings record;
-// "Übernehmen" and "OK" write the copy back and apply it to the highlighter,
-// the tools menu and every open page through its host.  Nothing here writes
-// "Pendrake.ini"; the profile editor writes profile files.
+// "Werkzeuge" (the ten tool slots).  It edits a copy of the preferences'
+// part of the settings record (TPrefsSettings); "Übernehmen" and "OK" write
+// the copy back and apply it to the highlighter, the tools menu and every
+// open page through its host.  Nothing here writes "Pendrake.ini"; the
+// profile editor writes profile files.
 
 #include "language/ColourProfiles.h"
 #include "prefs/ProfileArrays.h"
@@ -32,7 +33,7 @@ class QToolButton;
 class PrefsHost;
 class TColorButton;
 class THotKeyEdit;
-struct TSettings;
+struct TPrefsSettings;
 
 class TPrefsscreen : public QDialog
 {
@@ -177,7 +178,8 @@ private:
     PrefsHost *host_ = nullptr;
     // The profile box's list: the host's language service's, or an empty
     // one of the dialog's own while it has no host.
-    TProfileBoxState &profileBox();
+    const TProfileBoxState &profileBox() const;
+    void setProfileBox(const TProfileBoxState &box);
     TProfileBoxState noHostProfiles_;
-    std::unique_ptr<TSettings> edit_;   // the copy the dialog edits
+    std::unique_ptr<TPrefsSettings> edit_;   // the copy the dialog edits
 };

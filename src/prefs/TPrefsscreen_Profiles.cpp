@@ -234,9 +234,17 @@ QString TPrefsscreen::ProfileFolderInUse() const
     return ProfileFolder();
 }
 
-TProfileBoxState &TPrefsscreen::profileBox()
+const TProfileBoxState &TPrefsscreen::profileBox() const
 {
-    return host_ ? host_->language().ProfileBox : noHostProfiles_;
+    return host_ ? host_->language().ProfileBox() : noHostProfiles_;
+}
+
+void TPrefsscreen::setProfileBox(const TProfileBoxState &box)
+{
+    if (host_)
+        host_->language().setProfileBox(box);
+    else
+        noHostProfiles_ = box;
 }
 
 void TPrefsscreen::showProfileBoxState()
@@ -384,7 +392,9 @@ void TPrefsscreen::ComboBox1Change()
     const int n = ComboBox1->currentIndex();
     if (n < 0)
         return;
-    profileBox().ItemIndex = n;
+    TProfileBoxState box = profileBox();
+    box.ItemIndex = n;
+    setProfileBox(box);
     // 2.  The entry's profile number.
     const int number = profileBox().NumberAt(n);
     if (number < 0)
@@ -431,10 +441,10 @@ void TPrefsscreen::SpeedButton2Click()
     const int number = NextProfileNumber(folder);
     if (SaveProfile(LabeledEdit1->text(), number) == SaveResult::Saved) {
         // The box lists the profiles the folder holds, in number order.
-        const bool enabled = profileBox().Enabled;
-        profileBox() = ListProfiles(folder, ListFolderFiles(folder, QStringLiteral("*.profil")));
-        profileBox().Enabled = enabled;
-        profileBox().ItemIndex = profileBox().IndexOf(number);
+        TProfileBoxState box = ListProfiles(folder, ListFolderFiles(folder, QStringLiteral("*.profil")));
+        box.Enabled = profileBox().Enabled;
+        box.ItemIndex = box.IndexOf(number);
+        setProfileBox(box);
         showProfileBoxState();
     }
     SpeedButton1Click();

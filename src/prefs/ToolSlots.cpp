@@ -32,13 +32,13 @@ void TToolSlotGrid::Store(int row, const TToolFields &f)
     SetCell(3, row, f.Params);
 }
 
-void TToolSlotGrid::Fill(const TSettings &s)
+void TToolSlotGrid::Fill(const TPrefsSettings &s)
 {
     for (int r = 0; r < SlotCount; ++r)
         Store(r, TToolFields{s.PrgName[size_t(r)], s.Prg[size_t(r)], s.PrgWorkDir[size_t(r)], s.PrgParam[size_t(r)]});
 }
 
-void TToolSlotGrid::WriteBack(TSettings &s) const
+void TToolSlotGrid::WriteBack(TPrefsSettings &s) const
 {
     for (int r = 0; r < SlotCount; ++r) {
         s.PrgName[size_t(r)] = Cells(0, r);

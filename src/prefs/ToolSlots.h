@@ -7,7 +7,7 @@
 #include <QString>
 #include <array>
 
-struct TSettings;
+struct TPrefsSettings;
 
 // The four fields of one slot.
 struct TToolFields {
@@ -37,10 +37,10 @@ public:
     void Store(int row, const TToolFields &f);
 
     // Rows 0..9 from the slots 1..10 of the settings.
-    void Fill(const TSettings &s);
+    void Fill(const TPrefsSettings &s);
     // Slots 1..10 from rows 0..9: first name and program of every slot, then
     // working folder and parameters of every slot.
-    void WriteBack(TSettings &s) const;
+    void WriteBack(TPrefsSettings &s) const;
     // "Eintrag Löschen": name "Kein Name", program "C:\", the rest empty.
     void Clear(int row);
 

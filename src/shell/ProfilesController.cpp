@@ -35,7 +35,9 @@ void TProfilesController::LoadProfiles()
     if (!QFileInfo(folder).isDir()) {
         host_.AddErrorLine(QStringLiteral("Ordner %1 nicht gefunden!").arg(QDir::toNativeSeparators(folder)));
         host_.AddErrorLine(QStringLiteral("Standard Werte werden benutzt"));
-        language.ProfileBox.Enabled = false;
+        TProfileBoxState box = language.ProfileBox();
+        box.Enabled = false;
+        language.setProfileBox(box);
         return;
     }
     files_->setMask(QStringLiteral("*.profil"));
@@ -49,13 +51,15 @@ void TProfilesController::LoadProfiles()
     {
         const TProgressBatch batch = progress_.batchPainting();
         progress_.setMaximum(int(numbers.size()));
-        language.ProfileBox.Items.clear();
-        language.ProfileBox.Numbers.clear();
+        TProfileBoxState box = language.ProfileBox();
+        box.Items.clear();
+        box.Numbers.clear();
         for (size_t i = 0; i < numbers.size(); ++i) {
             progress_.setPosition(int(i));
-            language.ProfileBox.Items << ReadProfileName(ProfileFileName(folder, numbers[i]));
-            language.ProfileBox.Numbers.push_back(numbers[i]);
+            box.Items << ReadProfileName(ProfileFileName(folder, numbers[i]));
+            box.Numbers.push_back(numbers[i]);
         }
+        language.setProfileBox(box);
     }
     ApplyProfile(ProfileFileName(folder, host_.SettingsStore().current().Profil));
 }
@@ -88,5 +92,7 @@ void TProfilesController::ApplyProfile(const QString &fileName)
         syn->EndUpdate();
     }
     TLanguageService &language = host_.Language();
-    language.ProfileBox.ItemIndex = language.ProfileBox.IndexOf(settings.Profil);
+    TProfileBoxState box = language.ProfileBox();
+    box.ItemIndex = box.IndexOf(settings.Profil);
+    language.setProfileBox(box);
 }

@@ -51,7 +51,7 @@ public:
     std::unique_ptr<TIniFile> ini;
     QRect appliedFrame;      // outer bounds applied at start
     QSize appliedClient;     // client size set for them
-    bool iniTooLarge = false;  // the file was not read and is not written
+    bool iniUnreadable = false;  // the file was not read and is not written
     bool frameAdjusted = false;
     QMargins margins;        // last frame seen in the normal state
     bool shown = false;
@@ -248,14 +248,21 @@ void TSettingsController::FormCreate()
     iniPath_ = AppPaths::file(QStringLiteral("Pendrake.ini"));
     st->ini = std::make_unique<TIniFile>(iniPath_);
     const bool firstRun = !QFileInfo::exists(iniPath_);
-    // A file that large is no settings file of ours: it is neither read nor
-    // written over, and the user learns why the settings are the defaults.
-    st->iniTooLarge = st->ini->TooLarge();
-    if (st->iniTooLarge && p_.errors) {
+    // A file that large, or one that holds no text the settings are read
+    // from (UTF-16 without its byte-order mark, UTF-32, binary data), is no
+    // settings file of ours: it is neither read nor written over, and the
+    // user learns why the settings are the defaults.
+    st->iniUnreadable = st->ini->Unreadable();
+    if (st->ini->TooLarge() && p_.errors) {
         p_.errors->addLine(QStringLiteral("Warnung: \"%1\" ist größer als %2 MB und wurde nicht gelesen. "
                                         "Es gelten die Standardwerte; die Datei bleibt unverändert.")
                              .arg(iniPath_)
                              .arg(TIniFile::MaxFileSize / (1024 * 1024)));
+    } else if (st->iniUnreadable && p_.errors) {
+        p_.errors->addLine(QStringLiteral("Warnung: \"%1\" ist keine lesbare Textdatei (ANSI, UTF-8 oder UTF-16 "
+                                        "mit Byte-Order-Mark) und wurde nicht gelesen. "
+                                        "Es gelten die Standardwerte; die Datei bleibt unverändert.")
+                             .arg(iniPath_));
     }
 
     // The window's design values are the defaults of its keys.
@@ -266,21 +273,22 @@ void TSettingsController::FormCreate()
     w.Height = p_.window->frameGeometry().height();
     // The panes are not laid out yet: their design sizes are the defaults.
 
-    TSettings &settings = p_.store->edit();
-    settings = TSettings();
+    TSettings settings;
     SettingsIO(*st->ini).read(settings, w, firstRun,
                               firstRun ? FirstRunUODir() : QString());
+    TSettingsStore &store = *p_.store;
+    store.load(settings);
     applyWindowValues(p_, st, w);
 
     emit settingsRead();
     // The art picker needs the game folder's art files.
-    settings.ArtControlPresent = ArtControlAvailable(settings.UODir);
+    store.setArtControlPresent(ArtControlAvailable(settings.UODir));
 }
 
 bool TSettingsController::WriteSettings()
 {
     TSettingsState *st = state();
-    if (st->iniTooLarge) {
+    if (st->iniUnreadable) {
         // Said at the start: the file stays as it is.
         st->ini.reset();
         return true;

@@ -151,17 +151,17 @@ void TStartupLoader::LoadSyntaxFile(const QString &fileName)
 
 void TStartupLoader::LoadHintList(const QString &fileName)
 {
-    THint &Hints = language_.Hints;
-    Hints.Clear();
+    THint hints;
     QStringList lines;
     ReadDataFileLines(fileName, lines);
     progress_.setTitle(QStringLiteral("Lade Hint Liste..."));
     ProgressLoop loop(progress_, int(lines.size()));
     for (int i = 0; i < lines.size(); ++i) {
         loop.at(i);
-        AddHintLine(lines.at(i), Hints);
+        AddHintLine(lines.at(i), hints);
     }
     loop.finish(int(lines.size()));
+    language_.setHints(hints);
 }
 
 void TStartupLoader::LoadAllInOneList(const QString &fileName)
@@ -169,12 +169,15 @@ void TStartupLoader::LoadAllInOneList(const QString &fileName)
     QStringList lines;
     ReadDataFileLines(fileName, lines);
     progress_.setTitle(QStringLiteral("Lade AllInOne Liste..."));
+    QStringList display = language_.AllInOneDisplayList();
+    QStringList insert = language_.AllInOneInsertList();
     ProgressLoop loop(progress_, int(lines.size()));
     for (int i = 0; i < lines.size(); ++i) {
         loop.at(i);
-        AddAllInOneLine(lines.at(i), language_.AllInOneDisplayList, language_.AllInOneInsertList);
+        AddAllInOneLine(lines.at(i), display, insert);
     }
     loop.finish(int(lines.size()));
+    language_.setAllInOneLists(insert, display);
 }
 
 void TStartupLoader::LoadRunnerTimer()
@@ -194,7 +197,7 @@ void TStartupLoader::LoadRunnerTimer()
             CrashGuard::terminate();
             return;
         }
-        settings_.edit().Info = true;
+        settings_.setInfo(true);
     }
 
     // 4. Search history.
@@ -211,14 +214,14 @@ void TStartupLoader::LoadRunnerTimer()
     // 7. (The hint groups start empty as well, so that a missing "Hint.dat"
     // leaves no groups.)
     language_.CreateWordLists();
-    language_.Hints.Clear();
+    language_.setHints(THint());
     // 8.
     LoadSyntaxFile(AppPaths::file(QStringLiteral("Syntax.dat")));
     // 9.
     {
         QStringList lines;
         if (ReadDataFileLines(AppPaths::file(QStringLiteral("QuickInsert.dat")), lines))
-            language_.QuickInsertList = lines;
+            language_.setQuickInsertList(lines);
     }
     // 10., 11.
     templates_.LoadTemplates();
@@ -231,13 +234,16 @@ void TStartupLoader::LoadRunnerTimer()
         if (ReadDataFileLines(path, lines)) {
             progress_.setTitle(QStringLiteral("Lade Defnames..."));
             ProgressLoop loop(progress_, int(lines.size()));
-            language_.DefnameInsertList.reserve(lines.size());
-            language_.DefnameDisplayList.reserve(lines.size());
+            QStringList insert = language_.DefnameInsertList();
+            QStringList display = language_.DefnameDisplayList();
+            insert.reserve(insert.size() + lines.size());
+            display.reserve(display.size() + lines.size());
             for (int i = 0; i < lines.size(); ++i) {
                 loop.at(i);
-                AddDefnameLine(lines.at(i), language_.DefnameInsertList, language_.DefnameDisplayList);
+                AddDefnameLine(lines.at(i), insert, display);
             }
             loop.finish(int(lines.size()));
+            language_.setDefnameLists(insert, display);
         } else {
             emit errorLine(LoadWarning(path));
         }

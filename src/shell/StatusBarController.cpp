@@ -230,9 +230,9 @@ void TStatusBarController::ChildeWindowStateTesterTimer()
         return;
     const Qt::WindowStates ws = page->windowState();
     if (ws & Qt::WindowMinimized)
-        store_.edit().ChildState = TWindowState::wsMinimized;
+        store_.setChildState(TWindowState::wsMinimized);
     else if (ws & Qt::WindowMaximized)
-        store_.edit().ChildState = TWindowState::wsMaximized;
+        store_.setChildState(TWindowState::wsMaximized);
     else
-        store_.edit().ChildState = TWindowState::wsNormal;
+        store_.setChildState(TWindowState::wsNormal);
 }

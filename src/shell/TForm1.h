@@ -45,10 +45,8 @@ public:
     ~TForm1() override;
 
     // --- services ----------------------------------------------------------
-    // The settings store (pages, dialogs and controllers reach it here) and
-    // the record as it stands.
+    // The settings store (pages, dialogs and controllers reach it here).
     TSettingsStore &settingsStore() override { return settingsStore_; }
-    const TSettings &settings() const;
     TLanguageService &language() const override { return language_; }
 
     // The dialog windows it shows (created hidden right after it, see

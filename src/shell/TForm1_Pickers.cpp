@@ -8,7 +8,7 @@
 #include "editor/SynEdit.h"
 #include "editor/TEd_Child.h"
 
-QString TForm1::gameFolder() const { return settings().UODir; }
+QString TForm1::gameFolder() const { return settingsStore_.current().UODir; }
 
 void TForm1::insertIntoActivePage(const QString &text)
 {

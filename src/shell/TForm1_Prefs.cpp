@@ -8,11 +8,6 @@
 #include "base/SettingsStore.h"
 #include "language/LanguageService.h"
 
-const TSettings &TForm1::settings() const
-{
-    return settingsStore_.current();
-}
-
 TSynUniSyn *TForm1::highlighter()
 {
     return language_.highlighter();

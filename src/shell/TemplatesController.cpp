@@ -37,7 +37,7 @@ TTemplatesController::TTemplatesController(QWidget *window, TPageHost &host, TFi
 void TTemplatesController::LoadTemplates()
 {
     TLanguageService &language = host_.Language();
-    language.TemplateTexts = QStringList{QString()};
+    language.setTemplateTexts(QStringList{QString()});
     const QString folder = AppPaths::file(QStringLiteral("Template"));
     if (!QFileInfo(folder).isDir()) {
         host_.AddErrorLine(LoadWarning(QDir::toNativeSeparators(folder)));
@@ -57,8 +57,8 @@ void TTemplatesController::LoadTemplates()
         progress_.setMaximum(std::max(int(files.size()) - 1, 0));
         return LoadTemplateFiles(folder, files, [this](int i) { progress_.setPosition(i); });
     }();
-    language.TemplateTexts = r.Texts;
-    language.QuickInsertList << r.QuickInsert;
+    language.setTemplateTexts(r.Texts);
+    language.setQuickInsertList(language.QuickInsertList() + r.QuickInsert);
     int err = 0;
     int loaded = 0;
     for (int i = 0; i < r.Files.size(); ++i) {
@@ -86,7 +86,7 @@ void TTemplatesController::TempClickExecute(QObject *sender)
     TEd_Child *page = host_.ActivePage();
     if (!page || !sender)
         return;
-    const QStringList &texts = host_.Language().TemplateTexts;
+    const QStringList &texts = host_.Language().TemplateTexts();
     const int index = sender->property("Tag").toInt();
     if (index < 0 || index >= texts.size())
         return;

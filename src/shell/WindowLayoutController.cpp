@@ -50,7 +50,7 @@ namespace {
 // Arranging leaves no page maximised, and new pages open normal.
 void unmaximiseAll(TSettingsStore &settings, QMdiArea *area)
 {
-    settings.edit().ChildState = TWindowState::wsNormal;
+    settings.setChildState(TWindowState::wsNormal);
     for (QMdiSubWindow *w : area->subWindowList()) {
         if (w->isMaximized())
             w->showNormal();

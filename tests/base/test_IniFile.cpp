@@ -180,9 +180,9 @@ TEST(IniFile, MissingEmptyAndGarbageFilesReadDefaults)
     QByteArray garbage;
     for (int i = 0; i < 20000; ++i)
         garbage.append(char((i * 7919 + 13) % 256));
+    garbage.replace('\0', "");   // text, however odd (see FilesThatAreNoTextAreNeverWritten)
     const QByteArray contents[] = {QByteArray(), QByteArray("\r\n\r\n"), garbage,
-                                   QByteArray("[Window\r\nState=1\r\n"), QByteArray("=\r\n[]\r\n=1\r\n"),
-                                   QByteArray(3, '\0')};
+                                   QByteArray("[Window\r\nState=1\r\n"), QByteArray("=\r\n[]\r\n=1\r\n")};
     int n = 0;
     for (const QByteArray &c : contents) {
         const QString p = dir.filePath(QStringLiteral("f%1.ini").arg(n++));
@@ -200,12 +200,13 @@ TEST(IniFile, MissingEmptyAndGarbageFilesReadDefaults)
     EXPECT_FALSE(missing.SectionExists(QStringLiteral("A")));
 }
 
+// Every byte but NUL is a character of Windows-1252: such a line survives.
 TEST(IniFile, GarbageSurvivesAWrite)
 {
     QTemporaryDir dir;
     const QString p = dir.filePath(QStringLiteral("g.ini"));
     QByteArray garbage;
-    for (int i = 0; i < 256; ++i)
+    for (int i = 1; i < 256; ++i)
         if (i != '\n' && i != '\r')
             garbage.append(char(i));
     ASSERT_TRUE(WriteTestFile(p, garbage + "\r\n"));
@@ -247,6 +248,9 @@ TEST(IniFile, LongStringsAreCutAt2047)
     EXPECT_EQ(ini.ReadString(QStringLiteral("S"), QStringLiteral("Missing"), longText).size(), 2047);
 }
 
+// Neither a line break nor a NUL in a value breaks the file: they become
+// blanks (a NUL would make it a file that is not read); a name holding a
+// NUL is not written.
 TEST(IniFile, LineBreaksInAValueDoNotBreakTheFile)
 {
     QTemporaryDir dir;
@@ -254,8 +258,15 @@ TEST(IniFile, LineBreaksInAValueDoNotBreakTheFile)
     TIniFile ini(p);
     ASSERT_TRUE(ini.WriteString(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("a\r\n[T]\nb")));
     ASSERT_TRUE(ini.WriteString(QStringLiteral("S"), QStringLiteral("L"), QStringLiteral("2")));
-    EXPECT_FALSE(ini.SectionExists(QStringLiteral("T")));
-    EXPECT_EQ(ini.ReadString(QStringLiteral("S"), QStringLiteral("L"), QString()), QStringLiteral("2"));
+    ASSERT_TRUE(ini.WriteString(QStringLiteral("S"), QStringLiteral("N"), QStringLiteral("x") + QChar(u'\0') + "y"));
+    EXPECT_FALSE(ini.WriteString(QStringLiteral("S") + QChar(u'\0') + "T", QStringLiteral("M"), QStringLiteral("1")));
+    EXPECT_FALSE(ini.WriteString(QStringLiteral("S"), QStringLiteral("M") + QChar(u'\0') + "N", QStringLiteral("1")));
+    const TIniFile again(p);
+    EXPECT_FALSE(again.Unreadable());
+    EXPECT_FALSE(again.SectionExists(QStringLiteral("T")));
+    EXPECT_EQ(again.ReadString(QStringLiteral("S"), QStringLiteral("L"), QString()), QStringLiteral("2"));
+    EXPECT_EQ(again.ReadString(QStringLiteral("S"), QStringLiteral("N"), QString()), QStringLiteral("x y"));
+    EXPECT_EQ(again.ReadSection(QStringLiteral("S")), (QStringList{"K", "L", "N"}));
 }
 
 TEST(IniFile, SeesChangesMadeByOthers)
@@ -302,6 +313,113 @@ TEST(IniFile, Utf8FileWithByteOrderMarkStaysUtf8)
     EXPECT_EQ(ini.ReadString(QStringLiteral("a"), QStringLiteral("name"), QString()), QStringLiteral("Grüße"));
     ASSERT_TRUE(ini.WriteString(QStringLiteral("A"), QStringLiteral("Other"), QStringLiteral("ä")));
     EXPECT_EQ(ReadTestFile(p), QByteArray("\xEF\xBB\xBF[A]\r\nName=Gr\xC3\xBC\xC3\x9F" "e\r\nOther=\xC3\xA4\r\n"));
+}
+
+namespace {
+// The text as UTF-16 with the byte-order mark.
+QByteArray utf16(const QString &text, bool bigEndian)
+{
+    QByteArray b = bigEndian ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
+    for (QChar c : text) {
+        const char hi = char(c.unicode() >> 8), lo = char(c.unicode() & 0xFF);
+        b.append(bigEndian ? hi : lo);
+        b.append(bigEndian ? lo : hi);
+    }
+    return b;
+}
+} // namespace
+
+// A file in UTF-16 with the byte-order mark, as Windows editors save it, is
+// read as the Windows profile functions read it and written back in its
+// own encoding and byte order, with CR LF; keys added by hand survive.
+TEST(IniFile, Utf16WithMarkIsReadAndWrittenBackInIt)
+{
+    QTemporaryDir dir;
+    const QString hand = QStringLiteral("; von Hand\n[Editor]\nFontname=Gr\u00FC\u00DFe \u2713\n"
+                                        "MeinSchluessel=bleibt\n[Allgemein]\r\nInfo=1\r\n");
+    const QString after = QStringLiteral("; von Hand\r\n[Editor]\r\nFontname=\u0100\u20AC \U0001F600\r\n"
+                                         "MeinSchluessel=bleibt\r\nTabweite=7\r\n[Allgemein]\r\nInfo=1\r\n"
+                                         "[Neu]\r\nX=\u00E4\r\n");
+    for (const bool bigEndian : {false, true}) {
+        SCOPED_TRACE(bigEndian ? "big-endian" : "little-endian");
+        const QString p = dir.filePath(QStringLiteral("Pendrake.ini"));
+        ASSERT_TRUE(WriteTestFile(p, utf16(hand, bigEndian)));
+        TIniFile ini(p);
+        EXPECT_FALSE(ini.Unreadable());
+        EXPECT_EQ(ini.ReadString(QStringLiteral("editor"), QStringLiteral("FONTNAME"), QString()),
+                  QStringLiteral("Gr\u00FC\u00DFe \u2713"));
+        EXPECT_EQ(ini.ReadInteger(QStringLiteral("Allgemein"), QStringLiteral("Info"), 0), 1);
+        EXPECT_EQ(ini.ReadSections(), (QStringList{QStringLiteral("Editor"), QStringLiteral("Allgemein")}));
+
+        ini.BeginUpdate();
+        EXPECT_TRUE(ini.WriteString(QStringLiteral("Editor"), QStringLiteral("Fontname"),
+                                    QStringLiteral("\u0100\u20AC \U0001F600")));
+        EXPECT_TRUE(ini.WriteInteger(QStringLiteral("Editor"), QStringLiteral("Tabweite"), 7));
+        EXPECT_TRUE(ini.WriteBool(QStringLiteral("Allgemein"), QStringLiteral("Info"), true));
+        EXPECT_TRUE(ini.EndUpdate());
+        EXPECT_TRUE(ini.WriteString(QStringLiteral("Neu"), QStringLiteral("X"), QStringLiteral("\u00E4")));
+        EXPECT_EQ(ReadTestFile(p), utf16(after, bigEndian));
+
+        const TIniFile again(p);
+        EXPECT_EQ(again.ReadString(QStringLiteral("Editor"), QStringLiteral("Fontname"), QString()),
+                  QStringLiteral("\u0100\u20AC \U0001F600"));
+        EXPECT_EQ(again.ReadString(QStringLiteral("Editor"), QStringLiteral("MeinSchluessel"), QString()),
+                  QStringLiteral("bleibt"));
+    }
+    // Only the mark is there: an empty file that stays UTF-16.
+    const QString p = dir.filePath(QStringLiteral("leer.ini"));
+    ASSERT_TRUE(WriteTestFile(p, "\xFF\xFE"));
+    TIniFile ini(p);
+    ASSERT_TRUE(ini.WriteInteger(QStringLiteral("A"), QStringLiteral("B"), 1));
+    EXPECT_EQ(ReadTestFile(p), utf16(QStringLiteral("[A]\r\nB=1\r\n"), false));
+}
+
+// A file that holds no text the class reads - UTF-16 without its mark,
+// UTF-32, binary data, UTF-16 cut in the middle of a character - reads as
+// empty and is never written: no write turns it into a mix of encodings.
+TEST(IniFile, FilesThatAreNoTextAreNeverWritten)
+{
+    QTemporaryDir dir;
+    const QString text = QStringLiteral("[Editor]\r\nTabweite=7\r\n");
+    QByteArray utf16le = utf16(text, false).mid(2), utf16be = utf16(text, true).mid(2);
+    QByteArray utf32le("\xFF\xFE\0\0", 4), utf32be("\0\0\xFE\xFF", 4);
+    for (QChar c : text) {
+        utf32le.append(char(c.unicode())).append(3, '\0');
+        utf32be.append(3, '\0').append(char(c.unicode()));
+    }
+    QByteArray binary;
+    for (int i = 0; i < 4000; ++i)
+        binary.append(char((i * 7919 + 13) % 256));
+    const struct {
+        const char *title;
+        QByteArray bytes;
+    } cases[] = {
+        {"utf-16 le without mark", utf16le},
+        {"utf-16 be without mark", utf16be},
+        {"utf-32 le", utf32le},
+        {"utf-32 be", utf32be},
+        {"binary", binary},
+        {"nul bytes", QByteArray(3, '\0')},
+        {"a nul in a text line", QByteArray("[Editor]\r\nTabweite=7") + '\0' + "\r\n"},
+        {"utf-16 of an odd length", utf16(text, false) + 'x'},
+        {"utf-16 holding a nul", utf16(QStringLiteral("[Editor]\r\nTabweite=7") + QChar(0), false)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title);
+        const QString p = dir.filePath(QStringLiteral("Pendrake.ini"));
+        ASSERT_TRUE(WriteTestFile(p, c.bytes));
+        TIniFile ini(p);
+        EXPECT_TRUE(ini.Unreadable());
+        EXPECT_FALSE(ini.TooLarge());
+        EXPECT_EQ(ini.ReadInteger(QStringLiteral("Editor"), QStringLiteral("Tabweite"), 4), 4);
+        EXPECT_FALSE(ini.WriteInteger(QStringLiteral("Editor"), QStringLiteral("Tabweite"), 5));
+        EXPECT_TRUE(ini.WriteFailed());
+        ini.BeginUpdate();
+        EXPECT_FALSE(ini.WriteString(QStringLiteral("Neu"), QStringLiteral("X"), QStringLiteral("y")));
+        EXPECT_FALSE(ini.EndUpdate());
+        EXPECT_FALSE(ini.EraseSection(QStringLiteral("Editor")));
+        EXPECT_EQ(ReadTestFile(p), c.bytes);
+    }
 }
 
 // One text rule for every file: UTF-8 without a byte-order mark is UTF-8,

@@ -16,7 +16,7 @@ protected:
     void SetUp() override
     {
         Pages::SetUp();
-        Pages::settings().Tabweite = 4;
+        Pages::setUpSettings()->Tabweite = 4;
         Pages::settle();
     }
     TEd_Child *open(const QByteArray &bytes, const QString &name = QStringLiteral("t.scp"))

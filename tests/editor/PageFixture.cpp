@@ -53,8 +53,8 @@ PageTest::~PageTest() = default;
 
 void PageTest::SetUp()
 {
-    settings().Backup = false;
-    settings().Autosave = false;
+    setUpSettings()->Backup = false;
+    setUpSettings()->Autosave = false;
 }
 
 void PageTest::TearDown()

@@ -78,9 +78,11 @@ protected:
     TempProgramDir dir_;
     QTemporaryDir files_;
     DialogScript dialogs_;
-    // The test's settings record (changed in place, without a signal) and
-    // its language service, both the host's.
-    TSettings &settings() { return host_.SettingsStore().edit(); }
+    // The test's settings record and its language service, both the
+    // host's; setUpSettings() changes the record without a signal, as if
+    // it had been read from "Pendrake.ini".
+    const TSettings &settings() const { return host_.SettingsStore().current(); }
+    SetUpSettings setUpSettings() { return SetUpSettings(host_.SettingsStore()); }
     TLanguageService &language() { return host_.Language(); }
 
     FakePageHost host_;

@@ -24,11 +24,11 @@ protected:
     // blank, white paper and black ink.
     TEd_Child *page(int cursor)
     {
-        settings().Cursor = cursor;
-        settings().Hintergrundfarbe = 0xFFFFFF;
-        settings().Textfarbe = 0x000000;
-        settings().Linestate = false;
-        settings().Fontsize = 14;
+        setUpSettings()->Cursor = cursor;
+        setUpSettings()->Hintergrundfarbe = 0xFFFFFF;
+        setUpSettings()->Textfarbe = 0x000000;
+        setUpSettings()->Linestate = false;
+        setUpSettings()->Fontsize = 14;
         TEd_Child *p = newPage(QStringLiteral("caret"));
         p->SynEdit1->setText(QStringLiteral("a   b"));
         p->SynEdit1->setCursorPosition(0, 2);

@@ -25,8 +25,8 @@ protected:
 
 TEST_F(PageCompletion, TemplateAutoCompletionOnItsShortcut)
 {
-    language().QuickInsertList = {"ife", "=IF <ARGN>", "=ENDIF"};
-    language().AcShortCut = QKeySequence(Qt::SHIFT | Qt::Key_Space);
+    language().setQuickInsertList({"ife", "=IF <ARGN>", "=ENDIF"});
+    language().setCompletionShortCuts(QKeySequence(Qt::SHIFT | Qt::Key_Space), QKeySequence());
     TEd_Child *page = newPage(QStringLiteral("unbekannt.scp"));
     ASSERT_NE(page, nullptr);
     type(page, QStringLiteral("x ife"));
@@ -40,8 +40,9 @@ TEST_F(PageCompletion, TemplateAutoCompletionOnItsShortcut)
 
 TEST_F(PageCompletion, KeypadShortcutFiresOnlyFromTheKeypad)
 {
-    language().QuickInsertList = {"ife", "=IF <ARGN>"};
-    language().AcShortCut = ShortCutToKeySequence(TextToShortCut(QStringLiteral("Strg+Num 1")));
+    language().setQuickInsertList({"ife", "=IF <ARGN>"});
+    language().setCompletionShortCuts(ShortCutToKeySequence(TextToShortCut(QStringLiteral("Strg+Num 1"))),
+                                      QKeySequence());
     TEd_Child *page = newPage(QStringLiteral("unbekannt.scp"));
     ASSERT_NE(page, nullptr);
     type(page, QStringLiteral("ife"));
@@ -54,16 +55,15 @@ TEST_F(PageCompletion, KeypadShortcutFiresOnlyFromTheKeypad)
 
 TEST_F(PageCompletion, AllInOneListShowsKeysInsertsValues)
 {
-    language().AllInOneDisplayList = {"NAME", "NEWITEM", "ID"};
-    language().AllInOneInsertList = {"NAME=<SRC.NAME>", "NEWITEM i_", "ID=0"};
-    language().AioShortCut = QKeySequence(Qt::CTRL | Qt::Key_Y);
+    language().setAllInOneLists({"NAME=<SRC.NAME>", "NEWITEM i_", "ID=0"}, {"NAME", "NEWITEM", "ID"});
+    language().setCompletionShortCuts(QKeySequence(), QKeySequence(Qt::CTRL | Qt::Key_Y));
     TEd_Child *page = newPage(QStringLiteral("unbekannt.scp"));
     TCompletion *c = CompletionOf(page);
     ASSERT_NE(c, nullptr);
     type(page, QStringLiteral("SRC."));
     settle();
     EXPECT_EQ(c->ActiveList(), TCompletion::AllInOneList);
-    EXPECT_EQ(c->ShownItems(), language().AllInOneDisplayList);
+    EXPECT_EQ(c->ShownItems(), language().AllInOneDisplayList());
     type(page, QStringLiteral("NE"));
     key(page, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
     EXPECT_EQ(page->Text(), QStringLiteral("SRC.NEWITEM i_"));

@@ -42,7 +42,7 @@ TEST_F(PageFiles, BlockIndentLeavesTheFinalLineBreakAlone)
 
 TEST_F(PageFiles, BackupKeepsTheTextBeforeTheLastSave)
 {
-    settings().Backup = true;
+    setUpSettings()->Backup = true;
     const QString p = write("Test.scp", "first\r\n");
     TEd_Child *page = open(p);
     page->SetText(QStringLiteral("second\r\n"));
@@ -53,7 +53,7 @@ TEST_F(PageFiles, BackupKeepsTheTextBeforeTheLastSave)
     ASSERT_TRUE(TDocumentService::Save(*page->Document()));
     EXPECT_EQ(read(p), QByteArray("third\r\n"));
     EXPECT_EQ(read(p + ".bak"), QByteArray("second\r\n"));
-    settings().Backup = false;
+    setUpSettings()->Backup = false;
     page->SetText(QStringLiteral("fourth\r\n"));
     ASSERT_TRUE(TDocumentService::Save(*page->Document()));
     EXPECT_EQ(read(p + ".bak"), QByteArray("second\r\n"));
@@ -86,7 +86,7 @@ TEST_F(PageFiles, FoldedTextIsPutBackBeforeWritingOrNothingIsWritten)
 
 TEST_F(PageFiles, FailedBackupIsReportedAndTheSaveGoesOn)
 {
-    settings().Backup = true;
+    setUpSettings()->Backup = true;
     const QString p = write("Test.scp", "old");
     QDir(files_.path()).mkpath("Test.scp.bak/inner");  // cannot be replaced
     TEd_Child *page = open(p);
@@ -100,7 +100,7 @@ TEST_F(PageFiles, FailedBackupIsReportedAndTheSaveGoesOn)
 
 TEST_F(PageFiles, FailedWriteLeavesFileAndPageAsTheyWere)
 {
-    settings().Backup = true;
+    setUpSettings()->Backup = true;
     // A file that exists but whose folder nobody can write into.
     TEd_Child *page = newPage(QStringLiteral("version"));
     const QByteArray before = read("/proc/version");
@@ -170,7 +170,7 @@ TEST_F(PageFiles, CaretShapes)
         {7, TSynEdit::VerticalLine, QsciScintilla::CARETSTYLE_LINE},
     };
     for (const auto &c : cases) {
-        settings().Cursor = c.setting;
+        setUpSettings()->Cursor = c.setting;
         TEd_Child *page = newPage("c");
         EXPECT_EQ(page->SynEdit1->caretShape(), c.shape);
         EXPECT_EQ(page->SynEdit1->SendScintilla(QsciScintilla::SCI_GETCARETSTYLE) & 0x0F, c.sciStyle);

@@ -73,7 +73,7 @@ constexpr QFile::Permissions kReadOnlyFolder = QFile::ReadOwner | QFile::ExeOwne
 // a real file.
 TEST_F(PageSaving, SaveGoesThroughTheFileModule)
 {
-    settings().Backup = true;
+    setUpSettings()->Backup = true;
     QDir(files_.path()).mkpath("real");
     QDir(files_.path()).mkpath("scripts");
     const QString target = path("real/t.scp");

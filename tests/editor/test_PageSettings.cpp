@@ -1,6 +1,6 @@
 // A page takes its editor settings from its host's settings store and
-// follows every record applied there; a change made in place waits for the
-// next ApplyPrefs.
+// follows every record applied there; the line-number box, which counts at
+// once, waits for the next ApplyPrefs.
 
 #include "PageFixture.h"
 
@@ -21,8 +21,8 @@ class PageSettings : public PageTest
 
 TEST_F(PageSettings, OpenPagesFollowTheAppliedRecord)
 {
-    settings().Tabweite = 3;
-    settings().Zeilennum = false;
+    setUpSettings()->Tabweite = 3;
+    setUpSettings()->Zeilennum = false;
     TEd_Child *a = newPage(QStringLiteral("a"));
     TEd_Child *b = newPage(QStringLiteral("b"));
     EXPECT_EQ(a->TabWidth(), 3);
@@ -40,21 +40,21 @@ TEST_F(PageSettings, OpenPagesFollowTheAppliedRecord)
         EXPECT_TRUE(p->SynEdit1->SendScintilla(QsciScintilla::SCI_GETCARETLINEVISIBLE));
     }
     // The shortcuts every page answers to came along.
-    EXPECT_EQ(language().AcShortCut, QKeySequence(Qt::CTRL | Qt::Key_J));
+    EXPECT_EQ(language().AcShortCut(), QKeySequence(Qt::CTRL | Qt::Key_J));
 
-    // In place: no signal, the page keeps what it shows until asked.
-    settings().Tabweite = 2;
-    EXPECT_EQ(a->TabWidth(), 6);
+    // The line-number box: the page keeps what it shows until asked.
+    host_.SettingsStore().setLineNumbers(false);
+    EXPECT_TRUE(a->SynEdit1->marginLineNumbers(0));
     a->ApplyPrefs();
-    EXPECT_EQ(a->TabWidth(), 2);
-    EXPECT_EQ(b->TabWidth(), 6);
+    EXPECT_FALSE(a->SynEdit1->marginLineNumbers(0));
+    EXPECT_TRUE(b->SynEdit1->marginLineNumbers(0));
 }
 
 // A page made without a host has settings of its own (the defaults); the
 // test's store does not reach it.
 TEST_F(PageSettings, PageWithoutHostHasItsOwnDefaults)
 {
-    settings().Tabweite = 7;
+    setUpSettings()->Tabweite = 7;
     TEd_Child alone;
     EXPECT_NE(&alone.settingsStore(), &host_.SettingsStore());
     EXPECT_EQ(alone.settings().Tabweite, TSettings().Tabweite);

@@ -52,7 +52,7 @@ protected:
     {
         server_ = std::make_unique<FtpTestServer>(o);
         ASSERT_TRUE(server_->error().isEmpty()) << server_->error().toStdString();
-        PointSettingsAt(settings(), *server_);
+        PointSettingsAt(*setUpSettings(), *server_);
     }
 
     void fillLogin(const FtpTestServer &s)
@@ -103,7 +103,9 @@ protected:
 
     // The test's own settings, made with the defaults.
     TSettingsStore store_;
-    TSettings &settings() { return store_.edit(); }
+    const TSettings &settings() const { return store_.current(); }
+    // Changes the record for the test, as if read from "Pendrake.ini".
+    SetUpSettings setUpSettings() { return SetUpSettings(store_); }
     std::unique_ptr<FtpTestServer> server_;
     FakeFtpHost host_;
     DialogScript dialogs_;

@@ -39,14 +39,14 @@ void setModified(const QString &path, const QDateTime &when)
 TEST_F(FtpFormTest, SettingsComeInOnShowAndGoBackOnClose)
 {
     form_->hide();
-    settings().FTP.Host = QStringLiteral("ftp.example.org");
-    settings().FTP.User = QStringLiteral("gm");
-    settings().FTP.Pass = QStringLiteral("pw");
-    settings().FTP.Port = 2121;
-    settings().FTP.AutoClose = true;
-    settings().FTP.ShowLog = false;
-    settings().FTP.TransferType = 1;
-    settings().FTP.OpenDir = QStringLiteral("/scripts");
+    setUpSettings()->FTP.Host = QStringLiteral("ftp.example.org");
+    setUpSettings()->FTP.User = QStringLiteral("gm");
+    setUpSettings()->FTP.Pass = QStringLiteral("pw");
+    setUpSettings()->FTP.Port = 2121;
+    setUpSettings()->FTP.AutoClose = true;
+    setUpSettings()->FTP.ShowLog = false;
+    setUpSettings()->FTP.TransferType = 1;
+    setUpSettings()->FTP.OpenDir = QStringLiteral("/scripts");
     form_->show();
     EXPECT_EQ(form_->Host->text(), QStringLiteral("ftp.example.org"));
     EXPECT_EQ(form_->Username->text(), QStringLiteral("gm"));

@@ -34,7 +34,7 @@ protected:
 TEST_F(SaveToFtpTest, UploadsQuietlyWithTheSettingsType)
 {
     server_->write(QStringLiteral("scripts/npc.scp"), "old");
-    settings().FTP.TransferType = 1;
+    setUpSettings()->FTP.TransferType = 1;
     const QByteArray bytes = "[npc]\r\nname=H\xe4ndler\r\nlast";
     // The dialog's own connection is closed first and stays closed.
     connectForm();

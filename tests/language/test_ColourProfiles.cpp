@@ -1,5 +1,6 @@
 #include "language/ColourProfiles.h"
 #include "base/Paths.h"
+#include "base/TextCodec.h"
 #include "language/SynUniSyn.h"
 
 #include "TestSupport.h"
@@ -141,6 +142,33 @@ TEST(ColourProfiles, WriteKeepsForeignKeysAndReadsBack)
     EXPECT_EQ(back.Keywords, p.Keywords);
     EXPECT_EQ(back.Ranges, p.Ranges);
     EXPECT_EQ(ReadProfileValues(file, 8, 0).Keywords[7].Color, 4711);
+}
+
+// A profile saved as UTF-16 by a Windows editor is read, and saving it
+// again keeps UTF-16; a profile that holds no such text is not written over.
+TEST(ColourProfiles, Utf16ProfileStaysUtf16AndAnUnreadableOneIsLeftAlone)
+{
+    QTemporaryDir dir;
+    const QString file = ProfileFileName(dir.path(), 0);
+    const QString text = QStringLiteral("[INFO]\r\nNAME=D\u00FCster \u263E\r\n[KEYWORD]\r\nCOLOR_0=255\r\nEIGENES=1\r\n");
+    ASSERT_TRUE(WriteTestFile(file, TextCodec::encodeUtf16(text, TextCodec::Utf16::BigEndian)));
+    TProfileValueData p = ReadProfileValues(file, 1, 0);
+    EXPECT_EQ(p.Name, QStringLiteral("D\u00FCster \u263E"));
+    EXPECT_EQ(p.Keywords[0].Color, 255);
+    p.Keywords[0].Color = 0x123456;
+    ASSERT_TRUE(WriteProfileValues(file, p));
+    const QByteArray bytes = ReadTestFile(file);
+    QString back;
+    ASSERT_EQ(TextCodec::utf16Mark(bytes), TextCodec::Utf16::BigEndian);
+    ASSERT_TRUE(TextCodec::decodeUtf16(bytes, TextCodec::Utf16::BigEndian, back));
+    EXPECT_EQ(back, QStringLiteral("[INFO]\r\nNAME=D\u00FCster \u263E\r\n[KEYWORD]\r\nCOLOR_0=1193046\r\n"
+                                   "EIGENES=1\r\nBOLD_0=0\r\nITALIC_0=0\r\nUNDERLINE_0=0\r\n"));
+
+    const QByteArray noMark = TextCodec::encodeUtf16(text, TextCodec::Utf16::LittleEndian).mid(2);
+    ASSERT_TRUE(WriteTestFile(file, noMark));
+    EXPECT_EQ(ReadProfileName(file), QStringLiteral("unbekannt"));
+    EXPECT_FALSE(WriteProfileValues(file, p));
+    EXPECT_EQ(ReadTestFile(file), noMark);
 }
 
 TEST(ColourProfiles, NextNumberIsAboveTheHighest)

@@ -9,6 +9,8 @@
 #include "base/Strings.h"
 
 #include <QDir>
+#include <functional>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 TEST(Defnames, LinesGoToTheirList)
@@ -112,47 +114,97 @@ TEST(WordLists, CreateEmptiesTheFiveLists)
 {
     TSettingsStore store;
     TLanguageService lang(store);
-    lang.QuickInsertList = {QStringLiteral("a")};
-    lang.DefnameInsertList = {QStringLiteral("a")};
-    lang.DefnameDisplayList = {QStringLiteral("a")};
-    lang.AllInOneInsertList = {QStringLiteral("a")};
-    lang.AllInOneDisplayList = {QStringLiteral("a")};
-    lang.TemplateTexts = {QStringLiteral("t")};
+    lang.setQuickInsertList({QStringLiteral("a")});
+    lang.setDefnameLists({QStringLiteral("a")}, {QStringLiteral("a")});
+    lang.setAllInOneLists({QStringLiteral("a")}, {QStringLiteral("a")});
+    lang.setTemplateTexts({QStringLiteral("t")});
     lang.CreateWordLists();
-    EXPECT_TRUE(lang.QuickInsertList.isEmpty());
-    EXPECT_TRUE(lang.DefnameInsertList.isEmpty());
-    EXPECT_TRUE(lang.DefnameDisplayList.isEmpty());
-    EXPECT_TRUE(lang.AllInOneInsertList.isEmpty());
-    EXPECT_TRUE(lang.AllInOneDisplayList.isEmpty());
-    EXPECT_EQ(lang.TemplateTexts, QStringList{QStringLiteral("t")});   // the templates' own
+    EXPECT_TRUE(lang.QuickInsertList().isEmpty());
+    EXPECT_TRUE(lang.DefnameInsertList().isEmpty());
+    EXPECT_TRUE(lang.DefnameDisplayList().isEmpty());
+    EXPECT_TRUE(lang.AllInOneInsertList().isEmpty());
+    EXPECT_TRUE(lang.AllInOneDisplayList().isEmpty());
+    EXPECT_EQ(lang.TemplateTexts(), QStringList{QStringLiteral("t")});   // the templates' own
 }
 
-// The shortcuts follow the settings whenever a record is applied; a change
-// made in place (no signal) reaches them only when asked.
+// Whatever the loader or the templates set announces itself once, and the
+// lists read back as set; the two lists of a pop-up are set together.
+TEST(LanguageService, EverySetterAnnouncesTheLists)
+{
+    TSettingsStore store;
+    TLanguageService lang(store);
+    QSignalSpy loaded(&lang, &TLanguageService::listsLoaded);
+    const QStringList a{QStringLiteral("a")}, b{QStringLiteral("b"), QStringLiteral("c")};
+    THint hints;
+    ParseHintLines(QStringList{QStringLiteral("[(]"), QStringLiteral("A(b)")}, hints);
+    TProfileBoxState box;
+    box.Items = a;
+    box.Numbers = {4};
+    box.ItemIndex = 0;
+    TSettings keys;
+    keys.ShortkeyAC = QStringLiteral("Strg+J");
+
+    struct Step {
+        const char *what;
+        std::function<void()> set;
+        std::function<bool()> holds;
+    };
+    const Step steps[] = {
+        {"quick insert", [&] { lang.setQuickInsertList(a); }, [&] { return lang.QuickInsertList() == a; }},
+        {"defnames", [&] { lang.setDefnameLists(a, b); },
+         [&] { return lang.DefnameInsertList() == a && lang.DefnameDisplayList() == b; }},
+        {"all-in-one", [&] { lang.setAllInOneLists(b, a); },
+         [&] { return lang.AllInOneInsertList() == b && lang.AllInOneDisplayList() == a; }},
+        {"templates", [&] { lang.setTemplateTexts(b); }, [&] { return lang.TemplateTexts() == b; }},
+        {"hints", [&] { lang.setHints(hints); },
+         [&] { return lang.Hints().GroupCount == 0 && lang.Hints().Letters == QStringList{QStringLiteral("(")}; }},
+        {"profile box", [&] { lang.setProfileBox(box); },
+         [&] { return lang.ProfileBox().Items == a && lang.ProfileBox().NumberAt(0) == 4; }},
+        {"shortcuts", [&] { lang.setCompletionShortCuts(QKeySequence(Qt::Key_F2), QKeySequence(Qt::Key_F3)); },
+         [&] { return lang.AcShortCut() == QKeySequence(Qt::Key_F2) && lang.AioShortCut() == QKeySequence(Qt::Key_F3); }},
+        {"shortcuts of applied settings", [&] { store.apply(keys); },
+         [&] { return lang.AcShortCut() == QKeySequence(Qt::CTRL | Qt::Key_J) && lang.AioShortCut().isEmpty(); }},
+        {"word lists emptied", [&] { lang.CreateWordLists(); },
+         [&] { return lang.QuickInsertList().isEmpty() && lang.DefnameDisplayList().isEmpty() &&
+                      lang.AllInOneInsertList().isEmpty() && lang.TemplateTexts() == b; }},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.what);
+        loaded.clear();
+        step.set();
+        EXPECT_EQ(loaded.count(), 1);
+        EXPECT_TRUE(step.holds());
+    }
+}
+
+// The shortcuts follow the settings whenever a record is applied; the
+// record the start loads (no signal) reaches them only when asked.
 TEST(LanguageService, ShortcutsFollowTheAppliedSettings)
 {
     TSettingsStore store;
     TLanguageService lang(store);
-    EXPECT_TRUE(lang.AcShortCut.isEmpty());
-    EXPECT_TRUE(lang.AioShortCut.isEmpty());
+    EXPECT_TRUE(lang.AcShortCut().isEmpty());
+    EXPECT_TRUE(lang.AioShortCut().isEmpty());
 
     TSettings s = store.current();
     s.ShortkeyAC = QStringLiteral("Umsch+Leerzeichen");
     s.ShortkeyAIO = QStringLiteral("Strg+Y");
     store.apply(s);
-    EXPECT_EQ(lang.AcShortCut, QKeySequence(Qt::SHIFT | Qt::Key_Space));
-    EXPECT_EQ(lang.AioShortCut, QKeySequence(Qt::CTRL | Qt::Key_Y));
+    EXPECT_EQ(lang.AcShortCut(), QKeySequence(Qt::SHIFT | Qt::Key_Space));
+    EXPECT_EQ(lang.AioShortCut(), QKeySequence(Qt::CTRL | Qt::Key_Y));
 
-    store.edit().ShortkeyAC = QStringLiteral("Strg+J");
-    EXPECT_EQ(lang.AcShortCut, QKeySequence(Qt::SHIFT | Qt::Key_Space));
+    TSettings loaded = store.current();
+    loaded.ShortkeyAC = QStringLiteral("Strg+J");
+    store.load(loaded);
+    EXPECT_EQ(lang.AcShortCut(), QKeySequence(Qt::SHIFT | Qt::Key_Space));
     lang.DecodeCompletionShortCuts();
-    EXPECT_EQ(lang.AcShortCut, QKeySequence(Qt::CTRL | Qt::Key_J));
+    EXPECT_EQ(lang.AcShortCut(), QKeySequence(Qt::CTRL | Qt::Key_J));
 
     s.ShortkeyAC = QStringLiteral("Quatsch");
     s.ShortkeyAIO.clear();
     store.apply(s);
-    EXPECT_TRUE(lang.AcShortCut.isEmpty());
-    EXPECT_TRUE(lang.AioShortCut.isEmpty());
+    EXPECT_TRUE(lang.AcShortCut().isEmpty());
+    EXPECT_TRUE(lang.AioShortCut().isEmpty());
 }
 
 // Two services know nothing of each other: a test, a page on its own and
@@ -161,12 +213,12 @@ TEST(LanguageService, ServicesAreIndependent)
 {
     TSettingsStore a, b;
     TLanguageService la(a), lb(b);
-    la.QuickInsertList = {QStringLiteral("x")};
+    la.setQuickInsertList({QStringLiteral("x")});
     TSettings s;
     s.ShortkeyAC = QStringLiteral("Strg+J");
     a.apply(s);
-    EXPECT_TRUE(lb.QuickInsertList.isEmpty());
-    EXPECT_TRUE(lb.AcShortCut.isEmpty());
+    EXPECT_TRUE(lb.QuickInsertList().isEmpty());
+    EXPECT_TRUE(lb.AcShortCut().isEmpty());
     EXPECT_NE(la.highlighter(), lb.highlighter());
 }
 

@@ -30,7 +30,7 @@ QStringList SmallSyntax()
 
 FakePrefsHost::FakePrefsHost()
 {
-    Live = DefaultSettings();
+    Store.load(DefaultSettings());
     auto root = std::make_unique<TSynRange>();
     TSynInfo info;
     QStringList messages;

@@ -39,7 +39,9 @@ public:
     TFileListBox *profileFileList() override { return &Files; }
 
     TSettingsStore Store;
-    TSettings &Live = Store.edit();   // the record, changed in place
+    const TSettings &Live = Store.current();   // the record as it stands
+    // Changes the record for the test, as if read from "Pendrake.ini".
+    SetUpSettings setUp() { return SetUpSettings(Store); }
     mutable TLanguageService Language{Store};  // the completion shortcuts follow it
     TSynUniSyn Syn;
     TFileListBox Files;

@@ -77,11 +77,15 @@ QByteArray PrefsDialog::startWithHandWrittenIni(TWindowValues &win)
     const QByteArray original = handWrittenIni();
     EXPECT_TRUE(WriteTestFile(iniPath(), original));
     TIniFile ini(iniPath());
-    SettingsIO(ini).read(host_->Live, win, false);
+    TSettings read;
+    SettingsIO(ini).read(read, win, false);
+    host_->Store.load(read);
     dlg_->setHost(host_.get());   // the dialog is made after the settings are read
-    host_->Language.ProfileBox.Items = {QStringLiteral("Hell")};
-    host_->Language.ProfileBox.Numbers = {0};
-    host_->Language.ProfileBox.ItemIndex = 0;
+    TProfileBoxState box;
+    box.Items = {QStringLiteral("Hell")};
+    box.Numbers = {0};
+    box.ItemIndex = 0;
+    host_->Language.setProfileBox(box);
     return original;
 }
 
@@ -185,7 +189,7 @@ TEST_F(PrefsDialog, CaptionFollowsTheOwner)
 
 TEST_F(PrefsDialog, FillShowsTheSettings)
 {
-    TSettings &s = host_->Live;
+    TSettings s = host_->Live;
     s.Fontname = QStringLiteral("DejaVu Sans Mono");
     s.Fontsize = 13;
     s.UODir = QStringLiteral("/spiele/uo");
@@ -202,6 +206,7 @@ TEST_F(PrefsDialog, FillShowsTheSettings)
     s.Autosave = true;
     s.ShortkeyAC = QStringLiteral("Strg+J");
     s.ShortkeyAIO = QStringLiteral("Alt+F2");
+    host_->Store.load(s);
     dlg_->setHost(host_.get());   // the shortcut edits are filled at start
     open();
     EXPECT_EQ(dlg_->PageControl1->currentIndex(), 0);
@@ -309,10 +314,12 @@ TEST_F(PrefsDialog, AbbrechenWritesNothingButZeilennummern)
 
 TEST_F(PrefsDialog, ApplyWritesBackThenRebuildsRestylesAndAppliesToPages)
 {
-    host_->Live.Profil = 0;
-    host_->Language.ProfileBox.Items = {QStringLiteral("Hell"), QStringLiteral("Dunkel")};
-    host_->Language.ProfileBox.Numbers = {0, 1};
-    host_->Language.ProfileBox.ItemIndex = 0;
+    host_->setUp()->Profil = 0;
+    TProfileBoxState box;
+    box.Items = {QStringLiteral("Hell"), QStringLiteral("Dunkel")};
+    box.Numbers = {0, 1};
+    box.ItemIndex = 0;
+    host_->Language.setProfileBox(box);
     open();
     dlg_->JvDirectoryEdit1->setText(QStringLiteral("/spiele/uo"));
     paletteEntry(dlg_->JvColorButton3, QStringLiteral("Marineblau"))->trigger();
@@ -362,8 +369,8 @@ TEST_F(PrefsDialog, ApplyWritesBackThenRebuildsRestylesAndAppliesToPages)
     EXPECT_EQ(host_->Syn.Range(2)->NumberAttri.Background, 0x800000);
     EXPECT_EQ(host_->Syn.Range(2)->NumberAttri.Style, TFontStyles(fsUnderline));
     // pages opened from now on get the new completion shortcuts
-    EXPECT_EQ(host_->Language.AcShortCut, QKeySequence(Qt::CTRL | Qt::Key_J));
-    EXPECT_EQ(host_->Language.AioShortCut, QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_F5));
+    EXPECT_EQ(host_->Language.AcShortCut(), QKeySequence(Qt::CTRL | Qt::Key_J));
+    EXPECT_EQ(host_->Language.AioShortCut(), QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_F5));
 }
 
 // Return confirms the dialog as "OK" does: with the focus where it starts
@@ -385,7 +392,7 @@ TEST_F(PrefsDialog, ReturnIsOK)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        host_->Live.Tabweite = 4;
+        host_->setUp()->Tabweite = 4;
         open();
         ASSERT_TRUE(dlg_->isVisible());
         if (std::string_view(c.name) == "page tabs") {
@@ -405,7 +412,7 @@ TEST_F(PrefsDialog, ReturnIsOK)
 
 TEST_F(PrefsDialog, NoProfileSelectedStoresMinusOne)
 {
-    host_->Live.Profil = 2;
+    host_->setUp()->Profil = 2;
     open();
     ASSERT_EQ(dlg_->ComboBox1->currentIndex(), -1);
     dlg_->ApplyButton->click();
@@ -416,8 +423,8 @@ TEST_F(PrefsDialog, ValuesOutsideTheControlsStayUnlessChanged)
 {
     // A caret value the list does not have and a tab width outside the
     // spin box are written back as they were when left alone.
-    host_->Live.Cursor = 7;
-    host_->Live.Tabweite = 0;
+    host_->setUp()->Cursor = 7;
+    host_->setUp()->Tabweite = 0;
     open();
     EXPECT_EQ(dlg_->ComboBox2->currentIndex(), -1);
     dlg_->ApplyButton->click();
@@ -435,8 +442,8 @@ TEST_F(PrefsDialog, ValuesOutsideTheControlsStayUnlessChanged)
 
 TEST_F(PrefsDialog, ColourButtonsKeepTheRawValue)
 {
-    host_->Live.Hintergrundfarbe = TColor(0xFF000005);   // the system's window colour
-    host_->Live.Linecolor = 0x00FFFF;
+    host_->setUp()->Hintergrundfarbe = TColor(0xFF000005);   // the system's window colour
+    host_->setUp()->Linecolor = 0x00FFFF;
     open();
     TColorButton *bg = dlg_->JvColorButton3;
     EXPECT_EQ(bg->colorValue(), TColor(0xFF000005));
@@ -561,8 +568,8 @@ TEST_F(PrefsDialog, ShortcutRoundTripsThroughTheFile)
     TSettingsStore store;
     TLanguageService language(store);
     language.DecodeCompletionShortCuts(next.ShortkeyAC, next.ShortkeyAIO);
-    EXPECT_EQ(language.AioShortCut, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Space));
-    EXPECT_EQ(language.AcShortCut, QKeySequence(Qt::SHIFT | Qt::Key_Space));
+    EXPECT_EQ(language.AioShortCut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Space));
+    EXPECT_EQ(language.AcShortCut(), QKeySequence(Qt::SHIFT | Qt::Key_Space));
 }
 
 TEST_F(PrefsDialog, GameFolderBrowse)

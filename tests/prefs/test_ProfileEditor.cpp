@@ -37,7 +37,7 @@ protected:
     void listProfiles()
     {
         host_->Files.Update();
-        host_->Language.ProfileBox = ListProfiles(ProfileFolder(), host_->Files.Items());
+        host_->Language.setProfileBox(ListProfiles(ProfileFolder(), host_->Files.Items()));
     }
 
     QStringList boxItems() const
@@ -175,7 +175,7 @@ TEST_F(ProfileEditor, ChoosingAProfileLoadsItsValuesAsRead)
     listProfiles();
     open();
     chooseProfile(1);
-    EXPECT_EQ(host_->Language.ProfileBox.ItemIndex, 1);
+    EXPECT_EQ(host_->Language.ProfileBox().ItemIndex, 1);
     const TProfileArrays &a = dlg_->Arrays;
     EXPECT_EQ(a.KeywordBold[0], 2);
     EXPECT_EQ(a.KeywordItalic[0], 1);
@@ -283,9 +283,9 @@ TEST_F(ProfileEditor, SpeichernAlsNeverOverwritesWhenTheNumberingHasGaps)
     EXPECT_EQ(ReadProfileName(profile(3)), QStringLiteral("Neues"));
     EXPECT_EQ(boxItems(), (QStringList{"Null", "Zwei", "Neues"}));
     EXPECT_EQ(dlg_->ComboBox1->currentIndex(), 2);
-    EXPECT_EQ(host_->Language.ProfileBox.Items, boxItems());
-    EXPECT_EQ(host_->Language.ProfileBox.Numbers, (std::vector<int>{0, 2, 3}));
-    EXPECT_EQ(host_->Language.ProfileBox.ItemIndex, 2);
+    EXPECT_EQ(host_->Language.ProfileBox().Items, boxItems());
+    EXPECT_EQ(host_->Language.ProfileBox().Numbers, (std::vector<int>{0, 2, 3}));
+    EXPECT_EQ(host_->Language.ProfileBox().ItemIndex, 2);
     // "Speichern" writes the selected entry's own profile.
     dlg_->ComboBox1->setCurrentIndex(1);
     dlg_->BitBtn2->click();
@@ -305,8 +305,8 @@ TEST_F(ProfileEditor, HighNumbersAreListedAndContinued)
     writeProfile(999999999, "[INFO]\r\nNAME=Hoch\r\n");
     writeProfile(1, "[INFO]\r\nNAME=Eins\r\n");
     listProfiles();
-    EXPECT_EQ(host_->Language.ProfileBox.Items, (QStringList{"Eins", "Hoch"}));
-    EXPECT_EQ(host_->Language.ProfileBox.Numbers, (std::vector<int>{1, 999999999}));
+    EXPECT_EQ(host_->Language.ProfileBox().Items, (QStringList{"Eins", "Hoch"}));
+    EXPECT_EQ(host_->Language.ProfileBox().Numbers, (std::vector<int>{1, 999999999}));
     open();
     saveAs(QStringLiteral("Neues Profil"));
     // Above the highest there is no number left: the lowest free one.
@@ -394,7 +394,9 @@ TEST_F(ProfileEditor, NamePanelHoldsTheDialogWhileItShows)
 TEST_F(ProfileEditor, ControlsWithoutGroupsOrProfilesAreDisabled)
 {
     // no profile folder: the loader marks the box unusable
-    host_->Language.ProfileBox.Enabled = false;
+    TProfileBoxState unusable;
+    unusable.Enabled = false;
+    host_->Language.setProfileBox(unusable);
     open();
     EXPECT_FALSE(dlg_->ComboBox1->isEnabled());
     EXPECT_FALSE(dlg_->Label21->isEnabled());
@@ -403,7 +405,7 @@ TEST_F(ProfileEditor, ControlsWithoutGroupsOrProfilesAreDisabled)
     EXPECT_TRUE(dlg_->CheckBox1->isEnabled());
 
     // a highlighter without rules
-    host_->Language.ProfileBox = TProfileBoxState{};
+    host_->Language.setProfileBox(TProfileBoxState{});
     host_->Syn.Clear();
     dlg_ = std::make_unique<TPrefsscreen>();
     dlg_->setHost(host_.get());

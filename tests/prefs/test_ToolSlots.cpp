@@ -116,10 +116,10 @@ TEST(ToolSlotGrid, FieldsForAChosenProgram)
 
 TEST_F(ToolSlots, FillShowsTheTenSlots)
 {
-    host_->Live.PrgName[1] = QStringLiteral("Prüfer");
-    host_->Live.Prg[1] = QStringLiteral("/usr/bin/pruefer");
-    host_->Live.PrgWorkDir[1] = QStringLiteral("/tmp/");
-    host_->Live.PrgParam[1] = QStringLiteral("-n %D");
+    host_->setUp()->PrgName[1] = QStringLiteral("Prüfer");
+    host_->setUp()->Prg[1] = QStringLiteral("/usr/bin/pruefer");
+    host_->setUp()->PrgWorkDir[1] = QStringLiteral("/tmp/");
+    host_->setUp()->PrgParam[1] = QStringLiteral("-n %D");
     openTools();
     QStringList expected(10, QStringLiteral("Kein Name"));
     expected[1] = QStringLiteral("Prüfer");
@@ -205,9 +205,9 @@ TEST_F(ToolSlots, BrowseFillsTheSlot)
 
 TEST_F(ToolSlots, EintragLoeschenClearsTheSlot)
 {
-    host_->Live.PrgName[3] = QStringLiteral("Vier");
-    host_->Live.Prg[3] = QStringLiteral("/bin/true");
-    host_->Live.PrgParam[3] = QStringLiteral("-v");
+    host_->setUp()->PrgName[3] = QStringLiteral("Vier");
+    host_->setUp()->Prg[3] = QStringLiteral("/bin/true");
+    host_->setUp()->PrgParam[3] = QStringLiteral("-v");
     openTools();
     dlg_->ListBox4->setCurrentRow(3);
     ASSERT_EQ(dlg_->ListBox4->actions(), QList<QAction *>{dlg_->EintragLschen1});
@@ -263,10 +263,10 @@ TEST_F(ToolSlots, IconFromTheDesktopOrTheDefaultImage)
     EXPECT_FALSE(ProgramIcon::forProgram(entry).isNull());
     EXPECT_TRUE(ProgramIcon::forProgram(dir_.file(QStringLiteral("tools/weg.sh"))).isNull());
 
-    host_->Live.Prg[0] = plain;
-    host_->Live.Prg[1] = known;
-    host_->Live.Prg[2] = entry;
-    host_->Live.Prg[3] = dir_.file(QStringLiteral("tools/weg.sh"));
+    host_->setUp()->Prg[0] = plain;
+    host_->setUp()->Prg[1] = known;
+    host_->setUp()->Prg[2] = entry;
+    host_->setUp()->Prg[3] = dir_.file(QStringLiteral("tools/weg.sh"));
     openTools();
     const QImage defaultImage = ProgramIcon::defaultImage().toImage().convertToFormat(QImage::Format_ARGB32);
     EXPECT_TRUE(dlg_->Image1->isVisible());

@@ -30,8 +30,8 @@ void FormTest::SetUp()
     part<QFrame>("StartPanel")->hide();
     form_->show();
     // After the window read its settings.
-    settings().Backup = false;
-    settings().Autosave = false;
+    setUpSettings()->Backup = false;
+    setUpSettings()->Autosave = false;
     settle();
 }
 

@@ -52,7 +52,7 @@ protected:
     void SetUp() override
     {
         FormTest::SetUp();
-        settings().Close = false;
+        setUpSettings()->Close = false;
     }
     void TearDown() override
     {
@@ -628,7 +628,7 @@ TEST_F(EditSearchForm, TemplatesFillMenusListsAndInsert)
     dir.write(QStringLiteral("Template/b.txt"), "INFO=Item\r\nSHOT=itm\r\n[ITEMDEF i_a]\r\nNAME=a\r\n");
     dir.write(QStringLiteral("Template/A.txt"), "INFO=Char & Co\r\n[CHARDEF c_a]\r\n");
     dir.write(QStringLiteral("Template/c.txt"), "INFO=Kaputt\r\n");
-    language().QuickInsertList = QStringList{QStringLiteral("qi"), QStringLiteral("=x")};
+    language().setQuickInsertList(QStringList{QStringLiteral("qi"), QStringLiteral("=x")});
     form->templates()->LoadTemplates();
 
     QMenu *popupMenu = nullptr;
@@ -644,9 +644,9 @@ TEST_F(EditSearchForm, TemplatesFillMenusListsAndInsert)
         EXPECT_EQ(items[1]->text(), QStringLiteral("Item"));
         EXPECT_EQ(items[1]->property("Tag").toInt(), 1);
     }
-    EXPECT_EQ(language().TemplateTexts, (QStringList{QStringLiteral("[CHARDEF c_a]\r\n"),
+    EXPECT_EQ(language().TemplateTexts(), (QStringList{QStringLiteral("[CHARDEF c_a]\r\n"),
                                           QStringLiteral("[ITEMDEF i_a]\r\nNAME=a\r\n"), QString()}));
-    EXPECT_EQ(language().QuickInsertList, (QStringList{QStringLiteral("qi"), QStringLiteral("=x"), QStringLiteral("itm"),
+    EXPECT_EQ(language().QuickInsertList(), (QStringList{QStringLiteral("qi"), QStringLiteral("=x"), QStringLiteral("itm"),
                                             QStringLiteral("=[ITEMDEF i_a]"), QStringLiteral("=NAME=a")}));
     EXPECT_EQ(errLines(), QStringList{QStringLiteral("Fehler: %1 konnte nicht geladen werden.")
                                           .arg(QDir::toNativeSeparators(dir.file(QStringLiteral("Template/c.txt"))))});
@@ -666,7 +666,7 @@ TEST_F(EditSearchForm, TemplatesFillMenusListsAndInsert)
 TEST_F(EditSearchForm, TemplateFolderMissingOrEmpty)
 {
     form->templates()->LoadTemplates();
-    EXPECT_EQ(language().TemplateTexts, QStringList{QString()});
+    EXPECT_EQ(language().TemplateTexts(), QStringList{QString()});
     EXPECT_EQ(errLines(), QStringList{QStringLiteral("Warnung: \"%1\" konnte nicht geladen werden!")
                                           .arg(QDir::toNativeSeparators(dir.file(QStringLiteral("Template"))))});
     EXPECT_TRUE(partOf<QMenu>(*form, "ScriptVorlagen1")->actions().isEmpty());
@@ -679,7 +679,7 @@ TEST_F(EditSearchForm, TemplateFolderMissingOrEmpty)
 
 TEST_F(EditSearchForm, TemplateClickWithoutPageDoesNothing)
 {
-    language().TemplateTexts = QStringList{QStringLiteral("x\r\n")};
+    language().setTemplateTexts(QStringList{QStringLiteral("x\r\n")});
     QObject sender;
     sender.setProperty("Tag", 0);
     form->templates()->TempClickExecute(&sender);   // no page: nothing happens
@@ -702,7 +702,7 @@ protected:
         form->loader()->LoadSyntaxFile(dir.file(QStringLiteral("Syntax.dat")));
         ASSERT_EQ(form->highlighter()->SymbolGroupCount(), 2);
         ASSERT_EQ(form->highlighter()->RangeCount(), 1);
-        settings().Hintergrundfarbe = 0xFFFFFF;
+        setUpSettings()->Hintergrundfarbe = 0xFFFFFF;
     }
     void profile(int i, const QByteArray &content)
     {
@@ -714,12 +714,12 @@ protected:
 
 TEST_F(ProfileForm, MissingFolderKeepsSyntaxColours)
 {
-    settings().Profil = 0;
+    setUpSettings()->Profil = 0;
     form->profiles()->LoadProfiles();
     const QString folder = QDir::toNativeSeparators(dir.file(QStringLiteral("Profile")));
     EXPECT_EQ(errLines(), (QStringList{QStringLiteral("Ordner %1 nicht gefunden!").arg(folder),
                                        QStringLiteral("Standard Werte werden benutzt")}));
-    EXPECT_FALSE(language().ProfileBox.Enabled);
+    EXPECT_FALSE(language().ProfileBox().Enabled);
     EXPECT_EQ(group(0)->Foreground, 255);
     EXPECT_EQ(group(0)->Style, TFontStyles(fsBold));
 }
@@ -729,13 +729,13 @@ TEST_F(ProfileForm, NamesOfTheProfilesThereAreAndProfileApplied)
     profile(0, "[INFO]\r\nNAME=Hell\r\n[KEYWORD]\r\nCOLOR_0=111\r\nITALIC_0=1\r\nCOLOR_1=222\r\nBOLD_1=2\r\n"
                "[RANGE]\r\nCOLOR_0=333\r\nUNDERLINE_0=1\r\n");
     profile(2, "[INFO]\r\nNAME=Zwei\r\n");
-    settings().Profil = 0;
+    setUpSettings()->Profil = 0;
     form->profiles()->LoadProfiles();
     EXPECT_TRUE(errLines().isEmpty());
     // The profiles there are, each with its number: the gap is not listed.
-    EXPECT_EQ(language().ProfileBox.Items, (QStringList{QStringLiteral("Hell"), QStringLiteral("Zwei")}));
-    EXPECT_EQ(language().ProfileBox.Numbers, (std::vector<int>{0, 2}));
-    EXPECT_EQ(language().ProfileBox.ItemIndex, 0);
+    EXPECT_EQ(language().ProfileBox().Items, (QStringList{QStringLiteral("Hell"), QStringLiteral("Zwei")}));
+    EXPECT_EQ(language().ProfileBox().Numbers, (std::vector<int>{0, 2}));
+    EXPECT_EQ(language().ProfileBox().ItemIndex, 0);
     EXPECT_EQ(partOf<QLabel>(*form, "SText1")->text(), QStringLiteral("Lade Profil Hell"));
     EXPECT_EQ(group(0)->Foreground, 111);
     EXPECT_EQ(group(0)->Style, TFontStyles(fsItalic));
@@ -756,12 +756,12 @@ TEST_F(ProfileForm, NamesOfTheProfilesThereAreAndProfileApplied)
 TEST_F(ProfileForm, AProfileFarUpIsListedAndApplied)
 {
     profile(999999999, "[INFO]\r\nNAME=Hoch\r\n[KEYWORD]\r\nCOLOR_0=4711\r\n");
-    settings().Profil = 999999999;
+    setUpSettings()->Profil = 999999999;
     form->profiles()->LoadProfiles();
     EXPECT_TRUE(errLines().isEmpty());
-    EXPECT_EQ(language().ProfileBox.Items, QStringList{QStringLiteral("Hoch")});
-    EXPECT_EQ(language().ProfileBox.Numbers, std::vector<int>{999999999});
-    EXPECT_EQ(language().ProfileBox.ItemIndex, 0);
+    EXPECT_EQ(language().ProfileBox().Items, QStringList{QStringLiteral("Hoch")});
+    EXPECT_EQ(language().ProfileBox().Numbers, std::vector<int>{999999999});
+    EXPECT_EQ(language().ProfileBox().ItemIndex, 0);
     EXPECT_EQ(group(0)->Foreground, 4711);
     EXPECT_EQ(partOf<QLabel>(*form, "SText1")->text(), QStringLiteral("Lade Profil Hoch"));
 }
@@ -769,10 +769,10 @@ TEST_F(ProfileForm, AProfileFarUpIsListedAndApplied)
 TEST_F(ProfileForm, NoProfileLeavesColours)
 {
     profile(0, "[INFO]\r\nNAME=Hell\r\n[KEYWORD]\r\nCOLOR_0=111\r\n");
-    settings().Profil = -1;
+    setUpSettings()->Profil = -1;
     form->profiles()->LoadProfiles();
-    EXPECT_EQ(language().ProfileBox.Items, QStringList{QStringLiteral("Hell")});
-    EXPECT_EQ(language().ProfileBox.ItemIndex, -1);
+    EXPECT_EQ(language().ProfileBox().Items, QStringList{QStringLiteral("Hell")});
+    EXPECT_EQ(language().ProfileBox().ItemIndex, -1);
     EXPECT_EQ(group(0)->Foreground, 255);
 }
 
@@ -780,10 +780,10 @@ TEST_F(ProfileForm, NumberWithoutFileGivesBlackAndPlain)
 {
     for (int i = 0; i < 3; ++i)
         profile(i, "[INFO]\r\nNAME=P\r\n[KEYWORD]\r\nCOLOR_0=111\r\n");
-    settings().Profil = 5;
+    setUpSettings()->Profil = 5;
     form->profiles()->LoadProfiles();
-    EXPECT_EQ(language().ProfileBox.Items.size(), 3);
-    EXPECT_EQ(language().ProfileBox.ItemIndex, -1);
+    EXPECT_EQ(language().ProfileBox().Items.size(), 3);
+    EXPECT_EQ(language().ProfileBox().ItemIndex, -1);
     EXPECT_EQ(partOf<QLabel>(*form, "SText1")->text(), QStringLiteral("Lade Profil unbekannt"));
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(group(i)->Foreground, 0) << i;
@@ -796,10 +796,10 @@ TEST_F(ProfileForm, NumberWithoutFileGivesBlackAndPlain)
 TEST_F(ProfileForm, EmptyFolderIsSilent)
 {
     QDir(dir.path()).mkdir(QStringLiteral("Profile"));
-    settings().Profil = 0;
+    setUpSettings()->Profil = 0;
     form->profiles()->LoadProfiles();
     EXPECT_TRUE(errLines().isEmpty());
-    EXPECT_TRUE(language().ProfileBox.Items.isEmpty());
+    EXPECT_TRUE(language().ProfileBox().Items.isEmpty());
     EXPECT_EQ(group(0)->Foreground, 255);
 }
 

@@ -227,6 +227,39 @@ TEST(Executable, PreferencesChangeOnlyTheirKeysOfAHandEditedSettingsFile)
     }
 }
 
+// "Pendrake.ini" saved as UTF-16 by a Windows editor, either byte order:
+// the program reads it (no beta notice, the tab width and font of the file)
+// and the exit writes it back in UTF-16, the hand-made key in its place.
+TEST(Executable, Utf16SettingsFileIsReadAndStaysUtf16)
+{
+    const QString hand = QStringLiteral("[Editor]\r\nTabweite=7\r\nFontname=Gr\u00FC\u00DFe \u2713\r\n"
+                                        "; von Hand\r\nMeinSchluessel=bleibt\r\nBackup=0\r\nClose=0\r\n"
+                                        "[Allgemein]\r\nInfo=1\r\n[Ansicht]\r\nObjins=1\r\n");
+    for (const TextCodec::Utf16 order : {TextCodec::Utf16::LittleEndian, TextCodec::Utf16::BigEndian}) {
+        SCOPED_TRACE(order == TextCodec::Utf16::BigEndian ? "big-endian" : "little-endian");
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        installProgram(dir.path());
+        const QString ini = dir.filePath(QStringLiteral("Pendrake.ini"));
+        ASSERT_TRUE(WriteTestFile(ini, TextCodec::encodeUtf16(hand, order)));
+        const QString steps = dir.filePath(QStringLiteral("steps.txt"));
+        ASSERT_TRUE(WriteTestFile(steps, "open Open_Settings\nclick CheckBox12\nclick OKButton\nquit\n"));
+        runProgram(dir.path(), steps, {});
+
+        const QByteArray bytes = ReadTestFile(ini);
+        ASSERT_EQ(TextCodec::utf16Mark(bytes), order);
+        QString text;
+        ASSERT_TRUE(TextCodec::decodeUtf16(bytes, order, text));
+        EXPECT_FALSE(text.contains(QChar(u'\0')));
+        EXPECT_EQ(text.count(QStringLiteral("[Editor]")), 1) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("[Editor]\r\nTabweite=7\r\nFontname=Gr\u00FC\u00DFe \u2713\r\n"
+                                                 "; von Hand\r\nMeinSchluessel=bleibt\r\nBackup=1\r\nClose=0\r\n")))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("\r\n[Allgemein]\r\nInfo=1\r\n"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("\r\n[Window]\r\n"))) << text.toStdString();
+    }
+}
+
 // A step can press "Abbrechen" of the progress panel while the check runs,
 // although the hidden info window has a button of the same name.
 TEST(Executable, AbbrechenOfARunningCheckCanBeClicked)

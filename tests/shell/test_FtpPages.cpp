@@ -43,7 +43,7 @@ protected:
     {
         server_ = std::make_unique<FtpTestServer>(o);
         ASSERT_TRUE(server_->error().isEmpty()) << server_->error().toStdString();
-        PointSettingsAt(settings(), *server_);
+        PointSettingsAt(*setUpSettings(), *server_);
     }
 
     // In the shown dialog: connect, go to the folder and fetch the file.
@@ -195,7 +195,7 @@ TEST_F(FtpPagesTest, LocalPageUploadedUnderANewName)
 
 TEST_F(FtpPagesTest, FailedUploadKeepsThePageAndStopsQuitting)
 {
-    settings().Close = false;
+    setUpSettings()->Close = false;
     server_->write(QStringLiteral("scripts/npc.scp"), "old");
     TEd_Child *page = ftpPage(QStringLiteral("npc.scp"), QStringLiteral("new text"));
     page->MarkModified();
@@ -329,7 +329,7 @@ void FtpPagesTest::expectNothingLost(TEd_Child *page)
 // Runs once more under a short ctest time-out (tests/CMakeLists.txt).
 TEST_F(FtpPagesTest, AbbrechenStopsAStalledSave)
 {
-    settings().Close = false;
+    setUpSettings()->Close = false;
     TEd_Child *page = modifiedPageOn(FtpTestServer::Mode::StallStor);
     bool clicked = false;
     const QMetaObject::Connection c = QObject::connect(part<QProgressBar>("PBar1"), &QProgressBar::valueChanged, [&](int v) {

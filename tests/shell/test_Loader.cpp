@@ -51,10 +51,10 @@ protected:
         SetStartupArguments({});
         FormTest::SetUp();
         // What "Pendrake.ini" would say on a first start.
-        settings().Info = false;
-        settings().ShortkeyAC = QStringLiteral("Umsch+Leerzeichen");
-        settings().ShortkeyAIO = QStringLiteral("Strg+Y");
-        settings().Profil = -1;
+        setUpSettings()->Info = false;
+        setUpSettings()->ShortkeyAC = QStringLiteral("Umsch+Leerzeichen");
+        setUpSettings()->ShortkeyAIO = QStringLiteral("Strg+Y");
+        setUpSettings()->Profil = -1;
     }
     void TearDown() override
     {
@@ -139,7 +139,7 @@ TEST_F(Loader, BetaNoticeAnswers)
 
 TEST_F(Loader, AcceptedNoticeIsNotShownAgain)
 {
-    settings().Info = true;
+    setUpSettings()->Info = true;
     DialogScript dialogs;
     form->loader()->LoadRunnerTimer();
     EXPECT_TRUE(dialogs.requests().isEmpty());
@@ -150,7 +150,7 @@ TEST_F(Loader, PutsTheVersionOnTheInfoWindow)
 {
     CreateDialogWindows(form.get());
     ASSERT_NE(form->dialogWindows().InfoScreen, nullptr);
-    settings().Info = true;
+    setUpSettings()->Info = true;
     form->loader()->LoadRunnerTimer();
     EXPECT_FALSE(form->settingsController()->versionText().isEmpty());
     EXPECT_EQ(form->dialogWindows().InfoScreen->Label3->text(), QStringLiteral("Version ") + form->settingsController()->versionText());
@@ -158,14 +158,14 @@ TEST_F(Loader, PutsTheVersionOnTheInfoWindow)
 
 TEST_F(Loader, MissingFilesGiveWarningsInLoadingOrder)
 {
-    settings().Info = true;
+    setUpSettings()->Info = true;
     form->loader()->LoadRunnerTimer();
     EXPECT_EQ(dataWarnings(), (QStringList{warning(QStringLiteral("Syntax.dat")), warning(QStringLiteral("Defnames.dat")),
                                            warning(QStringLiteral("Hint.dat"))}));
     EXPECT_EQ(form->highlighter()->SymbolGroupCount(), 0);
-    EXPECT_EQ(language().Hints.GroupCount, -1);
-    EXPECT_TRUE(language().QuickInsertList.isEmpty());
-    EXPECT_TRUE(language().AllInOneDisplayList.isEmpty());
+    EXPECT_EQ(language().Hints().GroupCount, -1);
+    EXPECT_TRUE(language().QuickInsertList().isEmpty());
+    EXPECT_TRUE(language().AllInOneDisplayList().isEmpty());
     EXPECT_EQ(form->Pages().size(), 1);   // the start goes on
 }
 
@@ -188,7 +188,7 @@ TEST_F(Loader, CopyOfTheOldBytesLeftByAnInterruptedSaveIsNamed)
     const QString unneeded = folder + QStringLiteral("/kiste.%1.alt2.scp").arg(pid);
     ASSERT_TRUE(WriteTestFile(unneeded, "[ITEMDEF a"));
 
-    settings().Info = true;
+    setUpSettings()->Info = true;
     form->loader()->LoadRunnerTimer();
     EXPECT_TRUE(errLines().contains(QStringLiteral("Hinweis: Das Speichern von \"/skripte/truhe.scp\" wurde "
                                                    "unterbrochen; eine Kopie des alten Inhalts liegt in \"%1\".")
@@ -201,20 +201,20 @@ TEST_F(Loader, CopyOfTheOldBytesLeftByAnInterruptedSaveIsNamed)
 TEST_F(Loader, EverythingIsLoaded)
 {
     copyShippedData();
-    settings().Info = true;
+    setUpSettings()->Info = true;
     form->loader()->LoadRunnerTimer();
     EXPECT_TRUE(dataWarnings().isEmpty());
     EXPECT_GT(form->highlighter()->SymbolGroupCount(), 0);
     EXPECT_EQ(form->highlighter()->RangeCount(), 3);
     EXPECT_FALSE(form->highlighter()->Info.Author.isEmpty());
-    EXPECT_TRUE(language().QuickInsertList.contains(QStringLiteral("itemdef")));
-    EXPECT_TRUE(language().DefnameInsertList.contains(QStringLiteral("i_")));
-    EXPECT_TRUE(language().DefnameDisplayList.contains(QStringLiteral("i_gold")));
-    EXPECT_GE(language().Hints.GroupCount, 0);
-    EXPECT_FALSE(language().AllInOneDisplayList.isEmpty());
-    EXPECT_EQ(language().AllInOneDisplayList.size(), language().AllInOneInsertList.size());
-    EXPECT_EQ(language().AcShortCut, QKeySequence(Qt::SHIFT | Qt::Key_Space));
-    EXPECT_EQ(language().AioShortCut, QKeySequence(Qt::CTRL | Qt::Key_Y));
+    EXPECT_TRUE(language().QuickInsertList().contains(QStringLiteral("itemdef")));
+    EXPECT_TRUE(language().DefnameInsertList().contains(QStringLiteral("i_")));
+    EXPECT_TRUE(language().DefnameDisplayList().contains(QStringLiteral("i_gold")));
+    EXPECT_GE(language().Hints().GroupCount, 0);
+    EXPECT_FALSE(language().AllInOneDisplayList().isEmpty());
+    EXPECT_EQ(language().AllInOneDisplayList().size(), language().AllInOneInsertList().size());
+    EXPECT_EQ(language().AcShortCut(), QKeySequence(Qt::SHIFT | Qt::Key_Space));
+    EXPECT_EQ(language().AioShortCut(), QKeySequence(Qt::CTRL | Qt::Key_Y));
     // "AllInOne.dat" came last.
     EXPECT_EQ(partOf<QLabel>(*form, "SText1")->text(), QStringLiteral("Lade AllInOne Liste..."));
     // The page got the shared highlighter.
@@ -226,38 +226,38 @@ TEST_F(Loader, ProgressTitlesFollowTheOrder)
 {
     copyShippedData();
     QFile::remove(dir.file(QStringLiteral("AllInOne.dat")));
-    settings().Info = true;
+    setUpSettings()->Info = true;
     form->loader()->LoadRunnerTimer();
     EXPECT_EQ(partOf<QLabel>(*form, "SText1")->text(), QStringLiteral("Lade Hint Liste..."));
-    EXPECT_TRUE(language().AllInOneDisplayList.isEmpty());
+    EXPECT_TRUE(language().AllInOneDisplayList().isEmpty());
     EXPECT_TRUE(dataWarnings().isEmpty());   // a missing "AllInOne.dat" is not reported
 }
 
 TEST_F(Loader, DefnamesTitleWhenNoHintOrAllInOneFollows)
 {
     dir.write(QStringLiteral("Defnames.dat"), "[i_]\r\ni_gold\r\n");
-    settings().Info = true;
+    setUpSettings()->Info = true;
     form->loader()->LoadRunnerTimer();
     EXPECT_EQ(partOf<QLabel>(*form, "SText1")->text(), QStringLiteral("Lade Defnames..."));
 }
 
 TEST_F(Loader, UnknownShortcutTextsGiveNoShortcut)
 {
-    settings().Info = true;
-    settings().ShortkeyAC = QStringLiteral("Alt+");
-    settings().ShortkeyAIO = QStringLiteral("Quatsch");
+    setUpSettings()->Info = true;
+    setUpSettings()->ShortkeyAC = QStringLiteral("Alt+");
+    setUpSettings()->ShortkeyAIO = QStringLiteral("Quatsch");
     form->loader()->LoadRunnerTimer();
-    EXPECT_TRUE(language().AcShortCut.isEmpty());
-    EXPECT_TRUE(language().AioShortCut.isEmpty());
+    EXPECT_TRUE(language().AcShortCut().isEmpty());
+    EXPECT_TRUE(language().AioShortCut().isEmpty());
 }
 
 TEST_F(Loader, EmptyDefnamesLeavesBothListsEmpty)
 {
     dir.write(QStringLiteral("Defnames.dat"), QByteArray());
-    settings().Info = true;
+    setUpSettings()->Info = true;
     form->loader()->LoadRunnerTimer();
-    EXPECT_TRUE(language().DefnameInsertList.isEmpty());
-    EXPECT_TRUE(language().DefnameDisplayList.isEmpty());
+    EXPECT_TRUE(language().DefnameInsertList().isEmpty());
+    EXPECT_TRUE(language().DefnameDisplayList().isEmpty());
     EXPECT_FALSE(dataWarnings().contains(warning(QStringLiteral("Defnames.dat"))));
 }
 
@@ -265,11 +265,11 @@ TEST_F(Loader, DefnamesProgressBarMaximumIsTheLineCount)
 {
     dir.write(QStringLiteral("Defnames.dat"), "[i_]\r\ni_gold\r\n\r\n[c_]\r\nc_man\r\n");
     QFile::remove(dir.file(QStringLiteral("Hint.dat")));
-    settings().Info = true;
+    setUpSettings()->Info = true;
     form->loader()->LoadRunnerTimer();
     EXPECT_EQ(partOf<QProgressBar>(*form, "PBar1")->maximum(), 5);
-    EXPECT_EQ(language().DefnameInsertList, (QStringList{QStringLiteral("i_"), QStringLiteral("c_")}));
-    EXPECT_EQ(language().DefnameDisplayList, (QStringList{QStringLiteral("i_gold"), QStringLiteral("c_man")}));
+    EXPECT_EQ(language().DefnameInsertList(), (QStringList{QStringLiteral("i_"), QStringLiteral("c_")}));
+    EXPECT_EQ(language().DefnameDisplayList(), (QStringList{QStringLiteral("i_gold"), QStringLiteral("c_man")}));
 }
 
 TEST_F(Loader, HistoryFiles)
@@ -277,7 +277,7 @@ TEST_F(Loader, HistoryFiles)
     dir.write(QStringLiteral("such.sav"), "erstes\r\nzweites\r\n");
     const QString a = dir.file(QStringLiteral("a.scp")), b = dir.file(QStringLiteral("b.scp"));
     dir.write(QStringLiteral("last.sav"), (a + QStringLiteral("\r\n") + b + QStringLiteral("\r\n")).toUtf8());
-    settings().Info = true;
+    setUpSettings()->Info = true;
     form->loader()->LoadRunnerTimer();
     EXPECT_EQ(partOf<QComboBox>(*form, "ComboBox1")->count(), 2);
     EXPECT_EQ(partOf<QComboBox>(*form, "ComboBox1")->currentText(), QStringLiteral("erstes"));
@@ -293,7 +293,7 @@ TEST_F(Loader, HistoryFiles)
 
 TEST_F(Loader, CommandLineFileIsTheOnlyPage)
 {
-    settings().Info = true;
+    setUpSettings()->Info = true;
     dir.write(QStringLiteral("mein script.scp"), "[ITEMDEF i_test]\r\nNAME=Test\r\n");
     const QString path = dir.file(QStringLiteral("mein script.scp"));
     SetStartupArguments({path, QStringLiteral("ignoriert.scp")});
@@ -310,7 +310,7 @@ TEST_F(Loader, CommandLineFileIsTheOnlyPage)
 TEST_F(Loader, MissingCommandLineFileOpensNothingAndSaysNothing)
 {
     copyShippedData();
-    settings().Info = true;
+    setUpSettings()->Info = true;
     DialogScript dialogs;
     SetStartupArguments({dir.file(QStringLiteral("gibtsnicht.scp"))});
     form->loader()->LoadRunnerTimer();
@@ -321,7 +321,7 @@ TEST_F(Loader, MissingCommandLineFileOpensNothingAndSaysNothing)
 
 TEST_F(Loader, CommandLineFileThatCannotBeLoadedLeavesNoPage)
 {
-    settings().Info = true;
+    setUpSettings()->Info = true;
     const QString big = dir.file(QStringLiteral("riesig.scp"));
     {
         QFile f(big);
@@ -389,12 +389,12 @@ TEST_F(Loader, ShippedDataLeavesTheProgressBarPainting)
             dir.write(folder + QLatin1Char('/') + name, f.readAll());
         }
     }
-    settings().Info = true;
-    settings().Profil = 0;
+    setUpSettings()->Info = true;
+    setUpSettings()->Profil = 0;
     form->loader()->LoadRunnerTimer();
     EXPECT_TRUE(errLines().isEmpty()) << errLines().join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(partOf<QProgressBar>(*form, "PBar1")->updatesEnabled());
-    EXPECT_EQ(language().ProfileBox.ItemIndex, 0);
+    EXPECT_EQ(language().ProfileBox().ItemIndex, 0);
 }
 
 TEST_F(Loader, BadSyntaxFilesStillStartAndColour)
@@ -408,7 +408,7 @@ TEST_F(Loader, BadSyntaxFilesStillStartAndColour)
         TearDown();
         SetUp();
         dir.write(QStringLiteral("Syntax.dat"), syntax);
-        settings().Info = true;
+        setUpSettings()->Info = true;
         form->loader()->LoadRunnerTimer();
         ASSERT_EQ(form->Pages().size(), 1);
         TEd_Child *page = form->Pages().first();

@@ -85,8 +85,8 @@ protected:
     LoaderParts()
     {
         host.area = &area;
-        settings().Info = true;
-        settings().Profil = -1;
+        setUpSettings()->Info = true;
+        setUpSettings()->Profil = -1;
         profiles = new TProfilesController(&window, host, progress);
         templates = new TTemplatesController(&window, host, *profiles->fileList(), progress, [this] { return &mainMenu; });
         loader = new TStartupLoader(&window, host.SettingsStore(), host.Language(), progress, *templates, *profiles);
@@ -120,7 +120,9 @@ protected:
         settleEvents();
     }
 
-    TSettings &settings() { return host.SettingsStore().edit(); }
+    const TSettings &settings() const { return host.SettingsStore().current(); }
+    // Changes the record for the test, as if read from "Pendrake.ini".
+    SetUpSettings setUpSettings() { return SetUpSettings(host.SettingsStore()); }
     TLanguageService &language() { return host.Language(); }
     QString warning(const QString &name) const
     {
@@ -174,13 +176,13 @@ TEST_F(LoaderParts, StartRunsItsStepsInOrderAndAsksForAnEmptyPage)
     EXPECT_EQ(host.errors.filter(QStringLiteral(".dat\" konnte")),
               (QStringList{warning(QStringLiteral("Syntax.dat")), warning(QStringLiteral("Hint.dat"))}));
     EXPECT_EQ(progress.maximum, 1);   // the all-in-one list's one line
-    EXPECT_EQ(language().DefnameInsertList, (QStringList{QStringLiteral("i_"), QStringLiteral("c_")}));
+    EXPECT_EQ(language().DefnameInsertList(), (QStringList{QStringLiteral("i_"), QStringLiteral("c_")}));
     EXPECT_TRUE(dialogs.requests().isEmpty());
 }
 
 TEST_F(LoaderParts, DeclinedNoticeEndsBeforeAnythingIsLoaded)
 {
-    settings().Info = false;
+    setUpSettings()->Info = false;
     dir.write(QStringLiteral("such.sav"), "abc\r\n");
     dialogs.answer(Dialogs::No);
     loader->LoadRunnerTimer();
@@ -232,18 +234,18 @@ TEST_F(LoaderParts, ProfilesFolderMissingOrChosenProfileApplied)
 {
     profiles->LoadProfiles();
     EXPECT_EQ(host.errors.size(), 2);
-    EXPECT_FALSE(language().ProfileBox.Enabled);
+    EXPECT_FALSE(language().ProfileBox().Enabled);
 
     host.errors.clear();
     dir.write(QStringLiteral("Syntax.dat"), "[KEYWORD]\r\nNAME=S\r\nCOLOR=255\r\nLIST=itemdef\r\n");
     loader->LoadSyntaxFile(dir.file(QStringLiteral("Syntax.dat")));
     dir.write(QStringLiteral("Profile/Profil_0.profil"), "[INFO]\r\nNAME=Hell\r\n[KEYWORD]\r\nCOLOR_0=111\r\n");
-    settings().Profil = 0;
+    setUpSettings()->Profil = 0;
     profiles->LoadProfiles();
     EXPECT_TRUE(host.errors.isEmpty());
     EXPECT_EQ(progress.title, QStringLiteral("Lade Profil Hell"));
     EXPECT_EQ(language().highlighter()->SymbolGroup(0)->Attributes->Foreground, 111);
-    EXPECT_EQ(language().ProfileBox.ItemIndex, 0);
+    EXPECT_EQ(language().ProfileBox().ItemIndex, 0);
     EXPECT_EQ(profiles->fileList()->objectName(), QStringLiteral("JvFileListBox2"));
     EXPECT_EQ(QDir(profiles->fileList()->Directory()), QDir(dir.file(QStringLiteral("Profile"))));
 }

@@ -32,13 +32,21 @@
 
 namespace {
 
+// The hint groups of the lines of a "Hint.dat".
+THint hintsOf(const QStringList &lines)
+{
+    THint h;
+    ParseHintLines(lines, h);
+    return h;
+}
+
 class PageLanguage : public FormTest
 {
 protected:
     void SetUp() override
     {
         FormTest::SetUp();
-        settings().Objins = true;
+        setUpSettings()->Objins = true;
         // The section tree in view ("Code Explorer"): a hidden tree is only
         // brought up to the page in front when it shows.
         part<QTabWidget>("PageControl_Inspector")->setCurrentWidget(part<QPushButton>("SpeedButton5")->parentWidget());
@@ -94,7 +102,7 @@ TEST_F(PageLanguage, TreeListsSectionsByKind)
 
 TEST_F(PageLanguage, ObjinsOffKeepsTheTreeEmpty)
 {
-    settings().Objins = false;
+    setUpSettings()->Objins = false;
     open(kScript, "a.scp");
     EXPECT_EQ(part<QTreeWidget>("TreeView1")->topLevelItemCount(), 0);
     form_->sidePanel()->SpeedButton5Click();
@@ -187,20 +195,19 @@ TEST_F(PageLanguage, RefreshShowsEditsAndClickWithoutPagesClears)
 
 TEST_F(PageLanguage, PreferencesChangeTheShortcuts)
 {
-    language().AcShortCut = QKeySequence(Qt::SHIFT | Qt::Key_Space);
+    language().setCompletionShortCuts(QKeySequence(Qt::SHIFT | Qt::Key_Space), language().AioShortCut());
     TriggerCommand(*form_, "Neue_Seite");
     TEd_Child *page = form_->ActiveChild();
-    settings().ShortkeyAC = QStringLiteral("Strg+Leerzeichen");
-    settings().ShortkeyAIO = QStringLiteral("Alt+A");
+    setUpSettings()->ShortkeyAC = QStringLiteral("Strg+Leerzeichen");
+    setUpSettings()->ShortkeyAIO = QStringLiteral("Alt+A");
     page->ApplyPrefs();
-    EXPECT_EQ(language().AcShortCut, QKeySequence(Qt::CTRL | Qt::Key_Space));
-    EXPECT_EQ(language().AioShortCut, QKeySequence(Qt::ALT | Qt::Key_A));
+    EXPECT_EQ(language().AcShortCut(), QKeySequence(Qt::CTRL | Qt::Key_Space));
+    EXPECT_EQ(language().AioShortCut(), QKeySequence(Qt::ALT | Qt::Key_A));
 }
 
 TEST_F(PageLanguage, DefnameListOnlyForDefnameGroups)
 {
-    language().DefnameInsertList = {"i_", "c_"};
-    language().DefnameDisplayList = {"i_sword", "c_man", "i_axe"};
+    language().setDefnameLists({"i_", "c_"}, {"i_sword", "c_man", "i_axe"});
     TriggerCommand(*form_, "Neue_Seite");
     TEd_Child *page = form_->ActiveChild();
     TCompletion *c = CompletionOf(page);
@@ -223,8 +230,7 @@ TEST_F(PageLanguage, DefnameListOnlyForDefnameGroups)
 
 TEST_F(PageLanguage, WordHintShowsTheGroupsText)
 {
-    language().Hints.Clear();
-    ParseHintLines({"[(]", "FUNC(a,b)&(Does a thing)", "OTHER(x)"}, language().Hints);
+    language().setHints(hintsOf({"[(]", "FUNC(a,b)&(Does a thing)", "OTHER(x)"}));
     TriggerCommand(*form_, "Neue_Seite");
     TEd_Child *page = form_->ActiveChild();
     TCompletion *c = CompletionOf(page);
@@ -254,8 +260,7 @@ TEST_F(PageLanguage, WordHintShowsTheGroupsText)
 
 TEST_F(PageLanguage, WordHintShowsBeneathTheCaretWhileTypingGoesOn)
 {
-    language().Hints.Clear();
-    ParseHintLines({"[(]", "FUNC(a,b)&(Does a thing)"}, language().Hints);
+    language().setHints(hintsOf({"[(]", "FUNC(a,b)&(Does a thing)"}));
     TriggerCommand(*form_, "Neue_Seite");
     TEd_Child *page = form_->ActiveChild();
     TCompletion *c = CompletionOf(page);
@@ -291,10 +296,10 @@ TEST_F(PageLanguage, WordHintShowsBeneathTheCaretWhileTypingGoesOn)
 
 TEST_F(PageLanguage, NoHintGroupsNoHintLists)
 {
-    language().Hints.Clear();
+    language().setHints(THint());
     TriggerCommand(*form_, "Neue_Seite");
     EXPECT_TRUE(form_->ActiveChild()->HintProposals.isEmpty());
-    ParseHintLines({"[(]", "A(x)", "[<]", "B<y>", "[{]", "C{z}"}, language().Hints);
+    language().setHints(hintsOf({"[(]", "A(x)", "[<]", "B<y>", "[{]", "C{z}"}));
     TriggerCommand(*form_, "Neue_Seite");
     TCompletion *c = CompletionOf(form_->ActiveChild());
     ASSERT_EQ(c->HintLists.size(), 3);

@@ -68,7 +68,7 @@ protected:
     void SetUp() override
     {
         FormTest::SetUp();
-        settings().Objins = true;   // the section tree is built for every page
+        setUpSettings()->Objins = true;   // the section tree is built for every page
         // ... that "Code Explorer" shows (a hidden tree catches up when it shows)
         part<QTabWidget>("PageControl_Inspector")->setCurrentWidget(part<QPushButton>("SpeedButton5")->parentWidget());
         QByteArray text;

@@ -377,7 +377,7 @@ TEST_F(Pages, SaveAsOverwriteQuestion)
     EXPECT_EQ(dialogs_.requests()[1].text,
               QStringLiteral("Datei existiert bereits.\nSoll die Datei überschrieben werden?"));
 
-    settings().Backup = true;  // save-as makes no backup
+    setUpSettings()->Backup = true;  // save-as makes no backup
     dialogs_.answerText(other).answer(Dialogs::Yes);
     EXPECT_TRUE(TDocumentService::SaveAs(*page->Document()));
     EXPECT_EQ(read(other), QByteArray("A"));
@@ -441,7 +441,7 @@ TEST_F(Pages, ClosingAModifiedPageAsks)
 
 TEST_F(Pages, AutosaveSavesWithoutAsking)
 {
-    settings().Autosave = true;
+    setUpSettings()->Autosave = true;
     const QString p = write("auto.scp", "A");
     TEd_Child *page = open(p);
     page->SetText(QStringLiteral("B"));
@@ -940,11 +940,11 @@ TEST_F(Pages, DoubleClickInTheFileBrowserOpensTheFile)
 
 TEST_F(Pages, NewPagesTakeTheWindowStateOfTheSettings)
 {
-    settings().ChildState = TWindowState::wsMaximized;
+    setUpSettings()->ChildState = TWindowState::wsMaximized;
     TEd_Child *big = form_->NewChild("big");
     settle();
     EXPECT_TRUE(big->isMaximized());
-    settings().ChildState = TWindowState::wsNormal;
+    setUpSettings()->ChildState = TWindowState::wsNormal;
     TEd_Child *normal = form_->NewChild("normal");
     settle();
     EXPECT_EQ(form_->ActiveChild(), normal);

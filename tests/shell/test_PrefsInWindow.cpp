@@ -28,6 +28,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
@@ -50,9 +51,8 @@ protected:
     }
     void TearDown() override
     {
-        language().QuickInsertList.clear();
-        language().AcShortCut = QKeySequence();
-        language().AioShortCut = QKeySequence();
+        language().setQuickInsertList({});
+        language().setCompletionShortCuts(QKeySequence(), QKeySequence());
         FormTest::TearDown();
     }
 
@@ -110,6 +110,48 @@ TEST_F(PrefsInWindow, OpenPagesAndNewPagesFollowTheSettings)
     EXPECT_EQ(settings().Fontname, QStringLiteral("DejaVu Sans Mono"));
 }
 
+// "Zeilennummern" counts at once but shows on an open page only at the next
+// apply: ticked and cancelled, it reaches the pages when the dialog is
+// confirmed the next time, although nothing else changed then.  A dialog
+// confirmed without any change leaves the pages and the tools menu alone.
+TEST_F(PrefsInWindow, LineNumbersOfACancelledDialogShowAtTheNextApply)
+{
+    TEd_Child *page = form_->NewChild(QStringLiteral("a"));
+    settle();
+    QSignalSpy changed(&form_->settingsStore(), &TSettingsStore::changed);
+    // The first "OK" changes the record: no profile is listed, so Profil
+    // becomes -1.  The second finds nothing to change.
+    open();
+    dlg_->OKButton->click();
+    ASSERT_EQ(settings().Profil, -1);
+    ASSERT_EQ(changed.count(), 1);
+    const QList<QAction *> tools = toolActions();
+    changed.clear();
+    open();
+    dlg_->OKButton->click();
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_EQ(toolActions(), tools);   // not rebuilt
+
+    open();
+    dlg_->CheckBox7->click();
+    dlg_->CancelButton->click();
+    settle();
+    EXPECT_TRUE(settings().Zeilennum);
+    EXPECT_FALSE(page->SynEdit1->marginLineNumbers(0));
+    EXPECT_EQ(changed.count(), 0);
+    TEd_Child *later = form_->NewChild(QStringLiteral("b"));
+    settle();
+    EXPECT_TRUE(later->SynEdit1->marginLineNumbers(0));
+
+    open();
+    EXPECT_TRUE(dlg_->CheckBox7->isChecked());
+    dlg_->OKButton->click();
+    settle();
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_TRUE(page->SynEdit1->marginLineNumbers(0));
+    EXPECT_GT(page->SynEdit1->marginWidth(0), 0);
+}
+
 TEST_F(PrefsInWindow, ToolSlotRunsTheScriptOnTheCurrentFile)
 {
     const QString out = path(QStringLiteral("argumente.txt"));
@@ -162,7 +204,7 @@ TEST_F(PrefsInWindow, ToolSlotRunsTheScriptOnTheCurrentFile)
 
 TEST_F(PrefsInWindow, NewCompletionShortcutWorksOnPagesOpenedAfterwards)
 {
-    language().QuickInsertList = {"ife", "=IF <ARGN>", "=ENDIF"};
+    language().setQuickInsertList({"ife", "=IF <ARGN>", "=ENDIF"});
     language().DecodeCompletionShortCuts(settings().ShortkeyAC, settings().ShortkeyAIO);   // as at start
     TEd_Child *before = form_->NewChild(QStringLiteral("vorher"));
     settle();

@@ -128,10 +128,10 @@ class Printing : public ::testing::Test
 protected:
     void SetUp() override
     {
-        settings().Fontname = QStringLiteral("Liberation Mono");
-        settings().Fontsize = 10;
-        settings().Textfarbe = 0x000000;
-        settings().Hintergrundfarbe = 0xFFFFFF;
+        setUpSettings()->Fontname = QStringLiteral("Liberation Mono");
+        setUpSettings()->Fontsize = 10;
+        setUpSettings()->Textfarbe = 0x000000;
+        setUpSettings()->Hintergrundfarbe = 0xFFFFFF;
         build();
         ASSERT_TRUE(dir_.isValid());
     }
@@ -256,7 +256,9 @@ protected:
     QTemporaryDir dir_;
     // The test's settings: the lexer's font and colours.
     TSettingsStore store_;
-    TSettings &settings() { return store_.edit(); }
+    const TSettings &settings() const { return store_.current(); }
+    // Changes the record for the test, as if read from "Pendrake.ini".
+    SetUpSettings setUpSettings() { return SetUpSettings(store_); }
     std::unique_ptr<TSynUniSyn> syn_;
     std::unique_ptr<QsciScintilla> editor_;
     std::unique_ptr<ScriptPrinter> printer_;
@@ -361,8 +363,8 @@ TEST_F(Printing, CancelledDialogPrintsNothing)
 
 TEST_F(Printing, DarkPagePrintsInColourOnWhiteAndStaysDarkOnScreen)
 {
-    settings().Hintergrundfarbe = 0x302020;   // dark blue-grey
-    settings().Textfarbe = 0xC0C0C0;          // light grey
+    setUpSettings()->Hintergrundfarbe = 0x302020;   // dark blue-grey
+    setUpSettings()->Textfarbe = 0xC0C0C0;          // light grey
     build();
     const int perPage = linesPerPage();
     // Keywords and a comment only on page 3, far below the visible area.

@@ -30,7 +30,7 @@ protected:
         FormTest::SetUp();
         savedInterval_ = TScriptRunFrame::RefreshIntervalMs;
         TScriptRunFrame::RefreshIntervalMs = 0;
-        settings().NOPM = false;
+        setUpSettings()->NOPM = false;
         form_->activateWindow();
         other_ = form_->NewChild(QStringLiteral("andere.scp"));
         page_ = form_->NewChild(QStringLiteral("test.scp"));

@@ -44,8 +44,8 @@ protected:
         savedInterval_ = TScriptRunFrame::RefreshIntervalMs;
         // Refresh on every line so the progress bar can act as a clock.
         TScriptRunFrame::RefreshIntervalMs = 0;
-        settings().NOPM = false;
-        settings().Tabweite = 4;
+        setUpSettings()->NOPM = false;
+        setUpSettings()->Tabweite = 4;
         page_ = form_->NewChild(QStringLiteral("test.scp"));
         page_->SetFileName(QStringLiteral("/tmp/scripts/test.scp"));
         page_->SynEdit1->setTabWidth(4);
@@ -260,7 +260,7 @@ TEST_F(ScriptJobs, EofCountUsesLastSearchOptions)
 
 TEST_F(ScriptJobs, NopmKeepsAbortButtonDisabled)
 {
-    settings().NOPM = true;
+    setUpSettings()->NOPM = true;
     setText(QStringLiteral("ENDIF\nIF a\nENDIF\nENDIF\n[EOF]"));
     bool buttonDuringRun = true;
     bool panelDuringRun = false;
@@ -384,7 +384,7 @@ TEST_F(ScriptJobs, MultiSectionScriptFromDiskRoundTrip)
 
     SortScript(form_->ActiveChild());
     EXPECT_EQ(page_->State(), PageState::Modified);
-    settings().Backup = false;
+    setUpSettings()->Backup = false;
     ASSERT_TRUE(TDocumentService::Save(*page_->Document()));
     EXPECT_EQ(dir_.read(QStringLiteral("truhe.scp")), sorted);
 }

@@ -81,7 +81,7 @@ protected:
     void SetUp() override
     {
         FormTest::SetUp();
-        settings().Close = false;
+        setUpSettings()->Close = false;
         // The desktop's opener is ours: it notes every address or file it
         // is asked to open.
         QDir(files_.path()).mkdir(QStringLiteral("bin"));
@@ -115,9 +115,9 @@ protected:
     // parameter line `params`; its menu entry.
     QAction *recordingTool(const QString &params, const QString &log)
     {
-        settings().Prg[1] = recorder(QStringLiteral("tool.sh"), log);
-        settings().PrgName[1] = QStringLiteral("Werkzeug");
-        settings().PrgParam[1] = params;
+        setUpSettings()->Prg[1] = recorder(QStringLiteral("tool.sh"), log);
+        setUpSettings()->PrgName[1] = QStringLiteral("Werkzeug");
+        setUpSettings()->PrgParam[1] = params;
         form_->tools()->BuildToolsMenu();
         return part<QMenu>("Tools1")->actions().value(3);
     }
@@ -347,7 +347,7 @@ TEST_F(ShellMenusForm, WindowListShowsTheTabsAndBringsPagesToTheFront)
 TEST_F(ShellMenusForm, ArrangingMakesNewPagesNormal)
 {
     for (const char *n : {"WindowCascade1", "WindowTileHorizontal1", "WindowTileVertical1"}) {
-        settings().ChildState = TWindowState::wsMaximized;
+        setUpSettings()->ChildState = TWindowState::wsMaximized;
         TEd_Child *p = open(QStringLiteral("m%1.scp").arg(QString::fromLatin1(n)));
         ASSERT_TRUE(p->isMaximized()) << n;
         act(n)->trigger();
@@ -363,7 +363,7 @@ TEST_F(ShellMenusForm, ArrangingMakesNewPagesNormal)
 
 TEST_F(ShellMenusForm, TilingSplitsTheArea)
 {
-    settings().ChildState = TWindowState::wsNormal;
+    setUpSettings()->ChildState = TWindowState::wsNormal;
     TEd_Child *a = open(QStringLiteral("a.scp"));
     TEd_Child *b = open(QStringLiteral("b.scp"));
     TriggerCommand(*form_, "WindowTileVertical1");
@@ -409,13 +409,13 @@ TEST_F(ShellMenusForm, SidePanelCloseButtonUnchecksTheTreeCommand)
 
 TEST_F(ShellMenusForm, ToolsMenuListsExistingProgramsWithTheirSlots)
 {
-    settings().Prg[0] = write(QStringLiteral("tool1.sh"));
-    settings().PrgName[0] = QStringLiteral("Packer");
-    settings().Prg[1] = QString();
-    settings().Prg[2] = write(QStringLiteral("tool3.sh"));
-    settings().PrgName[2] = QStringLiteral("Prüfer");
-    settings().Prg[3] = files_.path();   // a folder is no program file
-    settings().PrgName[3] = QStringLiteral("Kein Name");
+    setUpSettings()->Prg[0] = write(QStringLiteral("tool1.sh"));
+    setUpSettings()->PrgName[0] = QStringLiteral("Packer");
+    setUpSettings()->Prg[1] = QString();
+    setUpSettings()->Prg[2] = write(QStringLiteral("tool3.sh"));
+    setUpSettings()->PrgName[2] = QStringLiteral("Prüfer");
+    setUpSettings()->Prg[3] = files_.path();   // a folder is no program file
+    setUpSettings()->PrgName[3] = QStringLiteral("Kein Name");
     form_->tools()->BuildToolsMenu();
     EXPECT_EQ(menuTexts(part<QMenu>("Tools1")), QStringList({"Hues-Farbauswahl", "Art-Auswahl", "-", "Packer", "Prüfer"}));
     const QList<QAction *> items = part<QMenu>("Tools1")->actions();
@@ -426,7 +426,7 @@ TEST_F(ShellMenusForm, ToolsMenuListsExistingProgramsWithTheirSlots)
     EXPECT_FALSE(items[3]->icon().isNull());
 
     // A rebuild replaces the earlier entries.
-    settings().Prg[0].clear();
+    setUpSettings()->Prg[0].clear();
     form_->tools()->BuildToolsMenu();
     EXPECT_EQ(menuTexts(part<QMenu>("Tools1")), QStringList({"Hues-Farbauswahl", "Art-Auswahl", "-", "Prüfer"}));
     EXPECT_EQ(part<QObject>("ToolsActionList")->findChildren<QAction *>().size(), 1);
@@ -443,7 +443,7 @@ TEST_F(ShellMenusForm, AppliedSettingsReachTheToolsMenuAndOpenPages)
         order << (menuTexts(part<QMenu>("Tools1")).contains(QStringLiteral("Packer")) ? "menu" : "no menu");
         order << QString::number(page->TabWidth());
     });
-    TSettings s = form_->settings();
+    TSettings s = form_->settingsStore().current();
     s.Prg[0] = write(QStringLiteral("tool1.sh"));
     s.PrgName[0] = QStringLiteral("Packer");
     s.Tabweite = 7;
@@ -455,16 +455,16 @@ TEST_F(ShellMenusForm, AppliedSettingsReachTheToolsMenuAndOpenPages)
 
 TEST_F(ShellMenusForm, PickerCommandsNeedAPageAndTheArtPickerItsControl)
 {
-    settings().ArtControlPresent = true;
+    setUpSettings()->ArtControlPresent = true;
     form_->commands()->updateActions();
     EXPECT_FALSE(act("ArtFormStart")->isEnabled());
     EXPECT_FALSE(act("HuesFormStart")->isEnabled());
-    settings().ArtControlPresent = false;
+    setUpSettings()->ArtControlPresent = false;
     open(QStringLiteral("a.scp"));
     form_->commands()->updateActions();
     EXPECT_FALSE(act("ArtFormStart")->isEnabled());
     EXPECT_TRUE(act("HuesFormStart")->isEnabled());
-    settings().ArtControlPresent = true;
+    setUpSettings()->ArtControlPresent = true;
     form_->commands()->updateActions();
     EXPECT_TRUE(act("ArtFormStart")->isEnabled());
 }
@@ -475,10 +475,10 @@ TEST_F(ShellMenusForm, RunningAToolStartsItWithItsParametersInItsFolder)
     const QString prog = recorder(QStringLiteral("tool.sh"), log);
     QDir(files_.path()).mkdir(QStringLiteral("arbeit"));
     const QString work = QFileInfo(path(QStringLiteral("arbeit"))).canonicalFilePath();
-    settings().Prg[4] = prog;
-    settings().PrgName[4] = QStringLiteral("Werkzeug");
-    settings().PrgWorkDir[4] = work;
-    settings().PrgParam[4] = QStringLiteral("-f \"%F\" -d %p -n %D");
+    setUpSettings()->Prg[4] = prog;
+    setUpSettings()->PrgName[4] = QStringLiteral("Werkzeug");
+    setUpSettings()->PrgWorkDir[4] = work;
+    setUpSettings()->PrgParam[4] = QStringLiteral("-f \"%F\" -d %p -n %D");
     form_->tools()->BuildToolsMenu();
     QAction *tool = part<QMenu>("Tools1")->actions().value(3);
     ASSERT_TRUE(tool);
@@ -497,8 +497,8 @@ TEST_F(ShellMenusForm, RunningAToolStartsItWithItsParametersInItsFolder)
 
     // A working folder that is not there is left out: the tool runs in
     // the program's own.
-    settings().PrgWorkDir[4] = path(QStringLiteral("fehlt"));
-    settings().PrgParam[4].clear();
+    setUpSettings()->PrgWorkDir[4] = path(QStringLiteral("fehlt"));
+    setUpSettings()->PrgParam[4].clear();
     tool->trigger();
     EXPECT_EQ(linesOf(log, 3).value(2), QDir::currentPath() + QLatin1Char('|'));
     EXPECT_EQ(part<QListWidget>("ErrLog")->count(), 0);
@@ -569,8 +569,8 @@ TEST_F(ShellMenusForm, AToolThatCannotStartIsReported)
     };
     for (const Case &c : cases) {
         const QString prog = executable(QString::fromLatin1(c.name), "x");
-        settings().Prg[0] = prog;
-        settings().PrgName[0] = QStringLiteral("Werkzeug");
+        setUpSettings()->Prg[0] = prog;
+        setUpSettings()->PrgName[0] = QStringLiteral("Werkzeug");
         form_->tools()->BuildToolsMenu();
         if (c.bytes.isEmpty())
             QFile::remove(prog);   // gone after the menu was built
@@ -587,8 +587,8 @@ TEST_F(ShellMenusForm, AToolThatCannotStartIsReported)
 TEST_F(ShellMenusForm, ToolsKeepOneProcessHandleAtMost)
 {
     const int before = openProcessHandles();
-    settings().Prg[0] = recorder(QStringLiteral("tool.sh"), path(QStringLiteral("tool.log")));
-    settings().PrgName[0] = QStringLiteral("Werkzeug");
+    setUpSettings()->Prg[0] = recorder(QStringLiteral("tool.sh"), path(QStringLiteral("tool.log")));
+    setUpSettings()->PrgName[0] = QStringLiteral("Werkzeug");
     form_->tools()->BuildToolsMenu();
     QAction *tool = part<QMenu>("Tools1")->actions().value(3);
     tool->trigger();
@@ -604,9 +604,9 @@ TEST_F(ShellMenusForm, ToolsKeepOneProcessHandleAtMost)
 
 TEST_F(ShellMenusForm, AToolThatIsADocumentOpensThroughTheDesktop)
 {
-    settings().Prg[1] = write(QStringLiteral("notizen.txt"), "Notizen\n");
-    settings().PrgName[1] = QStringLiteral("Notizen");
-    settings().PrgParam[1] = QStringLiteral("--egal");
+    setUpSettings()->Prg[1] = write(QStringLiteral("notizen.txt"), "Notizen\n");
+    setUpSettings()->PrgName[1] = QStringLiteral("Notizen");
+    setUpSettings()->PrgParam[1] = QStringLiteral("--egal");
     form_->tools()->BuildToolsMenu();
     part<QMenu>("Tools1")->actions().value(3)->trigger();
     EXPECT_EQ(linesOf(opened_, 1), QStringList({settings().Prg[1]}));

@@ -50,7 +50,7 @@ protected:
     {
         CrashGuard::resetCrashing();
         FormTest::SetUp();
-        settings().Close = false;
+        setUpSettings()->Close = false;
     }
     void TearDown() override
     {
@@ -363,7 +363,7 @@ TEST_F(StatusExitForm, QuitCommandAndAbortButton)
 
 TEST_F(StatusExitForm, QuitWhileBusyIsRefusedAndRequestsAbort)
 {
-    settings().Close = true;
+    setUpSettings()->Close = true;
     page(QStringLiteral("a.scp"), true);
     TPageJob job;
     job.cancel = std::make_shared<TCancelToken>();
@@ -391,7 +391,7 @@ TEST_F(StatusExitForm, QuitWithoutQuestionWritesEverything)
 
 TEST_F(StatusExitForm, QuitAskFirstAnsweredNo)
 {
-    settings().Close = true;
+    setUpSettings()->Close = true;
     DialogScript ds;
     ds.answer(Dialogs::No);
     EXPECT_FALSE(form->close());
@@ -456,7 +456,7 @@ TEST_F(StatusExitForm, QuitWithThreeModifiedPages)
 
 TEST_F(StatusExitForm, AutosaveSavesWithoutQuestion)
 {
-    settings().Autosave = true;
+    setUpSettings()->Autosave = true;
     page(QStringLiteral("a.scp"), true);
     page(QStringLiteral("b.scp"), true);
     DialogScript ds;

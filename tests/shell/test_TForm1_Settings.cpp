@@ -5,6 +5,7 @@
 #include "shell/ErrorListController.h"
 #include "shell/SidePanelController.h"
 #include "base/SettingsStore.h"
+#include "base/TextCodec.h"
 #include "shell/TForm1.h"
 #include "shell/SettingsController.h"
 #include "shell/StartupLoader.h"
@@ -41,7 +42,9 @@ protected:
     QString ini() const { return dir_.file(QStringLiteral("Pendrake.ini")); }
 
     TestServices services_;
-    TSettings &settings() { return services_.settings.edit(); }
+    const TSettings &settings() const { return services_.settings.current(); }
+    // Changes the record for the test, as if read from "Pendrake.ini".
+    SetUpSettings setUpSettings() { return SetUpSettings(services_.settings); }
     TLanguageService &language() { return services_.language; }
 
     std::unique_ptr<TForm1> makeForm()
@@ -205,11 +208,14 @@ TEST_F(WindowSettings, AbsurdNumbersLeaveAUsableWindow)
     }
 }
 
+// Bytes that read as Windows-1252, however odd, are a settings file of
+// sorts: its lines stay and the keys are added.
 TEST_F(WindowSettings, GarbageFileStartsWithDefaults)
 {
     QByteArray junk;
     for (int i = 0; i < 3000; ++i)
         junk.append(char((i * 97 + 5) % 256));
+    junk.replace('\0', "");
     dir_.write(QStringLiteral("Pendrake.ini"), junk);
     auto f = makeForm();
     EXPECT_EQ(f->pos(), QPoint(259, 110));
@@ -251,6 +257,85 @@ TEST_F(WindowSettings, UnwritableFileIsReported)
     EXPECT_EQ(dir_.read(QStringLiteral("Pendrake.ini")), QByteArray("[Editor]\r\nFontsize=12\r\n"));
 }
 
+namespace {
+// The text as UTF-16 with the byte-order mark.
+QByteArray utf16(const QString &text, bool bigEndian)
+{
+    return TextCodec::encodeUtf16(text, bigEndian ? TextCodec::Utf16::BigEndian : TextCodec::Utf16::LittleEndian);
+}
+} // namespace
+
+// "Pendrake.ini" saved as UTF-16 by a Windows editor is read, and the exit
+// writes it back in UTF-16, keys added by hand in their place.
+TEST_F(WindowSettings, Utf16FileIsReadAndWrittenBackInIt)
+{
+    const QString hand = QStringLiteral("[Editor]\r\nFontname=Gr\u00FC\u00DFe \u2713\r\nFontsize=12\r\n"
+                                        "; von Hand\r\nMeinSchluessel=bleibt\r\n[Allgemein]\r\nInfo=1\r\n");
+    for (const bool bigEndian : {false, true}) {
+        SCOPED_TRACE(bigEndian ? "big-endian" : "little-endian");
+        dir_.write(QStringLiteral("Pendrake.ini"), utf16(hand, bigEndian));
+        auto f = makeForm();
+        EXPECT_EQ(settings().Fontname, QStringLiteral("Gr\u00FC\u00DFe \u2713"));
+        EXPECT_EQ(settings().Fontsize, 12);
+        EXPECT_TRUE(settings().Info);
+        EXPECT_EQ(f->errorList()->lineCount(), 0);
+        setUpSettings()->Tabweite = 6;
+        ASSERT_TRUE(f->settingsController()->WriteSettings());
+
+        const QByteArray bytes = dir_.read(QStringLiteral("Pendrake.ini"));
+        QString text;
+        ASSERT_EQ(TextCodec::utf16Mark(bytes),
+                  bigEndian ? TextCodec::Utf16::BigEndian : TextCodec::Utf16::LittleEndian);
+        ASSERT_TRUE(TextCodec::decodeUtf16(bytes, TextCodec::utf16Mark(bytes), text));
+        EXPECT_TRUE(text.startsWith(QStringLiteral("[Window]\r\n")) || text.contains(QStringLiteral("\r\n[Window]\r\n")));
+        EXPECT_TRUE(text.contains(QStringLiteral("[Editor]\r\nFontname=Gr\u00FC\u00DFe \u2713\r\nFontsize=12\r\n"
+                                                 "; von Hand\r\nMeinSchluessel=bleibt\r\n")))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("\r\nTabweite=6\r\n")));
+        EXPECT_EQ(text.count(QStringLiteral("[Editor]")), 1);
+        EXPECT_FALSE(text.contains(QChar(u'\0')));
+        EXPECT_EQ(readInt("Editor", "Tabweite"), 6);
+        EXPECT_EQ(readInt("Allgemein", "Info"), 1);
+    }
+}
+
+// A file that holds no text the settings are read from is reported,
+// not read and never written over.
+TEST_F(WindowSettings, UnreadableFileIsReportedAndLeftAsItIs)
+{
+    const QString text = QStringLiteral("[Editor]\r\nFontsize=12\r\n[Allgemein]\r\nInfo=1\r\n");
+    QByteArray utf32("\xFF\xFE\0\0", 4);
+    for (QChar c : text)
+        utf32.append(char(c.unicode())).append(3, '\0');
+    QByteArray binary;
+    for (int i = 0; i < 3000; ++i)
+        binary.append(char((i * 97 + 5) % 256));
+    const struct {
+        const char *title;
+        QByteArray bytes;
+    } cases[] = {
+        {"utf-16 without mark", utf16(text, false).mid(2)},
+        {"utf-32", utf32},
+        {"binary", binary},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title);
+        dir_.write(QStringLiteral("Pendrake.ini"), c.bytes);
+        auto f = makeForm();
+        EXPECT_EQ(settings().Fontsize, 10);
+        EXPECT_FALSE(settings().Info);
+        ASSERT_EQ(f->errorList()->lineCount(), 1);
+        const QString line = f->errorList()->lines().at(0);
+        EXPECT_EQ(line, QStringLiteral("Warnung: \"%1\" ist keine lesbare Textdatei (ANSI, UTF-8 oder UTF-16 mit "
+                                       "Byte-Order-Mark) und wurde nicht gelesen. Es gelten die Standardwerte; die "
+                                       "Datei bleibt unverändert.")
+                            .arg(ini()));
+        setUpSettings()->Fontsize = 14;
+        EXPECT_TRUE(f->settingsController()->WriteSettings());   // said at the start: no box at exit
+        EXPECT_EQ(dir_.read(QStringLiteral("Pendrake.ini")), c.bytes);
+    }
+}
+
 TEST_F(WindowSettings, OversizedFileIsReportedAndLeftAsItIs)
 {
     // Larger than any settings file: not read, said so, never written over.
@@ -271,7 +356,7 @@ TEST_F(WindowSettings, OversizedFileIsReportedAndLeftAsItIs)
     EXPECT_TRUE(line.contains(QStringLiteral("16 MB"))) << line.toStdString();
     EXPECT_TRUE(f->action(QStringLiteral("ShowErrLog"))->isChecked());
 
-    settings().Fontsize = 14;
+    setUpSettings()->Fontsize = 14;
     EXPECT_TRUE(f->settingsController()->WriteSettings());  // already said at the start: no box at exit
     EXPECT_EQ(QFileInfo(ini()).lastModified(), stamp);
     EXPECT_EQ(dir_.read(QStringLiteral("Pendrake.ini")), before);
