@@ -108,8 +108,9 @@ QByteArray utf8ToAnsi(const char *data, qsizetype size, bool *lossless = nullptr
 
 // UTF-16 with its byte-order mark, as Windows editors write text files and
 // the Windows profile functions read them: only INI files ("Pendrake.ini",
-// the colour profiles, base/IniFile.h) are read this way; every other file
-// follows the rule above.
+// the colour profiles, base/IniFile.h) and the history files beside them
+// ("such.sav", "last.sav") are read this way; every other file follows the
+// rule above.
 enum class Utf16 { None, LittleEndian, BigEndian };
 // The byte order the mark at the start of the bytes names (FF FE
 // little-endian, FE FF big-endian); None without a mark.

@@ -40,6 +40,32 @@ TEST(HistoryFiles, EntriesReadAsTheyWereWrittenWhateverTheyHold)
     }
 }
 
+// A history file in UTF-16 with its byte-order mark (saved so by a Windows
+// editor) keeps its entries and its encoding: the program reads them and
+// writes the file back in it.
+TEST(HistoryFiles, Utf16FileStaysUtf16)
+{
+    TempProgramDir dir;
+    for (const QByteArray &mark : {QByteArray("\xFF\xFE"), QByteArray("\xFE\xFF")}) {
+        const bool big = mark.startsWith('\xFE');
+        const auto utf16 = [big](const QString &text) {
+            QByteArray out;
+            for (const QChar c : text) {
+                const char hi = char(c.unicode() >> 8), lo = char(c.unicode() & 0xFF);
+                out.append(big ? hi : lo).append(big ? lo : hi);
+            }
+            return out;
+        };
+        dir.write("last.sav", mark + utf16(QString::fromUtf8("/home/u/Größe.scp\r\n/home/u/b.scp\r\n")));
+        QStringList entries = LoadHistoryFile(dir.file("last.sav"), 10);
+        EXPECT_EQ(entries, QStringList({QString::fromUtf8("/home/u/Größe.scp"), QStringLiteral("/home/u/b.scp")}));
+        entries.prepend(QString::fromUtf8("/home/u/\u20ac.scp"));
+        ASSERT_TRUE(WriteHistoryFile(dir.file("last.sav"), entries));
+        EXPECT_EQ(dir.read("last.sav"), mark + utf16(entries.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+        EXPECT_EQ(LoadHistoryFile(dir.file("last.sav"), 10), entries);
+    }
+}
+
 TEST(HistoryFiles, EmptyListWritesEmptyFile)
 {
     TempProgramDir dir;
@@ -77,6 +103,11 @@ TEST(HistoryFiles, LoadTable)
         {"windows-1252 euro", "5 \x80\r\n", 10, {QString::fromUtf8("5 €")}},
         {"utf-8 with byte-order mark", "\xEF\xBB\xBF\xC3\xA4\r\n", 10, {QString::fromUtf8("ä")}},
         {"binary file skipped", QByteArray("abc\0def\r\n", 9), 10, {}},
+        // As Windows editors save text ("Unicode" in Notepad).
+        {"utf-16 little-endian with mark", QByteArray("\xFF\xFEG\0r\0\xF6\0\xDF\0e\0\r\0\n\0/\0a\0\r\0\n\0", 22), 10,
+         {QString::fromUtf8("Größe"), "/a"}},
+        {"utf-16 big-endian with mark", QByteArray("\xFE\xFF\0a\x20\xAC\0\r\0\n\0b", 12), 10, {QString::fromUtf8("a€"), "b"}},
+        {"utf-16 cut short", QByteArray("\xFF\xFE" "a\0\r\0\n\0b\0c", 11), 10, {"a", "b"}},
         {"control characters skip the line", "ok\r\nbad\x01line\r\nok2\r\n", 10, {"ok", "ok2"}},
         {"tab is fine", "a\tb\r\n", 10, {"a\tb"}},
         {"over-long line skipped", (longLine + QStringLiteral("\r\nshort\r\n")).toUtf8(), 10, {"short"}},
