@@ -214,6 +214,11 @@ TEST_F(PageSaving, FileChangedByAnotherProgramIsOverwrittenOnlyAfterAsking)
 // nothing is left beside the file or in the recovery folder.
 TEST_F(PageSaving, FileInAReadOnlyFolderIsSavedInPlace)
 {
+    // The copy of the old bytes goes into the program folder's recovery
+    // folder, which the plain user may write.
+    ASSERT_TRUE(QFile::setPermissions(dir_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                       | QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup
+                                                       | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther));
     const QString folder = sharedFolder("ro");
     const QString p = folder + "/t.scp";
     writeFile(p, "[ITEMDEF alt]\r\n", QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup
@@ -230,5 +235,6 @@ TEST_F(PageSaving, FileInAReadOnlyFolderIsSavedInPlace)
     EXPECT_EQ(read(p), QByteArray("[ITEMDEF neu]\r\n"));
     EXPECT_EQ(page->State(), PageState::Saved);
     EXPECT_EQ(entries(folder), QStringList({"t.scp"}));
+    EXPECT_EQ(entries(dir_.file("Wiederherstellung")), QStringList());
     EXPECT_TRUE(dialogs_.requests().isEmpty()) << dialogs_.texts().join('|').toStdString();
 }

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -258,13 +259,24 @@ TEST(RecoveryStore, FallbackFolderIsNamedWithItsAbsolutePath)
         const char *tmpdir;
         QString folder;
     };
-    const Case cases[] = {
+    Case cases[] = {
         {".", here + QStringLiteral("/Pendrake-Wiederherstellung")},
         {"tmp/./sub", here + QStringLiteral("/tmp/sub/Pendrake-Wiederherstellung")},
         {"gibt-es-nicht", QStringLiteral("/tmp/Pendrake-Wiederherstellung")},
         {"/gibt/es/nicht", QStringLiteral("/tmp/Pendrake-Wiederherstellung")},
         {"", QStringLiteral("/tmp/Pendrake-Wiederherstellung")},
     };
+    // The shared /tmp may hold the folder of another user (a test run as a
+    // plain user made it): ours is then named with our user id.
+    const QString shared = QStringLiteral("/tmp/Pendrake-Wiederherstellung");
+    const QFileInfo sharedInfo(shared);
+    const QString inTmp = sharedInfo.exists() && sharedInfo.ownerId() != ::geteuid()
+                              ? shared + QLatin1Char('-') + QString::number(::geteuid())
+                              : shared;
+    for (Case &c : cases) {
+        if (c.folder == shared)
+            c.folder = inTmp;
+    }
     QDir(here).mkpath(QStringLiteral("tmp/sub"));
     // The program folder takes nothing: every copy goes to the fallback.
     dir.write("Wiederherstellung", "kein Ordner");
