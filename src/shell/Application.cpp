@@ -17,7 +17,6 @@
 #include <QStyleFactory>
 #include <QTranslator>
 
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 
@@ -66,10 +65,6 @@ int RunPendrake(int argc, char **argv)
     PendrakeApplication app(argc, argv);
     CrashGuard::installSignalHandlers();
     CrashGuard::watchStopSignals();
-    // A file that grows beyond the size the program may write ("ulimit -f")
-    // fails to be written, like one on a full disk, and the program says
-    // so; the signal would end it on the spot.
-    std::signal(SIGXFSZ, SIG_IGN);
     QApplication::setApplicationName(QStringLiteral("Pendrake"));
     app.setApplicationDisplayName(QString());
     QApplication::setApplicationVersion(QStringLiteral("%1.%2.%3.%4")

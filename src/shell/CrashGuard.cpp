@@ -398,6 +398,18 @@ void installSignalHandlers()
         ::sigaction(SIGPIPE, &pipe, nullptr);
     }
 
+    // A file that grows beyond the size the program may write ("ulimit -f")
+    // fails to be written (EFBIG), like one on a full disk, and the program
+    // says so; the signal's default would end it on the spot.  Again a
+    // handler, so that the tools keep the default.
+    struct sigaction fileSize {};
+    if (::sigaction(SIGXFSZ, nullptr, &fileSize) == 0 && fileSize.sa_handler == SIG_DFL) {
+        fileSize.sa_handler = [](int) {};
+        sigemptyset(&fileSize.sa_mask);
+        fileSize.sa_flags = SA_RESTART;
+        ::sigaction(SIGXFSZ, &fileSize, nullptr);
+    }
+
     if (::pipe2(g_stopPipe, O_CLOEXEC | O_NONBLOCK) != 0 || ::sem_init(&g_stopSemaphore, 0, 0) != 0)
         return;
     std::thread(stopWatchdog).detach();

@@ -77,7 +77,10 @@ bool crashing();
 void resetCrashing();
 
 // Installs the handlers of the fatal and the ending signals (once); an
-// ending signal that the process ignores (nohup) stays ignored.
+// ending signal that the process ignores (nohup) stays ignored.  A write
+// to a closed pipe or beyond the file-size limit ("ulimit -f") fails
+// instead of ending the program; programs started from it get those
+// signals' default actions.
 void installSignalHandlers();
 // Hands the ending signals to the event loops of this thread (once the
 // application object exists).  Without it they end the program after

@@ -14,6 +14,10 @@
 #include <csignal>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <cstdlib>
 #include <unistd.h>
 
 namespace {
@@ -412,6 +416,30 @@ TEST(RecoveryStoreDeathTest, EndingSignalLetsAWriteUnderWayFinish)
     EXPECT_TRUE(written.startsWith("neu neu ") && written.endsWith("neu \r\n")) << written.toStdString();
     EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("lang.scp*")}, QDir::Files | QDir::Hidden),
               QStringList({QStringLiteral("lang.scp")}));
+}
+
+// A file that grows beyond the size the program may write ("ulimit -f")
+// fails to be written (EFBIG) instead of ending the program; a program
+// started from it (a tool of the "Tools" menu) gets the signal's default
+// action, as from a shell.
+TEST(RecoveryStoreDeathTest, FileSizeLimitFailsAWriteAndToolsKeepTheSignal)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    QTemporaryDir dir;
+    const QByteArray file = QFile::encodeName(dir.filePath(QStringLiteral("f")));
+    const auto writeBeyondTheLimit = [&file] {
+        const rlimit limit{16, 16};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        CrashGuard::installSignalHandlers();
+        const int fd = ::open(file.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const char bytes[16] = {};
+        const bool failed = ::write(fd, bytes, 16) == 16 && ::write(fd, bytes, 16) < 0 && errno == EFBIG;
+        // The tool: a shell whose command writes beyond the limit.
+        const int status = std::system(("head -c 64 /dev/zero > '" + file + "2' 2>/dev/null").constData());
+        const bool toolEnded = WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGXFSZ;
+        std::_Exit(failed ? (toolEnded ? 7 : 2) : 1);
+    };
+    EXPECT_EXIT(writeBeyondTheLimit(), testing::ExitedWithCode(7), "");
 }
 
 // An ending signal the process was started to ignore (nohup) stays ignored;
