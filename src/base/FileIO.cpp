@@ -15,6 +15,7 @@
 #include <climits>
 #include <csignal>
 #include <cstring>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -533,10 +534,49 @@ bool writing()
 bool backup(const QString &path, bool copy)
 {
     const QString bak = path + QStringLiteral(".bak");
-    const QFileInfo old(bak);
-    if (old.exists() || old.isSymLink())
-        QFile::remove(bak);
-    return copy || QFileInfo(path).isSymLink() ? QFile::copy(path, bak) : QFile::rename(path, bak);
+    const QByteArray bakName = QFile::encodeName(bak);
+    const QByteArray from = QFile::encodeName(path);
+    // A symbolic link of that name goes: a backup is never written through
+    // one.
+    if (QFileInfo(bak).isSymLink())
+        ::unlink(bakName.constData());
+    // A move replaces an old backup in one step; one that fails leaves it.
+    if (!copy && !QFileInfo(path).isSymLink())
+        return ::rename(from.constData(), bakName.constData()) == 0;
+    // A copy is made whole beside the backup first and takes its place only
+    // then: one that fails (a full disk, the size limit) leaves the old one.
+    Fd in;
+    in.fd = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
+    struct stat st;
+    if (in.fd < 0 || ::fstat(in.fd, &st) != 0)
+        return false;
+    QByteArray tmpName = temporaryNameFor(bak);
+    Fd out;
+    out.fd = ::mkostemp(tmpName.data(), O_CLOEXEC);
+    if (out.fd < 0)
+        return false;
+    bool ok = true;
+    std::vector<char> buffer(1 << 16);
+    for (off_t offset = 0;;) {
+        const ssize_t n = ::read(in.fd, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        bool touched = false;
+        if (n < 0 || (n > 0 && !writeAllAt(out.fd, buffer.data(), n, offset, touched))) {
+            ok = false;
+            break;
+        }
+        if (n == 0)
+            break;
+        offset += n;
+    }
+    // The mode of the file (as a copy keeps it).
+    (void)::fchmod(out.fd, st.st_mode & 0777);
+    if (ok && ::fsync(out.fd) == 0 && out.close() && ::rename(tmpName.constData(), bakName.constData()) == 0)
+        return true;
+    out.close();
+    ::unlink(tmpName.constData());
+    return false;
 }
 
 WriteResult writeAtomic(const QString &path, const QByteArray &bytes, const WriteOptions &options)

@@ -114,7 +114,8 @@ bool writing();
 
 // Makes "<path>.bak" of an existing file: moved there, or with `copy` a copy
 // (the file stays).  A symbolic link is always copied, so that it stays a
-// link.  False when that failed.
+// link.  The old backup is replaced only by a whole new one.  False when
+// that failed.
 bool backup(const QString &path, bool copy = false);
 
 // The readable reason why `path` cannot be written: what is in the way

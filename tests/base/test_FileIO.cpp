@@ -270,6 +270,31 @@ TEST_F(FileIOTest, SymbolicLinkStaysALink)
     EXPECT_EQ(entries(path(QStringLiteral("real"))), QStringList({"t.scp"}));
 }
 
+// A backup that cannot be made (here a copy of an old text beyond the size
+// the program may write, through a symbolic link) leaves the backup made
+// before as it was; the new text is written all the same.
+TEST_F(FileIOTest, BackupThatCannotBeMadeLeavesTheOldBackup)
+{
+    QDir(dir_.path()).mkpath(QStringLiteral("real"));
+    const QString target = path(QStringLiteral("real/t.scp"));
+    const QString link = path(QStringLiteral("link.scp"));
+    ASSERT_TRUE(WriteTestFile(target, QByteArray(8192, 'a')));
+    ASSERT_TRUE(WriteTestFile(link + ".bak", "the backup before"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("real/t.scp"), link));
+    FileIO::WriteOptions o;
+    o.backup = true;
+    FileIO::WriteResult w;
+    {
+        FileSizeLimit limit(4096);
+        w = FileIO::writeAtomic(link, QByteArray("new"), o);
+    }
+    ASSERT_TRUE(w.ok) << w.problem.toStdString();
+    EXPECT_TRUE(w.backupFailed);
+    EXPECT_EQ(ReadTestFile(target), QByteArray("new"));
+    EXPECT_EQ(ReadTestFile(link + ".bak"), QByteArray("the backup before"));
+    EXPECT_EQ(entries(dir_.path()), QStringList({"link.scp", "link.scp.bak", "real"}));
+}
+
 TEST_F(FileIOTest, FullDiskLeavesTheOldFile)
 {
     const QString p = path(QStringLiteral("t.scp"));
