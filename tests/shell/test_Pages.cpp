@@ -702,6 +702,27 @@ TEST_F(Pages, OpenCommand)
     EXPECT_EQ(form_->documents()->recentFiles().value(0), p);
 }
 
+// Two files whose names differ in case only are two files on Linux:
+// opening the second shows its own text in a page of its own, and typing
+// there never reaches the first.
+TEST_F(Pages, FilesWhoseNamesDifferInCaseOnlyOpenInPagesOfTheirOwn)
+{
+    const QString upper = write("Truhe.scp", "[ITEMDEF GROSS]\r\n");
+    const QString lower = write("truhe.scp", "[ITEMDEF klein]\r\n");
+    TEd_Child *first = open(upper);
+    ASSERT_NE(first, nullptr);
+    EXPECT_FALSE(form_->pageHost()->IsFileOpen(lower));
+    TEd_Child *second = open(lower);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(part<TMDITab>("MDITab1")->FormCount(), 2);
+    EXPECT_EQ(second->Text(), QStringLiteral("[ITEMDEF klein]\r\n"));
+    EXPECT_EQ(second->Caption(), QStringLiteral("truhe.scp"));
+    // Each is found under its own name.
+    EXPECT_EQ(open(upper), first);
+    EXPECT_EQ(open(lower), second);
+}
+
 TEST_F(Pages, OpeningAnOpenFileInOtherCaseBringsItsPageForward)
 {
     const QString p = write("Axt.scp", "AXT");
