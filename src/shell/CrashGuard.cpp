@@ -388,26 +388,19 @@ void installSignalHandlers()
     }
 
     // A write to a closed pipe or socket (stderr read by a program that has
-    // gone) fails with EPIPE instead of ending the program.  A handler, not
-    // SIG_IGN, so that the programs of the Tools menu start with the default.
-    struct sigaction pipe {};
-    if (::sigaction(SIGPIPE, nullptr, &pipe) == 0 && pipe.sa_handler == SIG_DFL) {
-        pipe.sa_handler = [](int) {};
-        sigemptyset(&pipe.sa_mask);
-        pipe.sa_flags = SA_RESTART;
-        ::sigaction(SIGPIPE, &pipe, nullptr);
-    }
-
-    // A file that grows beyond the size the program may write ("ulimit -f")
-    // fails to be written (EFBIG), like one on a full disk, and the program
-    // says so; the signal's default would end it on the spot.  Again a
-    // handler, so that the tools keep the default.
-    struct sigaction fileSize {};
-    if (::sigaction(SIGXFSZ, nullptr, &fileSize) == 0 && fileSize.sa_handler == SIG_DFL) {
-        fileSize.sa_handler = [](int) {};
-        sigemptyset(&fileSize.sa_mask);
-        fileSize.sa_flags = SA_RESTART;
-        ::sigaction(SIGXFSZ, &fileSize, nullptr);
+    // gone) fails with EPIPE, and one beyond the size the program may write
+    // ("ulimit -f") with EFBIG, like one on a full disk, instead of ending
+    // the program on the spot; the program says why.  A handler, not
+    // SIG_IGN, so that the programs of the Tools menu start with the
+    // defaults.
+    for (int sig : {SIGPIPE, SIGXFSZ}) {
+        struct sigaction sa {};
+        if (::sigaction(sig, nullptr, &sa) == 0 && sa.sa_handler == SIG_DFL) {
+            sa.sa_handler = [](int) {};
+            sigemptyset(&sa.sa_mask);
+            sa.sa_flags = SA_RESTART;
+            ::sigaction(sig, &sa, nullptr);
+        }
     }
 
     if (::pipe2(g_stopPipe, O_CLOEXEC | O_NONBLOCK) != 0 || ::sem_init(&g_stopSemaphore, 0, 0) != 0)
