@@ -111,6 +111,12 @@ struct Snapshot {
 struct Slot {
     std::atomic<bool> used{false};
     std::atomic<Snapshot *> current{nullptr};
+    // Where this run last wrote the slot's copy (`wroteTo`) for which
+    // snapshot path (`wroteFor`): a later write of the same copy replaces
+    // it, while a file of that name left by an earlier run (whose process
+    // had the same number) is never written over.
+    char wroteFor[PATH_MAX];
+    char wroteTo[PATH_MAX];
 };
 
 // Set by the signal handler before it reads any snapshot: from then on no
@@ -145,25 +151,118 @@ void copyPath(char *dst, size_t cap, const QByteArray &src)
     dst[n] = '\0';
 }
 
-bool writeFile(const char *path, const char *data, size_t size)
+bool writeBytes(int fd, const char *data, size_t size)
 {
-    if (!path[0])
-        return false;
-    const int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0)
-        return false;
     size_t done = 0;
     while (done < size) {
         const ssize_t w = ::write(fd, data + done, size - done);
         if (w < 0) {
             if (errno == EINTR)
                 continue;
-            ::close(fd);
             return false;
         }
         done += static_cast<size_t>(w);
     }
-    return ::close(fd) == 0;
+    return true;
+}
+
+// `path` with "-<n>" before the extension of its file part, into `out`
+// (PATH_MAX); false when that does not fit.
+bool numberedPath(char *out, const char *path, int n)
+{
+    const size_t len = std::strlen(path);
+    const char *slash = std::strrchr(path, '/');
+    const char *file = slash ? slash + 1 : path;
+    const char *dot = std::strrchr(file, '.');
+    const size_t head = dot && dot != file ? static_cast<size_t>(dot - path) : len;
+    char digits[24];
+    digits[0] = '-';
+    size_t nd = 1;
+    {
+        char rev[20];
+        size_t r = 0;
+        unsigned v = static_cast<unsigned>(n);
+        do {
+            rev[r++] = char('0' + v % 10);
+            v /= 10;
+        } while (v != 0);
+        while (r > 0)
+            digits[nd++] = rev[--r];
+    }
+    if (len + nd >= PATH_MAX)
+        return false;
+    std::memcpy(out, path, head);
+    std::memcpy(out + head, digits, nd);
+    std::memcpy(out + head + nd, path + head, len - head);
+    out[len + nd] = '\0';
+    return true;
+}
+
+// `path` with `suffix` appended, into `out` (PATH_MAX); false when that
+// does not fit.
+bool suffixedPath(char *out, const char *path, const char *suffix)
+{
+    const size_t len = std::strlen(path);
+    const size_t add = std::strlen(suffix);
+    if (len + add >= PATH_MAX)
+        return false;
+    std::memcpy(out, path, len);
+    std::memcpy(out + len, suffix, add + 1);
+    return true;
+}
+
+// Writes the bytes to a new file or over the file at `target` (`flags`);
+// false, with the file left as the write left it, when they are not all
+// written.
+bool writeTo(const char *target, int flags, const char *data, size_t size)
+{
+    const int fd = ::open(target, O_WRONLY | O_CREAT | flags, 0644);
+    if (fd < 0)
+        return false;
+    const bool whole = writeBytes(fd, data, size);
+    return ::close(fd) == 0 && whole;
+}
+
+// Writes a slot's copy to `path`.  A copy this run wrote there before is
+// replaced only once the new one is whole beside it.  Else the copy is a
+// new file - `path` itself or, where a file of that name is there already
+// (an earlier run's copy, of a process with the same number), the first
+// free "-2", "-3" ... beside it - and a copy that cannot be written whole
+// keeps what it holds under a name that says so (".unvollstaendig"), so
+// that no cut text passes for a copy.
+bool writeFile(Slot &slot, const char *path, const char *data, size_t size)
+{
+    if (!path[0])
+        return false;
+    char target[PATH_MAX];
+    if (std::strcmp(slot.wroteFor, path) == 0) {
+        char fresh[PATH_MAX];
+        if (!suffixedPath(fresh, slot.wroteTo, "~"))
+            return writeTo(slot.wroteTo, O_TRUNC, data, size);
+        if (writeTo(fresh, O_TRUNC, data, size) && ::rename(fresh, slot.wroteTo) == 0)
+            return true;
+        ::unlink(fresh);
+        return false;
+    }
+    std::memcpy(target, path, std::strlen(path) + 1);
+    int fd = -1;
+    for (int n = 2; n <= 1000; ++n) {
+        fd = ::open(target, O_WRONLY | O_CREAT | O_EXCL, 0644);
+        if (fd >= 0 || errno != EEXIST || !numberedPath(target, path, n))
+            break;
+    }
+    if (fd < 0)
+        return false;
+    const bool whole = writeBytes(fd, data, size);
+    if (::close(fd) != 0 || !whole) {
+        char cut[PATH_MAX];
+        if (suffixedPath(cut, target, ".unvollstaendig"))
+            ::rename(target, cut);
+        return false;
+    }
+    std::memcpy(slot.wroteTo, target, sizeof target);
+    std::memcpy(slot.wroteFor, path, std::strlen(path) + 1);
+    return true;
 }
 
 } // namespace
@@ -477,6 +576,8 @@ void release(int slot)
     if (slot < 0 || slot >= kSlots)
         return;
     update(slot, QString(), QByteArray(), false);
+    // The next page in the slot writes a copy of its own.
+    g_slots[slot].wroteFor[0] = '\0';
     g_slots[slot].used = false;
 }
 
@@ -531,7 +632,7 @@ int writeAll(WriteCounts *counts)
                 ::mkdir(g_dir, 0755);
             madeDir = true;
         }
-        if (writeFile(snap->path, snap->data, snap->size)) {
+        if (writeFile(s, snap->path, snap->data, snap->size)) {
             ++c.written;
             continue;
         }
@@ -540,7 +641,7 @@ int writeAll(WriteCounts *counts)
                 ::mkdir(g_fallbackDir, 0700);
             madeFallback = true;
         }
-        if (writeFile(snap->fallbackPath, snap->data, snap->size))
+        if (writeFile(s, snap->fallbackPath, snap->data, snap->size))
             ++c.writtenToFallback;
         else
             ++c.lost;

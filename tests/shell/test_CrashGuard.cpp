@@ -92,6 +92,66 @@ TEST(RecoveryStore, WritesOnlyModifiedSnapshots)
     RecoveryStore::release(a);
 }
 
+// A copy never takes the place of another: a file of its name left by an
+// earlier run (a process of the same number) stays, and the copy goes
+// beside it; within one run the copy is replaced by the newer text.
+TEST(RecoveryStore, CopiesOfAnEarlierRunWithTheSameProcessNumberStay)
+{
+    TempProgramDir dir;
+    const int s = RecoveryStore::acquire();
+    const QString pid = QString::number(::getpid());
+    const QString mine = QStringLiteral("Wiederherstellung/a.%1.%2.scp").arg(pid).arg(s + 1);
+    const QString beside = QStringLiteral("Wiederherstellung/a.%1.%2-2.scp").arg(pid).arg(s + 1);
+    dir.write(mine, "Text der letzten Sitzung");
+    RecoveryStore::update(s, QStringLiteral("/x/a.scp"), QByteArray("neu"), true);
+    EXPECT_EQ(RecoveryStore::writeAll(), 1);
+    RecoveryStore::update(s, QStringLiteral("/x/a.scp"), QByteArray("neuer"), true);
+    EXPECT_EQ(RecoveryStore::writeAll(), 1);
+    EXPECT_EQ(dir.read(mine), QByteArray("Text der letzten Sitzung"));
+    EXPECT_EQ(dir.read(beside), QByteArray("neuer"));
+    EXPECT_EQ(recoveryFiles(dir.file("Wiederherstellung")).size(), 2);
+    RecoveryStore::release(s);
+}
+
+// A copy cut short (here by the file-size limit) is not left under a copy's
+// name: it keeps what it holds as ".unvollstaendig" and counts as lost; a
+// copy written whole before in the same run stays as it was.
+TEST(RecoveryStoreDeathTest, ACopyCutShortIsNamedSoAndKeepsTheWholeOneBefore)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    TempProgramDir dir;
+    // No fallback either: where its folder should be is a file.
+    dir.write("tmp/Pendrake-Wiederherstellung", "kein Ordner");
+    const QByteArray temp = QFile::encodeName(dir.file("tmp"));
+    const auto writeBeyondTheLimit = [&temp] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        qputenv("TMPDIR", temp);
+        const int a = RecoveryStore::acquire();
+        const int b = RecoveryStore::acquire();
+        RecoveryStore::update(a, QStringLiteral("klein.scp"), QByteArray("kurz"), true);
+        RecoveryStore::writeAll();
+        const rlimit limit{32, 32};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        RecoveryStore::update(a, QStringLiteral("klein.scp"), QByteArray(48, 'y'), true);
+        RecoveryStore::update(b, QStringLiteral("gross.scp"), QByteArray(64, 'x'), true);
+        RecoveryStore::WriteCounts c;
+        RecoveryStore::writeAll(&c);
+        std::_Exit(c.written == 0 && c.writtenToFallback == 0 && c.lost == 2 ? 7 : 1);
+    };
+    EXPECT_EXIT(writeBeyondTheLimit(), testing::ExitedWithCode(7), "");
+    const QStringList files = recoveryFiles(dir.file("Wiederherstellung"));
+    ASSERT_EQ(files.size(), 2) << files.join(QLatin1Char(' ')).toStdString();
+    for (const QString &f : files) {
+        const QByteArray bytes = dir.read(QStringLiteral("Wiederherstellung/") + f);
+        if (f.startsWith(QLatin1String("klein.")) && f.endsWith(QLatin1String(".scp")))
+            EXPECT_EQ(bytes, QByteArray("kurz")) << f.toStdString();
+        else if (f.startsWith(QLatin1String("gross.")) && f.endsWith(QLatin1String(".scp.unvollstaendig")))
+            EXPECT_EQ(bytes, QByteArray(32, 'x')) << f.toStdString();
+        else
+            ADD_FAILURE() << "unexpected " << f.toStdString();
+    }
+}
+
 TEST(RecoveryStore, UnwritableFolderFallsBackToTemp)
 {
     TempProgramDir dir;
