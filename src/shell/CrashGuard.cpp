@@ -331,8 +331,18 @@ constexpr int kStopWritingMs = 30000;
 
 // The first ending signal; later ones change nothing.
 std::atomic<int> g_stopSignal{0};
-// Who writes the copies: 0 nobody yet, 1 the event loop, 2 the watchdog.
-std::atomic<int> g_stopWriter{0};
+// Who writes the copies of a program that ends without asking: the event
+// loop or the watchdog (for an ending signal), or the exit hook (for an
+// exit()).  The first to claim it writes them and ends the program; the
+// others leave the copies to it, so that no two write the same file.
+enum EndWriter { NoWriter, EventLoopWriter, WatchdogWriter, ExitHookWriter };
+std::atomic<int> g_endWriter{NoWriter};
+
+bool claimCopies(EndWriter writer)
+{
+    int none = NoWriter;
+    return g_endWriter.compare_exchange_strong(none, writer);
+}
 int g_stopPipe[2] = {-1, -1};
 sem_t g_stopSemaphore;
 
@@ -394,20 +404,19 @@ void stopWatchdog()
     // A file being written meanwhile (a save holds the event loop) is let
     // finish - for as long as the event loop would be given to write the
     // copies - and the event loop gets the grace period again after it.
-    for (int waited = 0; FileIO::writing() && g_stopWriter.load() == 0 && waited < kStopWritingMs; waited += 50) {
+    for (int waited = 0; FileIO::writing() && g_endWriter.load() == NoWriter && waited < kStopWritingMs; waited += 50) {
         sleepMs(50);
         if (!FileIO::writing())
             sleepMs(CrashGuard::StopGraceMs);
     }
-    int none = 0;
-    if (g_stopWriter.compare_exchange_strong(none, 2)) {
+    if (claimCopies(WatchdogWriter)) {
         g_handlerReading = true;
         sayStop(sig);
         RecoveryStore::writeAllAndReport();
         endBySignal(sig);
     }
-    // The event loop writes the copies and ends the program; should it
-    // never get there, the signal still ends it.
+    // The event loop or an exit() writes the copies and ends the program;
+    // should it never get there, the signal still ends it.
     sleepMs(kStopWritingMs);
     endBySignal(sig);
 }
@@ -419,8 +428,7 @@ void onStopRequested()
     while (::read(g_stopPipe[0], buffer, sizeof buffer) > 0) {
     }
     const int sig = g_stopSignal.load();
-    int none = 0;
-    if (sig == 0 || !g_stopWriter.compare_exchange_strong(none, 1))
+    if (sig == 0 || !claimCopies(EventLoopWriter))
         return;
     sayStop(sig);
     if (liveSnapshots()) {
@@ -443,6 +451,12 @@ void onExitWhileRunning()
 {
     if (!g_loopRunning.exchange(false))
         return;
+    if (!claimCopies(ExitHookWriter)) {
+        // An ending signal's copies are being written; the signal ends the
+        // program once they are.
+        sleepMs(kStopWritingMs);
+        return;
+    }
     say("Pendrake: das Programm endet unerwartet.\n");
     if (!::pthread_equal(::pthread_self(), g_loopThread) || !liveSnapshots()) {
         // The pages belong to a thread that still runs: only the snapshots.

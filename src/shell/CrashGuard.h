@@ -22,9 +22,10 @@
 // signal, without any question.  An event loop that does not come to it
 // within StopGraceMs (a long job) leaves it to a watchdog thread, which
 // writes the last snapshots; a file being written then (a save) is let
-// finish first, and the event loop gets the grace period again after it.  An exit() while the event loop runs (Qt's
-// answer to a lost X connection) writes the copies from the live text on
-// the way out.
+// finish first, and the event loop gets the grace period again after it.
+// An exit() while the event loop runs (Qt's answer to a lost X connection)
+// writes the copies from the live text on the way out; an ending signal
+// that comes meanwhile leaves them to it.
 
 #include <QApplication>
 #include <QByteArray>

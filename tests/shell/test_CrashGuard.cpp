@@ -527,22 +527,36 @@ TEST(RecoveryStoreDeathTest, IgnoredEndingSignalStaysIgnoredAndABrokenPipeEndsNo
 }
 
 // An exit() while the event loop runs (Qt ends the program so when the X
-// connection breaks) writes the pages' live text, not the older snapshot.
+// connection breaks) writes the pages' live text, not the older snapshot -
+// also when an ending signal comes meanwhile (the X server and the session
+// end together, and big pages take a while): the signal leaves the copies
+// to the exit instead of writing the same files at the same time and
+// ending the program halfway.
 TEST(RecoveryStoreDeathTest, ExitWhileTheEventLoopRunsWritesTheLiveText)
 {
     GTEST_FLAG_SET(death_test_style, "fast");
-    TempProgramDir dir;
-    EXPECT_EXIT(
-        {
-            CrashGuard::installSignalHandlers();
-            const int s = RecoveryStore::acquire();
-            RecoveryStore::update(s, QStringLiteral("x.scp"), QByteArray("alt"), true);
-            CrashGuard::setLiveSnapshots([s] { RecoveryStore::update(s, QStringLiteral("x.scp"), QByteArray("neu"), true); });
-            CrashGuard::setEventLoopRunning(true);
-            std::exit(1);
-        },
-        testing::ExitedWithCode(1), "endet unerwartet.*\n.*1 veraenderte Seite\\(n\\) nach .* geschrieben");
-    const QStringList files = recoveryFiles(dir.file("Wiederherstellung"));
-    ASSERT_EQ(files.size(), 1);
-    EXPECT_EQ(dir.read("Wiederherstellung/" + files.first()), QByteArray("neu"));
+    for (const bool signalMeanwhile : {false, true}) {
+        SCOPED_TRACE(signalMeanwhile ? "with an ending signal meanwhile" : "alone");
+        TempProgramDir dir;
+        EXPECT_EXIT(
+            {
+                CrashGuard::installSignalHandlers();
+                const int s = RecoveryStore::acquire();
+                RecoveryStore::update(s, QStringLiteral("x.scp"), QByteArray("alt"), true);
+                CrashGuard::setLiveSnapshots([s, signalMeanwhile] {
+                    if (signalMeanwhile) {
+                        std::raise(SIGTERM);
+                        for (int i = 0; i < CrashGuard::StopGraceMs / 100 + 10; ++i)
+                            ::usleep(100000);
+                    }
+                    RecoveryStore::update(s, QStringLiteral("x.scp"), QByteArray("neu"), true);
+                });
+                CrashGuard::setEventLoopRunning(true);
+                std::exit(1);
+            },
+            testing::ExitedWithCode(1), "endet unerwartet.*\n.*1 veraenderte Seite\\(n\\) nach .* geschrieben");
+        const QStringList files = recoveryFiles(dir.file("Wiederherstellung"));
+        ASSERT_EQ(files.size(), 1) << files.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(dir.read("Wiederherstellung/" + files.first()), QByteArray("neu"));
+    }
 }
