@@ -562,12 +562,25 @@ void setEventLoopRunning(bool running)
 
 namespace RecoveryStore {
 
+namespace {
+// Both folders in the file system's encoding, also kept where the signal
+// handler finds them (it cannot resolve them).
+struct Folders {
+    QByteArray dir;
+    QByteArray fallback;
+};
+Folders resolveFolders()
+{
+    Folders f{QFile::encodeName(AppPaths::recoveryFolder()), QFile::encodeName(AppPaths::recoveryFallbackFolder())};
+    copyPath(g_dir, sizeof g_dir, f.dir);
+    copyPath(g_fallbackDir, sizeof g_fallbackDir, f.fallback);
+    return f;
+}
+} // namespace
+
 QString folder()
 {
-    const QString dir = AppPaths::recoveryFolder();
-    copyPath(g_dir, sizeof g_dir, QFile::encodeName(dir));
-    copyPath(g_fallbackDir, sizeof g_fallbackDir, QFile::encodeName(fallbackFolder()));
-    return dir;
+    return QFile::decodeName(resolveFolders().dir);
 }
 
 QString fallbackFolder()
@@ -616,10 +629,10 @@ void updateWith(int slot, const QString &name, qsizetype maxSize,
         return;
     auto *fresh = static_cast<Snapshot *>(std::malloc(sizeof(Snapshot) + static_cast<size_t>(maxSize)));
     if (fresh) {
-        const QString dir = folder();
+        const Folders folders = resolveFolders();
         const QByteArray file = fileNameFor(name, slot);
-        copyPath(fresh->path, sizeof fresh->path, QFile::encodeName(dir) + '/' + file);
-        copyPath(fresh->fallbackPath, sizeof fresh->fallbackPath, QFile::encodeName(fallbackFolder()) + '/' + file);
+        copyPath(fresh->path, sizeof fresh->path, folders.dir + '/' + file);
+        copyPath(fresh->fallbackPath, sizeof fresh->fallbackPath, folders.fallback + '/' + file);
         fresh->size = static_cast<size_t>(std::clamp<qsizetype>(fill(fresh->data, maxSize), 0, maxSize));
     }
     publish(g_slots[slot], fresh);
