@@ -82,7 +82,7 @@ TRecoveryController::TRecoveryController(QObject *parent, std::function<QList<TE
 {
     // A program that ends without asking (an ending signal, a lost X
     // connection) takes its copies from the live text.
-    CrashGuard::setLiveSnapshots([this] { SnapshotAllNow(); });
+    CrashGuard::setLiveSnapshots([this] { RefreshRecoveryCopies(true); });
 }
 
 TRecoveryController::~TRecoveryController()
@@ -162,18 +162,10 @@ bool TRecoveryController::hasSlot(const TEd_Child *page) const
     return snapshots_.contains(const_cast<TEd_Child *>(page));
 }
 
-void TRecoveryController::RefreshRecoveryCopies()
+void TRecoveryController::RefreshRecoveryCopies(bool force)
 {
     for (TEd_Child *p : pages_ ? pages_() : QList<TEd_Child *>()) {
         if (p)
-            SnapshotPage(p, false);
-    }
-}
-
-void TRecoveryController::SnapshotAllNow()
-{
-    for (TEd_Child *p : pages_ ? pages_() : QList<TEd_Child *>()) {
-        if (p)
-            SnapshotPage(p, true);
+            SnapshotPage(p, force);
     }
 }

@@ -27,9 +27,7 @@ public:
     // snapshot is emptied.
     void SnapshotPage(TEd_Child *page, bool force);
     // The same for every open page.
-    void RefreshRecoveryCopies();
-    // Every open page's snapshot from its text as it is now.
-    void SnapshotAllNow();
+    void RefreshRecoveryCopies(bool force = false);
     // True while the page holds a slot (from its first snapshot until it
     // goes); the number of such pages.
     bool hasSlot(const TEd_Child *page) const;
