@@ -166,6 +166,21 @@ bool writeBytes(int fd, const char *data, size_t size)
     return true;
 }
 
+// The decimal digits of n at `out` (room for 20); returns their count.
+size_t formatCount(char *out, int n)
+{
+    char digits[20];
+    size_t len = 0;
+    unsigned v = n < 0 ? 0u : static_cast<unsigned>(n);
+    do {
+        digits[len++] = char('0' + v % 10);
+        v /= 10;
+    } while (v != 0 && len < sizeof digits);
+    for (size_t i = 0; i < len; ++i)
+        out[i] = digits[len - 1 - i];
+    return len;
+}
+
 // `path` with "-<n>" before the extension of its file part, into `out`
 // (PATH_MAX); false when that does not fit.
 bool numberedPath(char *out, const char *path, int n)
@@ -177,18 +192,7 @@ bool numberedPath(char *out, const char *path, int n)
     const size_t head = dot && dot != file ? static_cast<size_t>(dot - path) : len;
     char digits[24];
     digits[0] = '-';
-    size_t nd = 1;
-    {
-        char rev[20];
-        size_t r = 0;
-        unsigned v = static_cast<unsigned>(n);
-        do {
-            rev[r++] = char('0' + v % 10);
-            v /= 10;
-        } while (v != 0);
-        while (r > 0)
-            digits[nd++] = rev[--r];
-    }
+    const size_t nd = 1 + formatCount(digits + 1, n);
     if (len + nd >= PATH_MAX)
         return false;
     std::memcpy(out, path, head);
@@ -273,21 +277,6 @@ QByteArray RecoveryStore::fileNameFor(const QString &name, int slot)
 }
 
 namespace {
-// The decimal digits of n at `out` (room for 20); returns their count.
-size_t formatCount(char *out, int n)
-{
-    char digits[20];
-    size_t len = 0;
-    unsigned v = n < 0 ? 0u : static_cast<unsigned>(n);
-    do {
-        digits[len++] = char('0' + v % 10);
-        v /= 10;
-    } while (v != 0 && len < sizeof digits);
-    for (size_t i = 0; i < len; ++i)
-        out[i] = digits[len - 1 - i];
-    return len;
-}
-
 // Writes to stderr piece by piece (async-signal-safe).
 void say(const char *s, size_t n)
 {
