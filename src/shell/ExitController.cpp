@@ -45,17 +45,16 @@ bool AskSaveAllPages(const QList<AskSavePage *> &pages, bool autosave, const Ask
     // more - once every page is answered: until then they stay modified,
     // so that a signal that ends the program meanwhile leaves recovery
     // copies of them too.  A Cancel keeps them open with their text unsaved.
-    QList<AskSavePage *> declined;
     // Cancel, and a save that failed (its text would be lost), stop the
-    // questions; the pages answered No are still modified.
-    const auto stop = [] { return false; };
+    // questions; the pages answered No are still modified then.
+    QList<AskSavePage *> declined;
     for (AskSavePage *page : pages) {
         if (!page)
             continue;
         if (page->state() == PageState::Modified) {
             if (autosave || yesToAll) {
                 if (!page->save())
-                    return stop();
+                    return false;
             } else if (noToAll) {
                 declined << page;
             } else {
@@ -66,7 +65,7 @@ bool AskSaveAllPages(const QList<AskSavePage *> &pages, bool autosave, const Ask
                     [[fallthrough]];
                 case SaveAnswer::Yes:
                     if (!page->save())
-                        return stop();
+                        return false;
                     break;
                 case SaveAnswer::NoToAll:
                     noToAll = true;
@@ -75,7 +74,7 @@ bool AskSaveAllPages(const QList<AskSavePage *> &pages, bool autosave, const Ask
                     declined << page;
                     break;
                 case SaveAnswer::Cancel:
-                    return stop();
+                    return false;
                 }
             }
         }
