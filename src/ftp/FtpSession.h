@@ -107,8 +107,9 @@ public:
     // server that allows no renaming gets the file straight under its name;
     // when that fails after the transfer began, remoteDamage() says so.  A
     // server that tells no size is trusted, with a notice.  A temporary file
-    // or aside copy that stays behind (a failed or stopped upload) is removed
-    // where the server allows it.
+    // that stays behind (a failed or stopped upload), and the old file set
+    // aside once the new one is in place, are removed where the server
+    // allows it.
     bool upload(const QString &localPath, const QString &name, TransferType type);
     bool deleteFile(const QString &name);
     bool rename(const QString &from, const QString &to);
