@@ -812,15 +812,13 @@ bool FtpSession::uploadInPlace(const QString &localPath, const QString &name, Tr
             removeAside(name, aside);
         return true;
     }
-    const QString error = error_;
-    const bool wasAborted = aborted_;
+    // The steps that tidy up keep the upload's error and stop.
     if (!aside.isEmpty() && putBack(aside, name)) {
-        error_ = withSentence(error, QStringLiteral("Die alte Datei bleibt unverändert."));
+        error_ = withSentence(error_, QStringLiteral("Die alte Datei bleibt unverändert."));
     } else if (!aside.isEmpty() || began) {
         remoteDamage_ = damageText(name, aside);
-        error_ = withSentence(error, remoteDamage_);
+        error_ = withSentence(error_, remoteDamage_);
     }
-    aborted_ = wasAborted;
     return false;
 }
 
@@ -865,13 +863,11 @@ bool FtpSession::upload(const QString &localPath, const QString &name, TransferT
     }
     // Refused or stopped (maybe after the old file went aside, before the
     // answer came): the old file goes back.
-    const QString error = error_;
-    const bool wasAborted = aborted_;
-    if (!putBack(aside, name) && asideDone)
+    if (!putBack(aside, name) && asideDone) {
         remoteDamage_ = damageText(name, aside);
+        error_ = withSentence(error_, remoteDamage_);
+    }
     removeLeftover(part);
-    error_ = remoteDamage_.isEmpty() ? error : withSentence(error, remoteDamage_);
-    aborted_ = wasAborted;
     return false;
 }
 
