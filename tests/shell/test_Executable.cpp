@@ -109,13 +109,13 @@ TEST(Executable, OpenEditFoldReindentSaveAndQuit)
     const QString menus = dir.filePath(QStringLiteral("menus.txt"));
     const QString steps = dir.filePath(QStringLiteral("steps.txt"));
     ASSERT_TRUE(WriteTestFile(steps, QStringLiteral("type // neu\\n\n"
-                                                    "trigger ScriptSort\n"
-                                                    "trigger All_Falten\n"
-                                                    "trigger Save_File\n"
-                                                    "menus %1\n"
-                                                    "quit\n")
-                                         .arg(menus)
-                                         .toUtf8()));
+                                                                "trigger ScriptSort\n"
+                                                                "trigger All_Falten\n"
+                                                                "trigger Save_File\n"
+                                                                "menus %1\n"
+                                                                "quit\n")
+                                                     .arg(menus)
+                                                     .toUtf8()));
 
     runProgram(dir.path(), steps, {script});
 
@@ -163,12 +163,12 @@ TEST(Executable, DeleteLineFromTheMenuMarksThePageModified)
     const QString after = dir.filePath(QStringLiteral("after.txt"));
     const QString steps = dir.filePath(QStringLiteral("steps.txt"));
     ASSERT_TRUE(WriteTestFile(steps, QStringLiteral("status %1\n"
-                                    "menu Bearbeiten1 EditDeleteLine\n"
-                                    "status %2\n"
-                                    "trigger Save_File\n"
-                                    "quit\n")
-                         .arg(before, after)
-                         .toUtf8()));
+                                                "menu Bearbeiten1 EditDeleteLine\n"
+                                                "status %2\n"
+                                                "trigger Save_File\n"
+                                                "quit\n")
+                                     .arg(before, after)
+                                     .toUtf8()));
 
     runProgram(dir.path(), steps, {script});
 
@@ -293,16 +293,16 @@ TEST(Executable, SaveBeyondTheFileSizeLimitFailsAndTheProgramGoesOn)
     QByteArray text;
     for (int i = 0; text.size() < 300 * 1024; ++i)
         text += "[ITEMDEF i_" + QByteArray::number(i) + "]\r\nNAME=Truhe\r\n";
-    WriteTestFile(script, text);
+    ASSERT_TRUE(WriteTestFile(script, text));
     const QString said = dir.filePath(QStringLiteral("boxes.txt"));
     const QString steps = dir.filePath(QStringLiteral("steps.txt"));
-    WriteTestFile(steps, QStringLiteral("type // neu\\n\n"
-                                    "open Save_File\n"
-                                    "answer OK %1\n"
-                                    "open Pendrake_Close\n"
-                                    "answer Nein %1\n")
-                         .arg(said)
-                         .toUtf8());
+    ASSERT_TRUE(WriteTestFile(steps, QStringLiteral("type // neu\\n\n"
+                                                "open Save_File\n"
+                                                "answer OK %1\n"
+                                                "open Pendrake_Close\n"
+                                                "answer Nein %1\n")
+                                     .arg(said)
+                                     .toUtf8()));
 
     // Every file the program writes at most 256 KB: the settings and the
     // history files fit, the script does not.
@@ -333,25 +333,25 @@ TEST(Executable, SavingOverAFileChangedByAnotherProgramAsks)
     ASSERT_TRUE(dir.isValid());
     installProgram(dir.path());
     const QString script = dir.filePath(QStringLiteral("scripts/truhe.scp"));
-    WriteTestFile(script, "[ITEMDEF i_truhe]\r\nNAME=Truhe\r\n");
+    ASSERT_TRUE(WriteTestFile(script, "[ITEMDEF i_truhe]\r\nNAME=Truhe\r\n"));
     const QString ready = dir.filePath(QStringLiteral("ready.txt"));
     const QString said = dir.filePath(QStringLiteral("boxes.txt"));
     const QString steps = dir.filePath(QStringLiteral("steps.txt"));
-    WriteTestFile(steps, QStringLiteral("type // neu\\n\n"
-                                    "mark %1\n"
-                                    "idle 4000\n"
-                                    "open Save_File\n"
-                                    "answer Nein %2\n"
-                                    "open Pendrake_Close\n"
-                                    "answer Nein %2\n")
-                         .arg(ready, said)
-                         .toUtf8());
+    ASSERT_TRUE(WriteTestFile(steps, QStringLiteral("type // neu\\n\n"
+                                                "mark %1\n"
+                                                "idle 4000\n"
+                                                "open Save_File\n"
+                                                "answer Nein %2\n"
+                                                "open Pendrake_Close\n"
+                                                "answer Nein %2\n")
+                                     .arg(ready, said)
+                                     .toUtf8()));
     // Once the text is typed, the other program writes.
     const QByteArray theirs = "[ITEMDEF i_truhe]\r\nNAME=Truhe von nebenan\r\n";
     runProgram(dir.path(), steps, {script}, {}, [&](QProcess &p) {
         while (!QFileInfo::exists(ready) && p.state() == QProcess::Running)
             p.waitForFinished(50);
-        WriteTestFile(script, theirs);
+        EXPECT_TRUE(WriteTestFile(script, theirs));
     });
 
     EXPECT_EQ(ReadTestFile(script), theirs);
@@ -518,7 +518,10 @@ public:
     bool start(const QString &script, const QByteArray &steps, QString *why)
     {
         const QString stepsFile = dir_ + QStringLiteral("/steps.txt");
-        WriteTestFile(stepsFile, steps);
+        if (!WriteTestFile(stepsFile, steps)) {
+            *why = QStringLiteral("the steps cannot be written");
+            return false;
+        }
         p_.setProcessEnvironment(programEnvironment(dir_, stepsFile, x_.name()));
         p_.setProcessChannelMode(QProcess::MergedChannels);
         p_.start(dir_ + QStringLiteral("/pendrake"), {script});
@@ -605,7 +608,7 @@ protected:
     // which "await" followed by program_.done() waits for the test's keys.
     void start(const QByteArray &text, const QByteArray &steps)
     {
-        WriteTestFile(script_, text);
+        ASSERT_TRUE(WriteTestFile(script_, text));
         QString why;
         ASSERT_TRUE(program_.start(script_, QByteArray(steps).replace("await\n", "await " + program_.done().toUtf8() + "\n"),
                                    &why))
