@@ -186,6 +186,21 @@ TEST_F(EditSearchForm, CommentOnAnEmptyPageDoesNothing)
     }
 }
 
+// A page a job holds read-only keeps its text and its state under every
+// command that would change the text and is still enabled there.
+TEST_F(EditSearchForm, TextCommandsLeaveAReadOnlyPageAlone)
+{
+    TEd_Child *p = page(QStringLiteral("[ITEMDEF a]\r\nb\r\n"));
+    p->Document()->SetReadOnly(true);
+    for (const char *command : {"EditCut1", "EditDelete1", "EditDeleteLine", "Auskommentieren", "Entkommentieren"}) {
+        SCOPED_TRACE(command);
+        select(p, 0, 5);
+        ASSERT_TRUE(TriggerCommand(*form, command));
+        EXPECT_EQ(ed(p)->text(), QStringLiteral("[ITEMDEF a]\r\nb\r\n"));
+        EXPECT_EQ(p->State(), PageState::Saved);
+    }
+}
+
 TEST_F(EditSearchForm, NumberConversionMarksTheChangedPageModified)
 {
     TEd_Child *p = page(QStringLiteral("COLOR=1F\r\n"));
