@@ -54,11 +54,6 @@ protected:
         FormTest::SetUp();
         setUpSettings()->Close = false;
     }
-    void TearDown() override
-    {
-        discardForm(form_);
-        FormTest::TearDown();
-    }
 
     // A saved page holding the text.
     TEd_Child *page(const QString &text, const QString &name = QStringLiteral("test.scp"))
