@@ -65,6 +65,15 @@ void writeText(const QString &path, const QString &text)
         fail(QStringLiteral("cannot write %1").arg(path));
 }
 
+// Appends the line (with its line break) to the file, which the test reads
+// when the program has ended.
+void appendLine(const QString &path, const QByteArray &line)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append) || f.write(line + '\n') < 0)
+        fail(QStringLiteral("cannot write %1").arg(path));
+}
+
 void writeMenus(TForm1 *form, const QString &path)
 {
     QString text;
@@ -207,11 +216,8 @@ bool answerBox(const QString &caption, const QString &log)
                                     [&](QAbstractButton *x) { return x->text() == caption; });
         if (b == buttons.cend())
             fail(QStringLiteral("the box \"%1\" has no button %2").arg(box->text(), caption));
-        if (!log.isEmpty()) {
-            QFile f(log);
-            if (!f.open(QIODevice::WriteOnly | QIODevice::Append) || f.write((box->text() + QLatin1Char('\n')).toUtf8()) < 0)
-                fail(QStringLiteral("cannot write %1").arg(log));
-        }
+        if (!log.isEmpty())
+            appendLine(log, box->text().toUtf8());
         (*b)->click();
         return true;
     }
@@ -276,11 +282,8 @@ double cpuMs()
 
 void mark(const QString &path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
-        fail(QStringLiteral("cannot write %1").arg(path));
-    f.write(QByteArray::number(qlonglong(residentKb())) + ' ' + QByteArray::number(cpuMs(), 'f', 1) + ' '
-            + QByteArray::number(qlonglong(heapKb())) + '\n');
+    appendLine(path, QByteArray::number(qlonglong(residentKb())) + ' ' + QByteArray::number(cpuMs(), 'f', 1) + ' '
+                         + QByteArray::number(qlonglong(heapKb())));
 }
 
 void runStep(TForm1 *form, QStringList steps);

@@ -61,10 +61,18 @@ bool tabsFree(const C &c) { return !c.jobLocksTabs; }
 
 // --- the handlers ----------------------------------------------------------------
 
-// The part of the window that owns a method.
+TEd_Child *activePage(const TCommandOwners &o)
+{
+    return o.documents ? o.documents->ActiveChild() : nullptr;
+}
+
+// The part of the window that owns a method (for a page's method, the
+// active page).
 template <class Owner> Owner *ownerOf(const TCommandOwners &o)
 {
-    if constexpr (std::is_same_v<Owner, TDocumentController>)
+    if constexpr (std::is_same_v<Owner, TEd_Child>)
+        return activePage(o);
+    else if constexpr (std::is_same_v<Owner, TDocumentController>)
         return o.documents;
     else if constexpr (std::is_same_v<Owner, TSearchController>)
         return o.search;
@@ -89,18 +97,13 @@ template <class Owner> Owner *ownerOf(const TCommandOwners &o)
 }
 
 // The command runs the method on the part of the window that owns it (what
-// it returns is not looked at).
+// it returns is not looked at); nothing without that part.
 template <class Owner, class Result> TCommandHandler on(Result (Owner::*method)())
 {
     return [method](const TCommandOwners &o) {
         if (Owner *owner = ownerOf<Owner>(o))
             (owner->*method)();
     };
-}
-
-TEd_Child *activePage(const TCommandOwners &o)
-{
-    return o.documents ? o.documents->ActiveChild() : nullptr;
 }
 
 // The command runs on the active page; nothing without one.
@@ -112,10 +115,20 @@ TCommandHandler onPage(void (*work)(TEd_Child &page))
     };
 }
 
+// A change of the page's text by a command: none on a read-only editor, and
+// like any other edit it marks the page modified, so that closing asks.
+template <class Op> void changeText(TEd_Child &page, Op op)
+{
+    QsciScintilla *e = page.SynEdit1;
+    if (!e || e->isReadOnly())
+        return;
+    op(*e);
+    page.MarkModified();
+}
+
 // Clipboard, select all, undo and redo act on the active page's editor only
 // while the editor may (no find or replace dialog, no other modal dialog,
-// the quick-search box without the focus).  Those that change the text do
-// nothing on a read-only editor and mark the page modified.
+// the quick-search box without the focus).
 enum class Edit { Reads, Changes };
 TCommandHandler onEditor(void (*op)(QsciScintilla &editor), Edit kind)
 {
@@ -124,36 +137,24 @@ TCommandHandler onEditor(void (*op)(QsciScintilla &editor), Edit kind)
         QsciScintilla *e = page ? page->SynEdit1 : nullptr;
         if (!e || (o.search && !o.search->EditorMayAct()))
             return;
-        if (kind == Edit::Reads) {
+        if (kind == Edit::Reads)
             op(*e);
-            return;
-        }
-        if (e->isReadOnly())
-            return;
-        op(*e);
-        page->MarkModified();
+        else
+            changeText(*page, op);
     };
 }
 
 // "Zeile löschen": the caret line goes, and with it every gutter mark of the
-// page (they come back as the lines are painted).  A change of the text
-// like any other: the page is marked modified.
+// page (they come back as the lines are painted).
 void deleteLine(TEd_Child &page)
 {
-    QsciScintilla *e = page.SynEdit1;
-    if (!e || e->isReadOnly())
-        return;
-    EditorOps::deleteLine(e);
-    page.MarkModified();
+    changeText(page, [](QsciScintilla &e) { EditorOps::deleteLine(&e); });
 }
 
 void comment(TEd_Child &page, bool doComment)
 {
-    QsciScintilla *e = page.SynEdit1;
-    if (!e || e->isReadOnly() || page.LineCount() < 1)
-        return;
-    EditorOps::commentLines(e, doComment);
-    page.MarkModified();
+    if (page.LineCount() >= 1)
+        changeText(page, [doComment](QsciScintilla &e) { EditorOps::commentLines(&e, doComment); });
 }
 
 // A converted number is an edit: the page's document becomes modified, so
@@ -264,11 +265,11 @@ std::vector<TCommand> makeTable()
         {"EditDeleteLine", "Zeile löschen", K(Qt::CTRL | Qt::Key_E), "", "",
          {{M::Bearbeiten, 310}}, page, onPage(deleteLine)},
         {"UpperChar", "Großbuchstaben", K(Qt::ALT | Qt::Key_F5), "", "",
-         {{M::Bearbeiten, 400}, {M::EditorPopup, 300}}, selection, onPage([](TEd_Child &p) { p.SelUpperCase(); })},
+         {{M::Bearbeiten, 400}, {M::EditorPopup, 300}}, selection, on(&TEd_Child::SelUpperCase)},
         {"LowerChar", "Kleinbuchstaben", K(Qt::CTRL | Qt::Key_F5), "", "",
-         {{M::Bearbeiten, 410}, {M::EditorPopup, 310}}, selection, onPage([](TEd_Child &p) { p.SelLowerCase(); })},
+         {{M::Bearbeiten, 410}, {M::EditorPopup, 310}}, selection, on(&TEd_Child::SelLowerCase)},
         {"FirstUpperChar", "Erstes Zeichen Groß", K(Qt::Key_F5), "", "",
-         {{M::Bearbeiten, 420}, {M::EditorPopup, 320}}, selection, onPage([](TEd_Child &p) { p.SelCapitalize(); })},
+         {{M::Bearbeiten, 420}, {M::EditorPopup, 320}}, selection, on(&TEd_Child::SelCapitalize)},
         {"Auskommentieren", "Auskommentieren", K(Qt::CTRL | Qt::Key_Period), "", "",
          {{M::Bearbeiten, 500}, {M::EditorPopup, 400}}, page, onPage([](TEd_Child &p) { comment(p, true); })},
         {"Entkommentieren", "Entkommentieren", K(Qt::CTRL | Qt::Key_Comma), "", "",
@@ -284,13 +285,13 @@ std::vector<TCommand> makeTable()
 
         // Folding.
         {"Falten", "Falten", none, "", "",
-         {{M::Bearbeiten, 800}, {M::EditorPopup, 600}}, foldable, onPage([](TEd_Child &p) { p.FoldCurrent(); })},
+         {{M::Bearbeiten, 800}, {M::EditorPopup, 600}}, foldable, on(&TEd_Child::FoldCurrent)},
         {"Entfalten", "Entfalten", none, "", "",
-         {{M::Bearbeiten, 810}, {M::EditorPopup, 610}}, folded, onPage([](TEd_Child &p) { p.UnfoldCurrent(); })},
+         {{M::Bearbeiten, 810}, {M::EditorPopup, 610}}, folded, on(&TEd_Child::UnfoldCurrent)},
         {"All_Falten", "Alles Falten", none, "", "",
-         {{M::Bearbeiten, 820}, {M::EditorPopup, 620}}, foldRoom, onPage([](TEd_Child &p) { p.FoldAll(); })},
+         {{M::Bearbeiten, 820}, {M::EditorPopup, 620}}, foldRoom, on(&TEd_Child::FoldAll)},
         {"All_Entfalten", "Alles Entfalten", none, "", "",
-         {{M::Bearbeiten, 830}, {M::EditorPopup, 630}}, anyFold, onPage([](TEd_Child &p) { p.UnfoldAll(); })},
+         {{M::Bearbeiten, 830}, {M::EditorPopup, 630}}, anyFold, on(&TEd_Child::UnfoldAll)},
 
         // Preferences.
         {"Open_Settings", "Einstellungen", none, "Einstellungen", "",

@@ -7,8 +7,9 @@
 // that exists.
 //
 // A row's handler is the method of the part that does the work (a
-// controller, a dialog) or a small function on the active page; it runs on
-// the parts of the window that created the action (TCommandOwners).
+// controller, a dialog, the active page) or a small function on the active
+// page; it runs on the parts of the window that created the action
+// (TCommandOwners).
 // Adding a command is one row in CommandTable.cpp.  Places are ordered by
 // position within their menu; where the hundred changes a separator is put
 // between the groups.

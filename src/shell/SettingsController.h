@@ -29,7 +29,7 @@ public:
         TPartIndex *index = nullptr;                 // "Baum Menü" (ShowTreeview)
         TSidePanelController *sidePanel = nullptr;   // pane sizes, browser folder and mask
         TProgressPanelController *progress = nullptr; // "Abbrechen" off at start
-        TErrorListController *errors = nullptr;      // a file too large to read is told there
+        TErrorListController *errors = nullptr;      // why a file was not read is told there
     };
     explicit TSettingsController(const Parts &parts);
 

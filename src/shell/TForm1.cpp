@@ -6,7 +6,6 @@
 #include "shell/ErrorListController.h"
 #include "shell/ExitController.h"
 #include "shell/FoldJobController.h"
-#include "shell/MDITab.h"
 #include "shell/RecoveryController.h"
 #include "shell/SearchController.h"
 #include "shell/PrintController.h"
@@ -21,41 +20,16 @@
 #include "shell/StartupLoader.h"
 #include "shell/TemplatesController.h"
 #include "shell/ProfilesController.h"
-#include "base/Paths.h"
-#include "language/FileListBox.h"
 #include "shell/TPrintForm.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QDir>
-#include <QFileIconProvider>
-#include <QFileSystemModel>
-#include <QFrame>
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListView>
-#include <QListWidget>
-#include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
-#include <QProgressBar>
-#include <QPushButton>
 #include <QCloseEvent>
 #include <QResizeEvent>
-#include <QScrollBar>
-#include <QSplitter>
-#include <QTabWidget>
-#include <QTimer>
 #include <QToolBar>
-#include <QTreeView>
-#include <QTreeWidget>
 #include <QVBoxLayout>
-
-
-#include <algorithm>
-
 
 TForm1::TForm1(TSettingsStore &settings, TLanguageService &language, QWidget *parent)
     : QMainWindow(parent), settingsStore_(settings), language_(language)

@@ -33,7 +33,6 @@ class TFileListBox;
 class TLanguageService;
 class TSettingsStore;
 class TSynUniSyn;
-struct TSettings;
 
 class TForm1 : public QMainWindow, public PrefsHost, public PickerHost
 {

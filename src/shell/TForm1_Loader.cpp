@@ -9,7 +9,6 @@
 #include "shell/InfoScreen.h"
 #include "shell/ProfilesController.h"
 #include "shell/ProgressPanelController.h"
-#include "shell/RecoveryController.h"
 #include "shell/SearchController.h"
 #include "shell/SettingsController.h"
 #include "shell/StartupLoader.h"

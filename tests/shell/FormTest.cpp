@@ -16,6 +16,25 @@
 
 #include <algorithm>
 
+namespace {
+
+// Frees a main window without save questions: its pages count as saved, and
+// a question that still comes is answered No.
+void discardForm(std::unique_ptr<TForm1> &form)
+{
+    if (form) {
+        for (TEd_Child *p : form->Pages()) {
+            p->SetState(PageState::Saved);
+        }
+    }
+    DialogScript quiet;
+    quiet.setDefault(Dialogs::Answer{Dialogs::No, {}});
+    form.reset();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
 FormTest::FormTest(Start start) : start_(start) {}
 FormTest::~FormTest() = default;
 
@@ -37,7 +56,7 @@ void FormTest::SetUp()
 
 void FormTest::TearDown()
 {
-    form_.reset();
+    discardForm(form_);
     PageTest::TearDown();
     WineRegistry::setPrefixOverride(QString());
 }
@@ -102,15 +121,3 @@ bool TriggerCommand(TForm1 &form, const char *name)
     return true;
 }
 
-void discardForm(std::unique_ptr<TForm1> &form)
-{
-    if (form) {
-        for (TEd_Child *p : form->Pages()) {
-            p->SetState(PageState::Saved);
-        }
-    }
-    DialogScript quiet;
-    quiet.setDefault(Dialogs::Answer{Dialogs::No, {}});
-    form.reset();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}

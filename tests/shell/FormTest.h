@@ -14,7 +14,8 @@ class TForm1;
 
 // A main window built offscreen for one test, as the program builds it but
 // without the start-up loader: program folder, Wine prefix and settings are
-// the test's own and restored afterwards.  The helpers for files, keys and
+// the test's own and restored afterwards; the window goes without save
+// questions, as the pages of PageTest do.  The helpers for files, keys and
 // dialogs are those of the pages without a window (PageTest).
 class FormTest : public PageTest
 {
@@ -72,7 +73,3 @@ void ExpectActionAsInTable(TForm1 &form, const char *name);
 // wiring to its handler is tested too.  Fails the test (and returns false)
 // when the window has no such command or it is disabled.
 bool TriggerCommand(TForm1 &form, const char *name);
-
-// Frees a main window without save questions: its pages count as saved, and
-// a question that still comes is answered No.
-void discardForm(std::unique_ptr<TForm1> &form);

@@ -270,5 +270,4 @@ TEST_F(CommandTableForm, JobsLockTheWindowThroughTheEnablingUpdate)
         EXPECT_TRUE(part<QToolBar>("ToolBar1")->isEnabled());
         EXPECT_TRUE(part<TMDITab>("MDITab1")->isEnabled());
     }
-    discardForm(form_);
 }

@@ -54,11 +54,6 @@ protected:
         FormTest::SetUp();
         setUpSettings()->Close = false;
     }
-    void TearDown() override
-    {
-        discardForm(form_);
-        FormTest::TearDown();
-    }
 
     // A saved page holding the text.
     TEd_Child *page(const QString &text, const QString &name = QStringLiteral("test.scp"))
@@ -183,6 +178,21 @@ TEST_F(EditSearchForm, CommentOnAnEmptyPageDoesNothing)
         run(command);
         EXPECT_EQ(ed(p)->text(), QString()) << command;
         EXPECT_EQ(p->State(), PageState::Saved) << command;
+    }
+}
+
+// A page a job holds read-only keeps its text and its state under every
+// command that would change the text and is still enabled there.
+TEST_F(EditSearchForm, TextCommandsLeaveAReadOnlyPageAlone)
+{
+    TEd_Child *p = page(QStringLiteral("[ITEMDEF a]\r\nb\r\n"));
+    p->Document()->SetReadOnly(true);
+    for (const char *command : {"EditCut1", "EditDelete1", "EditDeleteLine", "Auskommentieren", "Entkommentieren"}) {
+        SCOPED_TRACE(command);
+        select(p, 0, 5);
+        ASSERT_TRUE(TriggerCommand(*form, command));
+        EXPECT_EQ(ed(p)->text(), QStringLiteral("[ITEMDEF a]\r\nb\r\n"));
+        EXPECT_EQ(p->State(), PageState::Saved);
     }
 }
 

@@ -60,7 +60,6 @@ protected:
     {
         CrashGuard::setTerminator({});
         ResetStartupArguments();
-        discardForm(form_);
         FormTest::TearDown();
     }
 

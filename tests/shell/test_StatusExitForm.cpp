@@ -57,7 +57,6 @@ protected:
         CrashGuard::setTerminator({});
         CrashGuard::resetCrashing();
         KitSetLockKeyReader(nullptr);
-        discardForm(form_);
         FormTest::TearDown();
     }
 

@@ -32,12 +32,6 @@ namespace {
 class StatusPanels : public FormTest
 {
 protected:
-    void TearDown() override
-    {
-        discardForm(form_);
-        FormTest::TearDown();
-    }
-
     TKitStatusBar *bar() const { return partOf<TKitStatusBar>(*form, "KitStatusBar1"); }
     QLabel *label(const char *name) const { return partOf<QLabel>(*form, name); }
     // Lets the texts waiting for the bar's pace show and the pace pass after
