@@ -59,7 +59,7 @@ public:
     virtual void setProgressPosition(qint64 position) = 0;
     virtual void hideProgress() = 0;
 
-    // `TForm1.Statusbar_AktExecute`.
+    // Refreshes the status bar from the active page (`Statusbar_AktExecute`).
     virtual void refreshStatusBar() = 0;
 
     // Parent of the boxes the silent save shows.
